@@ -48,9 +48,12 @@ struct BitmapData {
 
 class Bitmap {
  public:
-  // Transparent black (kArgb32) or opaque black (kRgb32) pixels.
+  // Transparent black (kArgb32) or opaque black (kRgb32) pixels; kRgb24
+  // gives a kRgb32 bitmap. A size of 0 or less gives an empty bitmap that
+  // graphics objects refuse.
   Bitmap(int width, int height, PixelFormat format = PixelFormat::kArgb32);
-  // Over caller memory of `height` rows of `stride` bytes (32-bit formats).
+  // Over caller memory of `height` rows of `stride` bytes (at least 4 *
+  // width); kRgb24 is taken as kRgb32. Null memory gives an empty bitmap.
   Bitmap(int width, int height, int stride, PixelFormat format, uint8_t* scan0);
   ~Bitmap();
   Bitmap(Bitmap&&) noexcept;
@@ -84,8 +87,10 @@ class Bitmap {
   Color get_pixel(int x, int y) const;
   void set_pixel(int x, int y, Color c);
 
-  // kInvalidParameter for a rectangle outside the bitmap or kRgb24 with a
-  // 32-bit request mismatch that cannot be served.
+  // Locks a rectangle for direct access in the format asked: a 32-bit
+  // format points into the bitmap (rows stride() apart); kRgb24 fills a copy
+  // with rows padded to 4 bytes, written back by unlock_bits when the mode
+  // includes writing. kInvalidParameter for a rectangle not inside the bitmap.
   Status lock_bits(int x, int y, int width, int height, LockMode mode, PixelFormat format,
                    BitmapData* out);
   Status unlock_bits(BitmapData* data);

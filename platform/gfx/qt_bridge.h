@@ -21,6 +21,7 @@
 namespace platform::gfx {
 
 Graphics graphics_over(QPainter& painter);
+inline Graphics graphics_over(QPainter* painter) { return graphics_over(*painter); }
 
 // The image holding the bitmap's pixels (Format_ARGB32 or Format_RGB32). Do
 // not change its size or format; copying it shares, and writing to a copy

@@ -87,6 +87,8 @@ void add_cardinal(QPainterPath& path, std::span<const PointF> pts, double tensio
 void add_arc(QPainterPath& path, const RectF& r, double start_deg, double sweep_deg, bool connect);
 
 // String layout shared by drawing, measuring and text paths.
+// One run of text drawn at one place: a line, or the part of a line
+// between tabs.
 struct TextLine {
   QString text;
   double x = 0;         // left end of the ink advance

@@ -20,6 +20,7 @@ enum StringFormatFlags : int32_t {
   kStringNoWrap = 0x1000,
   kStringNoClip = 0x4000,
   kStringTypographic = 0x10000000,  // no side padding
+  kStringExpandTabs = 0x20000000,   // tab stops every 8 average characters (else a tab is a space)
 };
 
 struct StringFormat {

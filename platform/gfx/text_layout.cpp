@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::gfx {
 namespace {
@@ -77,23 +78,55 @@ TextBlock layout_text(const QString& text, const QFont& font, const QPaintDevice
     else lines.append(para);
   }
 
+  // Tabs: stops every eight average characters when expanded, else a space.
+  const bool tabs = format.flags & kStringExpandTabs;
+  const double tab = 8 * fm.averageCharWidth();
+  struct Piece {
+    QString text;
+    double offset;
+  };
+  auto pieces = [&](const QString& line, double* width) {
+    std::vector<Piece> out;
+    double pos = 0;
+    const QStringList parts = line.split(u'\t');
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+      if (k > 0) pos = tab > 0 ? (std::floor(pos / tab + 1e-9) + 1) * tab : pos;
+      if (!parts[k].isEmpty()) out.push_back({parts[k], pos});
+      pos += fm.horizontalAdvance(parts[k]);
+    }
+    *width = pos;
+    return out;
+  };
+  if (!tabs)
+    for (QString& l : lines) l.replace(u'\t', u' ');
+
   const double line_h = fm.lineSpacing();
   const double total_h = line_h * double(lines.size());
+  std::vector<std::vector<Piece>> laid;
+  std::vector<double> widths;
   double widest = 0;
-  for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+  for (const QString& l : lines) {
+    double w = 0;
+    laid.push_back(pieces(l, &w));
+    widths.push_back(w);
+    widest = std::max(widest, w);
+  }
 
   // At a point the alignment box has no extent: near starts there, far ends there.
   const double box_x = layout.x(), box_w = at_point ? 0.0 : layout.width();
   const double box_y = layout.y(), box_h = at_point ? 0.0 : layout.height();
   const double top = aligned(format.line_alignment, box_y, box_h, total_h);
   const double ascent = fm.ascent();
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    TextLine tl;
-    tl.text = lines[i];
-    tl.width = fm.horizontalAdvance(tl.text);
-    tl.x = aligned(format.alignment, box_x, box_w, tl.width + 2 * pad) + pad;
-    tl.baseline = top + double(i) * line_h + ascent;
-    block.lines.push_back(std::move(tl));
+  for (size_t i = 0; i < laid.size(); ++i) {
+    const double x = aligned(format.alignment, box_x, box_w, widths[i] + 2 * pad) + pad;
+    for (Piece& piece : laid[i]) {
+      TextLine tl;
+      tl.width = fm.horizontalAdvance(piece.text);
+      tl.text = std::move(piece.text);
+      tl.x = x + piece.offset;
+      tl.baseline = top + double(i) * line_h + ascent;
+      block.lines.push_back(std::move(tl));
+    }
   }
   const double left = aligned(format.alignment, box_x, box_w, widest + 2 * pad);
   block.box = QRectF(left, top, widest + 2 * pad, total_h);

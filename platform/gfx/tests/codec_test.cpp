@@ -115,3 +115,18 @@ TEST(Codec, UnreadableInputsSayWhy) {
   EXPECT_EQ(gfx::save_image(picture(false), (dir / "no" / "such" / "folder.png").u16string(), "image/png"),
             gfx::Status::kAccessDenied);
 }
+
+TEST(Codec, JpegDropsAlphaAndKeepsTheColour) {
+  gfx::Bitmap b(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) b.set_pixel(x, y, 0x40E02010u);
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(gfx::encode_image(b, "image/jpeg", &bytes, 100), gfx::Status::kOk);
+  auto back = gfx::Bitmap::from_memory(bytes);
+  ASSERT_TRUE(back);
+  const gfx::Color c = back->get_pixel(8, 8);
+  EXPECT_EQ(c.a(), 0xFF);
+  EXPECT_NEAR(c.r(), 0xE0, 4);
+  EXPECT_NEAR(c.g(), 0x20, 4);
+  EXPECT_NEAR(c.b(), 0x10, 4);
+}

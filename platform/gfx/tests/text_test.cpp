@@ -125,3 +125,16 @@ TEST(TextPath, OutlinesMatchTheDrawnStringAndFillWithTheRule) {
   EXPECT_FALSE(path.is_visible({100, 50}));
   EXPECT_TRUE(path.is_visible({b.x + 1.5, 50}));
 }
+
+TEST(Strings, ExpandedTabsAlignTextOnTabStops) {
+  const gfx::Font font("Arial", 12, gfx::kFontRegular, gfx::Unit::kPixel);
+  gfx::Bitmap bmp(1, 1);
+  gfx::Graphics g(bmp);
+  const gfx::StringFormat tabs{StringAlignment::kNear, StringAlignment::kNear, gfx::kStringExpandTabs};
+  const double a = g.measure_string(u"i\tWW", font, gfx::PointF{0, 0}, tabs).width;
+  const double b = g.measure_string(u"iii\tWW", font, gfx::PointF{0, 0}, tabs).width;
+  const double plain = g.measure_string(u"i WW", font, gfx::PointF{0, 0}).width;
+  EXPECT_DOUBLE_EQ(a, b);
+  EXPECT_GT(a, plain + 20);
+  EXPECT_DOUBLE_EQ(g.measure_string(u"i\tWW", font, gfx::PointF{0, 0}).width, plain);
+}
