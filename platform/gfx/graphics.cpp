@@ -4,6 +4,7 @@
 #include "platform/gfx/qt_internal.h"
 #include "platform/gfx/screen.h"
 
+#include <QLineF>
 #include <QPaintDevice>
 
 #include <algorithm>
@@ -475,9 +476,25 @@ void draw_image_impl(Graphics::Impl& g, const Bitmap& bitmap, const QRectF& dest
     const QRect area = source.toAlignedRect().intersected(image.rect());
     if (area.isEmpty()) return;
     recoloured = image.copy(area).convertToFormat(QImage::Format_ARGB32);
+    source.translate(-area.topLeft());
+    if (!smooth_images(g.settings.interpolation)) {
+      // Recolouring costs per source pixel: when the image is drawn smaller
+      // than it is, take the nearest pixels at the drawn size first, which
+      // picks the same pixels the nearest-pixel drawing would.
+      const QTransform t = extra ? *extra * g.p->worldTransform() : g.p->worldTransform();
+      const QPointF o = t.map(dest.topLeft());
+      const double dev_w = QLineF(o, t.map(dest.topRight())).length();
+      const double dev_h = QLineF(o, t.map(dest.bottomLeft())).length();
+      const int tw = std::min(area.width(), int(std::ceil(area.width() * dev_w / source.width())) + 1);
+      const int th = std::min(area.height(), int(std::ceil(area.height() * dev_h / source.height())) + 1);
+      if (tw > 0 && th > 0 && (tw < area.width() || th < area.height())) {
+        const double kx = double(tw) / area.width(), ky = double(th) / area.height();
+        recoloured = recoloured.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        source = QRectF(source.x() * kx, source.y() * ky, source.width() * kx, source.height() * ky);
+      }
+    }
     for (int y = 0; y < recoloured.height(); ++y)
       attributes->apply(reinterpret_cast<uint32_t*>(recoloured.scanLine(y)), size_t(recoloured.width()));
-    source.translate(-area.topLeft());
     drawn = &recoloured;
   }
   QPainter* p = g.p;

@@ -95,6 +95,14 @@ TEST(DrawImage, ParallelogramPutsTheCornersWhereTheyBelong) {
   EXPECT_EQ(out.get_pixel(12, 23).argb(), 0xFFFFFFFFu);  // the fourth corner: white
   EXPECT_EQ(out.get_pixel(5, 5).a(), 0);                 // outside
   EXPECT_EQ(out.get_pixel(32, 15).a(), 0);
+
+  // The same through image attributes (the recoloured copy takes the same map).
+  gfx::ImageAttributes attributes;
+  attributes.set_remap_table({{0xFFFFFFFFu, 0xFF000000u}});
+  g.draw_image(src, {gfx::PointF{30, 5}, gfx::PointF{30, 25}, gfx::PointF{10, 5}}, gfx::RectF{0, 0, 4, 4},
+               &attributes);
+  EXPECT_EQ(out.get_pixel(28, 23).argb(), 0xFF00FF00u);
+  EXPECT_EQ(out.get_pixel(12, 23).argb(), 0xFF000000u);
 }
 
 TEST(DrawImage, SourceRectangleStretchedIntoDestination) {
@@ -160,4 +168,28 @@ TEST(Bitmap, RowsTopDownAndLockBits) {
   b.unlock_bits(&data);
   EXPECT_EQ(b.lock_bits(2, 0, 2, 1, gfx::LockMode::kRead, gfx::PixelFormat::kArgb32, &data),
             gfx::Status::kInvalidParameter);
+}
+
+TEST(DrawImage, ShrunkenRecolouredImageKeepsExactRemappedColours) {
+  // 200x200 of 2x2 black and white checks drawn at 20x20 with the remap:
+  // every drawn pixel is red or shows the background, nothing in between.
+  gfx::Bitmap src(200, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) src.set_pixel(x, y, ((x / 2 + y / 2) % 2) ? 0xFF000000u : 0xFFFFFFFFu);
+  gfx::ImageAttributes attributes;
+  attributes.set_remap_table({{0xFF000000u, 0xFFFF0000u}, {0xFFFFFFFFu, 0x00000000u}});
+  gfx::Bitmap out(30, 30);
+  gfx::Graphics g(out);
+  g.clear(0xFF00FF00u);
+  g.set_interpolation_mode(gfx::InterpolationMode::kLowQuality);
+  g.draw_image(src, gfx::RectF{5, 5, 20, 20}, gfx::RectF{0, 0, 200, 200}, &attributes);
+  int red = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const uint32_t c = out.get_pixel(x, y).argb();
+      ASSERT_TRUE(c == 0xFFFF0000u || c == 0xFF00FF00u) << x << "," << y << " " << std::hex << c;
+      red += c == 0xFFFF0000u;
+    }
+  EXPECT_GT(red, 0);
+  EXPECT_EQ(out.get_pixel(2, 2).argb(), 0xFF00FF00u);
 }
