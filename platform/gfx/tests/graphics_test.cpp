@@ -14,13 +14,6 @@ namespace {
 constexpr uint32_t kInk = 0xFF000000u;
 const gfx::SolidBrush kBlack(kInk);
 
-bool partial(const gfx::Bitmap& b) {
-  for (int y = 0; y < b.height(); ++y)
-    for (int x = 0; x < b.width(); ++x)
-      if (b.get_pixel(x, y).a() != 0 && b.get_pixel(x, y).a() != 255) return true;
-  return false;
-}
-
 }  // namespace
 
 TEST(Graphics, SmoothingModesTurnAntiAliasingOnAndOff) {
@@ -36,7 +29,7 @@ TEST(Graphics, SmoothingModesTurnAntiAliasingOnAndOff) {
     g.set_smoothing_mode(c.mode);
     EXPECT_EQ(g.smoothing_mode(), c.mode);
     g.fill_ellipse(kBlack, gfx::RectF{3, 3, 23.3, 21.7});
-    EXPECT_EQ(partial(bmp), c.smooth) << int(c.mode);
+    EXPECT_EQ(gfx_test::has_partial_alpha(bmp), c.smooth) << int(c.mode);
   }
 }
 

@@ -25,6 +25,14 @@ inline int inked(const platform::gfx::Bitmap& b, int x0, int y0, int x1, int y1)
   return n;
 }
 
+// Whether some pixel is neither transparent nor opaque (edge smoothing).
+inline bool has_partial_alpha(const platform::gfx::Bitmap& b) {
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if (b.get_pixel(x, y).a() != 0 && b.get_pixel(x, y).a() != 255) return true;
+  return false;
+}
+
 // The bounding box of pixels with alpha above 127; width -1 when none.
 struct Box {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;

@@ -138,3 +138,53 @@ TEST(Strings, ExpandedTabsAlignTextOnTabStops) {
   EXPECT_GT(a, plain + 20);
   EXPECT_DOUBLE_EQ(g.measure_string(u"i\tWW", font, gfx::PointF{0, 0}).width, plain);
 }
+
+TEST(Strings, StyleBitsChangeTheInk) {
+  auto box_of = [](int32_t style) {
+    return ink_of(u"HHHH", gfx::Font("Arial", 20, style, gfx::Unit::kPixel), {10, 10}, {});
+  };
+  const gfx_test::Box regular = box_of(gfx::kFontRegular);
+  const gfx_test::Box bold = box_of(gfx::kFontBold);
+  const gfx_test::Box underline = box_of(gfx::kFontUnderline);
+  EXPECT_GT(bold.x1 - bold.x0, regular.x1 - regular.x0);
+  EXPECT_GT(underline.y1, regular.y1);  // a line below the baseline
+  EXPECT_EQ(underline.y0, regular.y0);
+
+  // Italic stems lean right: the first ink of the top row lies right of the
+  // first ink of the bottom row.
+  for (int32_t style : {gfx::kFontRegular, gfx::kFontItalic}) {
+    gfx::Bitmap bmp(120, 40);
+    gfx::Graphics(bmp).draw_string(u"H", gfx::Font("Arial", 24, style, gfx::Unit::kPixel),
+                                   gfx::SolidBrush(0xFF000000u), gfx::PointF{10, 5});
+    const gfx_test::Box b = gfx_test::ink_box(bmp);
+    auto first_ink = [&](int y) {
+      for (int x = 0; x < 120; ++x)
+        if (bmp.get_pixel(x, y).a() > 127) return x;
+      return -1;
+    };
+    const int lean = first_ink(b.y0 + 1) - first_ink(b.y1 - 1);
+    if (style == gfx::kFontItalic) EXPECT_GE(lean, 2);
+    else EXPECT_EQ(lean, 0);
+  }
+
+  // Strikeout crosses the middle of the letters, where a row of H has only
+  // its two stems' ink without it.
+  gfx::Bitmap plain(120, 40), struck(120, 40);
+  gfx::Graphics(plain).draw_string(u"HHHH", gfx::Font("Arial", 20, gfx::kFontRegular, gfx::Unit::kPixel),
+                                   gfx::SolidBrush(0xFF000000u), gfx::PointF{10, 10});
+  gfx::Graphics(struck).draw_string(u"HHHH", gfx::Font("Arial", 20, gfx::kFontStrikeout, gfx::Unit::kPixel),
+                                    gfx::SolidBrush(0xFF000000u), gfx::PointF{10, 10});
+  EXPECT_GT(gfx_test::inked(struck, 0, 0, 120, 40), gfx_test::inked(plain, 0, 0, 120, 40) + 20);
+}
+
+TEST(Strings, SingleBitTextHasNoSmoothedEdges) {
+  for (gfx::TextRenderingHint hint : {gfx::TextRenderingHint::kSingleBitPerPixel, gfx::TextRenderingHint::kAntiAlias}) {
+    gfx::Bitmap bmp(120, 40);
+    gfx::Graphics g(bmp);
+    g.set_text_rendering_hint(hint);
+    g.draw_string(u"Sole e ombra", gfx::Font("Tahoma", 11, gfx::kFontRegular, gfx::Unit::kPixel),
+                  gfx::SolidBrush(0xFF000000u), gfx::PointF{5, 5});
+    EXPECT_GT(gfx_test::inked(bmp, 0, 0, 120, 40), 30);
+    EXPECT_EQ(gfx_test::has_partial_alpha(bmp), hint == gfx::TextRenderingHint::kAntiAlias);
+  }
+}
