@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::gfx {
 namespace {
@@ -138,7 +139,7 @@ Graphics::~Graphics() = default;
 Graphics::Graphics(Graphics&&) noexcept = default;
 Graphics& Graphics::operator=(Graphics&&) noexcept = default;
 
-Status Graphics::last_status() const { return impl_->last; }
+Status Graphics::last_status() { return std::exchange(impl_->last, Status::kOk); }
 
 void Graphics::set_smoothing_mode(SmoothingMode m) {
   impl_->settings.smoothing = m;

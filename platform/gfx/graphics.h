@@ -7,7 +7,7 @@
 // compositing, text rendering, transform, clip) hold until changed or until
 // restore() returns to a saved state. A call given unusable arguments (too
 // few points, an invalid brush, a missing image) draws nothing and leaves
-// the reason in last_status(). The target must outlive the graphics object;
+// the reason for last_status(). The target must outlive the graphics object;
 // drawing is finished when a call returns. One thread at a time; drawing on
 // a window only from the thread that paints it.
 #pragma once
@@ -64,7 +64,9 @@ class Graphics {
   Graphics(Graphics&&) noexcept;
   Graphics& operator=(Graphics&&) noexcept;
 
-  Status last_status() const;
+  // The reason of the most recent failed call since the last look; reading
+  // it resets it to kOk.
+  Status last_status();
 
   // Smoothing: kHighQuality and kAntiAlias anti-alias lines and shape edges;
   // the others do not (the default). Interpolation: kLowQuality and

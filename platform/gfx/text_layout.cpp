@@ -26,15 +26,15 @@ void wrap(const QString& para, const QFontMetricsF& fm, double width, QStringLis
     if (fm.horizontalAdvance(line + word.trimmed()) <= width || line.isEmpty()) {
       if (line.isEmpty() && fm.horizontalAdvance(word.trimmed()) > width) {
         // Break the word itself.
-        QString piece;
+        QString chunk;
         for (QChar c : word) {
-          if (!piece.isEmpty() && fm.horizontalAdvance(piece + c) > width) {
-            out->append(piece);
-            piece.clear();
+          if (!chunk.isEmpty() && fm.horizontalAdvance(chunk + c) > width) {
+            out->append(chunk);
+            chunk.clear();
           }
-          piece += c;
+          chunk += c;
         }
-        line = piece;
+        line = chunk;
       } else {
         line += word;
       }
@@ -81,12 +81,12 @@ TextBlock layout_text(const QString& text, const QFont& font, const QPaintDevice
   // Tabs: stops every eight average characters when expanded, else a space.
   const bool tabs = format.flags & kStringExpandTabs;
   const double tab = 8 * fm.averageCharWidth();
-  struct Piece {
+  struct Run {
     QString text;
     double offset;
   };
-  auto pieces = [&](const QString& line, double* width) {
-    std::vector<Piece> out;
+  auto runs_of = [&](const QString& line, double* width) {
+    std::vector<Run> out;
     double pos = 0;
     const QStringList parts = line.split(u'\t');
     for (qsizetype k = 0; k < parts.size(); ++k) {
@@ -102,12 +102,12 @@ TextBlock layout_text(const QString& text, const QFont& font, const QPaintDevice
 
   const double line_h = fm.lineSpacing();
   const double total_h = line_h * double(lines.size());
-  std::vector<std::vector<Piece>> laid;
+  std::vector<std::vector<Run>> laid;
   std::vector<double> widths;
   double widest = 0;
   for (const QString& l : lines) {
     double w = 0;
-    laid.push_back(pieces(l, &w));
+    laid.push_back(runs_of(l, &w));
     widths.push_back(w);
     widest = std::max(widest, w);
   }
@@ -119,11 +119,11 @@ TextBlock layout_text(const QString& text, const QFont& font, const QPaintDevice
   const double ascent = fm.ascent();
   for (size_t i = 0; i < laid.size(); ++i) {
     const double x = aligned(format.alignment, box_x, box_w, widths[i] + 2 * pad) + pad;
-    for (Piece& piece : laid[i]) {
+    for (Run& chunk : laid[i]) {
       TextLine tl;
-      tl.width = fm.horizontalAdvance(piece.text);
-      tl.text = std::move(piece.text);
-      tl.x = x + piece.offset;
+      tl.width = fm.horizontalAdvance(chunk.text);
+      tl.text = std::move(chunk.text);
+      tl.x = x + chunk.offset;
       tl.baseline = top + double(i) * line_h + ascent;
       block.lines.push_back(std::move(tl));
     }

@@ -166,6 +166,7 @@ TEST(Graphics, TooFewPointsDrawNothingAndReportIt) {
   const gfx::PointF one[] = {{1, 1}};
   g.draw_lines(gfx::Pen(kInk), one);
   EXPECT_EQ(g.last_status(), gfx::Status::kInvalidParameter);
+  EXPECT_EQ(g.last_status(), gfx::Status::kOk);  // read once
   EXPECT_EQ(gfx_test::inked(bmp, 0, 0, 4, 4), 0);
 }
 
