@@ -9,20 +9,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/base/numtext.h"
+#include "platform/base/folders.h"
+#include "platform/base/fs.h"
 
 namespace platform::net {
 namespace {
 
 constexpr int kPollStepMs = 100;
-
-std::string env_text(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
@@ -78,30 +73,15 @@ bool fill_address(const std::string& path, sockaddr_un* addr) {
 }  // namespace
 
 bool local_pipe_folder(std::string* folder, std::string* error) {
-  std::string dir = env_text("VELMO_PIPE_DIR");
-  if (dir.empty()) {
-    std::string runtime = env_text("XDG_RUNTIME_DIR");
-    if (!runtime.empty()) {
-      dir = runtime + "/velmo-pipes";
-    } else {
-      std::string tmp = env_text("TMPDIR");
-      if (tmp.empty()) tmp = "/tmp";
-      dir = tmp + "/velmo-pipes-" + format_uint(::geteuid());
-    }
-  }
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    set_error(error, "Cannot create the pipe folder " + dir + ": " + errno_text(errno));
+  std::string base = private_temp_folder();
+  if (base.empty()) {
+    set_error(error, "No private temporary folder for pipes under " + temp_folder());
     return false;
   }
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) {
-    set_error(error, "Cannot reach the pipe folder " + dir + ": " + errno_text(errno));
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+  std::string dir = base + "/pipes";
+  if (!make_private_dir(dir)) {
     set_error(error, "The pipe folder " + dir +
-                         " is not a folder private to this user (mode 0700 needed)");
+                         " cannot be made a folder private to this user (mode 0700)");
     return false;
   }
   if (folder) *folder = dir;

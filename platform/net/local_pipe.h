@@ -1,10 +1,9 @@
 // Local pipes: the named pipes of the system over Unix domain stream sockets.
 //
 // A pipe path "\\host\PIPE\name" (either separator) names the socket file
-// `name` in the pipe folder of this user. The folder is $VELMO_PIPE_DIR when
-// set, else $XDG_RUNTIME_DIR/velmo-pipes, else <TMPDIR or /tmp>/velmo-pipes-<uid>;
-// it is created with mode 0700 and refused when it is not a directory of this
-// user closed to everyone else, so no other user can reach a pipe. Pipes reach
+// `name` in the pipe folder of this user, "pipes" in the private temporary
+// folder (platform/base/folders.h). Both are folders of this user with mode
+// 0700, never links, so no other user can reach or plant a pipe. Pipes reach
 // only this machine: a host other than ".", "localhost" or this machine's name
 // is refused with an error text. Pipe names compare ignoring ASCII case, as
 // on the platform the system was made for.

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/env.h"
 #include "server/pipe_manager.h"
 
 namespace velmo {
@@ -31,16 +32,20 @@ class PipeChannelTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("pipechan-" + std::to_string(rd()) + "-" +
                                          std::to_string(rd()));
     ASSERT_TRUE(fs::create_directory(root_));
-    dir_ = (root_ / "pipes").string();
-    ::setenv("VELMO_PIPE_DIR", dir_.c_str(), 1);
+    platform::env_set("TEMP", root_.string());
   }
   void TearDown() override {
-    ::unsetenv("VELMO_PIPE_DIR");
+    platform::env_unset("TEMP");
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
+  // Where the socket of a pipe lives.
+  static std::string socket_file(const std::string& pipe_name) {
+    std::string path;
+    platform::net::local_pipe_socket_path(pipe_path("", pipe_name), &path, nullptr);
+    return path;
+  }
   fs::path root_;
-  std::string dir_;
 };
 
 // The other program of a request exchange: it serves the reply pipe and
@@ -94,7 +99,7 @@ TEST(PipePath, DefaultsForHostAndName) {
 
 TEST_F(PipeChannelTest, EmptyManagerTouchesNoPipe) {
   { pipe_manager m; }
-  EXPECT_FALSE(fs::exists(dir_));
+  EXPECT_TRUE(fs::is_empty(root_));
 }
 
 TEST_F(PipeChannelTest, RemoteHostIsRefusedWithAClearError) {
@@ -121,9 +126,10 @@ TEST_F(PipeChannelTest, ManagerIdsNamesAndLinkRefusals) {
   EXPECT_TRUE(m.link("a", "b", 1, nullptr));
   EXPECT_FALSE(m.link("a", "b", 1, nullptr));  // linked already
   EXPECT_EQ(m.reply_names.at("a"), "b");
+  ASSERT_TRUE(fs::exists(socket_file("pa")));
   m.clear();
   EXPECT_TRUE(m.endpoints.empty());
-  EXPECT_FALSE(fs::exists(dir_ + "/pa"));  // the server's socket file went with it
+  EXPECT_FALSE(fs::exists(socket_file("pa")));  // the server's socket file went with it
 }
 
 TEST_F(PipeChannelTest, SendExchangeGivesEachPeerTheOutgoingMessage) {
@@ -199,11 +205,12 @@ TEST_F(PipeChannelTest, StopWhileWaitingForAPeerEndsCleanly) {
   m->add_endpoint("rep", "answers", "", false);
   ASSERT_TRUE(m->link("srv", "rep", 1, upper_handler));
   pipe_connection* c = m->find("srv")->connection.get();
+  ASSERT_TRUE(fs::exists(socket_file("chan")));
   c->stop_thread();
   EXPECT_EQ(c->thread_control.stopped, 1);
   EXPECT_EQ(c->thread_control.stopping, 0);
   m.reset();  // frees everything after the thread ended
-  EXPECT_FALSE(fs::exists(dir_ + "/chan"));
+  EXPECT_FALSE(fs::exists(socket_file("chan")));
 }
 
 TEST_F(PipeChannelTest, StopWhileAPeerWaitsEndsCleanly) {

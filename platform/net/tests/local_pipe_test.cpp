@@ -1,5 +1,7 @@
 #include "platform/net/local_pipe.h"
 
+#include "platform/base/env.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,11 +26,11 @@ class LocalPipeTest : public ::testing::Test {
     std::string tmpl = (fs::temp_directory_path() / "lpipe-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root_ = tmpl;
-    dir_ = root_ + "/pipes";
-    ::setenv("VELMO_PIPE_DIR", dir_.c_str(), 1);
+    platform::env_set("TEMP", root_);
+    dir_ = root_ + "/velmo-" + std::to_string(::geteuid()) + "/pipes";
   }
   void TearDown() override {
-    ::unsetenv("VELMO_PIPE_DIR");
+    platform::env_unset("TEMP");
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -71,19 +73,27 @@ TEST_F(LocalPipeTest, PathsMapToSocketsInThePrivateFolder) {
   EXPECT_FALSE(local_pipe_socket_path("\\\\.\\PIPE\\" + std::string(200, 'n'), &path, nullptr));
 }
 
-TEST_F(LocalPipeTest, FolderIsCreatedPrivateAndAnOpenFolderIsRefused) {
+TEST_F(LocalPipeTest, FolderIsPrivateAndALinkInItsPlaceIsRefused) {
   std::string folder, error;
   ASSERT_TRUE(local_pipe_folder(&folder, &error)) << error;
   EXPECT_EQ(folder, dir_);
   struct stat st {};
   ASSERT_EQ(::stat(dir_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_TRUE(local_pipe_folder(&folder, &error)) << error;
+  ASSERT_EQ(::stat(dir_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);  // closed again before use
+
+  // Someone planted a link where the folder goes.
+  fs::remove(dir_);
+  fs::create_directory(root_ + "/elsewhere");
+  fs::create_directory_symlink(root_ + "/elsewhere", dir_);
   EXPECT_FALSE(local_pipe_folder(&folder, &error));
   EXPECT_NE(error.find("0700"), std::string::npos);
   local_pipe server;
   EXPECT_FALSE(server.create("\\\\.\\PIPE\\p", &error));
+  EXPECT_TRUE(fs::is_empty(root_ + "/elsewhere"));
 }
 
 TEST_F(LocalPipeTest, OneServerPerNameAndStaleSocketFilesAreReplaced) {
