@@ -1,7 +1,8 @@
 #include "server/record_cipher.h"
 
+#include "server/net_settings.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
 namespace velmo {
@@ -27,17 +28,9 @@ std::string rc4_crypt(std::string_view key, std::string_view data) {
   return out;
 }
 
-namespace {
-
-std::string key_setting(const char* env, std::string_view fallback) {
-  const char* v = std::getenv(env);
-  if (v != nullptr && *v != '\0') return v;
-  return std::string(fallback);
+std::string login_key() { return net_setting("LoginKey", "VELMO_LOGIN_KEY", kDefaultLoginKey); }
+std::string session_key() {
+  return net_setting("SessionKey", "VELMO_SESSION_KEY", kDefaultSessionKey);
 }
-
-}  // namespace
-
-std::string login_key() { return key_setting("VELMO_LOGIN_KEY", kDefaultLoginKey); }
-std::string session_key() { return key_setting("VELMO_SESSION_KEY", kDefaultSessionKey); }
 
 }  // namespace velmo

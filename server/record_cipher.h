@@ -2,10 +2,10 @@
 // login record (login key) and the session record of the ".server" files
 // (session record key). Enciphering and deciphering are the same operation.
 //
-// The keys are settings shared by the client and the server: the
-// environment variables VELMO_LOGIN_KEY and VELMO_SESSION_KEY win, then the
-// values "LoginKey" and "SessionKey" of the registry key named by
-// kCipherKeyPath, then the built-in defaults (63 letters and digits each).
+// The keys are settings shared by the client and the server (see
+// net_settings.h): the environment variables VELMO_LOGIN_KEY and
+// VELMO_SESSION_KEY win, then the registry values "LoginKey" and
+// "SessionKey", then the built-in defaults (63 letters and digits each).
 // RC4 under fixed keys hides the records from a casual look only; it is no
 // protection against anyone who holds the keys.
 //
@@ -27,7 +27,6 @@ inline constexpr std::string_view kDefaultLoginKey =
     "Z60T4heLxh20oYrAq5gQpP5tzoNIy0XhqQmAvXCDkeFGgE0wHbTp2rJ4A0Jip7u";
 inline constexpr std::string_view kDefaultSessionKey =
     "vnWSHMEv6HfHncFNld7rZYqzy8jwDYqP9FksydjCn1gKcYCXgZjQYpyWriyPttv";
-inline constexpr std::string_view kCipherKeyPath = "Software\\Velmo\\GisServer";
 
 std::string login_key();
 std::string session_key();

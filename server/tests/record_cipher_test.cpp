@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#include "platform/base/registry.h"
+#include "server/net_settings.h"
+#include "server/tests/temp_folder.h"
+
 namespace velmo {
 namespace {
 
@@ -43,20 +47,32 @@ TEST(Rc4, RoundTripsAndKeepsStreamPositions) {
   EXPECT_NE(c.back(), c2.back());
 }
 
-TEST(CipherKeys, DefaultsAndEnvironmentOverride) {
+TEST(CipherKeys, DefaultsRegistryAndEnvironment) {
   EXPECT_EQ(kDefaultLoginKey.size(), 63u);
   EXPECT_EQ(kDefaultSessionKey.size(), 63u);
   EXPECT_NE(kDefaultLoginKey, kDefaultSessionKey);
+  testing::temp_folder tmp;
+  setenv("VELMO_REGISTRY", tmp.file("registry").c_str(), 1);
   unsetenv("VELMO_LOGIN_KEY");
   unsetenv("VELMO_SESSION_KEY");
   EXPECT_EQ(login_key(), kDefaultLoginKey);
   EXPECT_EQ(session_key(), kDefaultSessionKey);
+  EXPECT_EQ(http_idle_timeout_s(), 60);
+  ASSERT_TRUE(platform::registry_store().write([](platform::registry_key& root) {
+    auto& k = root.make(kNetSettingsKey);
+    k.set_value("LoginKey", "fromregistry");
+    k.set_value("HttpIdleTimeout", "5");
+  }));
+  EXPECT_EQ(login_key(), "fromregistry");
+  EXPECT_EQ(session_key(), kDefaultSessionKey);
+  EXPECT_EQ(http_idle_timeout_s(), 5);
   setenv("VELMO_LOGIN_KEY", "abc", 1);
   setenv("VELMO_SESSION_KEY", "def", 1);
   EXPECT_EQ(login_key(), "abc");
   EXPECT_EQ(session_key(), "def");
   unsetenv("VELMO_LOGIN_KEY");
   unsetenv("VELMO_SESSION_KEY");
+  unsetenv("VELMO_REGISTRY");
 }
 
 }  // namespace
