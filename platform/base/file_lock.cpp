@@ -24,6 +24,15 @@ bool path_is(int fd, const std::string& path) {
          a.st_ino == b.st_ino;
 }
 
+// A leftover made unreadable (mode 0, as the Windows form of the lock left
+// its files read-only) is made readable again when it is ours.
+bool make_readable(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    return false;
+  return ::chmod(path.c_str(), 0644) == 0;
+}
+
 }  // namespace
 
 int lock_file_try(const std::string& path) {
@@ -41,6 +50,8 @@ int lock_file_try(const std::string& path) {
     }
     if (errno != EEXIST) return -1;
     int old = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (old < 0 && errno == EACCES && make_readable(path))
+      old = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (old < 0) {
       if (errno == ENOENT) continue;  // released meanwhile: try again
       return -1;
