@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "platform/base/fs.h"
+#include "server/archive_remote.h"
 
 namespace velmo {
 namespace {
@@ -14,22 +15,6 @@ constexpr unsigned kArchiveFileMode = 0644;
 
 void set_error(std::string* error, std::string text) {
   if (error) *error = std::move(text);
-}
-
-// Until the raster proxy client is in, remote archives refuse every call.
-bool remote_write(const archive&, const std::string&, const uint8_t*, uint32_t,
-                  std::string* error) {
-  set_error(error, "Raster proxy http open failed");
-  return false;
-}
-bool remote_read(const archive&, const std::string&, bin_store& result, std::string* error) {
-  result.put_int(0);
-  set_error(error, "Raster proxy http open failed");
-  return false;
-}
-bool remote_exists(const archive&, const std::string&, bool, std::string* error) {
-  set_error(error, "Raster proxy http open failed");
-  return false;
 }
 
 }  // namespace
