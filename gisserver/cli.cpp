@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/text_utils.h"
+#include "gisserver/archive_proxy.h"
 #include "gisserver/database.h"
 #include "gisserver/demo_data.h"
 #include "gisserver/login_check.h"
@@ -42,6 +43,8 @@ const char* const kHelpText =
     "                                   (e.g. \"capv5;ust;msc\"); --old-hello: answer the\n"
     "                                   new hello \"nor\"; --test-hooks: serve the\n"
     "                                   /velmo-test/ control paths\n"
+    "          [--archive-proxy FOLDER]  also answer the archive proxy calls from FOLDER\n"
+    "                                   (prints \"archive ADDRESS:PORT/rmi\")\n"
     "  demo DB                          create a demo database\n"
     "\n"
     "The cipher keys come from the settings (registry key software\\velmo\\GisServer,\n"
@@ -139,6 +142,7 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
   server_config c;
   c.database = a[1];
   bool listen = false;
+  std::string archive_folder;
   for (size_t i = 2; i < a.size(); ++i) {
     auto value = [&]() -> const std::string& {
       if (i + 1 >= a.size()) throw cli_error{"serve: " + a[i] + " needs a value"};
@@ -164,6 +168,8 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
       c.old_hello = true;
     } else if (opt == "--test-hooks") {
       c.test_hooks = true;
+    } else if (opt == "--archive-proxy") {
+      archive_folder = value();
     } else {
       throw cli_error{"serve: unknown option " + opt};
     }
@@ -173,6 +179,10 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
   if (!server.start()) throw cli_error{server.error()};
   out << "http " << c.address << ":" << server.http_port() << "\n";
   if (server.socket_port() >= 0) out << "socket " << c.address << ":" << server.socket_port() << "\n";
+  archive_proxy proxy(archive_folder);
+  if (!archive_folder.empty() && !proxy.start(c.address, 0, "rmi"))
+    throw cli_error{"cannot start the archive proxy"};
+  if (!archive_folder.empty()) out << "archive " << c.address << ":" << proxy.port() << "/rmi\n";
   out.flush();
   while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   server.stop();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/bin_store.h"
+#include "platform/net/child_process.h"
 #include "platform/net/tcp_socket.h"
 #include "server/archive_files.h"
 #include "server/archive_store.h"
@@ -280,6 +281,38 @@ TEST_F(ArchiveProxyTest, ProxyAnswersBadCallsWithErrors) {
   call.put_rmi_int(5);
   std::string reply = proxy_->answer(std::string(reinterpret_cast<const char*>(call.data()), call.size()));
   EXPECT_EQ(reply, std::string("\x33\x00\x00\x00\x05", 5) + "23456");
+}
+
+TEST_F(ArchiveProxyTest, ServeCommandAnswersTheArchiveProxy) {
+  const std::string program = std::string(VELMO_BINARY_DIR) + "/gisserver/gisserver";
+  const std::string db = (root_ / "gis.db").string();
+  const std::vector<std::pair<std::string, std::string>> env = {
+      {"VELMO_REGISTRY", (root_ / "registry").string()}};
+  platform::net::child_process init;
+  ASSERT_TRUE(init.start(program, {"init", db}, env));
+  ASSERT_EQ(init.wait(), 0);
+
+  fs::create_directories(root_ / "served");
+  platform::net::child_process serve;
+  ASSERT_TRUE(serve.start(program,
+                          {"serve", db, "--listen", "127.0.0.1:0", "--archive-proxy",
+                           (root_ / "served").string()},
+                          env));
+  std::string line;
+  int32_t port = 0;
+  while (port == 0 && serve.read_line(line, 30000)) {
+    if (line.rfind("archive 127.0.0.1:", 0) == 0) port = std::stoi(line.substr(18));
+  }
+  ASSERT_GT(port, 0) << "no archive proxy line";
+  EXPECT_EQ(line, "archive 127.0.0.1:" + std::to_string(port) + "/rmi");
+
+  a_.proxy_port = port;
+  bin_store r = request("mappa.tif", "TIFF", nullptr);
+  int32_t n = 0;
+  std::string error;
+  ASSERT_EQ(velmo::archive_store(a_, r, n, "console", &error), velmo::kArchiveOk) << error;
+  EXPECT_EQ(slurp(root_ / "served" / "fotocampo" / "1000" / (std::to_string(n) + ".jpg")), "TIFF");
+  EXPECT_EQ(serve.terminate(), 0);
 }
 
 }  // namespace
