@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/hashes.h"
 #include "core/text_utils.h"
+#include "platform/base/numtext.h"
 #include "server/archive_files.h"
 #include "server/archive_sequence.h"
 
@@ -49,7 +50,7 @@ std::vector<uint8_t> bytes_of(const uint8_t* p, uint32_t n) {
 // Reads a whole file of the archive into `out`.
 bool read_whole(const archive& a, const std::string& path, std::vector<uint8_t>& out,
                 std::string* error) {
-  bin_store store(false);
+  bin_store store(0);
   if (!archive_read(a, path, store, error)) return false;
   store.rewind();
   const uint8_t* p = nullptr;
@@ -59,7 +60,10 @@ bool read_whole(const archive& a, const std::string& path, std::vector<uint8_t>&
   return true;
 }
 
+// Creates the one folder that holds `path` when it is missing. The proxy of
+// a remote archive makes folders as it writes.
 void ensure_folder_of(const archive& a, const std::string& path) {
+  if (a.remote) return;
   std::string folder = folder_of(path);
   if (!folder.empty() && !archive_exists(a, folder, true, nullptr))
     archive_make_folder(a, folder, nullptr);
@@ -69,8 +73,8 @@ void ensure_folder_of(const archive& a, const std::string& path) {
 
 std::string archive_number_folder(const archive& a, int32_t number) {
   if (a.max_files_dir <= 0) return {};
-  int64_t n = a.max_files_dir;
-  return int_to_string(int32_t((int64_t(number) / n + 1) * n));
+  const int64_t n = a.max_files_dir;
+  return platform::format_int((int64_t(number) / n + 1) * n);
 }
 
 std::string archive_data_path(const archive& a, std::string_view folder, int32_t number) {
@@ -162,7 +166,7 @@ int32_t archive_store(const archive& a, bin_store& request, int32_t& number,
   crc.build_table();
   uint32_t checksum = 0;
   crc.compute(content, content_length, checksum);
-  bin_store record(false);
+  bin_store record(0);
   put_text(record, name);
   record.put_int(int32_t(content_length));
   record.put_int(int32_t(checksum));
@@ -206,7 +210,7 @@ int32_t archive_fetch_data(const archive& a, int32_t number, archive_data& resul
     result.clear();
     return kArchiveEmptyInfo;
   }
-  bin_store rec(false);
+  bin_store rec(0);
   rec.attach(info.data() + lead, uint32_t(info.size() - lead));
   std::string stored_name = get_text16(rec);
   rec.get_int();  // size and checksum are kept, not verified
