@@ -1,0 +1,229 @@
+#include "gisserver/cli.h"
+
+#include <chrono>
+#include <istream>
+#include <ostream>
+#include <thread>
+
+#include "core/text_utils.h"
+#include "gisserver/archive_proxy.h"
+#include "gisserver/database.h"
+#include "gisserver/demo_data.h"
+#include "gisserver/login_check.h"
+#include "gisserver/server.h"
+
+namespace gisserver {
+
+const char* const kHelpText =
+    "usage: gisserver COMMAND DB [ARGUMENTS]\n"
+    "\n"
+    "  init DB                          create an empty database\n"
+    "  user DB NAME [RIGHTS] [--method1]\n"
+    "                                   add or change a user; the password is the first\n"
+    "                                   line of standard input. --method1 also keeps the\n"
+    "                                   password itself, which login method 1 needs\n"
+    "  app DB NAME LEVEL METHOD         add or change an application: the lowest catalogue\n"
+    "                                   level it is served at (0-4) and its login method\n"
+    "                                   (0 none, 1 and 2 digests, other values plain)\n"
+    "  service DB APP NAME KIND [--title T] [--flags N] [--columns C] [--parameters P]\n"
+    "          [--sql SQL | --handler H] [--delay-polls N] [--fail CODE TEXT]\n"
+    "                                   add or change a service of APP (\"*\": every\n"
+    "                                   application). C: NAME:TYPE[:SIZE[:FLAGS]],...\n"
+    "                                   P: lists of such entries separated by \"|\"\n"
+    "  group DB APP NAME NUMBER TITLE [SERVICE...]\n"
+    "                                   add or change a service group\n"
+    "  serve DB --listen ADDRESS:PORT [--resource NAME] [--socket-port PORT]\n"
+    "          [--hello WORDS] [--server-version N] [--old-hello] [--test-hooks]\n"
+    "                                   serve the protocol over HTTP (POST and PUT on\n"
+    "                                   /NAME, default \"gis\") and, with --socket-port,\n"
+    "                                   raw TCP; port 0 picks a free one. Prints \"http\n"
+    "                                   ADDRESS:PORT\" (and \"socket ADDRESS:PORT\") once\n"
+    "                                   listening; SIGTERM or SIGINT end it cleanly.\n"
+    "                                   --hello: capability words of the hello answer\n"
+    "                                   (e.g. \"capv5;ust;msc\"); --old-hello: answer the\n"
+    "                                   new hello \"nor\"; --test-hooks: serve the\n"
+    "                                   /velmo-test/ control paths\n"
+    "          [--archive-proxy FOLDER]  also answer the archive proxy calls from FOLDER\n"
+    "                                   (prints \"archive ADDRESS:PORT/rmi\")\n"
+    "  demo DB                          create a demo database\n"
+    "\n"
+    "The cipher keys come from the settings (registry key software\\velmo\\GisServer,\n"
+    "values LoginKey and SessionKey), overridden by VELMO_LOGIN_KEY and VELMO_SESSION_KEY.\n";
+
+namespace {
+
+struct cli_error {
+  std::string text;
+};
+
+int32_t int_arg(const std::string& s, const char* what) {
+  if (s.empty() || !velmo::is_integer(s)) throw cli_error{std::string("not a number: ") + what};
+  return velmo::string_to_int(s);
+}
+
+void open_db(gis_database& db, const std::string& path, bool create) {
+  if (!db.open(path, create)) throw cli_error{db.error()};
+}
+
+int cmd_user(const std::vector<std::string>& a, std::istream& in) {
+  if (a.size() < 3) throw cli_error{"user: DB NAME [RIGHTS] [--method1]"};
+  user_row u;
+  u.name = a[2];
+  bool method1 = false;
+  for (size_t i = 3; i < a.size(); ++i) {
+    if (a[i] == "--method1")
+      method1 = true;
+    else
+      u.rights = int_arg(a[i], "RIGHTS");
+  }
+  std::string password;
+  if (!std::getline(in, password)) throw cli_error{"user: no password on standard input"};
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  u.md5_hex = password_md5(password);
+  if (method1) u.method1_secret = password;
+  gis_database db;
+  open_db(db, a[1], false);
+  if (!db.put_user(u)) throw cli_error{db.error()};
+  return 0;
+}
+
+int cmd_app(const std::vector<std::string>& a) {
+  if (a.size() != 5) throw cli_error{"app: DB NAME LEVEL METHOD"};
+  application_row r{a[2], int_arg(a[3], "LEVEL"), int_arg(a[4], "METHOD")};
+  if (r.level < 0 || r.level > 4) throw cli_error{"app: LEVEL is 0 to 4"};
+  gis_database db;
+  open_db(db, a[1], false);
+  if (!db.put_application(r)) throw cli_error{db.error()};
+  return 0;
+}
+
+int cmd_service(const std::vector<std::string>& a) {
+  if (a.size() < 5) throw cli_error{"service: DB APP NAME KIND [options]"};
+  service_row s;
+  s.application = a[2] == "*" ? "" : a[2];
+  s.name = a[3];
+  s.kind = int_arg(a[4], "KIND");
+  for (size_t i = 5; i < a.size(); ++i) {
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= a.size()) throw cli_error{"service: " + a[i] + " needs a value"};
+      return a[++i];
+    };
+    const std::string opt = a[i];
+    if (opt == "--title") s.title = value();
+    else if (opt == "--flags") s.flags = static_cast<uint32_t>(int_arg(value(), "--flags"));
+    else if (opt == "--columns") s.columns = value();
+    else if (opt == "--parameters") s.parameters = value();
+    else if (opt == "--sql") s.sql = value();
+    else if (opt == "--handler") s.handler = value();
+    else if (opt == "--delay-polls") s.delay_polls = int_arg(value(), "--delay-polls");
+    else if (opt == "--fail") {
+      s.fail_code = int_arg(value(), "--fail");
+      s.fail_text = value();
+    } else throw cli_error{"service: unknown option " + opt};
+  }
+  gis_database db;
+  open_db(db, a[1], false);
+  if (!db.put_service(s)) throw cli_error{db.error()};
+  return 0;
+}
+
+int cmd_group(const std::vector<std::string>& a) {
+  if (a.size() < 6) throw cli_error{"group: DB APP NAME NUMBER TITLE [SERVICE...]"};
+  group_row g{a[2] == "*" ? "" : a[2], a[3], a[5], int_arg(a[4], "NUMBER"),
+              std::vector<std::string>(a.begin() + 6, a.end())};
+  gis_database db;
+  open_db(db, a[1], false);
+  if (!db.put_group(g)) throw cli_error{db.error()};
+  return 0;
+}
+
+int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
+              const std::atomic<bool>& stop) {
+  server_config c;
+  c.database = a[1];
+  bool listen = false;
+  std::string archive_folder;
+  for (size_t i = 2; i < a.size(); ++i) {
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= a.size()) throw cli_error{"serve: " + a[i] + " needs a value"};
+      return a[++i];
+    };
+    const std::string opt = a[i];
+    if (opt == "--listen") {
+      const std::string& v = value();
+      size_t colon = v.rfind(':');
+      if (colon == std::string::npos) throw cli_error{"serve: --listen ADDRESS:PORT"};
+      c.address = v.substr(0, colon);
+      c.port = int_arg(v.substr(colon + 1), "PORT");
+      listen = true;
+    } else if (opt == "--resource") {
+      c.resource = value();
+    } else if (opt == "--socket-port") {
+      c.socket_port = int_arg(value(), "--socket-port");
+    } else if (opt == "--hello") {
+      c.hello_words = value();
+    } else if (opt == "--server-version") {
+      c.version = static_cast<uint32_t>(int_arg(value(), "--server-version"));
+    } else if (opt == "--old-hello") {
+      c.old_hello = true;
+    } else if (opt == "--test-hooks") {
+      c.test_hooks = true;
+    } else if (opt == "--archive-proxy") {
+      archive_folder = value();
+    } else {
+      throw cli_error{"serve: unknown option " + opt};
+    }
+  }
+  if (!listen) throw cli_error{"serve: --listen ADDRESS:PORT is required"};
+  gis_server server(c);
+  if (!server.start()) throw cli_error{server.error()};
+  out << "http " << c.address << ":" << server.http_port() << "\n";
+  if (server.socket_port() >= 0) out << "socket " << c.address << ":" << server.socket_port() << "\n";
+  archive_proxy proxy(archive_folder);
+  if (!archive_folder.empty() && !proxy.start(c.address, 0, "rmi"))
+    throw cli_error{"cannot start the archive proxy"};
+  if (!archive_folder.empty()) out << "archive " << c.address << ":" << proxy.port() << "/rmi\n";
+  out.flush();
+  while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  server.stop();
+  out << "stopped\n";
+  out.flush();
+  return 0;
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err, const std::atomic<bool>& stop_requested) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    (args.empty() ? err : out) << kHelpText;
+    return args.empty() ? 2 : 0;
+  }
+  try {
+    const std::string& cmd = args[0];
+    if (args.size() < 2) throw cli_error{cmd + ": the database is missing"};
+    if (cmd == "init") {
+      gis_database db;
+      open_db(db, args[1], true);
+      return 0;
+    }
+    if (cmd == "user") return cmd_user(args, in);
+    if (cmd == "app") return cmd_app(args);
+    if (cmd == "service") return cmd_service(args);
+    if (cmd == "group") return cmd_group(args);
+    if (cmd == "serve") return cmd_serve(args, out, stop_requested);
+    if (cmd == "demo") {
+      gis_database db;
+      open_db(db, args[1], true);
+      std::string why;
+      if (!build_demo(db, why)) throw cli_error{why};
+      return 0;
+    }
+    throw cli_error{"unknown command " + cmd + " (see gisserver --help)"};
+  } catch (const cli_error& e) {
+    err << "gisserver: " << e.text << "\n";
+    return 1;
+  }
+}
+
+}  // namespace gisserver

@@ -1,0 +1,227 @@
+#include "gisserver/database.h"
+
+#include <filesystem>
+
+namespace gisserver {
+
+namespace {
+
+const char* const kSchema = R"sql(
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+INSERT INTO meta VALUES('schema', '1');
+CREATE TABLE users(
+  name TEXT PRIMARY KEY,
+  md5_hex TEXT NOT NULL,
+  method1_secret TEXT NOT NULL DEFAULT '',
+  rights INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE applications(
+  name TEXT PRIMARY KEY,
+  level INTEGER NOT NULL DEFAULT 0,
+  login_method INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE services(
+  id INTEGER PRIMARY KEY,
+  application TEXT NOT NULL DEFAULT '',
+  name TEXT NOT NULL,
+  title TEXT NOT NULL DEFAULT '',
+  kind INTEGER NOT NULL DEFAULT 1,
+  flags INTEGER NOT NULL DEFAULT 0,
+  columns TEXT NOT NULL DEFAULT '',
+  parameters TEXT NOT NULL DEFAULT '',
+  sql TEXT NOT NULL DEFAULT '',
+  handler TEXT NOT NULL DEFAULT '',
+  delay_polls INTEGER NOT NULL DEFAULT 0,
+  fail_code INTEGER NOT NULL DEFAULT 0,
+  fail_text TEXT NOT NULL DEFAULT '',
+  UNIQUE(application, name));
+CREATE TABLE service_groups(
+  application TEXT NOT NULL DEFAULT '',
+  name TEXT NOT NULL,
+  title TEXT NOT NULL DEFAULT '',
+  number INTEGER NOT NULL DEFAULT 0,
+  services TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY(application, name));
+)sql";
+
+// A prepared statement that finalises itself.
+class statement {
+ public:
+  statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+  ~statement() { sqlite3_finalize(st_); }
+  bool ok() const { return st_ != nullptr; }
+  statement& bind(int i, const std::string& v) {
+    sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  statement& bind(int i, int64_t v) {
+    sqlite3_bind_int64(st_, i, v);
+    return *this;
+  }
+  int step() { return st_ ? sqlite3_step(st_) : SQLITE_ERROR; }
+  std::string text(int i) {
+    const unsigned char* p = sqlite3_column_text(st_, i);
+    return p ? std::string(reinterpret_cast<const char*>(p),
+                           static_cast<size_t>(sqlite3_column_bytes(st_, i)))
+             : std::string();
+  }
+  int64_t integer(int i) { return sqlite3_column_int64(st_, i); }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+};
+
+std::vector<std::string> split_names(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : text + ",") {
+    if (c == ',') {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else if (c != ' ') {
+      cur += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+gis_database::~gis_database() {
+  if (db_ != nullptr) sqlite3_close(db_);
+}
+
+bool gis_database::fail() {
+  error_ = db_ ? sqlite3_errmsg(db_) : "no database";
+  return false;
+}
+
+bool gis_database::open(const std::string& path, bool create) {
+  std::error_code ec;
+  bool exists = std::filesystem::exists(path, ec);
+  if (create && exists) {
+    error_ = "the database already exists: " + path;
+    return false;
+  }
+  if (!create && !exists) {
+    error_ = "no such database: " + path;
+    return false;
+  }
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) return fail();
+  sqlite3_busy_timeout(db_, 5000);
+  if (create) return exec(kSchema);
+  statement st(db_, "SELECT value FROM meta WHERE key = 'schema'");
+  if (!st.ok() || st.step() != SQLITE_ROW) {
+    error_ = "not a gisserver database: " + path;
+    return false;
+  }
+  return true;
+}
+
+bool gis_database::exec(const std::string& sql) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    error_ = msg ? msg : "SQL error";
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
+}
+
+bool gis_database::put_user(const user_row& u) {
+  statement st(db_,
+               "INSERT INTO users(name, md5_hex, method1_secret, rights) VALUES(?1, ?2, ?3, ?4) "
+               "ON CONFLICT(name) DO UPDATE SET md5_hex = ?2, method1_secret = ?3, rights = ?4");
+  st.bind(1, u.name).bind(2, u.md5_hex).bind(3, u.method1_secret).bind(4, u.rights);
+  return st.step() == SQLITE_DONE || fail();
+}
+
+std::optional<user_row> gis_database::find_user(const std::string& name) {
+  statement st(db_, "SELECT name, md5_hex, method1_secret, rights FROM users WHERE name = ?1");
+  st.bind(1, name);
+  if (st.step() != SQLITE_ROW) return std::nullopt;
+  return user_row{st.text(0), st.text(1), st.text(2), static_cast<int32_t>(st.integer(3))};
+}
+
+bool gis_database::put_application(const application_row& a) {
+  statement st(db_,
+               "INSERT INTO applications(name, level, login_method) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(name) DO UPDATE SET level = ?2, login_method = ?3");
+  st.bind(1, a.name).bind(2, a.level).bind(3, a.login_method);
+  return st.step() == SQLITE_DONE || fail();
+}
+
+std::vector<application_row> gis_database::applications() {
+  std::vector<application_row> out;
+  statement st(db_, "SELECT name, level, login_method FROM applications ORDER BY name");
+  while (st.step() == SQLITE_ROW)
+    out.push_back({st.text(0), static_cast<int32_t>(st.integer(1)),
+                   static_cast<int32_t>(st.integer(2))});
+  return out;
+}
+
+bool gis_database::put_service(const service_row& s) {
+  statement st(db_,
+               "INSERT INTO services(application, name, title, kind, flags, columns, parameters, "
+               "sql, handler, delay_polls, fail_code, fail_text) "
+               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
+               "ON CONFLICT(application, name) DO UPDATE SET title = ?3, kind = ?4, flags = ?5, "
+               "columns = ?6, parameters = ?7, sql = ?8, handler = ?9, delay_polls = ?10, "
+               "fail_code = ?11, fail_text = ?12");
+  st.bind(1, s.application).bind(2, s.name).bind(3, s.title).bind(4, s.kind);
+  st.bind(5, static_cast<int64_t>(s.flags)).bind(6, s.columns).bind(7, s.parameters);
+  st.bind(8, s.sql).bind(9, s.handler).bind(10, s.delay_polls).bind(11, s.fail_code);
+  st.bind(12, s.fail_text);
+  return st.step() == SQLITE_DONE || fail();
+}
+
+std::vector<service_row> gis_database::services_of(const std::string& application) {
+  std::vector<service_row> out;
+  statement st(db_,
+               "SELECT id, application, name, title, kind, flags, columns, parameters, sql, "
+               "handler, delay_polls, fail_code, fail_text FROM services "
+               "WHERE application = ?1 OR application = '' ORDER BY id");
+  st.bind(1, application);
+  while (st.step() == SQLITE_ROW) {
+    service_row s;
+    s.id = st.integer(0);
+    s.application = st.text(1);
+    s.name = st.text(2);
+    s.title = st.text(3);
+    s.kind = static_cast<int32_t>(st.integer(4));
+    s.flags = static_cast<uint32_t>(st.integer(5));
+    s.columns = st.text(6);
+    s.parameters = st.text(7);
+    s.sql = st.text(8);
+    s.handler = st.text(9);
+    s.delay_polls = static_cast<int32_t>(st.integer(10));
+    s.fail_code = static_cast<int32_t>(st.integer(11));
+    s.fail_text = st.text(12);
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+bool gis_database::put_group(const group_row& g) {
+  std::string names;
+  for (const auto& n : g.services) names += (names.empty() ? "" : ",") + n;
+  statement st(db_,
+               "INSERT INTO service_groups(application, name, title, number, services) "
+               "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(application, name) DO UPDATE SET "
+               "title = ?3, number = ?4, services = ?5");
+  st.bind(1, g.application).bind(2, g.name).bind(3, g.title).bind(4, g.number).bind(5, names);
+  return st.step() == SQLITE_DONE || fail();
+}
+
+std::vector<group_row> gis_database::groups_of(const std::string& application) {
+  std::vector<group_row> out;
+  statement st(db_,
+               "SELECT application, name, title, number, services FROM service_groups "
+               "WHERE application = ?1 OR application = '' ORDER BY rowid");
+  st.bind(1, application);
+  while (st.step() == SQLITE_ROW)
+    out.push_back({st.text(0), st.text(1), st.text(2), static_cast<int32_t>(st.integer(3)),
+                   split_names(st.text(4))});
+  return out;
+}
+
+}  // namespace gisserver

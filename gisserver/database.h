@@ -1,0 +1,91 @@
+// The GIS server's data: one SQLite database holding users, applications,
+// the services of each application's catalogue, service groups and the
+// server's own tables for service data.
+//
+// Texts in the database are UTF-8; the protocol layer converts them to and
+// from the wire's code page. Every statement binds its values as SQL
+// parameters. A gis_database object owns its connection; it is used under
+// the server's protocol lock, one call at a time.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gisserver {
+
+struct user_row {
+  std::string name;
+  std::string md5_hex;         // MD5 hex of the password
+  std::string method1_secret;  // the password itself, kept only for users that log in
+                               // with method 1 (empty otherwise)
+  int32_t rights = 0;
+};
+
+struct application_row {
+  std::string name;
+  int32_t level = 0;         // lowest catalogue level the application is served at
+  int32_t login_method = 0;  // last byte of its catalogue
+};
+
+struct service_row {
+  int64_t id = 0;
+  std::string application;  // "" serves every application
+  std::string name;
+  std::string title;
+  int32_t kind = 1;
+  uint32_t flags = 0;
+  std::string columns;     // column list text (see catalogue_format.h)
+  std::string parameters;  // parameter lists text
+  std::string sql;         // SQL that answers the service, or ""
+  std::string handler;     // name of a C++ handler, or ""
+  int32_t delay_polls = 0; // polls answered "not complete" before the reply
+  int32_t fail_code = 0;   // non-zero: the service fails with this code
+  std::string fail_text;
+};
+
+struct group_row {
+  std::string application;
+  std::string name;
+  std::string title;
+  int32_t number = 0;
+  std::vector<std::string> services;
+};
+
+class gis_database {
+ public:
+  gis_database() = default;
+  ~gis_database();
+  gis_database(const gis_database&) = delete;
+  gis_database& operator=(const gis_database&) = delete;
+
+  // Opens an existing database (create = false) or creates an empty one
+  // with the server's tables (create = true, refused when the file exists).
+  bool open(const std::string& path, bool create);
+  const std::string& error() const { return error_; }
+  sqlite3* handle() { return db_; }
+
+  bool put_user(const user_row& u);
+  std::optional<user_row> find_user(const std::string& name);
+  bool put_application(const application_row& a);
+  std::vector<application_row> applications();
+  bool put_service(const service_row& s);
+  // The services of an application (its own and those for every application),
+  // in id order.
+  std::vector<service_row> services_of(const std::string& application);
+  bool put_group(const group_row& g);
+  std::vector<group_row> groups_of(const std::string& application);
+
+  // Runs SQL text without results (schema and demo data); false on error.
+  bool exec(const std::string& sql);
+
+ private:
+  bool fail();
+  sqlite3* db_ = nullptr;
+  std::string error_;
+};
+
+}  // namespace gisserver

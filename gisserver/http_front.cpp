@@ -1,0 +1,74 @@
+#include "gisserver/http_front.h"
+
+#include <httplib.h>
+
+#include <map>
+
+namespace gisserver {
+
+namespace {
+// Frames are at most one large-request chunk plus their fields, or a plain
+// execute of a big parameter block when the large exchange is refused.
+constexpr size_t kMaxBody = 64u << 20;
+}  // namespace
+
+struct http_front::impl {
+  httplib::Server server;
+  std::map<std::string, hook> hooks;
+};
+
+http_front::http_front() : impl_(std::make_unique<impl>()) {}
+
+http_front::~http_front() { stop(); }
+
+void http_front::add_hook(const std::string& name, hook h) { impl_->hooks[name] = std::move(h); }
+
+bool http_front::start(const std::string& address, int32_t port, const std::string& resource,
+                       frame_handler& handler) {
+  auto& srv = impl_->server;
+  srv.set_payload_max_length(kMaxBody);
+  srv.set_read_timeout(60, 0);
+  srv.set_write_timeout(60, 0);
+  auto serve = [&handler](bool put) {
+    return [&handler, put](const httplib::Request& req, httplib::Response& res) {
+      std::string answer = handler.handle(req.body, put);
+      if (answer.empty()) {
+        res.status = 400;
+        res.set_content("", "application/octet-stream");
+        return;
+      }
+      res.set_content(std::move(answer), "application/octet-stream");
+    };
+  };
+  std::string path = "/" + resource;
+  srv.Post(path, serve(false));
+  srv.Put(path, serve(true));
+  for (auto& [name, h] : impl_->hooks) {
+    auto fn = [h](const httplib::Request& req, httplib::Response& res) {
+      std::string q;
+      for (const auto& [k, v] : req.params) q += (q.empty() ? "" : "&") + k + "=" + v;
+      res.set_content(h(q), "text/plain");
+    };
+    srv.Get("/velmo-test/" + name, fn);
+    srv.Post("/velmo-test/" + name, fn);
+  }
+  if (port == 0) {
+    int p = srv.bind_to_any_port(address);
+    if (p <= 0) return false;
+    port_ = p;
+  } else {
+    if (!srv.bind_to_port(address, port)) return false;
+    port_ = port;
+  }
+  thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
+  return true;
+}
+
+void http_front::stop() {
+  if (thread_.joinable()) {
+    impl_->server.stop();
+    thread_.join();
+  }
+}
+
+}  // namespace gisserver

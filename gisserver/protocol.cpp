@@ -1,0 +1,217 @@
+#include "gisserver/protocol.h"
+
+#include <sstream>
+
+#include "core/hashes.h"
+#include "core/text_utils.h"
+#include "core/zlib_buffer.h"
+#include "gisserver/catalogue_format.h"
+#include "gisserver/login_check.h"
+#include "platform/base/clock.h"
+#include "platform/base/codepage.h"
+#include "server/record_cipher.h"
+
+namespace gisserver {
+
+namespace {
+
+int catalogue_level(uint16_t code) {
+  switch (code) {
+    case 6: return 0;
+    case 17: return 1;
+    case 19: return 2;
+    case 20: return 3;
+    case 22: return 4;
+    default: return -1;
+  }
+}
+
+std::string tag(const char* t) { return std::string(t, 3); }
+
+}  // namespace
+
+protocol_engine::protocol_engine(gis_database& db, const server_config& config)
+    : db_(db), config_(config) {}
+
+std::string protocol_engine::handle(std::string_view frame, bool via_put) {
+  std::lock_guard<std::mutex> lock(mu_);
+  count(via_put ? "put" : "post");
+  std::optional<request_frame> f = parse_frame(frame);
+  if (!f) {
+    count("malformed");
+    return {};
+  }
+  return dispatch(*f);
+}
+
+std::string protocol_engine::dispatch(const request_frame& f) {
+  if (f.code == 16 || f.code == 9) return hello(f.code);
+  if (f.code == 1) return open(f);
+  int level = catalogue_level(f.code);
+  bool known = level >= 0 || f.code == 2 || f.code == 8 || f.code == 7 || f.code == 21;
+  if (!known) {
+    count("nor");
+    return tag("nor");
+  }
+  session_state* s = sessions_.find(f.session_id);
+  if (s == nullptr) {
+    count("nat");
+    return tag("nat");
+  }
+  if (level >= 0) return catalogue(*s, f, level);
+  switch (f.code) {
+    case 2:
+      sessions_.close(f.session_id);
+      count("close");
+      return tag("tol") + "bye";
+    case 8:
+      return challenge(*s, f);
+    case 7:
+      return login(*s, f);
+    default:
+      return login_state(f);
+  }
+}
+
+std::string protocol_engine::hello(uint16_t code) {
+  if (code == 16 && config_.old_hello) {
+    count("nor");
+    return tag("nor");
+  }
+  count("hello" + std::to_string(code));
+  if (config_.hello_words.empty()) return answer_writer("ver").u32(config_.version).str();
+  std::string words = platform::utf8_to_cp1252(config_.hello_words);
+  if (words.size() > 4095) words.resize(4095);
+  answer_writer w("vex");
+  w.u32(config_.version).u16(static_cast<uint16_t>(words.size())).raw(words);
+  return w.str();
+}
+
+std::string protocol_engine::open(const request_frame& f) {
+  payload_reader r(f.payload);
+  std::string record;
+  uint32_t client_time;
+  if (!r.counted_text(record) || !r.u32(client_time)) {
+    count("open_malformed");
+    return answer_writer("tol").u32(0).u32(0).str();
+  }
+  open_kind how;
+  session_state& s = sessions_.open(velmo::rc4_crypt(velmo::session_key(), record), how);
+  count(how == open_kind::resumed          ? "open_resumed"
+        : how == open_kind::default_record ? "open_default"
+                                           : "open_fresh");
+  int64_t offset = platform::wall_seconds() - static_cast<int64_t>(client_time);
+  answer_writer w("tol");
+  w.u32(s.id).u32(4 + 2 + static_cast<uint32_t>(s.token.size()));
+  w.u32(static_cast<uint32_t>(static_cast<int32_t>(offset))).counted_text(s.token);
+  return w.str();
+}
+
+const application_row* protocol_engine::application_by_hash(uint32_t hash) {
+  apps_.clear();
+  for (auto& a : db_.applications())
+    apps_[velmo::elf_hash_string(platform::utf8_to_cp1252(a.name))] = a;
+  auto it = apps_.find(hash);
+  return it == apps_.end() ? nullptr : &it->second;
+}
+
+std::string protocol_engine::catalogue(session_state& s, const request_frame& f, int level) {
+  const application_row* app = application_by_hash(f.app_hash);
+  if (app == nullptr) {
+    count("catalogue_refused1");
+    return answer_writer("tol").u32(0).u32(1).str();
+  }
+  if (level < app->level) {
+    count("catalogue_refused2");
+    return answer_writer("tol").u32(0).u32(2).str();
+  }
+  catalogue_input in;
+  in.services = db_.services_of(app->name);
+  in.groups = db_.groups_of(app->name);
+  in.login_method = app->login_method;
+  in.texts = {"gisserver", app->name};
+  std::string plain;
+  std::vector<uint8_t> packed;
+  if (!encode_catalogue(in, level, plain) ||
+      velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
+                                 packed) != 0 ||
+      packed.size() < 4) {
+    count("catalogue_failed");
+    return answer_writer("tol").u32(0).u32(1).str();
+  }
+  connection_state& c = s.connections[f.app_hash];
+  c.application = app->name;
+  c.login_method = app->login_method;
+  c.catalogue_sent = true;
+  if (app->login_method == 0) c.logged_in = true;
+  count("catalogue" + std::to_string(level));
+  std::string_view stream(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4);
+  return answer_writer("tol").u32(static_cast<uint32_t>(stream.size())).raw(stream).str();
+}
+
+std::string protocol_engine::challenge(session_state& s, const request_frame& f) {
+  auto it = s.connections.find(f.app_hash);
+  if (it == s.connections.end()) return answer_writer("tol").u8(0).str();
+  it->second.challenge = sessions_.random_challenge();
+  count("challenge");
+  answer_writer w("tol");
+  w.u8(1).u16(static_cast<uint16_t>(it->second.challenge.size())).raw(it->second.challenge);
+  return w.str();
+}
+
+std::string protocol_engine::login(session_state& s, const request_frame& f) {
+  auto it = s.connections.find(f.app_hash);
+  payload_reader r(f.payload);
+  std::string enciphered;
+  uint8_t status = 0;
+  if (it != s.connections.end() && r.counted_text(enciphered)) {
+    connection_state& c = it->second;
+    std::string record = velmo::rc4_crypt(velmo::login_key(), enciphered);
+    std::optional<login_claim> claim = parse_login_record(record, c.login_method);
+    if (claim) {
+      std::optional<user_row> user = db_.find_user(platform::cp1252_to_utf8(claim->user));
+      if (user && login_matches(*claim, *user, c.login_method, c.challenge)) {
+        c.logged_in = true;
+        c.user = user->name;
+        c.rights = user->rights;
+        status = 1;
+      }
+    }
+    // A challenge answers one login only.
+    c.challenge.clear();
+  }
+  count(status == 1 ? "login_ok" : "login_refused");
+  return answer_writer("tol").u8(status).str();
+}
+
+std::string protocol_engine::login_state(const request_frame& f) {
+  payload_reader r(f.payload);
+  std::string name;
+  if (!r.counted_text(name)) return answer_writer("tol").u8(0).str();
+  std::optional<user_row> user = db_.find_user(platform::cp1252_to_utf8(name));
+  if (!user) return answer_writer("tol").u8(0).str();
+  uint32_t logged = 0;
+  for (const auto& [id, s] : sessions_.all())
+    for (const auto& [h, c] : s.connections)
+      if (c.logged_in && c.user == user->name) ++logged;
+  count("login_state");
+  answer_writer w("tol");
+  w.u8(1).counted_text(velmo::int_to_string(user->rights));
+  w.counted_text(velmo::ulong_to_string(logged));
+  return w.str();
+}
+
+size_t protocol_engine::forget(uint32_t id) {
+  std::lock_guard<std::mutex> lock(mu_);
+  return sessions_.forget(id);
+}
+
+std::string protocol_engine::stats() {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::ostringstream out;
+  out << "sessions=" << sessions_.size() << "\n";
+  for (const auto& [k, v] : counters_) out << k << "=" << v << "\n";
+  return out.str();
+}
+
+}  // namespace gisserver

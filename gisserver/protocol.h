@@ -1,0 +1,69 @@
+// The protocol engine: answers every request frame of the GIS server
+// protocol from the sessions it keeps and the database.
+//
+// Answers (after their tag; little-endian; counted text = u16 + bytes):
+//   16 hello     "nor" when configured old; else as 9
+//   9  hello     "ver" u32 version, or "vex" u32 version, u16 n, n bytes of
+//                capability words when any are configured
+//   1  open      "tol" u32 session id, u32 20, u32 time offset, counted
+//                14-digit token; a malformed payload gets id 0 and length 0
+//   2  close     "tol" "bye"
+//   6/17/19/20/22 catalogue of level 0..4: "tol" u32 L, L bytes of zlib
+//                data; L = 0 then u32 1 (unknown application) or 2 (the
+//                application is not served at this level)
+//   8  challenge "tol" u8 1, s16 n, n bytes; u8 0 before a catalogue
+//   7  login     "tol" u8 1 accepted, 0 refused
+//   21 state     "tol" u8 1, counted text A (the user's rights), counted
+//                text B (connections logged in as that user); u8 0 for an
+//                unknown user
+// Every frame but hello and open must carry a live session id, else "nat".
+// An unknown code gets "nor"; a malformed frame an empty answer.
+//
+// Thread-safe: one lock around every frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "gisserver/database.h"
+#include "gisserver/frame_source.h"
+#include "gisserver/server_config.h"
+#include "gisserver/sessions.h"
+#include "gisserver/wire.h"
+
+namespace gisserver {
+
+class protocol_engine : public frame_handler {
+ public:
+  protocol_engine(gis_database& db, const server_config& config);
+
+  std::string handle(std::string_view frame, bool via_put) override;
+
+  // Forgets one session (id != 0) or all; the number forgotten.
+  size_t forget(uint32_t id);
+  // Counters as "name=value" lines.
+  std::string stats();
+
+ private:
+  std::string dispatch(const request_frame& f);
+  std::string hello(uint16_t code);
+  std::string open(const request_frame& f);
+  std::string catalogue(session_state& s, const request_frame& f, int level);
+  std::string challenge(session_state& s, const request_frame& f);
+  std::string login(session_state& s, const request_frame& f);
+  std::string login_state(const request_frame& f);
+  const application_row* application_by_hash(uint32_t hash);
+  void count(const std::string& name) { ++counters_[name]; }
+
+  gis_database& db_;
+  server_config config_;
+  std::mutex mu_;
+  session_table sessions_;
+  std::map<uint32_t, application_row> apps_;  // by ELF hash of the wire name
+  std::map<std::string, uint64_t> counters_;
+};
+
+}  // namespace gisserver

@@ -1,0 +1,47 @@
+#include "gisserver/server.h"
+
+#include "core/text_utils.h"
+
+namespace gisserver {
+
+gis_server::gis_server(server_config config) : config_(std::move(config)) {}
+
+gis_server::~gis_server() { stop(); }
+
+bool gis_server::start() {
+  if (!db_.open(config_.database, false)) {
+    error_ = db_.error();
+    return false;
+  }
+  engine_ = std::make_unique<protocol_engine>(db_, config_);
+  if (config_.test_hooks) {
+    protocol_engine* e = engine_.get();
+    http_.add_hook("forget", [e](const std::string& q) {
+      uint32_t id = 0;
+      if (velmo::starts_with(q, "session="))
+        id = static_cast<uint32_t>(velmo::text_to_double(q.substr(8)));
+      return "forgotten=" + std::to_string(e->forget(id)) + "\n";
+    });
+    http_.add_hook("stats", [e](const std::string&) { return e->stats(); });
+  }
+  if (!http_.start(config_.address, config_.port, config_.resource, *engine_)) {
+    error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);
+    return false;
+  }
+  if (config_.socket_port >= 0) {
+    socket_ = std::make_unique<socket_front>();
+    if (!socket_->start(config_.address, config_.socket_port, *engine_)) {
+      error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.socket_port);
+      http_.stop();
+      return false;
+    }
+  }
+  return true;
+}
+
+void gis_server::stop() {
+  http_.stop();
+  if (socket_) socket_->stop();
+}
+
+}  // namespace gisserver

@@ -1,0 +1,45 @@
+// One running GIS server: its database, protocol engine and transports.
+//
+// start() opens the database and listens (HTTP always, raw TCP when the
+// configuration asks); stop() (also the destructor) ends the transports
+// before the engine and the database go. With test hooks on, the HTTP side
+// also serves:
+//   /velmo-test/forget[?session=N]  forgets one session or all of them
+//   /velmo-test/stats               the engine's counters, "name=value" lines
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gisserver/database.h"
+#include "gisserver/http_front.h"
+#include "gisserver/protocol.h"
+#include "gisserver/server_config.h"
+#include "gisserver/socket_front.h"
+
+namespace gisserver {
+
+class gis_server {
+ public:
+  explicit gis_server(server_config config);
+  ~gis_server();
+  gis_server(const gis_server&) = delete;
+  gis_server& operator=(const gis_server&) = delete;
+
+  bool start();
+  void stop();
+  const std::string& error() const { return error_; }
+  int32_t http_port() const { return http_.port(); }
+  int32_t socket_port() const { return socket_ ? socket_->port() : -1; }
+  protocol_engine& engine() { return *engine_; }
+
+ private:
+  server_config config_;
+  gis_database db_;
+  std::unique_ptr<protocol_engine> engine_;
+  http_front http_;
+  std::unique_ptr<socket_front> socket_;
+  std::string error_;
+};
+
+}  // namespace gisserver

@@ -1,0 +1,60 @@
+// The server's sessions: ids given at open, the token that a valid session
+// record must carry to resume its id, and per application the login state
+// of the session's connections.
+//
+// A session record (deciphered) is the 9-digit session id, the 14-character
+// token the server gave with that id, then the client's own text. A record
+// naming a live session with its token resumes that session; any other
+// record (the default one of a first open, a forgotten session, garbage)
+// gets a new session. Ids are random in 1..999,999,999 and tokens 14 random
+// digits, so neither can be guessed from another.
+//
+// Not thread-safe: the protocol engine holds its lock around every call.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace gisserver {
+
+struct connection_state {
+  std::string application;  // UTF-8 name from the database
+  int32_t login_method = 0;
+  bool catalogue_sent = false;
+  std::string challenge;    // of the last login challenge, "" when none
+  bool logged_in = false;
+  std::string user;         // the acting user (UTF-8), "" until logged in
+  int32_t rights = 0;
+};
+
+struct session_state {
+  uint32_t id = 0;
+  std::string token;
+  std::map<uint32_t, connection_state> connections;  // by application hash
+};
+
+enum class open_kind { default_record, resumed, fresh };
+
+class session_table {
+ public:
+  session_table();
+  // Opens a session for a deciphered record; tells how it was found.
+  session_state& open(std::string_view plain_record, open_kind& how);
+  session_state* find(uint32_t id);
+  void close(uint32_t id);
+  // Forgets one session (id != 0) or all of them (id == 0); the count forgotten.
+  size_t forget(uint32_t id);
+  size_t size() const { return sessions_.size(); }
+  const std::map<uint32_t, session_state>& all() const { return sessions_; }
+  // 16 random hexadecimal digits, for login challenges.
+  std::string random_challenge();
+
+ private:
+  std::mt19937_64 rng_;
+  std::map<uint32_t, session_state> sessions_;
+};
+
+}  // namespace gisserver

@@ -1,0 +1,88 @@
+#include "gisserver/socket_front.h"
+
+#include <cstring>
+
+#include "gisserver/wire.h"
+
+namespace gisserver {
+
+namespace {
+constexpr int kPollMs = 100;
+constexpr int kStallMs = 30000;
+}  // namespace
+
+socket_front::~socket_front() { stop(); }
+
+bool socket_front::start(const std::string& address, int32_t port, frame_handler& handler) {
+  if (!listener_.listen(address, port)) return false;
+  handler_ = &handler;
+  stopping_ = false;
+  acceptor_ = std::thread([this] { accept_loop(); });
+  return true;
+}
+
+void socket_front::stop() {
+  stopping_ = true;
+  if (acceptor_.joinable()) acceptor_.join();
+  std::list<std::thread> ws;
+  {
+    std::lock_guard<std::mutex> l(mu_);
+    ws.swap(workers_);
+  }
+  for (auto& t : ws) t.join();
+  listener_.close();
+}
+
+void socket_front::accept_loop() {
+  while (!stopping_) {
+    platform::net::tcp_socket s = listener_.accept(kPollMs);
+    if (!s.is_open()) continue;
+    std::lock_guard<std::mutex> l(mu_);
+    workers_.emplace_back([this, sock = std::move(s)]() mutable { serve(std::move(sock)); });
+  }
+}
+
+void socket_front::serve(platform::net::tcp_socket sock) {
+  // Reads exactly n bytes, giving up when the server stops or the peer
+  // stalls mid-frame.
+  auto read = [&](uint8_t* p, size_t n, bool frame_start) {
+    size_t got = 0;
+    int idle = 0;
+    while (got < n) {
+      if (stopping_) return false;
+      int w = sock.wait_readable(kPollMs);
+      if (w == platform::net::wait_error) return false;
+      if (w == platform::net::wait_timeout) {
+        idle += kPollMs;
+        if (!(frame_start && got == 0) && idle >= kStallMs) return false;
+        continue;
+      }
+      idle = 0;
+      long r = sock.recv_some(p + got, n - got);
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    return true;
+  };
+  std::string frame;
+  while (!stopping_) {
+    frame.assign(kFramePrefix, '\0');
+    if (!read(reinterpret_cast<uint8_t*>(frame.data()), kFramePrefix, true)) return;
+    size_t field = length_field_size(frame);
+    if (field == kBadFrame) return;
+    size_t have = frame.size();
+    frame.resize(have + field);
+    if (!read(reinterpret_cast<uint8_t*>(frame.data()) + have, field, false)) return;
+    size_t total = frame_size(frame);
+    if (total == kBadFrame || total > kMaxFrame) return;
+    have = frame.size();
+    frame.resize(total);
+    if (!read(reinterpret_cast<uint8_t*>(frame.data()) + have, total - have, false)) return;
+    std::string answer = handler_->handle(frame, false);
+    if (answer.empty()) return;
+    if (!sock.send_all(reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), kStallMs))
+      return;
+  }
+}
+
+}  // namespace gisserver

@@ -1,0 +1,46 @@
+// The raw TCP transport of the server: frames follow each other on a
+// stream, each delimited by its own length field, and every answer is
+// written back as it is. A frame that cannot be delimited (bad tag, a
+// length beyond the limit, a stream that stops mid-frame for 30 seconds)
+// or that the engine refuses closes that connection only.
+//
+// Owns its listener and one thread per connection; stop() (also run by the
+// destructor) closes them and joins every thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "gisserver/frame_source.h"
+#include "platform/net/tcp_socket.h"
+
+namespace gisserver {
+
+class socket_front {
+ public:
+  socket_front() = default;
+  ~socket_front();
+  socket_front(const socket_front&) = delete;
+  socket_front& operator=(const socket_front&) = delete;
+
+  bool start(const std::string& address, int32_t port, frame_handler& handler);
+  int32_t port() const { return listener_.port(); }
+  void stop();
+
+ private:
+  void accept_loop();
+  void serve(platform::net::tcp_socket sock);
+
+  platform::net::tcp_listener listener_;
+  frame_handler* handler_ = nullptr;
+  std::atomic<bool> stopping_{false};
+  std::thread acceptor_;
+  std::mutex mu_;
+  std::list<std::thread> workers_;
+};
+
+}  // namespace gisserver
