@@ -79,6 +79,7 @@ class DateWidget : public QWidget {
     edit = new QDateEdit(this);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat("dd/MM/yyyy");
+    edit->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     lay->addWidget(edit, 1);
     if (none) {
       QObject::connect(none, &QCheckBox::toggled, edit, &QWidget::setEnabled);
@@ -285,6 +286,7 @@ std::unique_ptr<Wnd> make_control(const ControlDef& def, QWidget* parent, BuildC
       auto* c = new QCalendarWidget(parent);
       c->setVerticalHeaderFormat((st & MCS_WEEKNUMBERS) ? QCalendarWidget::ISOWeekNumbers
                                                          : QCalendarWidget::NoVerticalHeader);
+      c->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
       c->setFirstDayOfWeek(Qt::Monday);
       w = c;
       h = handle_for<MonthCalCtrl>(w, def, ctx.target);

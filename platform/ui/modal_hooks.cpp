@@ -84,13 +84,22 @@ bool save_window_png(const Wnd& w, const std::string& path_cp1252) {
   return !shot.isNull() && shot.save(to_q(path_cp1252), "PNG");
 }
 
+namespace {
+QApplication* g_made_app = nullptr;
+}
+
 void ensure_application() {
   if (QCoreApplication::instance()) return;
   qputenv("QT_FONT_DPI", "96");
   static int argc = 1;
   static char name[] = "velmo";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+  g_made_app = new QApplication(argc, argv);
+}
+
+void close_application() {
+  delete g_made_app;
+  g_made_app = nullptr;
 }
 
 }  // namespace platform::ui

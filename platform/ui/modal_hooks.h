@@ -96,7 +96,10 @@ void pump_until_idle(int max_rounds = 200);
 bool save_window_png(const Wnd& w, const std::string& path_cp1252);
 
 // Makes the toolkit's application object if there is none yet (tests and
-// tools without a WinApp), at a fixed 96 dpi. Kept until the process exits.
+// tools without a WinApp), at a fixed 96 dpi; close_application destroys it
+// and must run before the process exits (a test environment's TearDown):
+// the toolkit cannot be torn down from static destructors.
 void ensure_application();
+void close_application();
 
 }  // namespace platform::ui

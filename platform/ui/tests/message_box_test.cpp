@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/app.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_hooks.h"
 #include "platform/ui/resources.h"
@@ -125,6 +126,44 @@ TEST(ResourcesTest, TooltipIsTheTextAfterTheFirstLineBreakCutAt80) {
   EXPECT_EQ(resources::tooltip(32801), u"");
   EXPECT_EQ(resources::tooltip(32802).size(), 80u);
   EXPECT_EQ(resources::string(4), u"");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform::ui;
+
+// A dialog-based program: InitInstance runs its dialog and returns false, so
+// no main loop runs and ExitInstance gives the exit code.
+class DialogApp : public WinApp {
+ public:
+  DialogApp() : WinApp(u"Vinework") {}
+  int shown = 0;
+  bool InitInstance() override {
+    DialogTemplate t{u"Vinework", {ctl(ControlKind::Button, IDOK, u"OK").at(0, 0)}};
+    Dialog dlg(t);
+    shown = dlg.DoModal();
+    return false;
+  }
+  int ExitInstance() override { return shown == IDOK ? 0 : 3; }
+};
+
+TEST(AppTest, DialogBasedProgramRunsItsDialogAndExits) {
+  ModalHooks h;
+  h.dialog = [](Dialog& d) { return d.GetWindowTextW() == u"Vinework" ? IDOK : IDCANCEL; };
+  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+  ScopedModalHooks hooks(h);
+  DialogApp app;
+  char name[] = "vinework";
+  char arg[] = "--comune=Citt\xC3\xA0";  // UTF-8 on the command line
+  char* argv[] = {name, arg, nullptr};
+  EXPECT_EQ(app.Run(2, argv), 0);
+  EXPECT_EQ(app.shown, IDOK);
+  ASSERT_EQ(app.args().size(), 1u);
+  EXPECT_EQ(app.args()[0], "--comune=Citt\xE0");  // Windows-1252 in the program
+  EXPECT_FALSE(app.program_folder().empty());
+  EXPECT_EQ(AfxGetApp(), &app);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ class UiEnvironment : public ::testing::Environment {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::ui::ensure_application();
   }
+  void TearDown() override { platform::ui::close_application(); }
 };
 
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
