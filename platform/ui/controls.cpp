@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "platform/base/codepage.h"
+#include "platform/base/numtext.h"
 #include "platform/ui/controls_qt.h"
 
 namespace platform::ui {
@@ -679,13 +680,9 @@ int SpinButtonCtrl::GetPos() const {
   if (!s) return 0;
   if (s->set_buddy_int && s->buddy) {
     std::string t = s->buddy->GetWindowText();
-    if (!t.empty()) {
-      try {
-        return std::stoi(t);
-      } catch (...) {
-        return s->pos;
-      }
-    }
+    size_t used = 0;
+    int64_t v = parse_int(t, &used);
+    if (used > 0) return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
   }
   return s->pos;
 }

@@ -56,16 +56,18 @@ VELMO_BEGIN_MESSAGE_MAP(Dialog, CmdTarget)
 VELMO_END_MESSAGE_MAP()
 
 Dialog::Dialog(int32_t template_id, Wnd* parent)
-    : template_(resources::dialog(template_id).value_or(DialogTemplate{})),
-      template_id_(template_id),
-      parent_(parent) {}
+    : template_id_(template_id), parent_(parent) {
+  auto t = resources::dialog(template_id);
+  has_template_ = t.has_value();
+  if (t) template_ = std::move(*t);
+}
 
 Dialog::Dialog(DialogTemplate t, Wnd* parent) : template_(std::move(t)), parent_(parent) {}
 
 Dialog::~Dialog() { Dialog::DestroyWindow(); }
 
 bool Dialog::Build(Wnd* parent, bool modal) {
-  if (IsWindow()) return false;
+  if (IsWindow() || !has_template_) return false;
   if (parent) parent_ = parent;
   modal_ = modal;
   QWidget* owner = nullptr;

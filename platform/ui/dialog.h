@@ -27,7 +27,8 @@ class DataExchange;
 
 class Dialog : public Wnd {
  public:
-  // From the registered template `template_id` (resources.h).
+  // From the registered template `template_id` (resources.h); when none is
+  // registered, DoModal returns -1 and Create false.
   explicit Dialog(int32_t template_id, Wnd* parent = nullptr);
   explicit Dialog(DialogTemplate t, Wnd* parent = nullptr);
   ~Dialog() override;
@@ -88,6 +89,7 @@ class Dialog : public Wnd {
   int32_t template_id_ = 0;
   Wnd* parent_ = nullptr;
   std::vector<std::unique_ptr<Wnd>> controls_;  // template order
+  bool has_template_ = true;
   bool running_ = false;
   bool modal_ = false;
   int result_ = IDCANCEL;

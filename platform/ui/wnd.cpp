@@ -80,6 +80,15 @@ Wnd* Wnd::GetParent() const { return impl_->parent; }
 void Wnd::ShowWindow(bool show) {
   if (QWidget* w = impl_->widget) w->setVisible(show);
 }
+void Wnd::ShowMaximized() {
+  if (QWidget* w = impl_->widget) w->window()->showMaximized();
+}
+void Wnd::SetMinTrackSize(Size s) {
+  if (QWidget* w = impl_->widget) w->window()->setMinimumSize(s.cx, s.cy);
+}
+void Wnd::SetToolTip(const std::u16string& text) {
+  if (QWidget* w = impl_->widget) w->setToolTip(to_q(text));
+}
 bool Wnd::IsWindowVisible() const {
   QWidget* w = impl_->widget;
   return w && w->isVisible();

@@ -36,6 +36,8 @@ class Wnd : public CmdTarget {
   Wnd* GetParent() const;
 
   void ShowWindow(bool show);
+  // Shows a top-level window maximised.
+  void ShowMaximized();
   bool IsWindowVisible() const;
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const;
@@ -53,6 +55,11 @@ class Wnd : public CmdTarget {
   Rect GetClientRect() const;  // origin 0, 0
   Point ScreenToClient(Point p) const;
   Point ClientToScreen(Point p) const;
+
+  // The smallest size the user may give a top-level window.
+  void SetMinTrackSize(Size s);
+  // A tooltip shown over the window; empty removes it.
+  void SetToolTip(const std::u16string& text);
 
   void SetFocus();
   bool HasFocus() const;

@@ -8,6 +8,7 @@
 #include "platform/ui/input_sim.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/wnd_qt.h"
 #include "test_dialog.h"
 
@@ -258,6 +259,30 @@ TEST(DialogTest, UnansweredDialogEndsWithAbortAndIsReported) {
   EXPECT_EQ(dlg.DoModal(), IDABORT);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("qualit\xC3\xA0"), std::string::npos);  // caption, as UTF-8
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST(DialogTest, TemplateByResourceIdAndAMissingOne) {
+  resources::add_dialog(130, DialogTemplate{u"Login", {ctl(ControlKind::Edit, 1002, u"").at(0, 0),
+                                                      ctl(ControlKind::Edit, 1003, u"", ES_PASSWORD).at(1, 0),
+                                                      ctl(ControlKind::Button, IDOK, u"OK").at(2, 0)}});
+  Recorder rec;
+  rec.on_dialog = [](Dialog& d) {
+    EXPECT_EQ(d.GetWindowTextW(), u"Login");
+    EXPECT_NE(d.Item<Edit>(1003), nullptr);
+    return IDOK;
+  };
+  ScopedModalHooks hooks(rec.hooks());
+  Dialog login(130);
+  EXPECT_EQ(login.DoModal(), IDOK);
+  Dialog missing(4242);
+  EXPECT_EQ(missing.DoModal(), -1);
+  EXPECT_FALSE(missing.Create());
 }
 
 }  // namespace
