@@ -67,3 +67,27 @@ TEST(CustomWndTest, MouseWheelAndKeysReachTheHandlersWithFlagsAndPoints) {
 }
 
 }  // namespace
+
+#include "platform/ui/modal_hooks.h"
+#include "test_dialog.h"
+
+namespace {
+
+TEST(CustomWndTest, HostedInADialogPlaceholderAndDestroyedWithTheDialog) {
+  uitest::TestDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr, true));
+  Host host;
+  ASSERT_TRUE(host.Create(&dlg, 0));
+  ASSERT_TRUE(dlg.HostCustom(uitest::IDC_HOST, host));
+  EXPECT_EQ(host.GetDlgCtrlID(), uitest::IDC_HOST);
+  EXPECT_EQ(host.GetParent(), &dlg);
+  pump_until_idle();
+  EXPECT_TRUE(host.IsWindowVisible());
+  sim_click(host, MouseButton::Left, {1, 1});
+  EXPECT_EQ(host.log.front(), "ldown 1 1,1");
+  EXPECT_FALSE(dlg.HostCustom(4242, host));  // no such placeholder
+  dlg.DestroyWindow();
+  EXPECT_FALSE(host.IsWindow());
+}
+
+}  // namespace
