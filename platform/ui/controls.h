@@ -1,0 +1,146 @@
+// Typed handles over a dialog's controls. A dialog creates one of these for
+// each control of its template (Dialog::Item<ComboBox>(id)), and a member of
+// the same type can be bound to the control with DDX_Control; both address
+// the same control. The state (items, item data, ranges) lives with the
+// control itself, so every handle sees the same. Index -1 means "none" as the
+// Windows controls have it (CB_ERR / LB_ERR). UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/types.h"
+#include "platform/ui/wnd.h"
+
+namespace platform::ui {
+
+class Static : public Wnd {
+ public:
+  // Label look: colours, bold, border (the label class of the programs).
+  void SetTextColour(Colour c);
+  void SetBackColour(Colour c);
+  void SetBold(bool on);
+  void SetBorder(bool on);
+};
+
+class Edit : public Wnd {
+ public:
+  void SetLimitText(int max_chars);  // 0 = no limit
+  int GetLimitText() const;
+  void SetReadOnly(bool on);
+  bool IsReadOnly() const;
+  // Selection; (-1, -1) or SetSel(len, len) put the caret at the end.
+  void SetSel(int start, int end);
+  // Replaces the selection, e.g. to append to a log after SetSel(-1, -1).
+  void ReplaceSel(const std::u16string& text);
+  void ReplaceSel(const std::string& cp1252);
+  int GetLineCount() const;
+};
+
+class Button : public Wnd {
+ public:
+  // Presses the button as the user does: the parent gets BN_CLICKED.
+  void Click();
+  int GetCheck() const;  // 0 / 1 for check boxes and radios
+  void SetCheck(int state);
+};
+
+class ComboBox : public Wnd {
+ public:
+  int AddString(const std::u16string& s);  // sorted insert under CBS_SORT
+  int AddString(const std::string& cp1252);
+  int InsertString(int index, const std::u16string& s);  // -1 = at the end
+  int DeleteString(int index);  // the remaining count, or -1
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);  // -1 clears; no notification
+  bool SetItemData(int index, int64_t data);
+  int64_t GetItemData(int index) const;  // -1 for a bad index
+  std::u16string GetLBTextW(int index) const;
+  std::string GetLBText(int index) const;
+  int FindStringExact(int after, const std::u16string& s) const;
+  // Selects as the user does: the parent gets CBN_SELCHANGE.
+  void SelectByUser(int index);
+};
+
+class ListBox : public Wnd {
+ public:
+  int AddString(const std::u16string& s);  // sorted insert under LBS_SORT
+  int AddString(const std::string& cp1252);
+  int InsertString(int index, const std::u16string& s);
+  int DeleteString(int index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);
+  bool SetItemData(int index, int64_t data);
+  int64_t GetItemData(int index) const;
+  std::u16string GetTextW(int index) const;
+  std::string GetText(int index) const;
+  int FindStringExact(int after, const std::u16string& s) const;
+  // As the user does: select (LBN_SELCHANGE) or double-click (LBN_DBLCLK).
+  void SelectByUser(int index);
+  void DoubleClickByUser(int index);
+};
+
+class ProgressCtrl : public Wnd {
+ public:
+  void SetRange(int lower, int upper);
+  void SetPos(int pos);
+  int GetPos() const;
+  void SetStep(int step);
+  void StepIt();
+};
+
+class SliderCtrl : public Wnd {
+ public:
+  void SetRange(int min, int max);
+  int GetRangeMin() const;
+  int GetRangeMax() const;
+  void SetPos(int pos);  // no notification
+  int GetPos() const;
+  void SetTicFreq(int freq);
+  void SetPageSize(int size);
+};
+
+// Up-down arrows; with a buddy edit and UDS_SETBUDDYINT the position is the
+// buddy's number.
+class SpinButtonCtrl : public Wnd {
+ public:
+  void SetBuddy(Wnd* buddy);
+  Wnd* GetBuddy() const;
+  void SetRange(int lower, int upper);
+  void SetPos(int pos);
+  int GetPos() const;
+  // One press of the up (delta > 0) or down arrow, as the user does it.
+  void Press(int delta);
+};
+
+class DateTimeCtrl : public Wnd {
+ public:
+  // An empty date unchecks the "no date" box (DTS_SHOWNONE).
+  void SetTime(const Date& d);
+  Date GetTime() const;  // empty when unchecked
+};
+
+class MonthCalCtrl : public Wnd {
+ public:
+  void SetCurSel(const Date& d);
+  Date GetCurSel() const;
+};
+
+class TabCtrl : public Wnd {
+ public:
+  int InsertItem(int index, const std::u16string& text);
+  int InsertItem(int index, const std::string& cp1252);
+  bool DeleteItem(int index);
+  void DeleteAllItems();
+  int GetItemCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);  // no notification; returns the previous
+  // Selects as the user does: the parent gets TCN_SELCHANGE.
+  void SelectByUser(int index);
+};
+
+}  // namespace platform::ui

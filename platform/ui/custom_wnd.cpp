@@ -1,0 +1,147 @@
+#include "platform/ui/custom_wnd.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWheelEvent>
+
+#include "platform/ui/custom_wnd_qt.h"
+#include "platform/ui/keys_qt.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/wnd_qt.h"
+
+namespace platform::ui {
+
+namespace {
+Point pt(const QPointF& p) { return {static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y())}; }
+}  // namespace
+
+HostWidget::HostWidget(QWidget* parent, CustomWnd* owner) : QWidget(parent), owner_(owner) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void HostWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paint_custom(*owner_, painter);
+}
+
+void HostWidget::resizeEvent(QResizeEvent*) { CustomWnd::Access::size(*owner_, width(), height()); }
+
+void HostWidget::mousePressEvent(QMouseEvent* e) {
+  uint32_t f = mk_flags(e->buttons(), e->modifiers());
+  Point p = pt(e->position());
+  if (e->button() == Qt::LeftButton) CustomWnd::Access::lbd(*owner_, f, p);
+  else if (e->button() == Qt::RightButton) CustomWnd::Access::rbd(*owner_, f, p);
+  else if (e->button() == Qt::MiddleButton) CustomWnd::Access::mbd(*owner_, f, p);
+}
+
+void HostWidget::mouseReleaseEvent(QMouseEvent* e) {
+  uint32_t f = mk_flags(e->buttons(), e->modifiers());
+  Point p = pt(e->position());
+  if (e->button() == Qt::LeftButton) CustomWnd::Access::lbu(*owner_, f, p);
+  else if (e->button() == Qt::RightButton) CustomWnd::Access::rbu(*owner_, f, p);
+  else if (e->button() == Qt::MiddleButton) CustomWnd::Access::mbu(*owner_, f, p);
+}
+
+void HostWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  uint32_t f = mk_flags(e->buttons(), e->modifiers());
+  Point p = pt(e->position());
+  // Only the left button has a double-click handler; others press again.
+  if (e->button() == Qt::LeftButton) CustomWnd::Access::lbdbl(*owner_, f, p);
+  else mousePressEvent(e);
+}
+
+void HostWidget::mouseMoveEvent(QMouseEvent* e) {
+  CustomWnd::Access::setcursor(*owner_);
+  CustomWnd::Access::move(*owner_, mk_flags(e->buttons(), e->modifiers()), pt(e->position()));
+}
+
+void HostWidget::wheelEvent(QWheelEvent* e) {
+  int16_t delta = static_cast<int16_t>(e->angleDelta().y());
+  if (!CustomWnd::Access::wheel(*owner_, mk_flags(e->buttons(), e->modifiers()), delta, pt(e->globalPosition())))
+    e->ignore();
+}
+
+void HostWidget::keyPressEvent(QKeyEvent* e) {
+  int vk = vk_from_qt(e->key());
+  if (vk != 0) CustomWnd::Access::keydown(*owner_, vk, e->isAutoRepeat() ? 1 : 0);
+  QString t = e->text();
+  if (t.size() == 1 && (t[0].isPrint() || t[0] == '\r' || t[0] == '\b' || t[0] == '\x1b'))
+    CustomWnd::Access::chr(*owner_, t[0].unicode());
+}
+
+void HostWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;
+  int vk = vk_from_qt(e->key());
+  if (vk != 0) CustomWnd::Access::keyup(*owner_, vk, 1);
+}
+
+void HostWidget::focusInEvent(QFocusEvent*) { CustomWnd::Access::focusin(*owner_); }
+void HostWidget::focusOutEvent(QFocusEvent*) { CustomWnd::Access::focusout(*owner_); }
+
+CustomWnd::CustomWnd() = default;
+CustomWnd::~CustomWnd() { impl().release(); }
+
+bool CustomWnd::Create(Wnd* parent, int32_t id, const Rect& r) {
+  if (IsWindow()) return false;
+  QWidget* pw = parent ? parent->impl().widget.data() : nullptr;
+  auto* w = new HostWidget(pw, this);
+  impl().attach(w, true);
+  impl().id = id;
+  impl().parent = parent;
+  if (r.Width() > 0 && r.Height() > 0) w->setGeometry(r.left, r.top, r.Width(), r.Height());
+  if (pw) w->show();
+  return true;
+}
+
+void CustomWnd::SetCursor(StandardCursor c) {
+  QWidget* w = impl().widget;
+  if (!w) return;
+  Qt::CursorShape s = Qt::ArrowCursor;
+  switch (c) {
+    case StandardCursor::Arrow: s = Qt::ArrowCursor; break;
+    case StandardCursor::Cross: s = Qt::CrossCursor; break;
+    case StandardCursor::Wait: s = Qt::WaitCursor; break;
+    case StandardCursor::Hand: s = Qt::PointingHandCursor; break;
+    case StandardCursor::SizeAll: s = Qt::SizeAllCursor; break;
+    case StandardCursor::IBeam: s = Qt::IBeamCursor; break;
+    case StandardCursor::No: s = Qt::ForbiddenCursor; break;
+  }
+  w->setCursor(s);
+}
+
+bool CustomWnd::SetCursor(int32_t cursor_id) {
+  QWidget* w = impl().widget;
+  auto def = resources::cursor(cursor_id);
+  if (!w || !def) return false;
+  auto bytes = resources::bitmap(def->bitmap_id);
+  QPixmap pix;
+  if (!bytes || !pix.loadFromData(bytes->data(), static_cast<uint>(bytes->size()))) return false;
+  w->setCursor(QCursor(pix, def->hot_spot.x, def->hot_spot.y));
+  return true;
+}
+
+void CustomWnd::OnPaint(gfx::Graphics&) {}
+void CustomWnd::OnSize(int32_t, int32_t) {}
+void CustomWnd::OnLButtonDown(uint32_t, Point) {}
+void CustomWnd::OnLButtonUp(uint32_t, Point) {}
+void CustomWnd::OnLButtonDblClk(uint32_t, Point) {}
+void CustomWnd::OnRButtonDown(uint32_t, Point) {}
+void CustomWnd::OnRButtonUp(uint32_t, Point) {}
+void CustomWnd::OnMButtonDown(uint32_t, Point) {}
+void CustomWnd::OnMButtonUp(uint32_t, Point) {}
+void CustomWnd::OnMouseMove(uint32_t, Point) {}
+bool CustomWnd::OnMouseWheel(uint32_t, int16_t, Point) { return false; }
+void CustomWnd::OnKeyDown(int, uint32_t) {}
+void CustomWnd::OnKeyUp(int, uint32_t) {}
+void CustomWnd::OnChar(char16_t) {}
+bool CustomWnd::OnSetCursor() { return false; }
+void CustomWnd::OnSetFocus() {}
+void CustomWnd::OnKillFocus() {}
+
+}  // namespace platform::ui

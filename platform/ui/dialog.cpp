@@ -1,0 +1,286 @@
+#include "platform/ui/dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLayout>
+#include <QTimer>
+
+#include <map>
+
+#include "platform/base/codepage.h"
+#include "platform/base/numtext.h"
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/controls_qt.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_internal.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/wnd_qt.h"
+
+namespace platform::ui {
+
+// Escape, the close box and the toolkit's own accept all become the
+// dialog's IDOK / IDCANCEL commands, so tables and overrides decide.
+class DialogWidget : public QDialog {
+ public:
+  DialogWidget(QWidget* parent, Dialog* owner) : QDialog(parent), owner_(owner) {}
+  void reject() override { route(IDCANCEL); }
+  void accept() override { route(IDOK); }
+
+ private:
+  void route(int id) {
+    CmdMsg m;
+    m.id = id;
+    owner_->OnCmdMsg(m);
+  }
+  Dialog* owner_;
+};
+
+namespace {
+
+std::string describe(const Dialog& d) {
+  return "dialog " + std::to_string(d.template_id()) + " \"" +
+         utf16_to_utf8(d.dialog_template().caption) + "\"";
+}
+
+}  // namespace
+
+VELMO_BEGIN_MESSAGE_MAP(Dialog, CmdTarget)
+  on_command(IDOK, &Dialog::OnOK),
+  on_command(IDCANCEL, &Dialog::OnCancel),
+VELMO_END_MESSAGE_MAP()
+
+Dialog::Dialog(int32_t template_id, Wnd* parent)
+    : template_id_(template_id), parent_(parent) {
+  auto t = resources::dialog(template_id);
+  has_template_ = t.has_value();
+  if (t) template_ = std::move(*t);
+}
+
+Dialog::Dialog(DialogTemplate t, Wnd* parent) : template_(std::move(t)), parent_(parent) {}
+
+Dialog::~Dialog() { Dialog::DestroyWindow(); }
+
+bool Dialog::Build(Wnd* parent, bool modal) {
+  if (IsWindow() || !has_template_) return false;
+  if (parent) parent_ = parent;
+  modal_ = modal;
+  QWidget* owner = nullptr;
+  if (parent_ && parent_->impl().widget) owner = parent_->impl().widget->window();
+  auto* dw = new DialogWidget(owner, this);
+  dw->setWindowTitle(to_q(template_.caption));
+  if (template_.style & DS_TOOLWINDOW) dw->setWindowFlag(Qt::Tool, true);
+  if (template_.style & DS_NOSYSMENU) dw->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  auto* grid = new QGridLayout(dw);
+  if (!(template_.style & DS_RESIZABLE)) grid->setSizeConstraint(QLayout::SetFixedSize);
+  if (template_.min_width > 0) dw->setMinimumWidth(template_.min_width);
+  if (template_.min_height > 0) dw->setMinimumHeight(template_.min_height);
+
+  impl().attach(dw, true);
+  impl().parent = parent_;
+  std::map<int32_t, std::pair<QWidget*, QGridLayout*>> groups;
+  BuildContext ctx;
+  ctx.target = this;
+  for (const ControlDef& def : template_.controls) {
+    QWidget* container = dw;
+    QGridLayout* lay = grid;
+    if (def.group != 0) {
+      auto it = groups.find(def.group);
+      if (it != groups.end()) {
+        container = it->second.first;
+        lay = it->second.second;
+      }
+    }
+    std::unique_ptr<Wnd> h = make_control(def, container, ctx);
+    QWidget* w = h->impl().widget;
+    lay->addWidget(w, def.row, def.col, def.row_span, def.col_span);
+    if (def.kind == ControlKind::GroupBox) groups[def.id] = {w, new QGridLayout(w)};
+    controls_.push_back(std::move(h));
+  }
+  return true;
+}
+
+void Dialog::ReleaseControls() { controls_.clear(); }
+
+int Dialog::DoModal() {
+  if (!Build(parent_, true)) return -1;
+  auto* dw = static_cast<DialogWidget*>(impl().widget.data());
+  dw->setModal(true);
+  running_ = true;
+  result_ = IDCANCEL;
+  OnInitDialog();
+  if (running_) {
+    if (detail::headless()) {
+      QTimer::singleShot(0, dw, [this] {
+        const ModalHooks* h = detail::hooks();
+        if (!h || !h->dialog) {
+          detail::report_unanswered("unanswered " + describe(*this));
+          EndDialog(IDABORT);
+          return;
+        }
+        int answer = h->dialog(*this);
+        if (!running_) return;
+        if (answer == IDOK || answer == IDCANCEL) {
+          CmdMsg m;
+          m.id = answer;
+          OnCmdMsg(m);
+        } else if (answer != kNoAnswer) {
+          EndDialog(answer);
+        }
+        if (running_) {
+          detail::report_unanswered(describe(*this) + " still open after its hook answered");
+          EndDialog(IDABORT);
+        }
+      });
+    }
+    dw->exec();
+  }
+  running_ = false;
+  int result = result_;
+  DestroyWindow();
+  return result;
+}
+
+bool Dialog::Create(Wnd* parent, bool show) {
+  if (!Build(parent, false)) return false;
+  OnInitDialog();
+  if (show && IsWindow()) ShowWindow(true);
+  return true;
+}
+
+void Dialog::EndDialog(int result) {
+  result_ = result;
+  auto* dw = static_cast<DialogWidget*>(impl().widget.data());
+  if (modal_) {
+    bool was_running = running_;
+    running_ = false;
+    if (dw && was_running) dw->done(result);
+  } else if (dw) {
+    dw->hide();
+  }
+}
+
+void Dialog::DestroyWindow() {
+  if (running_) EndDialog(IDABORT);
+  ReleaseControls();
+  Wnd::DestroyWindow();
+}
+
+bool Dialog::OnInitDialog() {
+  UpdateData(false);
+  return true;
+}
+
+void Dialog::DoDataExchange(DataExchange&) {}
+
+void Dialog::OnOK() {
+  if (!UpdateData(true)) return;
+  EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool Dialog::OnCmdMsg(CmdMsg& msg) {
+  if (CmdTarget::OnCmdMsg(msg)) return true;
+  if (WinApp* app = AfxGetApp()) return app->OnCmdMsg(msg);
+  return false;
+}
+
+namespace {
+struct ExchangeStopped {};
+}  // namespace
+
+[[noreturn]] void DataExchange::Fail(const std::u16string& message) {
+  if (!message.empty()) AfxMessageBox(message, MB_ICONEXCLAMATION | MB_OK);
+  if (Wnd* w = dlg_.GetDlgItem(last_id_)) w->SetFocus();
+  throw ExchangeStopped{};
+}
+
+bool Dialog::UpdateData(bool save_and_validate) {
+  DataExchange dx(*this, save_and_validate);
+  try {
+    DoDataExchange(dx);
+  } catch (const ExchangeStopped&) {
+    return false;
+  }
+  return true;
+}
+
+Wnd* Dialog::GetDlgItem(int32_t id) const {
+  for (const auto& c : controls_)
+    if (c->GetDlgCtrlID() == id) return c.get();
+  return nullptr;
+}
+
+void Dialog::SetDlgItemText(int32_t id, const std::string& cp1252) {
+  if (Wnd* w = GetDlgItem(id)) w->SetWindowText(cp1252);
+}
+void Dialog::SetDlgItemText(int32_t id, const std::u16string& text) {
+  if (Wnd* w = GetDlgItem(id)) w->SetWindowText(text);
+}
+std::string Dialog::GetDlgItemText(int32_t id) const {
+  Wnd* w = GetDlgItem(id);
+  return w ? w->GetWindowText() : std::string();
+}
+std::u16string Dialog::GetDlgItemTextW(int32_t id) const {
+  Wnd* w = GetDlgItem(id);
+  return w ? w->GetWindowTextW() : std::u16string();
+}
+void Dialog::SetDlgItemInt(int32_t id, int value) { SetDlgItemText(id, format_int(value)); }
+int Dialog::GetDlgItemInt(int32_t id, bool* ok) const {
+  std::string t = GetDlgItemText(id);
+  size_t used = 0;
+  int64_t v = parse_int(t, &used);
+  bool good = used > 0 && t.find_first_not_of(" \t", used) == std::string::npos &&
+              v >= INT32_MIN && v <= INT32_MAX;
+  if (ok) *ok = good;
+  return good ? static_cast<int>(v) : 0;
+}
+void Dialog::CheckDlgButton(int32_t id, int state) {
+  if (auto* b = Item<Button>(id)) b->SetCheck(state);
+}
+int Dialog::IsDlgButtonChecked(int32_t id) const {
+  auto* b = Item<Button>(id);
+  return b ? b->GetCheck() : 0;
+}
+void Dialog::CheckRadioButton(int32_t first, int32_t last, int32_t id) {
+  for (int32_t i = first; i <= last; ++i)
+    if (auto* b = Item<Button>(i)) {
+      if (auto* ab = widget_as<QAbstractButton>(*b)) {
+        // The exclusive group would refuse to clear its checked button.
+        auto* group = ab->group();
+        bool exclusive = group && group->exclusive();
+        if (group) group->setExclusive(false);
+        ab->setChecked(i == id);
+        if (group) group->setExclusive(exclusive);
+      }
+    }
+}
+int32_t Dialog::GetCheckedRadioButton(int32_t first, int32_t last) const {
+  for (int32_t i = first; i <= last; ++i)
+    if (IsDlgButtonChecked(i)) return i;
+  return 0;
+}
+void Dialog::GotoDlgCtrl(int32_t id) {
+  if (Wnd* w = GetDlgItem(id)) w->SetFocus();
+}
+
+bool Dialog::HostCustom(int32_t id, Wnd& child) {
+  Wnd* place = GetDlgItem(id);
+  if (!place || !place->impl().widget || !child.impl().widget) return false;
+  QWidget* host = place->impl().widget;
+  QWidget* cw = child.impl().widget;
+  cw->setParent(host);
+  host->layout()->addWidget(cw);
+  cw->show();
+  child.impl().id = id;
+  if (!child.impl().parent) child.impl().parent = this;
+  return true;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,98 @@
+// Dialog: a window built from a template of controls, run modal (DoModal
+// returns the id that ended it; a handler may open another modal dialog from
+// inside the loop) or modeless (Create, then show and hide it; DestroyWindow
+// or the destructor removes it).
+//
+// A program derives from Dialog, overrides OnInitDialog and DoDataExchange,
+// and binds its handlers in a message map. IDOK runs OnOK (exchange from the
+// controls, then EndDialog(IDOK) unless a check refused); IDCANCEL, Escape
+// and the close box run OnCancel (EndDialog(IDCANCEL)). The controls exist
+// from OnInitDialog until the dialog's window is destroyed (end of DoModal,
+// DestroyWindow); members filled by data exchange keep their values after.
+// Under the test hooks (modal_hooks.h) DoModal hands the running dialog to
+// the dialog hook. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/wnd.h"
+
+namespace platform::ui {
+
+class DataExchange;
+
+class Dialog : public Wnd {
+ public:
+  // From the registered template `template_id` (resources.h); when none is
+  // registered, DoModal returns -1 and Create false.
+  explicit Dialog(int32_t template_id, Wnd* parent = nullptr);
+  explicit Dialog(DialogTemplate t, Wnd* parent = nullptr);
+  ~Dialog() override;
+
+  int DoModal();
+  // Builds the dialog modeless; shown unless `show` is false.
+  bool Create(Wnd* parent = nullptr, bool show = true);
+  void EndDialog(int result);
+  bool IsModalRunning() const { return running_; }
+  int32_t template_id() const { return template_id_; }
+  const DialogTemplate& dialog_template() const { return template_; }
+
+  // Data exchange: true = controls to members (with checks), false =
+  // members to controls. False when a check refused (its message shown and
+  // the control focused).
+  bool UpdateData(bool save_and_validate = true);
+
+  Wnd* GetDlgItem(int32_t id) const override;
+  template <class T>
+  T* Item(int32_t id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
+
+  void SetDlgItemText(int32_t id, const std::string& cp1252);
+  void SetDlgItemText(int32_t id, const std::u16string& text);
+  std::string GetDlgItemText(int32_t id) const;
+  std::u16string GetDlgItemTextW(int32_t id) const;
+  void SetDlgItemInt(int32_t id, int value);
+  // The control's text as an integer; *ok (when given) tells whether it was one.
+  int GetDlgItemInt(int32_t id, bool* ok = nullptr) const;
+  void CheckDlgButton(int32_t id, int state);
+  int IsDlgButtonChecked(int32_t id) const;
+  // Checks `id` and clears the other buttons of [first, last].
+  void CheckRadioButton(int32_t first, int32_t last, int32_t id);
+  // The checked button of [first, last], or 0.
+  int32_t GetCheckedRadioButton(int32_t first, int32_t last) const;
+  void GotoDlgCtrl(int32_t id);
+
+  // Puts a custom window into the place of a ControlKind::Custom control.
+  bool HostCustom(int32_t id, Wnd& child);
+
+  void DestroyWindow() override;
+  bool OnCmdMsg(CmdMsg& msg) override;
+
+  VELMO_DECLARE_MESSAGE_MAP()
+
+ protected:
+  virtual bool OnInitDialog();
+  virtual void DoDataExchange(DataExchange& dx);
+  virtual void OnOK();
+  virtual void OnCancel();
+
+ private:
+  friend struct DialogBuilder;
+  friend class DialogWidget;
+  bool Build(Wnd* parent, bool modal);
+  void ReleaseControls();
+
+  DialogTemplate template_;
+  int32_t template_id_ = 0;
+  Wnd* parent_ = nullptr;
+  std::vector<std::unique_ptr<Wnd>> controls_;  // template order
+  bool has_template_ = true;
+  bool running_ = false;
+  bool modal_ = false;
+  int result_ = IDCANCEL;
+};
+
+}  // namespace platform::ui

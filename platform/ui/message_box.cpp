@@ -1,0 +1,88 @@
+#include "platform/ui/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/base/codepage.h"
+#include "platform/ui/app.h"
+#include "platform/ui/modal_internal.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/wnd_qt.h"
+
+namespace platform::ui {
+
+namespace {
+
+// What a box answers when nobody can press a button: the way out.
+int escape_answer(uint32_t buttons) {
+  switch (buttons) {
+    case MB_YESNO: return IDNO;
+    case MB_OK: return IDOK;
+    default: return IDCANCEL;
+  }
+}
+
+QMessageBox::Icon icon_of(uint32_t icon) {
+  switch (icon) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+int MessageBox(Wnd* owner, const std::u16string& text, const std::u16string& caption, uint32_t type) {
+  MessageBoxCall call;
+  call.owner = owner;
+  call.text = text;
+  call.caption = caption;
+  call.icon = type & MB_ICONMASK;
+  call.buttons = type & MB_TYPEMASK;
+  if (detail::headless()) {
+    const ModalHooks* h = detail::hooks();
+    if (h && h->message_box) return h->message_box(call);
+    detail::report_unanswered("unanswered message box \"" + utf16_to_utf8(caption) + "\": " +
+                              utf16_to_utf8(text));
+    return escape_answer(call.buttons);
+  }
+  QWidget* parent = owner && owner->impl().widget ? owner->impl().widget->window() : nullptr;
+  QMessageBox box(icon_of(call.icon), to_q(caption), to_q(text), QMessageBox::NoButton, parent);
+  struct Choice {
+    QMessageBox::StandardButton button;
+    int id;
+    const char16_t* label;
+  };
+  std::vector<Choice> choices;
+  switch (call.buttons) {
+    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK, u"OK"}, {QMessageBox::Cancel, IDCANCEL, u"Annulla"}}; break;
+    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES, u"S\u00EC"}, {QMessageBox::No, IDNO, u"No"}}; break;
+    case MB_YESNOCANCEL:
+      choices = {{QMessageBox::Yes, IDYES, u"S\u00EC"}, {QMessageBox::No, IDNO, u"No"},
+                 {QMessageBox::Cancel, IDCANCEL, u"Annulla"}};
+      break;
+    default: choices = {{QMessageBox::Ok, IDOK, u"OK"}}; break;
+  }
+  for (const Choice& c : choices) box.addButton(c.button)->setText(to_q(std::u16string(c.label)));
+  int r = box.exec();
+  for (const Choice& c : choices)
+    if (r == c.button) return c.id;
+  return escape_answer(call.buttons);
+}
+
+int MessageBox(Wnd* owner, const std::string& text, const std::string& caption, uint32_t type) {
+  return MessageBox(owner, cp1252_to_utf16(text), cp1252_to_utf16(caption), type);
+}
+
+int AfxMessageBox(const std::u16string& text, uint32_t type) {
+  WinApp* app = AfxGetApp();
+  return MessageBox(app ? app->main_wnd() : nullptr, text, app_title(), type);
+}
+
+int AfxMessageBox(const std::string& text, uint32_t type) { return AfxMessageBox(cp1252_to_utf16(text), type); }
+
+int AfxMessageBox(int32_t string_id, uint32_t type) { return AfxMessageBox(resources::string(string_id), type); }
+
+}  // namespace platform::ui

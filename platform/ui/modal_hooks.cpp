@@ -1,0 +1,105 @@
+#include "platform/ui/modal_hooks.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/ui/modal_internal.h"
+#include "platform/ui/wnd_qt.h"
+
+namespace platform::ui {
+
+namespace {
+
+std::unique_ptr<ModalHooks>& current() {
+  static std::unique_ptr<ModalHooks> h;
+  return h;
+}
+
+// Counts the events the application delivers, to tell when it is idle.
+class EventCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent*) override {
+    ++count;
+    return false;
+  }
+};
+
+}  // namespace
+
+void set_modal_hooks(ModalHooks hooks) { current() = std::make_unique<ModalHooks>(std::move(hooks)); }
+void clear_modal_hooks() { current().reset(); }
+bool modal_hooks_active() { return current() != nullptr; }
+
+namespace detail {
+
+const ModalHooks* hooks() { return current().get(); }
+
+bool headless() {
+  if (current()) return true;
+  return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void report_unanswered(const std::string& what) {
+  const ModalHooks* h = hooks();
+  if (h && h->unanswered) {
+    h->unanswered(what);
+    return;
+  }
+  std::fprintf(stderr, "platform/ui: nobody can answer: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace detail
+
+void pump_until_idle(int max_rounds) {
+  if (!QCoreApplication::instance()) return;
+  EventCounter counter;
+  QCoreApplication::instance()->installEventFilter(&counter);
+  for (int i = 0; i < max_rounds; ++i) {
+    counter.count = 0;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (counter.count == 0) break;
+  }
+  QCoreApplication::instance()->removeEventFilter(&counter);
+}
+
+bool save_window_png(const Wnd& w, const std::string& path_cp1252) {
+  QWidget* widget = w.impl().widget;
+  if (!widget) return false;
+  widget->ensurePolished();
+  if (QLayout* l = widget->layout()) l->activate();
+  if (!widget->isVisible()) widget->adjustSize();
+  QPixmap shot = widget->grab();
+  return !shot.isNull() && shot.save(to_q(path_cp1252), "PNG");
+}
+
+namespace {
+QApplication* g_made_app = nullptr;
+}
+
+void ensure_application() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_FONT_DPI", "96");
+  static int argc = 1;
+  static char name[] = "velmo";
+  static char* argv[] = {name, nullptr};
+  g_made_app = new QApplication(argc, argv);
+}
+
+void close_application() {
+  delete g_made_app;
+  g_made_app = nullptr;
+}
+
+}  // namespace platform::ui

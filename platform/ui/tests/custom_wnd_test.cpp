@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/custom_wnd.h"
+#include "platform/ui/input_sim.h"
+#include "platform/ui/shell.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class Host : public CustomWnd {
+ public:
+  std::vector<std::string> log;
+  int cursor_requests = 0;
+
+ protected:
+  void OnLButtonDown(uint32_t f, Point p) override { add("ldown", f, p); }
+  void OnLButtonUp(uint32_t f, Point p) override { add("lup", f, p); }
+  void OnLButtonDblClk(uint32_t f, Point p) override { add("ldbl", f, p); }
+  void OnRButtonDown(uint32_t f, Point p) override { add("rdown", f, p); }
+  void OnRButtonUp(uint32_t f, Point p) override { add("rup", f, p); }
+  void OnMouseMove(uint32_t f, Point p) override { add("move", f, p); }
+  bool OnMouseWheel(uint32_t f, int16_t delta, Point) override {
+    log.push_back("wheel " + std::to_string(delta) + " " + std::to_string(f));
+    return true;
+  }
+  void OnKeyDown(int vk, uint32_t) override { log.push_back("keydown " + std::to_string(vk)); }
+  void OnKeyUp(int vk, uint32_t) override { log.push_back("keyup " + std::to_string(vk)); }
+  void OnChar(char16_t c) override { log.push_back("char " + std::to_string(int(c))); }
+  bool OnSetCursor() override {
+    ++cursor_requests;
+    SetCursor(StandardCursor::Cross);
+    return true;
+  }
+
+ private:
+  void add(const char* what, uint32_t f, Point p) {
+    log.push_back(std::string(what) + " " + std::to_string(f) + " " + std::to_string(p.x) + "," +
+                  std::to_string(p.y));
+  }
+};
+
+TEST(CustomWndTest, MouseWheelAndKeysReachTheHandlersWithFlagsAndPoints) {
+  Host h;
+  ASSERT_TRUE(h.Create(nullptr, 1000, {0, 0, 200, 100}));
+  sim_click(h, MouseButton::Left, {10, 20}, MK_CONTROL);
+  sim_mouse_move(h, {11, 21});
+  sim_mouse_down(h, MouseButton::Right, {30, 40});
+  sim_mouse_move(h, {31, 41});
+  sim_mouse_up(h, MouseButton::Right, {32, 42}, MK_SHIFT);
+  sim_double_click(h, MouseButton::Left, {5, 6});
+  sim_wheel(h, -120, {50, 50}, MK_SHIFT);
+  sim_key_down(h, VK_F1 + 9);  // F10
+  sim_key_up(h, VK_F1 + 9);
+  sim_key_down(h, VK_DELETE);
+  sim_char(h, u'\u00E0');
+  const std::vector<std::string> expected = {
+      "ldown 9 10,20", "lup 8 10,20", "move 0 11,21", "rdown 2 30,40", "move 2 31,41",
+      "rup 4 32,42",   "ldown 1 5,6", "lup 0 5,6",    "ldbl 1 5,6",    "lup 0 5,6",
+      "wheel -120 4",  "keydown 121", "keyup 121",    "keydown 46",    "char 224",
+  };
+  EXPECT_EQ(h.log, expected);
+  EXPECT_EQ(h.cursor_requests, 2);
+}
+
+}  // namespace
+
+#include "platform/ui/modal_hooks.h"
+#include "test_dialog.h"
+
+namespace {
+
+TEST(CustomWndTest, HostedInADialogPlaceholderAndDestroyedWithTheDialog) {
+  uitest::TestDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr, true));
+  Host host;
+  ASSERT_TRUE(host.Create(&dlg, 0));
+  ASSERT_TRUE(dlg.HostCustom(uitest::IDC_HOST, host));
+  EXPECT_EQ(host.GetDlgCtrlID(), uitest::IDC_HOST);
+  EXPECT_EQ(host.GetParent(), &dlg);
+  pump_until_idle();
+  EXPECT_TRUE(host.IsWindowVisible());
+  sim_click(host, MouseButton::Left, {1, 1});
+  EXPECT_EQ(host.log.front(), "ldown 1 1,1");
+  EXPECT_FALSE(dlg.HostCustom(4242, host));  // no such placeholder
+  dlg.DestroyWindow();
+  EXPECT_FALSE(host.IsWindow());
+}
+
+}  // namespace

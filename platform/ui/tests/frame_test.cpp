@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/graphics.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/input_sim.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/modal_hooks.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/wnd_qt.h"
+
+namespace {
+
+using namespace platform::ui;
+
+enum : int32_t {
+  IDR_MAIN = 128, IDR_CONTEXT = 182, IDR_TOOLBAR = 151, IDB_TOOLBAR = 153,
+  ID_ZOOM = 32770, ID_PAN, ID_LIST_REFRESH, ID_NOBODY, ID_DOC_SAVE, ID_CHECKED,
+  ID_CTX_A = 32790, ID_CTX_B,
+  IDS_CAP = 59137,
+};
+
+std::vector<uint8_t> strip_png(int images) {
+  QImage img(20 * images, 20, QImage::Format_RGB32);
+  img.fill(QColor(192, 192, 192));
+  for (int i = 0; i < images; ++i) img.setPixelColor(20 * i + 10, 10, QColor(0, 0, 200));
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void register_resources() {
+  MenuDef main;
+  main.items = {
+      menu_popup(u"&Mappa", {menu_item(u"&Zoom", ID_ZOOM), menu_item(u"&Sposta", ID_PAN),
+                             menu_separator(), menu_item(u"&Aggiorna elenco", ID_LIST_REFRESH),
+                             menu_item(u"Nessuno", ID_NOBODY), menu_item(u"Salva", ID_DOC_SAVE),
+                             menu_item(u"Spunta", ID_CHECKED)}),
+  };
+  resources::add_menu(IDR_MAIN, main);
+  MenuDef ctx;
+  ctx.items = {menu_popup(u"", {menu_item(u"Propriet\u00E0", ID_CTX_A), menu_item(u"Elimina", ID_CTX_B)})};
+  resources::add_menu(IDR_CONTEXT, ctx);
+  resources::add_bitmap(IDB_TOOLBAR, strip_png(3));
+  ToolbarDef tb;
+  tb.bitmap_id = IDB_TOOLBAR;
+  tb.buttons = {ID_ZOOM, ID_PAN, 0, ID_LIST_REFRESH};
+  resources::add_toolbar(IDR_TOOLBAR, tb);
+  resources::add_string(ID_ZOOM, u"Ingrandisce la mappa\nZoom");
+  resources::add_string(ID_PAN, u"Sposta la mappa\nSposta");
+  resources::add_string(IDS_CAP, u"MAIUSC");
+}
+
+class Doc : public Document {
+ public:
+  std::vector<std::string> log;
+  VELMO_DECLARE_MESSAGE_MAP()
+  void OnSave() { log.push_back("doc save"); }
+};
+VELMO_BEGIN_MESSAGE_MAP(Doc, Document)
+  on_command(ID_DOC_SAVE, &Doc::OnSave),
+VELMO_END_MESSAGE_MAP()
+
+class ListView : public View {
+ public:
+  std::vector<std::string> log;
+  void OnUpdate(View* sender, int64_t hint, void*) override {
+    log.push_back("update " + std::to_string(hint) + (sender ? " from a view" : ""));
+  }
+  VELMO_DECLARE_MESSAGE_MAP()
+  void OnRefresh() { log.push_back("refresh"); }
+  void OnCtx(int32_t id) { log.push_back("ctx " + std::to_string(id)); }
+  void OnUpdateChecked(CmdUI& ui) {
+    ui.SetCheck(1);
+    ui.SetText(std::u16string(u"Spuntato"));
+  }
+};
+VELMO_BEGIN_MESSAGE_MAP(ListView, View)
+  on_command(ID_LIST_REFRESH, &ListView::OnRefresh),
+  on_command_range(ID_CTX_A, ID_CTX_B, &ListView::OnCtx),
+  on_update_command_ui(ID_CHECKED, &ListView::OnUpdateChecked),
+VELMO_END_MESSAGE_MAP()
+
+class MapView : public View {
+ public:
+  std::vector<std::string> log;
+  bool pan_enabled = false;
+  void OnUpdate(View* sender, int64_t hint, void*) override {
+    log.push_back("update " + std::to_string(hint) + (sender ? " from a view" : ""));
+  }
+  VELMO_DECLARE_MESSAGE_MAP()
+  void OnZoom() { log.push_back("zoom"); }
+  void OnPan() { log.push_back("pan"); }
+  void OnCtx(int32_t id) { log.push_back("ctx " + std::to_string(id)); }
+  void OnUpdatePan(CmdUI& ui) { ui.Enable(pan_enabled); }
+
+ protected:
+  void OnPaint(platform::gfx::Graphics& g) override {
+    g.fill_rectangle(platform::gfx::SolidBrush(platform::gfx::Color(255, 0, 0)), 5, 5, 10, 10);
+  }
+};
+VELMO_BEGIN_MESSAGE_MAP(MapView, View)
+  on_command(ID_ZOOM, &MapView::OnZoom),
+  on_command(ID_PAN, &MapView::OnPan),
+  on_command_range(ID_CTX_A, ID_CTX_B, &MapView::OnCtx),
+  on_update_command_ui(ID_PAN, &MapView::OnUpdatePan),
+VELMO_END_MESSAGE_MAP()
+
+// The main frame offers every command to the pane that is not active first,
+// then to the usual route.
+class MainFrame : public FrameWnd {
+ public:
+  bool OnCmdMsg(CmdMsg& msg) override {
+    for (int i = 0; i < 2; ++i) {
+      View* v = GetPane(i);
+      if (v && v != GetActiveView() && v->OnCmdMsg(msg)) return true;
+    }
+    return FrameWnd::OnCmdMsg(msg);
+  }
+};
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    register_resources();
+    ModalHooks h;
+    h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+    h.popup_menu = [this](const PopupMenuCall& c) {
+      popups.push_back(c);
+      return popup_answer;
+    };
+    hooks = std::make_unique<ScopedModalHooks>(h);
+    ASSERT_TRUE(frame.Create(u"Tolmview V2 \u2014 Citt\u00E0", IDR_MAIN));
+    toolbar = frame.AddToolBar(IDR_TOOLBAR);
+    ASSERT_NE(toolbar, nullptr);
+    frame.CreateStatusBar({IDS_CAP});
+    auto d = std::make_unique<Doc>();
+    auto l = std::make_unique<ListView>();
+    auto m = std::make_unique<MapView>();
+    doc = d.get();
+    list = l.get();
+    map = m.get();
+    ASSERT_TRUE(frame.CreateSplitter(std::move(d), std::move(l), std::move(m), 250));
+    frame.MoveWindow({0, 0, 800, 600});
+    frame.InitialUpdateFrame();
+    frame.SetActiveView(list);
+    pump_until_idle();
+  }
+  void TearDown() override { hooks.reset(); }
+
+  std::unique_ptr<ScopedModalHooks> hooks;
+  std::vector<PopupMenuCall> popups;
+  int32_t popup_answer = 0;
+  MainFrame frame;
+  ToolBar* toolbar = nullptr;
+  Doc* doc = nullptr;
+  ListView* list = nullptr;
+  MapView* map = nullptr;
+};
+
+TEST_F(FrameTest, CommandsReachBothViewsTheDocumentAndNobody) {
+  EXPECT_TRUE(frame.SendCommand(ID_ZOOM));          // only the map view has it
+  EXPECT_TRUE(frame.SendCommand(ID_LIST_REFRESH));  // only the list view has it
+  EXPECT_TRUE(frame.SendCommand(ID_DOC_SAVE));      // the document
+  EXPECT_FALSE(frame.SendCommand(ID_NOBODY));
+  frame.SetActiveView(map);
+  EXPECT_TRUE(frame.SendCommand(ID_LIST_REFRESH));
+  EXPECT_EQ(map->log, (std::vector<std::string>{"update 0", "zoom"}));
+  EXPECT_EQ(list->log, (std::vector<std::string>{"update 0", "refresh", "refresh"}));
+  EXPECT_EQ(doc->log, std::vector<std::string>{"doc save"});
+}
+
+TEST_F(FrameTest, CommandUiUpdatesEnableCheckAndAutoDisable) {
+  Menu* menu = frame.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  frame.UpdateCommandUI();
+  EXPECT_FALSE(toolbar->IsButtonEnabled(ID_PAN));  // its update handler says no
+  EXPECT_FALSE(menu->IsEnabled(ID_PAN));
+  EXPECT_TRUE(toolbar->IsButtonEnabled(ID_ZOOM));  // a handler exists
+  EXPECT_FALSE(menu->IsEnabled(ID_NOBODY));        // no handler anywhere
+  EXPECT_TRUE(menu->IsChecked(ID_CHECKED));
+  EXPECT_EQ(menu->GetMenuItemText(ID_CHECKED), u"Spuntato");
+  map->pan_enabled = true;
+  frame.UpdateCommandUI();
+  EXPECT_TRUE(toolbar->IsButtonEnabled(ID_PAN));
+  toolbar->PressButton(ID_PAN);
+  EXPECT_EQ(map->log.back(), "pan");
+  // A menu item renamed by id.
+  EXPECT_TRUE(menu->SetMenuItemText(ID_ZOOM, std::string("Zoom pi\xF9")));
+  EXPECT_EQ(menu->GetMenuItemText(ID_ZOOM), u"Zoom pi\u00F9");
+}
+
+TEST_F(FrameTest, ToolbarTakesImagesAndTooltipsFromResources) {
+  ASSERT_EQ(toolbar->GetButtonCount(), 4);
+  EXPECT_EQ(toolbar->GetItemID(2), 0);
+  EXPECT_EQ(toolbar->GetToolTip(ID_ZOOM), u"Zoom");
+  EXPECT_EQ(toolbar->GetToolTip(ID_PAN), u"Sposta");
+  EXPECT_TRUE(toolbar->HasImage(ID_LIST_REFRESH));
+  EXPECT_EQ(frame.GetPaneText(0), u"MAIUSC");
+}
+
+TEST_F(FrameTest, UpdateAllViewsSkipsTheSenderAndPassesTheHint) {
+  list->log.clear();
+  map->log.clear();
+  doc->UpdateAllViews(nullptr, 0);
+  doc->UpdateAllViews(list, 7);
+  EXPECT_EQ(list->log, std::vector<std::string>{"update 0"});
+  EXPECT_EQ(map->log, (std::vector<std::string>{"update 0", "update 7 from a view"}));
+}
+
+TEST_F(FrameTest, PopupMenuCommandReturnsToItsOwner) {
+  Menu ctx;
+  ASSERT_TRUE(ctx.LoadMenu(IDR_CONTEXT));
+  Menu* sub = ctx.GetSubMenu(0);
+  ASSERT_NE(sub, nullptr);
+  popup_answer = ID_CTX_B;
+  EXPECT_NE(sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, 100, 120, map), 0);
+  EXPECT_EQ(map->log.back(), "ctx 32791");
+  EXPECT_EQ(list->log, std::vector<std::string>{"update 0"});  // the other view saw nothing
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].owner, map);
+  EXPECT_EQ(popups[0].at, (Point{100, 120}));
+  ASSERT_EQ(popups[0].items.size(), 2u);
+  EXPECT_EQ(popups[0].items[0].text, u"Propriet\u00E0");
+  // With TPM_RETURNCMD the id comes back and nobody is called.
+  popup_answer = ID_CTX_A;
+  EXPECT_EQ(sub->TrackPopupMenu(TPM_RETURNCMD, 0, 0, list), ID_CTX_A);
+  EXPECT_EQ(list->log, std::vector<std::string>{"update 0"});
+  // Dismissed.
+  popup_answer = 0;
+  EXPECT_EQ(sub->TrackPopupMenu(0, 0, 0, list), 0);
+}
+
+TEST_F(FrameTest, MapViewPaintsThroughTheDrawingLayer) {
+  QImage shot = map->impl().widget->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.pixelColor(10, 10), QColor(255, 0, 0));
+  EXPECT_NE(shot.pixelColor(30, 30), QColor(255, 0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_hooks.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/shell.h"
+
+namespace {
+
+using namespace platform::ui;
+
+TEST(MessageBoxTest, HookSeesTextCaptionIconAndButtonsAndItsAnswerIsReturned) {
+  struct Case {
+    uint32_t type;
+    uint32_t icon, buttons;
+    int answer;
+  };
+  const std::vector<Case> cases = {
+      {MB_ICONINFORMATION | MB_OK, MB_ICONINFORMATION, MB_OK, IDOK},
+      {MB_ICONWARNING | MB_OK, MB_ICONWARNING, MB_OK, IDOK},
+      {MB_ICONEXCLAMATION | MB_OKCANCEL, MB_ICONEXCLAMATION, MB_OKCANCEL, IDCANCEL},
+      {MB_ICONQUESTION | MB_YESNO, MB_ICONQUESTION, MB_YESNO, IDYES},
+      {MB_ICONQUESTION | MB_YESNO, MB_ICONQUESTION, MB_YESNO, IDNO},
+      {MB_ICONERROR | MB_OK, MB_ICONERROR, MB_OK, IDOK},
+  };
+  for (const Case& c : cases) {
+    std::vector<MessageBoxCall> calls;
+    ModalHooks h;
+    h.message_box = [&](const MessageBoxCall& call) {
+      calls.push_back(call);
+      return c.answer;
+    };
+    ScopedModalHooks hooks(h);
+    // Narrow texts are Windows-1252: 0xE8 is "è", 0xB0 is "°".
+    int r = MessageBox(nullptr, std::string("L'ortofoto non \xE8 caricabile (90\xB0)"),
+                       std::string("Attenzione"), c.type);
+    EXPECT_EQ(r, c.answer);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, u"L'ortofoto non \u00E8 caricabile (90\u00B0)");
+    EXPECT_EQ(calls[0].caption, u"Attenzione");
+    EXPECT_EQ(calls[0].icon, c.icon);
+    EXPECT_EQ(calls[0].buttons, c.buttons);
+    EXPECT_EQ(calls[0].owner, nullptr);
+  }
+}
+
+TEST(MessageBoxTest, ApplicationBoxIsTitledWithTheProgramAndTakesStringResources) {
+  WinApp app(u"Tolmview V2");
+  resources::add_string(100, u"Inizializzazione OLE non riuscita.");
+  std::vector<MessageBoxCall> calls;
+  ModalHooks h;
+  h.message_box = [&](const MessageBoxCall& c) {
+    calls.push_back(c);
+    return IDOK;
+  };
+  ScopedModalHooks hooks(h);
+  AfxMessageBox(100, MB_ICONERROR);
+  AfxMessageBox(std::string("Pi\xF9 tardi"));
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].caption, u"Tolmview V2");
+  EXPECT_EQ(calls[0].text, u"Inizializzazione OLE non riuscita.");
+  EXPECT_EQ(calls[1].text, u"Pi\u00F9 tardi");
+}
+
+void UnansweredYesNoBox() {
+  ModalHooks h;  // no message box hook: nobody can answer
+  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+  ScopedModalHooks hooks(h);
+  EXPECT_EQ(MessageBox(nullptr, std::u16string(u"Salvare?"), std::u16string(u"Domanda"),
+                       MB_YESNO | MB_ICONQUESTION),
+            IDNO);
+}
+
+TEST(MessageBoxTest, UnansweredBoxFailsTheTestInsteadOfHanging) {
+  EXPECT_NONFATAL_FAILURE(UnansweredYesNoBox(), "unanswered message box \"Domanda\": Salvare?");
+}
+
+TEST(MessageBoxTest, ChoosersAreAnsweredByTheHook) {
+  std::vector<ChooserCall> calls;
+  ModalHooks h;
+  h.chooser = [&](const ChooserCall& c) -> std::optional<std::u16string> {
+    calls.push_back(c);
+    if (c.kind == ChooserKind::Folder) return std::nullopt;
+    return std::u16string(u"/tmp/foto/vign\u00E0");
+  };
+  ScopedModalHooks hooks(h);
+  FileDialogOptions open;
+  open.title = u"Apri foto";
+  open.filter = u"Immagini|*.jpg;*.png|Tutti|*.*||";
+  EXPECT_EQ(ChooseOpenFile(nullptr, open), std::u16string(u"/tmp/foto/vign\u00E0"));
+  FileDialogOptions save;
+  save.default_ext = u"jpg";
+  // A saved name without extension takes the default one.
+  EXPECT_EQ(ChooseSaveFile(nullptr, save), std::u16string(u"/tmp/foto/vign\u00E0.jpg"));
+  EXPECT_EQ(ChooseFolder(nullptr, u"Seleziona percorso cartella locale..."), std::nullopt);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind, ChooserKind::OpenFile);
+  EXPECT_EQ(calls[0].filter, open.filter);
+  EXPECT_EQ(calls[1].kind, ChooserKind::SaveFile);
+  EXPECT_EQ(calls[2].title, u"Seleziona percorso cartella locale...");
+}
+
+TEST(ShellTest, ClipboardKeepsCodePageTextAndBeepsGoToTheHook) {
+  ASSERT_TRUE(SetClipboardText("Superficie: 12,5 m\xB2 \x80"));
+  EXPECT_EQ(GetClipboardText(), "Superficie: 12,5 m\xB2 \x80");
+  std::vector<uint32_t> beeps;
+  ModalHooks h;
+  h.beep = [&](uint32_t t) { beeps.push_back(t); };
+  ScopedModalHooks hooks(h);
+  MessageBeep(MB_ICONEXCLAMATION);
+  EXPECT_EQ(beeps, std::vector<uint32_t>{MB_ICONEXCLAMATION});
+}
+
+TEST(ResourcesTest, TooltipIsTheTextAfterTheFirstLineBreakCutAt80) {
+  resources::add_string(32800, u"Zoom sulla selezione\nZoom selezione");
+  resources::add_string(32801, u"Solo il messaggio");
+  resources::add_string(32802, u"p\n" + std::u16string(100, u'x'));
+  EXPECT_EQ(resources::tooltip(32800), u"Zoom selezione");
+  EXPECT_EQ(resources::prompt(32800), u"Zoom sulla selezione");
+  EXPECT_EQ(resources::tooltip(32801), u"");
+  EXPECT_EQ(resources::tooltip(32802).size(), 80u);
+  EXPECT_EQ(resources::string(4), u"");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform::ui;
+
+// A dialog-based program: InitInstance runs its dialog and returns false, so
+// no main loop runs and ExitInstance gives the exit code.
+class DialogApp : public WinApp {
+ public:
+  DialogApp() : WinApp(u"Vinework") {}
+  int shown = 0;
+  bool InitInstance() override {
+    DialogTemplate t{u"Vinework", {ctl(ControlKind::Button, IDOK, u"OK").at(0, 0)}};
+    Dialog dlg(t);
+    shown = dlg.DoModal();
+    return false;
+  }
+  int ExitInstance() override { return shown == IDOK ? 0 : 3; }
+};
+
+TEST(AppTest, DialogBasedProgramRunsItsDialogAndExits) {
+  ModalHooks h;
+  h.dialog = [](Dialog& d) { return d.GetWindowTextW() == u"Vinework" ? IDOK : IDCANCEL; };
+  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+  ScopedModalHooks hooks(h);
+  DialogApp app;
+  char name[] = "vinework";
+  char arg[] = "--comune=Citt\xC3\xA0";  // UTF-8 on the command line
+  char* argv[] = {name, arg, nullptr};
+  EXPECT_EQ(app.Run(2, argv), 0);
+  EXPECT_EQ(app.shown, IDOK);
+  ASSERT_EQ(app.args().size(), 1u);
+  EXPECT_EQ(app.args()[0], "--comune=Citt\xE0");  // Windows-1252 in the program
+  EXPECT_FALSE(app.program_folder().empty());
+  EXPECT_EQ(AfxGetApp(), &app);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "platform/ui/wnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVariant>
+
+#include "platform/base/codepage.h"
+#include "platform/ui/wnd_qt.h"
+
+namespace platform::ui {
+
+namespace {
+constexpr const char* kWndProperty = "velmo_wnd";
+}
+
+QString to_q(const std::u16string& s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
+}
+QString to_q(const std::string& cp1252) { return to_q(cp1252_to_utf16(cp1252)); }
+std::u16string to_u16(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+std::string to_cp(const QString& s) { return utf16_to_cp1252(to_u16(s)); }
+
+WndImpl::WndImpl(Wnd* s) : self(s), poster(std::make_unique<QObject>()) {}
+
+WndImpl::~WndImpl() { release(); }
+
+void WndImpl::attach(QWidget* w, bool owns, bool primary) {
+  release();
+  widget = w;
+  owns_widget = owns;
+  if (w && primary) w->setProperty(kWndProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(self)));
+}
+
+void WndImpl::release() {
+  timers.clear();
+  if (!widget) return;
+  QWidget* w = widget.data();
+  widget = nullptr;
+  if (w->property(kWndProperty).value<quintptr>() == reinterpret_cast<quintptr>(self))
+    w->setProperty(kWndProperty, QVariant());
+  if (owns_widget) delete w;
+  owns_widget = false;
+}
+
+Wnd* wnd_of(const QWidget* w) {
+  for (; w; w = w->parentWidget()) {
+    QVariant v = w->property(kWndProperty);
+    if (v.isValid()) return reinterpret_cast<Wnd*>(v.value<quintptr>());
+  }
+  return nullptr;
+}
+
+void notify_parent(Wnd& control, int32_t code, Notify n) {
+  Wnd* target = control.impl().parent;
+  if (!target) return;
+  n.id = control.GetDlgCtrlID();
+  n.code = code;
+  CmdMsg msg;
+  msg.id = n.id;
+  msg.code = code;
+  msg.notify = &n;
+  target->OnCmdMsg(msg);
+}
+
+Wnd::Wnd() : impl_(std::make_unique<WndImpl>(this)) {}
+Wnd::~Wnd() = default;
+
+bool Wnd::IsWindow() const { return impl_->widget != nullptr; }
+int32_t Wnd::GetDlgCtrlID() const { return impl_->id; }
+Wnd* Wnd::GetParent() const { return impl_->parent; }
+
+void Wnd::ShowWindow(bool show) {
+  if (QWidget* w = impl_->widget) w->setVisible(show);
+}
+void Wnd::ShowMaximized() {
+  if (QWidget* w = impl_->widget) w->window()->showMaximized();
+}
+void Wnd::SetMinTrackSize(Size s) {
+  if (QWidget* w = impl_->widget) w->window()->setMinimumSize(s.cx, s.cy);
+}
+void Wnd::SetToolTip(const std::u16string& text) {
+  if (QWidget* w = impl_->widget) w->setToolTip(to_q(text));
+}
+bool Wnd::IsWindowVisible() const {
+  QWidget* w = impl_->widget;
+  return w && w->isVisible();
+}
+void Wnd::EnableWindow(bool enable) {
+  if (QWidget* w = impl_->widget) w->setEnabled(enable);
+}
+bool Wnd::IsWindowEnabled() const {
+  QWidget* w = impl_->widget;
+  return w && w->isEnabled();
+}
+
+void Wnd::SetWindowText(const std::string& cp1252) { SetWindowText(cp1252_to_utf16(cp1252)); }
+void Wnd::SetWindowText(const std::u16string& text) {
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  QString t = to_q(text);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+  else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setPlainText(t);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
+  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+  else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (c->isEditable()) c->setEditText(t);
+    else c->setCurrentIndex(c->findText(t));
+  } else w->setWindowTitle(t);
+}
+std::string Wnd::GetWindowText() const { return utf16_to_cp1252(GetWindowTextW()); }
+std::u16string Wnd::GetWindowTextW() const {
+  QWidget* w = impl_->widget;
+  if (!w) return {};
+  QString t;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) t = e->text();
+  else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) t = pe->toPlainText();
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) t = b->text();
+  else if (auto* l = qobject_cast<QLabel*>(w)) t = l->text();
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) t = g->title();
+  else if (auto* c = qobject_cast<QComboBox*>(w)) t = c->currentText();
+  else t = w->windowTitle();
+  return to_u16(t);
+}
+
+void Wnd::MoveWindow(const Rect& r) {
+  if (QWidget* w = impl_->widget) w->setGeometry(r.left, r.top, r.Width(), r.Height());
+}
+void Wnd::SetPosition(Point p) {
+  if (QWidget* w = impl_->widget) w->move(p.x, p.y);
+}
+Rect Wnd::GetWindowRect() const {
+  QWidget* w = impl_->widget;
+  if (!w) return {};
+  QPoint tl = w->isWindow() ? w->frameGeometry().topLeft() : w->mapToGlobal(QPoint(0, 0));
+  QSize sz = w->isWindow() ? w->frameGeometry().size() : w->size();
+  return {tl.x(), tl.y(), tl.x() + sz.width(), tl.y() + sz.height()};
+}
+Rect Wnd::GetClientRect() const {
+  QWidget* w = impl_->widget;
+  if (!w) return {};
+  return {0, 0, w->width(), w->height()};
+}
+Point Wnd::ScreenToClient(Point p) const {
+  QWidget* w = impl_->widget;
+  if (!w) return p;
+  QPoint q = w->mapFromGlobal(QPoint(p.x, p.y));
+  return {q.x(), q.y()};
+}
+Point Wnd::ClientToScreen(Point p) const {
+  QWidget* w = impl_->widget;
+  if (!w) return p;
+  QPoint q = w->mapToGlobal(QPoint(p.x, p.y));
+  return {q.x(), q.y()};
+}
+
+void Wnd::SetFocus() {
+  if (QWidget* w = impl_->widget) w->setFocus(Qt::OtherFocusReason);
+}
+bool Wnd::HasFocus() const {
+  QWidget* w = impl_->widget;
+  return w && w->hasFocus();
+}
+void Wnd::BringWindowToTop() {
+  if (QWidget* w = impl_->widget) {
+    QWidget* top = w->window();
+    top->raise();
+    top->activateWindow();
+  }
+}
+void Wnd::SetTopMost(bool on) {
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  QWidget* top = w->window();
+  bool visible = top->isVisible();
+  top->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  if (visible) top->show();  // changing flags hides a window
+}
+
+void Wnd::SetTimer(uint32_t id, uint32_t ms) {
+  auto& slot = impl_->timers[id];
+  if (!slot) {
+    slot = std::make_unique<QTimer>();
+    WndImpl* impl = impl_.get();
+    QObject::connect(slot.get(), &QTimer::timeout, [impl, id] { impl->fire_timer(id); });
+  }
+  slot->start(static_cast<int>(ms));
+}
+void Wnd::KillTimer(uint32_t id) { impl_->timers.erase(id); }
+void Wnd::OnTimer(uint32_t) {}
+
+void Wnd::Invalidate() {
+  if (QWidget* w = impl_->widget) w->update();
+}
+void Wnd::UpdateWindow() {
+  if (QWidget* w = impl_->widget) w->repaint();
+}
+void Wnd::SetRedraw(bool on) {
+  if (QWidget* w = impl_->widget) {
+    w->setUpdatesEnabled(on);
+    if (on) w->update();
+  }
+}
+
+void Wnd::DestroyWindow() { impl_->release(); }
+
+Wnd* Wnd::GetDlgItem(int32_t) const { return nullptr; }
+
+bool Wnd::PostMessage(uint32_t message, uint64_t w, int64_t l) {
+  WndImpl* impl = impl_.get();
+  return QMetaObject::invokeMethod(
+      impl->poster.get(), [impl, message, w, l] { impl->deliver(message, w, l); },
+      Qt::QueuedConnection);
+}
+
+int64_t Wnd::SendMessage(uint32_t message, uint64_t w, int64_t l) { return WindowProc(message, w, l); }
+
+int64_t Wnd::WindowProc(uint32_t message, uint64_t w, int64_t l) {
+  int64_t ret = 0;
+  DispatchMessageEntry(message, w, l, &ret);
+  return ret;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,103 @@
+// Wnd: a window or control addressed by a numeric id, the base of every
+// window the programs see (dialogs, controls, frames, views, the map host).
+//
+// A Wnd either owns its toolkit window (dialogs, frames, custom windows it
+// created) or is a handle over one owned elsewhere (a dialog's controls, a
+// member bound with DDX_Control); a handle whose window was destroyed reads
+// as empty and ignores calls. Texts are Windows-1252 (std::string) or UTF-16.
+//
+// Thread-safety: everything runs on the UI thread except PostMessage, which
+// may be called from any thread while the Wnd exists (a worker joins before
+// its window is destroyed); posted messages reach WindowProc on the UI thread
+// in the order they were posted. A message posted to a window destroyed in
+// the meantime is dropped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ui/cmd_target.h"
+#include "platform/ui/types.h"
+
+namespace platform::ui {
+
+struct WndImpl;  // toolkit side, private to the layer
+
+class Wnd : public CmdTarget {
+ public:
+  Wnd();
+  ~Wnd() override;
+
+  // True while a toolkit window stands behind this object.
+  bool IsWindow() const;
+  int32_t GetDlgCtrlID() const;
+  // The window that receives this window's notifications, or nullptr.
+  Wnd* GetParent() const;
+
+  void ShowWindow(bool show);
+  // Shows a top-level window maximised.
+  void ShowMaximized();
+  bool IsWindowVisible() const;
+  void EnableWindow(bool enable);
+  bool IsWindowEnabled() const;
+
+  void SetWindowText(const std::string& cp1252);
+  void SetWindowText(const std::u16string& text);
+  std::string GetWindowText() const;
+  std::u16string GetWindowTextW() const;
+
+  // Position and size relative to the parent (screen for top-level windows).
+  void MoveWindow(const Rect& r);
+  // Moves without resizing.
+  void SetPosition(Point p);
+  Rect GetWindowRect() const;  // in screen coordinates
+  Rect GetClientRect() const;  // origin 0, 0
+  Point ScreenToClient(Point p) const;
+  Point ClientToScreen(Point p) const;
+
+  // The smallest size the user may give a top-level window.
+  void SetMinTrackSize(Size s);
+  // A tooltip shown over the window; empty removes it.
+  void SetToolTip(const std::u16string& text);
+
+  void SetFocus();
+  bool HasFocus() const;
+  // Raises and activates a top-level window; optionally keeps it above others.
+  void BringWindowToTop();
+  void SetTopMost(bool on);
+
+  // Repeating timer `id` every `ms` milliseconds, calling OnTimer on the UI
+  // thread; setting an id again restarts it.
+  void SetTimer(uint32_t id, uint32_t ms);
+  void KillTimer(uint32_t id);
+
+  void Invalidate();
+  // Paints any invalid part now, before returning.
+  void UpdateWindow();
+  // Suspends (false) or resumes (true) painting, e.g. around bulk changes.
+  void SetRedraw(bool on);
+
+  virtual void DestroyWindow();
+
+  // A child control by id, or nullptr.
+  virtual Wnd* GetDlgItem(int32_t id) const;
+
+  // Queues a message for WindowProc; safe from any thread.
+  bool PostMessage(uint32_t message, uint64_t w = 0, int64_t l = 0);
+  // Calls WindowProc now (UI thread).
+  int64_t SendMessage(uint32_t message, uint64_t w = 0, int64_t l = 0);
+
+  WndImpl& impl() const { return *impl_; }
+
+ protected:
+  // Messages: the default looks the message up in the class's table.
+  virtual int64_t WindowProc(uint32_t message, uint64_t w, int64_t l);
+  virtual void OnTimer(uint32_t id);
+
+ private:
+  friend struct WndImpl;
+  std::unique_ptr<WndImpl> impl_;
+};
+
+}  // namespace platform::ui
