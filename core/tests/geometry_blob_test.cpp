@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <vector>
 
@@ -66,6 +68,8 @@ struct polygon_case {
   bytes expect;
   std::vector<int32_t> counts_after;  // the caller's value after writing
 };
+
+void PrintTo(const polygon_case& c, std::ostream* os) { *os << c.name; }
 
 class PolygonBlob : public ::testing::TestWithParam<polygon_case> {};
 

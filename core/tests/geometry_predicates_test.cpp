@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -31,6 +33,8 @@ struct pair_case {
   // contains, crosses, disjoint, equal, intersects, touches, within
   bool expect[7];
 };
+
+void PrintTo(const pair_case& c, std::ostream* os) { *os << c.name; }
 
 class PolygonPredicates : public ::testing::TestWithParam<pair_case> {};
 
