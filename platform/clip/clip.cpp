@@ -54,27 +54,43 @@ void add_result_polygons(GEOSContextHandle_t ctx, const GEOSGeometry* g, polygon
 bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
           polygon& result, double tolerance) {
   result.clear();
-  const std::vector<clip_detail::ring> a = clip_detail::usable_rings(subject);
-  const std::vector<clip_detail::ring> b = clip_detail::usable_rings(clip_polygon);
+  const double grid = std::isfinite(tolerance) && tolerance >= clip_tolerance_floor
+                          ? tolerance
+                          : clip_tolerance_floor;
+  const std::vector<clip_detail::ring> a = clip_detail::usable_rings(subject, grid);
+  const std::vector<clip_detail::ring> b = clip_detail::usable_rings(clip_polygon, grid);
   if (a.empty() && b.empty()) return true;
   if (op == clip_op::intersection && (a.empty() || b.empty())) return true;
   if (op == clip_op::difference && a.empty()) return true;
 
-  const double grid = std::isfinite(tolerance) && tolerance >= clip_tolerance_floor
-                          ? tolerance
-                          : clip_tolerance_floor;
   GEOSContextHandle_t ctx = clip_detail::geos_context();
   geom_ptr ga = clip_detail::region_geometry(a);
   geom_ptr gb = clip_detail::region_geometry(b);
   if (!ga || !gb) return false;
 
+  // Inputs already lie on the grid, so the plain overlay keeps their
+  // vertices as they are; it fails only on robustness trouble, and then the
+  // snap-rounding overlay on the same grid answers.
   geom_ptr r;
   switch (op) {
-    case clip_op::difference: r.reset(GEOSDifferencePrec_r(ctx, ga.get(), gb.get(), grid)); break;
-    case clip_op::intersection: r.reset(GEOSIntersectionPrec_r(ctx, ga.get(), gb.get(), grid)); break;
-    case clip_op::exclusive_or: r.reset(GEOSSymDifferencePrec_r(ctx, ga.get(), gb.get(), grid)); break;
-    case clip_op::unite: r.reset(GEOSUnionPrec_r(ctx, ga.get(), gb.get(), grid)); break;
-    default: return false;
+    case clip_op::difference:
+      r.reset(GEOSDifference_r(ctx, ga.get(), gb.get()));
+      if (!r) r.reset(GEOSDifferencePrec_r(ctx, ga.get(), gb.get(), grid));
+      break;
+    case clip_op::intersection:
+      r.reset(GEOSIntersection_r(ctx, ga.get(), gb.get()));
+      if (!r) r.reset(GEOSIntersectionPrec_r(ctx, ga.get(), gb.get(), grid));
+      break;
+    case clip_op::exclusive_or:
+      r.reset(GEOSSymDifference_r(ctx, ga.get(), gb.get()));
+      if (!r) r.reset(GEOSSymDifferencePrec_r(ctx, ga.get(), gb.get(), grid));
+      break;
+    case clip_op::unite:
+      r.reset(GEOSUnion_r(ctx, ga.get(), gb.get()));
+      if (!r) r.reset(GEOSUnionPrec_r(ctx, ga.get(), gb.get(), grid));
+      break;
+    default:
+      return false;
   }
   if (!r) return false;
   add_result_polygons(ctx, r.get(), result);

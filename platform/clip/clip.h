@@ -7,9 +7,10 @@
 // - The result is a new polygon (the `result` argument is replaced): outer
 //   contours with flag 0 running counter-clockwise, holes with flag 1 running
 //   clockwise, each point once (no closing repeat).
-// - A tolerance below clip_tolerance_floor counts as that value. Coordinates
-//   are snapped to a grid of the tolerance before edges are sorted and
-//   intersected, so coordinates closer than it count as equal.
+// - A tolerance below clip_tolerance_floor counts as that value. Input
+//   coordinates are rounded to a grid of the tolerance before edges are
+//   sorted and intersected, so coordinates closer than it count as equal
+//   (vertices move by at most half the tolerance on each axis).
 // - Result contours of 2 vertices or fewer, or of absolute area below
 //   clip_min_area, are dropped: a touch along an edge or at a point and thin
 //   slivers give no contour, so an empty result means no overlap.

@@ -1,6 +1,8 @@
 #include "platform/clip/geos_region.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/clip/clip_ring.h"
 
@@ -33,9 +35,8 @@ GEOSGeometry* make_linear_ring(GEOSContextHandle_t ctx, const ring& r) {
 }
 
 // Rings at even nesting depth become shells, each ring at odd depth a hole
-// of the ring at the depth above that contains it. Null when the nesting is
-// not clean (a ring has no parent) or GEOS fails; the caller checks
-// validity, which also catches rings that cross or touch along edges.
+// of the ring at the depth above that contains it. Only for rings that
+// neither cross nor touch; null when GEOS fails.
 geom_ptr nested_geometry(GEOSContextHandle_t ctx, const std::vector<ring>& rings) {
   const size_t n = rings.size();
   std::vector<int> depth(n, 0);
@@ -126,15 +127,104 @@ geom_ptr faces_geometry(GEOSContextHandle_t ctx, const std::vector<ring>& rings)
   return geom_ptr(GEOSUnaryUnion_r(ctx, collection.get()));
 }
 
+double orient(const geo_point& a, const geo_point& b, const geo_point& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// c lies on segment a-b (c known to be collinear with it).
+bool on_segment(const geo_point& a, const geo_point& b, const geo_point& c) {
+  return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y &&
+         c.y <= std::max(a.y, b.y);
+}
+
+bool segments_meet(const geo_point& p1, const geo_point& p2, const geo_point& q1,
+                   const geo_point& q2) {
+  const double o1 = orient(p1, p2, q1), o2 = orient(p1, p2, q2);
+  const double o3 = orient(q1, q2, p1), o4 = orient(q1, q2, p2);
+  if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
+    return true;
+  return (o1 == 0 && on_segment(p1, p2, q1)) || (o2 == 0 && on_segment(p1, p2, q2)) ||
+         (o3 == 0 && on_segment(q1, q2, p1)) || (o4 == 0 && on_segment(q1, q2, p2));
+}
+
+struct edge_ref {
+  double min_x, max_x, min_y, max_y;
+  uint32_t ring, index;
+};
+
+// True when no two edges of the rings meet, except consecutive edges of one
+// ring at their shared vertex: every ring is simple and no two rings touch,
+// so nesting alone decides shells and holes. A sweep along x keeps the
+// edges whose x ranges overlap the current one.
+bool cleanly_nested(const std::vector<ring>& rings) {
+  std::vector<edge_ref> edges;
+  for (uint32_t r = 0; r < rings.size(); ++r) {
+    const ring& g = rings[r];
+    for (uint32_t i = 0; i < g.size(); ++i) {
+      const geo_point& a = g[i];
+      const geo_point& b = g[i + 1 == g.size() ? 0 : i + 1];
+      edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
+                       std::max(a.y, b.y), r, i});
+    }
+  }
+  std::sort(edges.begin(), edges.end(),
+            [](const edge_ref& a, const edge_ref& b) { return a.min_x < b.min_x; });
+  std::vector<const edge_ref*> active;
+  for (const edge_ref& e : edges) {
+    size_t keep = 0;
+    for (const edge_ref* o : active)
+      if (o->max_x >= e.min_x) active[keep++] = o;
+    active.resize(keep);
+    const ring& g = rings[e.ring];
+    const geo_point& p1 = g[e.index];
+    const geo_point& p2 = g[e.index + 1 == g.size() ? 0 : e.index + 1];
+    for (const edge_ref* o : active) {
+      if (o->max_y < e.min_y || o->min_y > e.max_y) continue;
+      const ring& h = rings[o->ring];
+      const geo_point& q1 = h[o->index];
+      const geo_point& q2 = h[o->index + 1 == h.size() ? 0 : o->index + 1];
+      if (o->ring == e.ring) {
+        const uint32_t n = static_cast<uint32_t>(g.size());
+        const bool next = (e.index + 1) % n == o->index;  // e ends where o starts
+        const bool prev = (o->index + 1) % n == e.index;  // o ends where e starts
+        if (next || prev) {
+          // Consecutive edges meet only at the shared vertex unless they fold
+          // back along each other; a ring of 3 points is both at once.
+          const geo_point& far_o = next ? q2 : q1;
+          const geo_point& far_e = next ? p1 : p2;
+          if ((orient(p1, p2, far_o) == 0 && on_segment(p1, p2, far_o)) ||
+              (orient(q1, q2, far_e) == 0 && on_segment(q1, q2, far_e)))
+            return false;
+          continue;
+        }
+      }
+      if (segments_meet(p1, p2, q1, q2)) return false;
+    }
+    active.push_back(&e);
+  }
+  return true;
+}
+
 }  // namespace
 
-std::vector<ring> usable_rings(const polygon& p) {
+namespace {
+
+double snap(double v, double grid) {
+  const double k = v / grid;
+  // Beyond 2^52 grid steps the double is already coarser than the grid.
+  return std::fabs(k) < 4503599627370496.0 ? std::nearbyint(k) * grid : v;
+}
+
+}  // namespace
+
+std::vector<ring> usable_rings(const polygon& p, double grid) {
   std::vector<ring> out;
   for (const vertex_list& c : p.contour) {
     ring r;
     r.reserve(c.points.size());
-    for (const geo_point& q : c.points) {
+    for (geo_point q : c.points) {
       if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+      q = {snap(q.x, grid), snap(q.y, grid)};
       if (!r.empty() && r.back() == q) continue;
       r.push_back(q);
     }
@@ -148,8 +238,8 @@ std::vector<ring> usable_rings(const polygon& p) {
 geom_ptr region_geometry(const std::vector<ring>& rings) {
   GEOSContextHandle_t ctx = geos_context();
   if (rings.empty()) return geom_ptr(GEOSGeom_createEmptyPolygon_r(ctx));
-  if (geom_ptr g = nested_geometry(ctx, rings); g && GEOSisValid_r(ctx, g.get()) == 1)
-    return g;
+  if (cleanly_nested(rings))
+    if (geom_ptr g = nested_geometry(ctx, rings)) return g;
   return faces_geometry(ctx, rings);
 }
 

@@ -11,11 +11,13 @@ namespace platform::clip_detail {
 
 using ring = std::vector<geo_point>;
 
-// The contours that can bound area: non-finite points, repeated consecutive
+// The contours that can bound area, with every coordinate rounded to the
+// nearest multiple of `grid` (so coordinates closer than the grid mostly
+// become equal); non-finite points, repeated consecutive
 // points and the closing repeat removed; rings left with fewer than 3 points
 // dropped. (A self-crossing ring can have zero signed area and still bound
 // area, so area is not a test here.)
-std::vector<ring> usable_rings(const polygon& p);
+std::vector<ring> usable_rings(const polygon& p, double grid);
 
 // The even-odd region of the rings as a valid polygonal geometry. Properly
 // nested rings are assembled directly; crossing or overlapping rings are
