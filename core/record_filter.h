@@ -37,7 +37,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/geometry_values.h"
+
 namespace velmo {
+
+class record;
+class record_schema;
 
 // Operand kinds.
 enum : int32_t {
@@ -86,12 +91,15 @@ enum : int32_t {
   measure_num_isles = 9,
 };
 
-// One side of a term as evaluated, or a compiled constant.
+// One side of a term as evaluated, or a compiled constant. Loading a side
+// reads the geometry (of the layer's kind) for measures.
 struct filter_operand {
   int32_t type = operand_none;
   int32_t integer = 0;
   double dbl = 0.0;
   std::string text;
+  const geometry_value* geometry = nullptr;
+  geometry_kind geometry_type = geometry_kind::none;
 };
 
 class record_filter {
@@ -122,6 +130,23 @@ class record_filter {
   void set_name(std::string_view name) { name_ = name; }
   uint32_t identity() const { return identity_; }
   const std::vector<term>& terms() const { return terms_; }
+
+  // True when some term fails for the record (false: keep it). geometry is
+  // the record's value (may be null), kind the layer's geometry kind.
+  // Resolves the filter's columns in the record's schema first when the
+  // schema holds another filter's.
+  bool rejects(const record& r, const geometry_value* geometry, geometry_kind kind) const;
+  // Loads one side of one term into op (whose geometry fields the caller
+  // sets); returns the operand type.
+  int32_t load_operands(const record& r, size_t term_number, bool right_side, filter_operand& op) const;
+  // Converts the right operand's value to the left operand's type.
+  static void convert_operand(const filter_operand& left, filter_operand& right);
+  // One geometry measure of op's geometry into op; returns the type.
+  static int32_t geometry_measure(int32_t code, filter_operand& op, const std::vector<double>& parameters);
+  // Column index of every field operand in the schema (-1: a field
+  // expression); other operands 0. Both lists get one entry per term.
+  void resolve_columns(const record_schema& schema, std::vector<int32_t>& left,
+                       std::vector<int32_t>& right) const;
 
   // The filter expression of a named filter; not used by the evaluation.
   std::string second_text;
