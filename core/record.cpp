@@ -1,0 +1,633 @@
+#include "core/record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+#include "core/bin_store.h"
+#include "core/text_utils.h"
+#include "platform/base/numtext.h"
+
+namespace velmo {
+namespace {
+
+constexpr uint32_t kMaxImageText = 0xFFFF;
+
+int32_t load_i32(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+uint32_t load_u32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+double load_f64(const uint8_t* p) {
+  double v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+void store_i32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
+void store_f64(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
+
+// Truncation toward zero; values outside the 32-bit range saturate and NaN
+// gives 0, so a wild double can never make an undefined conversion.
+int32_t truncate_to_i32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return int32_t(v);
+}
+
+int8_t low_byte(int32_t v) { return int8_t(uint8_t(uint32_t(v) & 0xFF)); }
+
+}  // namespace
+
+record::record(record_schema* schema, string_pool* pool) : pool_(pool) {
+  if (pool_ == nullptr) {
+    own_pool_ = std::make_unique<string_pool>();
+    pool_ = own_pool_.get();
+  }
+  if (schema != nullptr) attach_schema(schema);
+  modified_ = false;  // a new record is not a change
+}
+
+record::~record() { clear(); }
+
+void record::attach_schema(record_schema* schema) {
+  clear();
+  schema_ = schema;
+  if (schema_ != nullptr && schema_->column_count() > 0)
+    values_ = std::make_unique<uint8_t[]>(size_t(schema_->row_size()));
+}
+
+void record::clear(bool keep_geometry_boxes) {
+  holders_.clear();
+  values_.reset();
+  if (!keep_geometry_boxes) {
+    bbox_.reset();
+    label_.reset();
+  }
+  modified_ = true;
+}
+
+uint8_t record::type_of(int32_t col) const {
+  if (schema_ == nullptr || !values_ || col < 0 || col >= schema_->column_count())
+    return col_virtual;
+  return schema_->column_type(col);
+}
+
+bool record::is_null_at(int32_t col) const {
+  if (type_of(col) == col_virtual) return true;
+  return presence(col) == 0;
+}
+
+void record::set_null_at(int32_t col) {
+  uint8_t t = type_of(col);
+  if (t == col_virtual || presence(col) == 0) return;
+  if (t == col_wstring || t == col_binary) free_holder(col);
+  presence(col) = 0;
+}
+
+// ---- owned values ----
+
+uint32_t record::new_holder() {
+  for (size_t i = 0; i < holders_.size(); ++i) {
+    if (!holders_[i]) {
+      holders_[i] = std::make_unique<holder>();
+      return uint32_t(i);
+    }
+  }
+  holders_.push_back(std::make_unique<holder>());
+  return uint32_t(holders_.size() - 1);
+}
+
+void record::free_holder(int32_t col) {
+  uint32_t idx = load_u32(slot(col));
+  if (idx < holders_.size()) holders_[idx].reset();
+}
+
+std::u16string& record::owned_wide(int32_t col) {
+  if (presence(col) != 0) {
+    uint32_t idx = load_u32(slot(col));
+    if (idx < holders_.size() && holders_[idx]) return holders_[idx]->wide;
+  }
+  uint32_t idx = new_holder();
+  std::memcpy(slot(col), &idx, 4);
+  return holders_[idx]->wide;
+}
+
+std::vector<uint8_t>& record::owned_block(int32_t col) {
+  if (presence(col) != 0) {
+    uint32_t idx = load_u32(slot(col));
+    if (idx < holders_.size() && holders_[idx]) return holders_[idx]->block;
+  }
+  uint32_t idx = new_holder();
+  std::memcpy(slot(col), &idx, 4);
+  return holders_[idx]->block;
+}
+
+const std::string* record::pool_text(int32_t col) const {
+  uint32_t idx = load_u32(slot(col));
+  return idx < pool_->size() ? &(*pool_)[idx] : nullptr;
+}
+
+void record::store_pool_text(int32_t col, std::string_view text) {
+  if (presence(col) != 0) {
+    uint32_t idx = load_u32(slot(col));
+    if (idx < pool_->size()) {
+      (*pool_)[idx].assign(text);
+      return;
+    }
+  }
+  pool_->emplace_back(text);
+  store_i32(slot(col), int32_t(pool_->size() - 1));
+}
+
+// ---- getters ----
+
+int32_t record::get_long_at(int32_t col) const {
+  uint8_t t = type_of(col);
+  if (t == col_virtual || presence(col) == 0) return 0;
+  switch (t) {
+    case col_long:
+      return load_i32(slot(col));
+    case col_double:
+      return truncate_to_i32(load_f64(slot(col)));
+    case col_string: {
+      const std::string* s = pool_text(col);
+      return s ? string_to_int(*s) : 0;
+    }
+    case col_char:
+      return int8_t(*slot(col));
+    case col_wstring:
+      return string_to_int(to_narrow(get_wtext_at(col)));
+    default:
+      return 0;
+  }
+}
+
+double record::get_double_at(int32_t col) const {
+  uint8_t t = type_of(col);
+  if (t == col_virtual || presence(col) == 0) return 0.0;
+  switch (t) {
+    case col_long:
+      return load_i32(slot(col));
+    case col_double:
+      return load_f64(slot(col));
+    case col_string: {
+      const std::string* s = pool_text(col);
+      return s ? text_to_double(*s) : 0.0;
+    }
+    case col_char:
+      return int8_t(*slot(col));
+    case col_wstring:
+      return wtext_to_double(get_wtext_at(col));
+    default:
+      return 0.0;
+  }
+}
+
+std::string record::get_text_at(int32_t col) const {
+  uint8_t t = type_of(col);
+  if (t == col_virtual || presence(col) == 0) return std::string();
+  switch (t) {
+    case col_long:
+      return int_to_string(load_i32(slot(col)));
+    case col_double:
+      return platform::format_double(load_f64(slot(col)));
+    case col_string: {
+      const std::string* s = pool_text(col);
+      return s ? *s : std::string();
+    }
+    case col_char:
+      return int_to_string(int8_t(*slot(col)));
+    case col_wstring:
+      return to_narrow(get_wtext_at(col));
+    default:
+      return std::string();
+  }
+}
+
+std::u16string record::get_wtext_at(int32_t col) const {
+  uint8_t t = type_of(col);
+  if (t == col_virtual || presence(col) == 0) return std::u16string();
+  switch (t) {
+    case col_long:
+      return int_to_wstring(load_i32(slot(col)));
+    case col_double:
+      return double_to_wtext(load_f64(slot(col)));
+    case col_string: {
+      const std::string* s = pool_text(col);
+      return s ? to_wide(*s) : std::u16string();
+    }
+    case col_char:
+      return int_to_wstring(int8_t(*slot(col)));
+    case col_wstring: {
+      uint32_t idx = load_u32(slot(col));
+      return idx < holders_.size() && holders_[idx] ? holders_[idx]->wide : std::u16string();
+    }
+    default:
+      return std::u16string();
+  }
+}
+
+std::span<const uint8_t> record::get_bin_at(int32_t col) const {
+  if (type_of(col) != col_binary || presence(col) == 0) return {};
+  uint32_t idx = load_u32(slot(col));
+  if (idx >= holders_.size() || !holders_[idx]) return {};
+  return holders_[idx]->block;
+}
+
+void record::put_bin_at(int32_t col, bin_store& store) const {
+  if (type_of(col) != col_binary || presence(col) == 0) return;
+  std::span<const uint8_t> block = get_bin_at(col);
+  store.put_blob(block.data(), uint32_t(block.size()));
+}
+
+// ---- setters ----
+
+void record::set_long_at(int32_t col, int32_t v) {
+  switch (type_of(col)) {
+    case col_long:
+      store_i32(slot(col), v);
+      break;
+    case col_double:
+      store_f64(slot(col), double(v));
+      break;
+    case col_string:
+      store_pool_text(col, int_to_string(v));
+      break;
+    case col_char:
+      *slot(col) = uint8_t(low_byte(v));
+      break;
+    case col_wstring:
+      owned_wide(col) = int_to_wstring(v);
+      break;
+    default:
+      return;  // binary, reserved and missing columns take no number
+  }
+  presence(col) = 1;
+  modified_ = true;
+}
+
+void record::set_double_at(int32_t col, double v) {
+  switch (type_of(col)) {
+    case col_long:
+      store_i32(slot(col), truncate_to_i32(v));
+      break;
+    case col_double:
+      store_f64(slot(col), v);
+      break;
+    case col_string:
+      store_pool_text(col, platform::format_double(v));
+      break;
+    case col_char:
+      *slot(col) = uint8_t(low_byte(truncate_to_i32(v)));
+      break;
+    case col_wstring:
+      owned_wide(col) = double_to_wtext(v);
+      break;
+    default:
+      return;
+  }
+  presence(col) = 1;
+  modified_ = true;
+}
+
+void record::set_text_at(int32_t col, const char* text) {
+  set_text_at(col, text ? std::string_view(text) : std::string_view());
+}
+
+void record::set_text_at(int32_t col, std::string_view text) {
+  uint8_t t = type_of(col);
+  if (t == col_virtual) return;
+  if (text.empty()) {
+    set_null_at(col);
+    modified_ = true;
+    return;
+  }
+  switch (t) {
+    case col_long:
+      store_i32(slot(col), string_to_int(text));
+      break;
+    case col_double:
+      store_f64(slot(col), text_to_double(text));
+      break;
+    case col_string:
+      store_pool_text(col, text);
+      break;
+    case col_char:
+      *slot(col) = uint8_t(low_byte(string_to_int(text)));
+      break;
+    case col_wstring:
+      owned_wide(col) = to_wide(text);
+      break;
+    default:
+      return;
+  }
+  presence(col) = 1;
+  modified_ = true;
+}
+
+void record::set_wtext_at(int32_t col, const char16_t* text) {
+  set_wtext_at(col, text ? std::u16string_view(text) : std::u16string_view());
+}
+
+void record::set_wtext_at(int32_t col, std::u16string_view text) {
+  uint8_t t = type_of(col);
+  if (t == col_virtual) return;
+  if (text.empty()) {
+    set_null_at(col);
+    modified_ = true;
+    return;
+  }
+  switch (t) {
+    case col_long:
+      store_i32(slot(col), string_to_int(to_narrow(text)));
+      break;
+    case col_double:
+      store_f64(slot(col), wtext_to_double(text));
+      break;
+    case col_string:
+      store_pool_text(col, to_narrow(text));
+      break;
+    case col_char:
+      *slot(col) = uint8_t(low_byte(string_to_int(to_narrow(text))));
+      break;
+    case col_wstring:
+      owned_wide(col).assign(text);
+      break;
+    default:
+      return;
+  }
+  presence(col) = 1;
+  modified_ = true;
+}
+
+void record::set_bin_at(int32_t col, const void* bytes, uint32_t length) {
+  if (type_of(col) != col_binary) return;
+  std::vector<uint8_t>& block = owned_block(col);
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  if (p != nullptr && length != 0)
+    block.assign(p, p + length);
+  else
+    block.clear();
+  presence(col) = 1;
+  modified_ = true;
+}
+
+// ---- boxes ----
+
+void record::set_bbox(const double* box) {
+  if (box == nullptr) {
+    bbox_.reset();
+    return;
+  }
+  bbox_ = std::array<double, 4>{box[0], box[1], box[2], box[3]};
+}
+
+void record::set_label_point(const double* point) {
+  if (point == nullptr) {
+    label_.reset();
+    return;
+  }
+  label_ = std::array<double, 2>{point[0], point[1]};
+}
+
+// ---- copies ----
+
+void record::copy_value(const record& source, int32_t from, int32_t to) {
+  switch (source.schema_->column_type(from)) {
+    case col_long:
+    case col_char:
+      set_long_at(to, source.get_long_at(from));
+      break;
+    case col_double:
+      set_double_at(to, source.get_double_at(from));
+      break;
+    case col_string:
+      set_text_at(to, source.get_text_at(from));
+      break;
+    case col_wstring:
+      set_wtext_at(to, source.get_wtext_at(from));
+      break;
+    case col_binary: {
+      std::span<const uint8_t> block = source.get_bin_at(from);
+      set_bin_at(to, block.data(), uint32_t(block.size()));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void record::assign(const record& source) {
+  if (&source == this) return;
+  clear(true);
+  schema_ = source.schema_;
+  if (schema_ != nullptr && schema_->column_count() > 0)
+    values_ = std::make_unique<uint8_t[]>(size_t(schema_->row_size()));
+  if (schema_ != nullptr) {
+    for (int32_t c = 0; c < schema_->column_count(); ++c)
+      if (!source.is_null_at(c)) copy_value(source, c, c);
+  }
+  modified_ = true;
+}
+
+void record::copy_matching(const record& source) {
+  if (schema_ == nullptr || source.schema_ == nullptr) return;
+  const record_schema& from = *source.schema_;
+  for (int32_t c = 0; c < from.column_count(); ++c) {
+    if (source.is_null_at(c)) continue;
+    int32_t to = schema_->column_index(to_upper(from.column_name(c)));
+    if (to < 0) continue;
+    uint8_t st = from.column_type(c);
+    uint8_t dt = schema_->column_type(to);
+    bool same = st == dt && from.column_width(c) <= schema_->column_width(to);
+    bool widen = dt == col_double && (st == col_long || st == col_char);
+    if (same || widen) copy_value(source, c, to);
+  }
+}
+
+// ---- record image ----
+
+void record::encode_payload(bin_store& out) const {
+  // Sizes first, so the whole image is one reservation.
+  const int32_t columns = schema_ ? schema_->column_count() : 0;
+  uint64_t total = 0;
+  for (int32_t c = 0; c < columns; ++c) {
+    total += 1;
+    if (is_null_at(c)) continue;
+    switch (schema_->column_type(c)) {
+      case col_long:
+        total += 4;
+        break;
+      case col_double:
+        total += 8;
+        break;
+      case col_char:
+        total += 1;
+        break;
+      case col_string: {
+        const std::string* s = pool_text(c);
+        total += 2 + std::min<uint64_t>(s ? s->size() : 0, kMaxImageText);
+        break;
+      }
+      case col_wstring:
+        total += 4 + 2 * uint64_t(get_wtext_at(c).size());
+        break;
+      case col_binary:
+        total += 4 + get_bin_at(c).size();
+        break;
+      default:
+        break;
+    }
+  }
+  if (total > std::numeric_limits<uint32_t>::max() - 5) throw std::bad_alloc();
+  uint32_t n = uint32_t(total);
+  uint8_t* p = out.reserve((out.marker_mode() ? 5 : 4) + n);
+  if (out.marker_mode()) *p++ = 1;
+  std::memcpy(p, &n, 4);
+  p += 4;
+  for (int32_t c = 0; c < columns; ++c) {
+    if (is_null_at(c)) {
+      *p++ = 0;
+      continue;
+    }
+    *p++ = 1;
+    switch (schema_->column_type(c)) {
+      case col_long:
+      case col_double:
+      case col_char: {
+        uint32_t width = schema_->column_type(c) == col_double ? 8 : schema_->column_type(c) == col_long ? 4 : 1;
+        std::memcpy(p, slot(c), width);
+        p += width;
+        break;
+      }
+      case col_string: {
+        const std::string* s = pool_text(c);
+        uint16_t len = uint16_t(std::min<size_t>(s ? s->size() : 0, kMaxImageText));
+        std::memcpy(p, &len, 2);
+        if (len != 0) std::memcpy(p + 2, s->data(), len);
+        p += 2 + len;
+        break;
+      }
+      case col_wstring: {
+        std::u16string w = get_wtext_at(c);
+        uint32_t count = uint32_t(w.size());
+        std::memcpy(p, &count, 4);
+        p += 4;
+        for (char16_t u : w) {
+          *p++ = uint8_t(u & 0xFF);
+          *p++ = uint8_t(u >> 8);
+        }
+        break;
+      }
+      case col_binary: {
+        std::span<const uint8_t> block = get_bin_at(c);
+        uint32_t len = uint32_t(block.size());
+        std::memcpy(p, &len, 4);
+        if (len != 0) std::memcpy(p + 4, block.data(), len);
+        p += 4 + len;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void record::write_binary(bin_store& out) const { encode_payload(out); }
+
+void record::write_binary(std::ostream& out) const {
+  bin_store image(0);
+  encode_payload(image);
+  out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+}
+
+void record::read_payload(const uint8_t* payload, uint32_t length) {
+  if (schema_ == nullptr) return;
+  bin_store in(0);
+  in.attach(payload, length);
+  for (int32_t c = 0; c < schema_->column_count(); ++c) {
+    if (in.remaining() == 0 || in.get_byte() == 0) {
+      set_null_at(c);
+      continue;
+    }
+    switch (schema_->column_type(c)) {
+      case col_long:
+        set_long_at(c, in.get_int());
+        break;
+      case col_char:
+        set_long_at(c, int8_t(in.get_byte()));
+        break;
+      case col_double:
+        set_double_at(c, in.get_double());
+        break;
+      case col_string: {
+        uint16_t n = in.get_short();
+        const uint8_t* p = in.get_bytes(n);
+        set_text_at(c, p ? std::string_view(reinterpret_cast<const char*>(p), n)
+                         : std::string_view());
+        break;
+      }
+      case col_wstring: {
+        const char16_t* w = in.get_wstring();
+        set_wtext_at(c, w ? std::u16string_view(w, in.wstring_length()) : std::u16string_view());
+        break;
+      }
+      case col_binary: {
+        const uint8_t* p = nullptr;
+        uint32_t n = 0;
+        in.get_blob(&p, &n);
+        if (p != nullptr)
+          set_bin_at(c, p, n);
+        else
+          set_null_at(c);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+bool record::read_binary(bin_store& in) {
+  uint32_t n = 0;
+  const uint8_t* len = in.get_bytes(4);
+  if (len != nullptr) n = load_u32(len);
+  uint32_t available = std::min(n, in.remaining());
+  const uint8_t* payload = in.get_bytes(available);
+  read_payload(payload, available);
+  return len != nullptr && available == n;
+}
+
+bool record::read_binary(std::istream& in) {
+  uint8_t len[4];
+  in.read(reinterpret_cast<char*>(len), 4);
+  uint32_t n = in.gcount() == 4 ? load_u32(len) : 0;
+  bool whole = in.gcount() == 4;
+  // Grow with what actually arrives, never by the announced length alone.
+  std::vector<uint8_t> payload;
+  constexpr uint32_t kChunk = 65536;
+  while (payload.size() < n && in) {
+    size_t want = std::min<size_t>(kChunk, n - payload.size());
+    size_t at = payload.size();
+    payload.resize(at + want);
+    in.read(reinterpret_cast<char*>(payload.data() + at), std::streamsize(want));
+    payload.resize(at + size_t(in.gcount()));
+  }
+  if (payload.size() < n) whole = false;
+  read_payload(payload.data(), uint32_t(payload.size()));
+  return whole;
+}
+
+}  // namespace velmo

@@ -1,0 +1,123 @@
+// The raster proxy value stream: typed values of the raster and archive
+// proxy calls, written into and read from a bin_store without markers.
+//
+// Every value is one type byte and its payload, multi-byte numbers
+// big-endian:
+//   0    text        u32 n, n bytes (Windows-1252, no terminator)
+//   3    int         s32
+//   4    float       IEEE 754 binary32
+//   5    long        s64
+//   6    double      IEEE 754 binary64
+//   7    boolean     1 byte, non-zero for true             (replies)
+//   51   byte array  u32 n, n bytes
+//   100  none        nothing                               (replies)
+//   246  error       u32 n, n bytes of message text        (replies)
+// A request is text(service), text(method), int(argument count) and that
+// many values; a reply is exactly one value, whose type byte the caller reads
+// with get_byte.
+#include <bit>
+
+#include "core/bin_store.h"
+
+namespace velmo {
+namespace {
+
+uint32_t to_big_endian(uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(v);
+  return v;
+}
+
+uint64_t to_big_endian(uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
+  return v;
+}
+
+}  // namespace
+
+void bin_store::put_be(uint8_t type, const void* v, uint32_t n) {
+  uint8_t* out = reserve(1 + n);
+  out[0] = type;
+  std::memcpy(out + 1, v, n);
+}
+
+void bin_store::put_rmi_string(std::string_view text) {
+  uint32_t n = uint32_t(text.size());
+  uint32_t be = to_big_endian(n);
+  put_be(0, &be, 4);
+  uint8_t* out = reserve(n);
+  if (n != 0) std::memcpy(out, text.data(), n);
+}
+
+void bin_store::put_rmi_call(std::string_view service, std::string_view method,
+                             int32_t arg_count) {
+  put_rmi_string(service);
+  put_rmi_string(method);
+  put_rmi_int(arg_count);
+}
+
+void bin_store::put_rmi_int(int32_t v) {
+  uint32_t be = to_big_endian(uint32_t(v));
+  put_be(3, &be, 4);
+}
+
+void bin_store::put_rmi_float(float v) {
+  uint32_t be = to_big_endian(std::bit_cast<uint32_t>(v));
+  put_be(4, &be, 4);
+}
+
+void bin_store::put_rmi_long(int64_t v) {
+  uint64_t be = to_big_endian(uint64_t(v));
+  put_be(5, &be, 8);
+}
+
+void bin_store::put_rmi_double(double v) {
+  uint64_t be = to_big_endian(std::bit_cast<uint64_t>(v));
+  put_be(6, &be, 8);
+}
+
+void bin_store::put_rmi_bytes(const void* p, uint32_t n) {
+  uint32_t be = to_big_endian(n);
+  put_be(51, &be, 4);
+  uint8_t* out = reserve(n);
+  if (n != 0) std::memcpy(out, p, n);
+}
+
+uint32_t bin_store::get_be_length() {
+  uint32_t v = 0;
+  if (!get_fixed(&v, 4)) return 0;
+  return to_big_endian(v);
+}
+
+std::string bin_store::get_rmi_string() {
+  uint32_t n = get_be_length();
+  const uint8_t* p = get_bytes(n);
+  if (p == nullptr) return std::string();
+  const void* nul = n != 0 ? std::memchr(p, 0, n) : nullptr;
+  size_t len = nul ? size_t(static_cast<const uint8_t*>(nul) - p) : n;
+  return std::string(reinterpret_cast<const char*>(p), len);
+}
+
+uint32_t bin_store::get_rmi_bytes_to_file(const std::string& path) {
+  uint32_t n = get_be_length();
+  const uint8_t* p = get_bytes(n);
+  if (p == nullptr) return 0;
+  return write_file(path, p, n) ? n : 0;
+}
+
+uint32_t bin_store::copy_rmi_bytes(bin_store& dest) {
+  uint32_t n = get_be_length();
+  const uint8_t* p = get_bytes(n);
+  if (p == nullptr) return 0;
+  if (&dest == this) {
+    // Appending may move this store's bytes: copy them out first.
+    std::string copy(reinterpret_cast<const char*>(p), n);
+    dest.put_int(int32_t(n));
+    dest.put_bytes(copy.data(), n);
+  } else {
+    dest.put_int(int32_t(n));
+    dest.put_bytes(p, n);
+  }
+  return n;
+}
+
+}  // namespace velmo
