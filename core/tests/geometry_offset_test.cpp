@@ -33,6 +33,10 @@ TEST(ContourOffset, SquareGrowsAndShrinks) {
   std::reverse(cw.points.begin(), cw.points.end());
   contour_offset(cw, out, 1);
   EXPECT_NEAR(contour_area(out), 144, 1e-9) << "orientation does not matter";
+  vertex_list closed = sq;
+  closed.points.push_back(sq[0]);
+  contour_offset(closed, out, 1);
+  expect_points_near(out, {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}});
 }
 
 TEST(ContourOffset, ProbeFindsCollapseAtMinusFive) {
