@@ -1,0 +1,172 @@
+#include "core/geometry_offset.h"
+
+#include <cmath>
+
+#include "core/geometry_clip.h"
+#include "core/geometry_contain.h"
+#include "core/geometry_segments.h"
+#include "core/geometry_simplify.h"
+
+namespace velmo {
+namespace {
+
+constexpr double side_probe = 0.001;
+constexpr double probe_step = 0.01;
+constexpr double bevel_factor = 2.0;
+constexpr double no_event = 1e15;
+constexpr double simplification_share = 0.1;
+constexpr int circle_sides = 16;
+constexpr double circle_step = 0.39269908169872414;  // pi / 8
+
+struct moved_edge {
+  geo_point a, b;
+};
+
+double dist(const geo_point& a, const geo_point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+vertex_list offset_simplified(const vertex_list& c, double step, double total, double tol) {
+  vertex_list out;
+  contour_offset_step(c, out, nullptr, step, total);
+  contour_simplify(out, tol);
+  return out;
+}
+
+}  // namespace
+
+void contour_offset_step(const vertex_list& c, vertex_list& out, vertex_list* origin,
+                         double step, double total) {
+  const size_t n = c.points.size();
+  out.points.clear();
+  if (origin) origin->points.clear();
+  if (n == 0) return;
+  std::vector<moved_edge> edges(n);
+  for (size_t i = 0; i < n; ++i) {
+    const geo_point& p = c[i];
+    const geo_point& q = c[i + 1 == n ? 0 : i + 1];
+    const double len = dist(p, q);
+    // A zero-length edge has no direction and does not move.
+    const double ux = len > 0 ? (q.x - p.x) / len : 0.0;
+    const double uy = len > 0 ? (q.y - p.y) / len : 0.0;
+    const geo_point probe{(p.x + q.x) / 2 - side_probe * uy, (p.y + q.y) / 2 + side_probe * ux};
+    double nx = -uy, ny = ux;  // left normal
+    if (contour_contains_point(c, probe)) {
+      nx = uy;
+      ny = -ux;
+    }
+    edges[i] = {{p.x + step * nx, p.y + step * ny}, {q.x + step * nx, q.y + step * ny}};
+  }
+  out.points.reserve(2 * n);
+  if (origin) origin->points.reserve(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    const moved_edge& prev = edges[i == 0 ? n - 1 : i - 1];
+    const moved_edge& cur = edges[i];
+    const segment_intersection_result r = segment_intersection(prev.a, prev.b, cur.a, cur.b);
+    const geo_point mid{(prev.b.x + cur.a.x) / 2, (prev.b.y + cur.a.y) / 2};
+    const double dx = r.point.x - mid.x, dy = r.point.y - mid.y;
+    const double limit = bevel_factor * total;
+    if (!r.within && dx * dx + dy * dy > limit * limit) {
+      out.points.push_back(prev.b);
+      out.points.push_back(cur.a);
+      if (origin) origin->points.insert(origin->points.end(), 2, c[i]);
+    } else {
+      out.points.push_back(r.point);
+      if (origin) origin->points.push_back(c[i]);
+    }
+  }
+}
+
+void contour_offset(const vertex_list& src, vertex_list& dst, double d) {
+  const double tol = std::fabs(d * simplification_share);
+  vertex_list cur = src;
+  contour_simplify(cur, tol);
+  vertex_list probe, from;
+  // Every stage lets at least one edge collapse and the simplification
+  // remove it; the cap only guards against event distances that round to
+  // nothing.
+  const size_t max_stages = 4 * src.points.size() + 16;
+  for (size_t stage = 0; stage < max_stages; ++stage) {
+    contour_offset_step(cur, probe, &from, probe_step, d);
+    double outward = no_event, inward = -no_event;
+    const size_t m = from.points.size();
+    for (size_t k = 0; k < m; ++k) {
+      const size_t k1 = k + 1 == m ? 0 : k + 1;
+      const double la = dist(from[k], from[k1]);
+      const double lo = dist(probe[k], probe[k1]);
+      if (std::fabs(lo - la) > geo_tiny_length && la > geo_tiny_length) {
+        const double t = -probe_step * la / (lo - la);
+        if (t > 0 && t < outward) outward = t;
+        if (t <= 0 && t > inward) inward = t;
+      }
+    }
+    bool staged = false;
+    if (d > 0 && d > outward) {
+      cur = offset_simplified(cur, outward, d, tol);
+      d -= outward;
+      staged = true;
+    }
+    if (d < 0 && inward > d) {
+      cur = offset_simplified(cur, inward, d, tol);
+      d -= inward;
+      continue;
+    }
+    if (!staged) break;
+  }
+  dst = offset_simplified(cur, d, d, tol);
+}
+
+void polygon_offset(polygon& p, double d) {
+  for (vertex_list& c : p.contour) {
+    vertex_list moved;
+    contour_offset(c, moved, d);
+    c = std::move(moved);
+  }
+}
+
+void line_buffer(const vertex_list& line, polygon& dst, double r) {
+  dst.clear();
+  const size_t n = line.points.size();
+  if (n < 2) return;
+  auto circle = [&](const geo_point& c) {
+    polygon p;
+    vertex_list v;
+    for (int k = 0; k < circle_sides; ++k)
+      v.points.push_back({c.x + r * std::cos(k * circle_step), c.y + r * std::sin(k * circle_step)});
+    p.add_contour(std::move(v), 0);
+    return p;
+  };
+  auto rectangle = [&](const geo_point& p1, const geo_point& p2) {
+    double a, b;
+    if (p1.x == p2.x) {
+      a = r;
+      b = 0;
+    } else if (p1.y == p2.y) {
+      a = 0;
+      b = r;
+    } else {
+      const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+      const double alpha = std::atan(dx / dy);
+      a = r * std::cos(alpha);
+      b = r * std::sin(alpha);
+      if (dy / dx > 0) {
+        a = -a;
+        b = -b;
+      }
+    }
+    polygon p;
+    p.add_contour(vertex_list{{{p1.x - a, p1.y + b},
+                               {p1.x + a, p1.y - b},
+                               {p2.x + a, p2.y - b},
+                               {p2.x - a, p2.y + b}}},
+                  0);
+    return p;
+  };
+  polygon acc = circle(line[0]);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (i > 0) acc = geometry_clip(clip_op::unite, acc, circle(line[i]));
+    acc = geometry_clip(clip_op::unite, acc, rectangle(line[i], line[i + 1]));
+  }
+  acc = geometry_clip(clip_op::unite, acc, circle(line[n - 1]));
+  if (!acc.empty()) dst = std::move(acc);
+}
+
+}  // namespace velmo

@@ -1,0 +1,192 @@
+// Loading the rows of a server reply into a recordset.
+//
+// Row stream (little-endian; the store has no marker mode, yet every value
+// carries its own presence byte):
+//   when column 0 has type code 6 (geometry column), each row starts with
+//     u8 presence (1: a geometry follows; anything else: none, row dropped)
+//     [u32 n, n bytes geometry blob]
+//   then, for each further column (from 1 with a geometry column, else 0):
+//     u8 presence (0: null, nothing follows), and when present by type code:
+//     0 u8 | 1 s16 | 2 s32 | 3 u16 n + n bytes text | 4 nothing | 5 f64 |
+//     6 u32 n + n bytes (skipped) | 7 list of texts (skipped) |
+//     8 u16 year, u8 month, day, hour, minute, second (stored as the
+//       14-digit date-time text) | 9 u32 n + 2n bytes UTF-16LE |
+//     10 list of wide texts (skipped) | 11, 12, 14 nothing |
+//     13 4 x f64 (skipped) | 15 u32 n + n bytes block | above 15 nothing
+//
+// Column mapping: source column s goes to record column s - 1 with a
+// geometry column, s without one; a mapping text of entries "t=s" or "t:s"
+// (record column first) separated by ';', tab, CR or LF replaces that. A
+// source column without a target, or whose target is not a column of the
+// schema, is walked and not stored. Reading never runs past the payload:
+// cut values read as 0 or are not stored.
+#include <cstring>
+#include <map>
+
+#include "core/bin_store.h"
+#include "core/geometry_blob.h"
+#include "core/recordset.h"
+#include "core/text_utils.h"
+#include "core/typed_value.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr int32_t code_geometry = 6;
+
+// source column -> record column, from a mapping text.
+std::map<int32_t, int32_t> parse_mapping(std::string_view text) {
+  std::map<int32_t, int32_t> out;
+  for (const auto& entry : split(text, ";\t\r\n")) {
+    size_t sep = entry.find_first_of("=:");
+    if (sep == std::string::npos) continue;  // one number only: no pair
+    int32_t target = string_to_int(std::string_view(entry).substr(0, sep));
+    int32_t source = string_to_int(std::string_view(entry).substr(sep + 1));
+    out[source] = target;
+  }
+  return out;
+}
+
+std::u16string read_utf16le(const uint8_t* p, uint32_t n) {
+  std::u16string out(n, u'\0');
+  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+  return out;
+}
+
+// Reads one present value of the type code and stores it into column col
+// of r (col -1 or r null: read and dropped).
+void read_value(bin_store& in, int32_t code, uint8_t flags, record* r, int32_t col) {
+  if (!r || col < 0) {
+    in.skip_value(code, flags);
+    return;
+  }
+  switch (code) {
+    case 0:
+      r->set_long_at(col, in.get_byte());
+      break;
+    case 1:
+      r->set_long_at(col, int16_t(in.get_short()));
+      break;
+    case 2:
+      r->set_long_at(col, in.get_int());
+      break;
+    case 3: {
+      uint16_t n = in.get_short();
+      if (const uint8_t* p = in.get_bytes(n))
+        r->set_text_at(col, std::string_view(reinterpret_cast<const char*>(p), n));
+      break;
+    }
+    case 5:
+      r->set_double_at(col, in.get_double());
+      break;
+    case 6: {
+      const uint8_t* p = nullptr;
+      uint32_t n = 0;
+      in.get_blob(&p, &n);
+      break;
+    }
+    case 8:
+      r->set_text_at(col, in.get_date());
+      break;
+    case 9: {
+      uint32_t n = uint32_t(in.get_int());
+      if (uint64_t(n) * 2 <= in.remaining()) {
+        if (const uint8_t* p = in.get_bytes(n * 2)) r->set_wtext_at(col, read_utf16le(p, n));
+      }
+      break;
+    }
+    case 7:
+    case 10:
+    case 13:
+      in.skip_value(code, flags);
+      break;
+    case 15: {
+      const uint8_t* p = nullptr;
+      uint32_t n = 0;
+      in.get_blob(&p, &n);
+      r->set_bin_at(col, p, p ? n : 0);
+      break;
+    }
+    default:  // 4, 11, 12, 14 and above 15 hold nothing
+      break;
+  }
+}
+
+// Keeps a decoded value when its kind fits the recordset's.
+bool fit_kind(geometry_kind want, geometry_kind got, geometry_value& g) {
+  if (got == want) return true;
+  if (want == geometry_kind::point && got == geometry_kind::multipoint) {
+    auto* v = std::get_if<vertex_list>(&g);
+    if (v && !v->empty()) {
+      geo_point first = v->points.front();
+      g = first;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void recordset::read_bin_store(bin_store& in, std::string_view mapping,
+                               const std::vector<typed_value>& columns, uint32_t rows) {
+  const int32_t ncols = int32_t(columns.size());
+  const bool geometry_column = ncols > 0 && columns[0].type == code_geometry;
+  const int32_t first_value = geometry_column ? 1 : 0;
+
+  // Target record column of each source column (-1: not stored).
+  std::vector<int32_t> target(size_t(ncols), -1);
+  if (mapping.empty()) {
+    for (int32_t s = first_value; s < ncols; ++s) target[size_t(s)] = geometry_column ? s - 1 : s;
+  } else {
+    for (const auto& [s, t] : parse_mapping(mapping))
+      if (s >= 0 && s < ncols) target[size_t(s)] = t;
+  }
+  for (auto& t : target) t = schema_ ? schema_->check_column_index(t) : -1;
+
+  const bool was_modified = modified_;
+  if (schema_) reserve_strings(rows);
+  const int32_t key0 = key_column(0), key1 = key_column(1);
+
+  for (uint32_t row = 0; row < rows; ++row) {
+    record* r = nullptr;
+    int32_t id = 0;
+    if (geometry_column) {
+      if (in.remaining() == 0) {
+        r = nullptr;  // not even the presence byte: dropped
+      } else if (in.get_byte() == 1) {
+        const uint8_t* blob = nullptr;
+        uint32_t n = 0;
+        in.get_blob(&blob, &n);
+        geometry_kind got = geometry_kind::none;
+        geometry_value g;
+        if (blob && geometry_from_blob(blob, n, got, g) && fit_kind(kind_, got, g)) {
+          id = insert_geometry(0, std::move(g));
+          r = id ? current_record_ : nullptr;
+        }
+      }
+    } else if (kind_ == geometry_kind::none) {
+      // Rows without geometry fit only a recordset of kind none; for other
+      // kinds they are dropped.
+      id = insert_geometry(0, geometry_value{});
+      r = id ? current_record_ : nullptr;
+    }
+
+    for (int32_t s = first_value; s < ncols; ++s) {
+      if (in.remaining() == 0 || in.get_byte() == 0) continue;  // null
+      read_value(in, columns[size_t(s)].type, columns[size_t(s)].flags, r, target[size_t(s)]);
+    }
+
+    if (r) {
+      if (!index0_.key_field.empty()) add_to_index(0, key0, *r, id);
+      if (!index1_.key_field.empty()) add_to_index(1, key1, *r, id);
+      notify();
+      r->set_modified(false);
+    }
+  }
+  modified_ = was_modified;
+  notify();
+}
+
+}  // namespace velmo

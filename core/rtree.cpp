@@ -1,0 +1,388 @@
+#include "core/rtree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velmo {
+
+using Node = RTree::Node;
+using Branch = RTree::Node::Branch;
+
+// Nodes come from blocks owned by the tree; freed nodes go to a free list
+// chained through their first branch, so inserts and reinsertions rarely
+// reach the general allocator.
+struct RTree::Pool {
+  static constexpr size_t block_nodes = 512;
+  std::vector<std::unique_ptr<Node[]>> blocks;
+  size_t used_in_last = block_nodes;
+  Node* free_list = nullptr;
+
+  Node* take() {
+    if (free_list) {
+      Node* n = free_list;
+      free_list = n->branch[0].child;
+      return n;
+    }
+    if (used_in_last == block_nodes) {
+      blocks.emplace_back(new Node[block_nodes]);
+      used_in_last = 0;
+    }
+    return &blocks.back()[used_in_last++];
+  }
+  void give(Node* n) {
+    n->branch[0].child = free_list;
+    free_list = n;
+  }
+  void reset() {
+    blocks.clear();
+    used_in_last = block_nodes;
+    free_list = nullptr;
+  }
+};
+
+namespace {
+
+struct Rect {
+  float min[2];
+  float max[2];
+};
+
+inline Rect rect_of(const Branch& b) { return {{b.min[0], b.min[1]}, {b.max[0], b.max[1]}}; }
+
+inline void set_rect(Branch& b, const Rect& r) {
+  b.min[0] = r.min[0];
+  b.min[1] = r.min[1];
+  b.max[0] = r.max[0];
+  b.max[1] = r.max[1];
+}
+
+inline Rect combine(const Rect& a, const Rect& b) {
+  return {{std::min(a.min[0], b.min[0]), std::min(a.min[1], b.min[1])},
+          {std::max(a.max[0], b.max[0]), std::max(a.max[1], b.max[1])}};
+}
+
+inline Rect cover(const Node* n) {
+  Rect r = rect_of(n->branch[0]);
+  for (int i = 1; i < n->count; ++i) r = combine(r, rect_of(n->branch[i]));
+  return r;
+}
+
+inline bool overlap(const Rect& a, const Rect& b) {
+  return rtree_detail::overlap(a.min, a.max, b.min, b.max);
+}
+
+}  // namespace
+
+// The algorithms, with access to the tree's node pool.
+struct RTreeOps {
+  RTree& t;
+
+  float volume(const Rect& r) const {
+    float hw = (r.max[0] - r.min[0]) * 0.5f;
+    float hh = (r.max[1] - r.min[1]) * 0.5f;
+    return t.unit_sphere_volume_ * (hw * hw + hh * hh);
+  }
+
+  // Least growth of volume; ties to the smaller volume; first wins after.
+  int pick_branch(const Rect& r, const Node* n) const {
+    int best = 0;
+    float best_incr = 0, best_vol = 0;
+    for (int i = 0; i < n->count; ++i) {
+      Rect cur = rect_of(n->branch[i]);
+      float vol = volume(cur);
+      float incr = volume(combine(r, cur)) - vol;
+      if (i == 0 || incr < best_incr || (incr == best_incr && vol < best_vol)) {
+        best = i;
+        best_incr = incr;
+        best_vol = vol;
+      }
+    }
+    return best;
+  }
+
+  // Adds b to n. Returns the new sibling when n had to split, else null.
+  Node* add_branch(const Branch& b, Node* n) {
+    if (n->count < RTree::max_branches) {
+      n->branch[n->count++] = b;
+      return nullptr;
+    }
+    Node* sibling = t.new_node(n->level);
+    split(n, b, sibling);
+    return sibling;
+  }
+
+  // Quadratic split of n's branches plus extra into n (group 0) and
+  // sibling (group 1).
+  void split(Node* n, const Branch& extra, Node* sibling) {
+    constexpr int total = RTree::max_branches + 1;
+    constexpr int limit = total - RTree::min_branches;
+    Branch buf[total];
+    Rect rects[total];
+    float vols[total];
+    for (int i = 0; i < RTree::max_branches; ++i) buf[i] = n->branch[i];
+    buf[RTree::max_branches] = extra;
+    Rect all = rect_of(buf[0]);
+    for (int i = 0; i < total; ++i) {
+      rects[i] = rect_of(buf[i]);
+      vols[i] = volume(rects[i]);
+      all = combine(all, rects[i]);
+    }
+    float all_vol = volume(all);
+
+    int group[total];
+    std::fill(group, group + total, -1);
+    int count[2] = {0, 0};
+    Rect gcover[2];
+    float gvol[2] = {0, 0};
+    auto classify = [&](int i, int g) {
+      group[i] = g;
+      gcover[g] = count[g] == 0 ? rects[i] : combine(rects[i], gcover[g]);
+      gvol[g] = volume(gcover[g]);
+      ++count[g];
+    };
+
+    // Seeds: the pair wasting the most volume.
+    int seed0 = 0, seed1 = 1;
+    float worst = -all_vol - 1;
+    for (int a = 0; a < total - 1; ++a) {
+      for (int b = a + 1; b < total; ++b) {
+        float waste = volume(combine(rects[a], rects[b])) - vols[a] - vols[b];
+        if (waste > worst) {
+          worst = waste;
+          seed0 = a;
+          seed1 = b;
+        }
+      }
+    }
+    classify(seed0, 0);
+    classify(seed1, 1);
+
+    while (count[0] + count[1] < total && count[0] < limit && count[1] < limit) {
+      float biggest = -1;
+      int chosen = -1, better = 0;
+      for (int i = 0; i < total; ++i) {
+        if (group[i] >= 0) continue;
+        float g0 = volume(combine(rects[i], gcover[0])) - gvol[0];
+        float g1 = volume(combine(rects[i], gcover[1])) - gvol[1];
+        float diff = g1 - g0;
+        int g = 0;
+        if (diff < 0) {
+          g = 1;
+          diff = -diff;
+        }
+        if (diff > biggest) {
+          biggest = diff;
+          chosen = i;
+          better = g;
+        } else if (diff == biggest && count[g] < count[better]) {
+          chosen = i;
+          better = g;
+        }
+      }
+      if (chosen < 0) break;  // only NaN growths remain; the fill below takes them
+      classify(chosen, better);
+    }
+    if (count[0] + count[1] < total) {
+      int g = count[0] >= limit ? 1 : 0;
+      for (int i = 0; i < total; ++i)
+        if (group[i] < 0) classify(i, g);
+    }
+
+    n->count = 0;
+    sibling->count = 0;
+    for (int i = 0; i < total; ++i) {
+      Node* dst = group[i] == 0 ? n : sibling;
+      dst->branch[dst->count++] = buf[i];
+    }
+  }
+
+  // Inserts b at level. Returns the new sibling of n when n split.
+  Node* insert_rec(const Branch& b, Node* n, int level) {
+    if (n->level > level) {
+      Rect r = rect_of(b);
+      int i = pick_branch(r, n);
+      Node* child = n->branch[i].child;
+      Node* other = insert_rec(b, child, level);
+      if (!other) {
+        set_rect(n->branch[i], combine(r, rect_of(n->branch[i])));
+        return nullptr;
+      }
+      set_rect(n->branch[i], cover(child));
+      Branch nb;
+      set_rect(nb, cover(other));
+      nb.child = other;
+      return add_branch(nb, n);
+    }
+    return add_branch(b, n);
+  }
+
+  void insert(const Branch& b, int level) {
+    Node* other = insert_rec(b, t.root_, level);
+    if (other) {
+      Node* root = t.new_node(t.root_->level + 1);
+      Branch b0, b1;
+      set_rect(b0, cover(t.root_));
+      b0.child = t.root_;
+      set_rect(b1, cover(other));
+      b1.child = other;
+      root->branch[0] = b0;
+      root->branch[1] = b1;
+      root->count = 2;
+      t.root_ = root;
+    }
+  }
+
+  static void disconnect(Node* n, int i) {
+    n->branch[i] = n->branch[n->count - 1];
+    --n->count;
+  }
+
+  // True when found and removed.
+  bool remove_rec(const Rect& r, int32_t id, Node* n, std::vector<Node*>& queued) {
+    if (n->level > 0) {
+      for (int i = 0; i < n->count; ++i) {
+        if (!overlap(r, rect_of(n->branch[i]))) continue;
+        Node* child = n->branch[i].child;
+        if (remove_rec(r, id, child, queued)) {
+          if (child->count >= RTree::min_branches) {
+            set_rect(n->branch[i], cover(child));
+          } else {
+            queued.push_back(child);
+            disconnect(n, i);
+          }
+          return true;
+        }
+      }
+      return false;
+    }
+    for (int i = 0; i < n->count; ++i) {
+      if (n->branch[i].id == id) {
+        disconnect(n, i);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool remove(const Rect& r, int32_t id) {
+    std::vector<Node*> queued;
+    if (!remove_rec(r, id, t.root_, queued)) return false;
+    // Last queued (highest level) first, so subtrees go back before entries.
+    for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
+      Node* q = *it;
+      for (int i = 0; i < q->count; ++i) insert(q->branch[i], q->level);
+      t.free_node(q);
+    }
+    if (t.root_->level > 0 && t.root_->count == 1) {
+      Node* old = t.root_;
+      t.root_ = old->branch[0].child;
+      t.free_node(old);
+    }
+    return true;
+  }
+};
+
+RTree::RTree() : pool_(std::make_unique<Pool>()) { root_ = new_node(0); }
+
+RTree::~RTree() = default;
+
+Node* RTree::new_node(int level) {
+  Node* n = pool_->take();
+  n->count = 0;
+  n->level = level;
+  return n;
+}
+
+void RTree::free_node(Node* n) { pool_->give(n); }
+
+void RTree::Insert(const float min[2], const float max[2], int32_t id) {
+  Branch b;
+  b.min[0] = min[0];
+  b.min[1] = min[1];
+  b.max[0] = max[0];
+  b.max[1] = max[1];
+  b.id = id;
+  RTreeOps{*this}.insert(b, 0);
+  ++entries_;
+}
+
+void RTree::Remove(const float min[2], const float max[2], int32_t id) {
+  Rect r{{min[0], min[1]}, {max[0], max[1]}};
+  if (RTreeOps{*this}.remove(r, id)) --entries_;
+}
+
+int RTree::Search(const float min[2], const float max[2], search_callback cb, void* context) const {
+  return search(min, max, [cb, context](int32_t id) { return cb ? cb(id, context) : true; });
+}
+
+void RTree::RemoveAll() {
+  pool_->reset();
+  root_ = new_node(0);
+  entries_ = 0;
+}
+
+int RTree::root_level() const { return root_->level; }
+int RTree::root_count() const { return root_->count; }
+
+namespace {
+void collect_leaves(const Node* n, std::vector<std::vector<int32_t>>& out) {
+  if (n->level == 0) {
+    auto& ids = out.emplace_back();
+    for (int i = 0; i < n->count; ++i) ids.push_back(n->branch[i].id);
+    return;
+  }
+  for (int i = 0; i < n->count; ++i) collect_leaves(n->branch[i].child, out);
+}
+
+bool check_node(const Node* n, bool is_root, size_t& entries) {
+  if (n->count > RTree::max_branches) return false;
+  if (!is_root && n->count < RTree::min_branches) return false;
+  if (n->level == 0) {
+    entries += size_t(n->count);
+    return true;
+  }
+  if (is_root && n->count < 2) return false;
+  for (int i = 0; i < n->count; ++i) {
+    const Branch& b = n->branch[i];
+    if (b.child->level != n->level - 1) return false;
+    Rect c = cover(b.child);
+    if (c.min[0] != b.min[0] || c.min[1] != b.min[1] || c.max[0] != b.max[0] || c.max[1] != b.max[1])
+      return false;
+    if (!check_node(b.child, false, entries)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::vector<std::vector<int32_t>> RTree::leaves() const {
+  std::vector<std::vector<int32_t>> out;
+  collect_leaves(root_, out);
+  return out;
+}
+
+bool RTree::check() const {
+  size_t entries = 0;
+  return check_node(root_, true, entries) && entries == entries_;
+}
+
+std::unique_ptr<RTree> rtree_create() { return std::make_unique<RTree>(); }
+
+void rtree_search(RTree* tree, double x1, double y1, double x2, double y2) {
+  if (!tree) return;
+  tree->result.clear();
+  float min[2] = {float(x1), float(y1)};
+  float max[2] = {float(x2), float(y2)};
+  auto& out = tree->result;
+  tree->search(min, max, [&out](int32_t id) {
+    out.push_back(id);
+    return true;
+  });
+}
+
+void rtree_search_box(double& x1, double& y1, double& x2, double& y2, RTree* tree) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  rtree_search(tree, x1, y1, x2, y2);
+}
+
+}  // namespace velmo

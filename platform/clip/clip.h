@@ -1,0 +1,43 @@
+// The polygon clipping kit: one boolean operation on two polygons.
+//
+// Contract the geometry code relies on:
+// - Inputs are read only. Each input is read even-odd over all its contours:
+//   orientation, closing repeats and hole flags do not matter. Points that
+//   are not finite and rings without area add nothing.
+// - The result is a new polygon (the `result` argument is replaced): outer
+//   contours with flag 0 running counter-clockwise, holes with flag 1 running
+//   clockwise, each point once (no closing repeat).
+// - A tolerance below clip_tolerance_floor counts as that value. Input
+//   coordinates are rounded to a grid of the tolerance before edges are
+//   sorted and intersected, so coordinates closer than it count as equal
+//   (vertices move by at most half the tolerance on each axis).
+// - Result contours of 2 vertices or fewer, or of absolute area below
+//   clip_min_area, are dropped: a touch along an edge or at a point and thin
+//   slivers give no contour, so an empty result means no overlap.
+// - Two empty inputs, an intersection with an empty input, or a difference
+//   with an empty subject give an empty result at once.
+//
+// Returns false (with an empty result) only when the computation failed.
+// Thread-safe: each thread uses its own engine context.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/clip/clip_polygon.h"
+
+namespace platform {
+
+enum class clip_op : int32_t {
+  difference = 0,    // subject minus clip
+  intersection = 1,  // subject intersect clip
+  exclusive_or = 2,  // points in exactly one of the two
+  unite = 3,         // subject union clip
+};
+
+inline constexpr double clip_tolerance_floor = 1.1920928955078125e-07;
+inline constexpr double clip_min_area = 1e-6;
+
+bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
+          polygon& result, double tolerance);
+
+}  // namespace platform
