@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/extent.h"
+
 namespace velmo {
 
 class RTree {
@@ -91,6 +93,7 @@ void rtree_search(RTree* tree, double x1, double y1, double x2, double y2);
 // Puts the box in order first (in place: swaps x1/x2 when x2 < x1 and y1/y2
 // when y2 < y1), then as rtree_search.
 void rtree_search_box(double& x1, double& y1, double& x2, double& y2, RTree* tree);
+inline void rtree_search_box(extent& box, RTree* tree) { rtree_search_box(box.x1, box.y1, box.x2, box.y2, tree); }
 
 // ---- implementation details below ----
 
