@@ -136,6 +136,7 @@ BENCHMARK(BM_BoostRTreeQuery100k)->Unit(benchmark::kMillisecond);
 #include <geos_c.h>
 
 #include "core/bin_store.h"
+#include "core/geometry_blob.h"
 #include "core/recordset.h"
 #include "core/typed_value.h"
 
@@ -246,6 +247,36 @@ void BM_LoadReply100k(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * reply_rows);
 }
 BENCHMARK(BM_LoadReply100k)->Unit(benchmark::kMillisecond);
+
+// The decoding share of the load alone: the same polygons from their
+// geometry blobs, the like of what the WKB reader does.
+void BM_DecodeBlobs100k(benchmark::State& state) {
+  const auto& payload = reply_payload();
+  std::vector<velmo::geometry_value> out(reply_rows);
+  for (auto _ : state) {
+    velmo::bin_store store(0);
+    store.attach(payload.data(), uint32_t(payload.size()));
+    for (int i = 0; i < reply_rows; ++i) {
+      store.get_byte();
+      const uint8_t* blob = nullptr;
+      uint32_t n = 0;
+      store.get_blob(&blob, &n);
+      velmo::geometry_kind kind;
+      velmo::geometry_from_blob(blob, n, kind, out[size_t(i)]);
+      store.get_byte();
+      store.skip_value(3, 0);
+      store.get_byte();
+      store.skip_value(2, 0);
+    }
+    if (store.remaining() != 0) state.SkipWithError("misaligned");
+    benchmark::DoNotOptimize(out.data());
+    state.PauseTiming();
+    for (auto& g : out) g = std::monostate{};
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * reply_rows);
+}
+BENCHMARK(BM_DecodeBlobs100k)->Unit(benchmark::kMillisecond);
 
 void BM_GeosWkbRead100k(benchmark::State& state) {
   const auto& wkb = wkb_polygons();

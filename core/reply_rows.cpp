@@ -20,6 +20,7 @@
 // source column without a target, or whose target is not a column of the
 // schema, is walked and not stored. Reading never runs past the payload:
 // cut values read as 0 or are not stored.
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -147,6 +148,11 @@ void recordset::read_bin_store(bin_store& in, std::string_view mapping,
 
   const bool was_modified = modified_;
   if (schema_) reserve_strings(rows);
+  // Room for every row up front (a cut payload only wastes the spare room).
+  const size_t room = slot_ids_.size() + std::min<size_t>(rows, in.remaining());
+  records_.reserve(room);
+  geometries_.reserve(room);
+  slot_ids_.reserve(room);
   const int32_t key0 = key_column(0), key1 = key_column(1);
 
   for (uint32_t row = 0; row < rows; ++row) {
