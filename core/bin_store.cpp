@@ -52,16 +52,13 @@ bin_store& bin_store::operator=(bin_store&& other) noexcept {
   }
   owns_ = other.owns_;
   markers_ = other.markers_;
-  cursor_ = other.cursor_;
   size_ = other.size_;
-  pending_ = other.pending_;
   capacity_ = other.capacity_;
   other.data_ = nullptr;
   other.scratch_n_ = nullptr;
   other.scratch_w_ = nullptr;
   other.owns_ = false;
-  other.cursor_ = nullptr;
-  other.read_pos_ = other.size_ = other.pending_ = other.capacity_ = 0;
+  other.read_pos_ = other.size_ = other.capacity_ = 0;
   return *this;
 }
 
@@ -75,8 +72,7 @@ void bin_store::reset() {
   if (owns_) std::free(data_);
   data_ = nullptr;
   owns_ = false;
-  cursor_ = nullptr;
-  read_pos_ = size_ = pending_ = capacity_ = 0;
+  read_pos_ = size_ = capacity_ = 0;
 }
 
 void bin_store::clear() {

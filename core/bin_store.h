@@ -96,10 +96,9 @@ class bin_store {
   // returns where they go.
   uint8_t* reserve(uint32_t n) {
     if (capacity_ - size_ < n) grow(n);
-    pending_ = n;
-    cursor_ = data_ + size_;
+    uint8_t* at = data_ + size_;
     size_ += n;
-    return cursor_;
+    return at;
   }
 
   // Overwrites 4 bytes already written at `offset` with a little-endian u32
@@ -298,9 +297,7 @@ class bin_store {
   int32_t scratch_len_[2] = {0, 0};
   bool owns_ = false;
   bool markers_ = false;
-  uint8_t* cursor_ = nullptr;
   uint32_t size_ = 0;
-  uint32_t pending_ = 0;
   uint32_t capacity_ = 0;
 };
 
