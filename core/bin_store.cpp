@@ -1,7 +1,6 @@
 #include "core/bin_store.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -15,16 +14,9 @@ namespace velmo {
 namespace {
 
 
-// UTF-16 units as little-endian bytes.
+// UTF-16 units as little-endian bytes (the host order).
 void store_utf16le(uint8_t* out, std::u16string_view text) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (!text.empty()) std::memcpy(out, text.data(), text.size() * 2);
-  } else {
-    for (char16_t c : text) {
-      *out++ = uint8_t(c & 0xFF);
-      *out++ = uint8_t(c >> 8);
-    }
-  }
+  if (!text.empty()) std::memcpy(out, text.data(), text.size() * 2);
 }
 
 // Paths are used as the file system spells them, as everywhere in the tree.

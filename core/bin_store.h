@@ -50,6 +50,7 @@
 // Thread-safety: a store belongs to one thread; there are no locks.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -58,6 +59,10 @@
 #include <utility>
 
 namespace velmo {
+
+// Numbers are copied in host order, which is the wire's little-endian order
+// on every platform this builds for.
+static_assert(std::endian::native == std::endian::little, "little-endian host expected");
 
 class bin_store {
  public:
