@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include "core/hashes.h"
 #include "core/tests/store_test_util.h"
 #include "platform/base/codepage.h"
+#include "platform/base/temp_dir.h"
 
 namespace {
 
@@ -443,13 +443,7 @@ TEST(BinStoreSkip, EveryTypeCodeAndMode) {
 
 class BinStoreFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("bin_store_test_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
+  std::string path(const char* name) const { return dir_.file(name); }
   void write(const char* name, const Bytes& content) const {
     std::ofstream(path(name), std::ios::binary)
         .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
@@ -458,7 +452,7 @@ class BinStoreFiles : public ::testing::Test {
     std::ifstream in(path(name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  std::filesystem::path dir_;
+  platform::temp_dir dir_;
 };
 
 TEST_F(BinStoreFiles, PutFileWritesABlockOrTheNullMarker) {
