@@ -98,7 +98,9 @@ class record {
   std::u16string get_wtext(std::string_view name) const { return get_wtext_at(find(name)); }
   void set_long(std::string_view name, int32_t v) { set_long_at(find(name), v); }
   void set_double(std::string_view name, double v) { set_double_at(find(name), v); }
+  void set_text(std::string_view name, const char* text) { set_text_at(find(name), text); }
   void set_text(std::string_view name, std::string_view text) { set_text_at(find(name), text); }
+  void set_wtext(std::string_view name, const char16_t* text) { set_wtext_at(find(name), text); }
   void set_wtext(std::string_view name, std::u16string_view text) { set_wtext_at(find(name), text); }
 
   // ---- geometry boxes ----
