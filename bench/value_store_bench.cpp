@@ -1,8 +1,9 @@
 // The value store and the record image against memcpy of the same bytes.
 //
-// BM_ValueStore writes 1,000,000 mixed values (rows of an int, a double and a
-// text of 10 to 40 bytes, as a reply row or a parameter list has them) into
-// a marked store and reads them back; BM_RecordImages encodes
+// BM_ValueStore writes 1,000,002 mixed values (rows of an int, a double and
+// a text of 10 to 40 bytes, as a reply row or a parameter list has them)
+// into a marked store and reads them back (BM_ValueStoreWrite and
+// BM_ValueStoreRead time the halves); BM_RecordImages encodes
 // and decodes 100,000 record images. Each has a BM_Memcpy_* partner that
 // copies the same number of bytes in the same run, so their times give the
 // ratio directly.
@@ -20,11 +21,10 @@
 
 namespace {
 
-constexpr int kValues = 1000000;
+constexpr int kRows = 333334;  // three values a row: 1,000,002 values
 constexpr int kRecords = 100000;
 
 struct mixed_values {
-  std::vector<uint8_t> kind;  // 0 int, 1 double, 2 text, in rows of three
   std::vector<int32_t> ints;
   std::vector<double> doubles;
   std::string arena;                   // the texts, one after another
@@ -37,16 +37,12 @@ const mixed_values& values() {
     std::vector<size_t> lengths;
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> len(10, 40), ch('a', 'z');
-    for (int i = 0; i < kValues; ++i) {
-      uint8_t k = uint8_t(i % 3);
-      m.kind.push_back(k);
-      if (k == 0) m.ints.push_back(int32_t(rng()));
-      if (k == 1) m.doubles.push_back(double(rng()) / 7.0);
-      if (k == 2) {
-        int n = len(rng);
-        for (int c = 0; c < n; ++c) m.arena += char(ch(rng));
-        lengths.push_back(size_t(n));
-      }
+    for (int r = 0; r < kRows; ++r) {
+      m.ints.push_back(int32_t(rng()));
+      m.doubles.push_back(double(rng()) / 7.0);
+      int n = len(rng);
+      for (int c = 0; c < n; ++c) m.arena += char(ch(rng));
+      lengths.push_back(size_t(n));
     }
     size_t at = 0;  // views only once the arena stops growing
     for (size_t n : lengths) {
@@ -59,15 +55,21 @@ const mixed_values& values() {
 }
 
 void write_values(velmo::bin_store& s, const mixed_values& m) {
-  size_t i = 0, d = 0, t = 0;
-  for (uint8_t k : m.kind) {
-    if (k == 0)
-      s.put_int(m.ints[i++]);
-    else if (k == 1)
-      s.put_double(m.doubles[d++]);
-    else
-      s.put_string(m.texts[t++]);
+  for (int r = 0; r < kRows; ++r) {
+    s.put_int(m.ints[size_t(r)]);
+    s.put_double(m.doubles[size_t(r)]);
+    s.put_string(m.texts[size_t(r)]);
   }
+}
+
+int64_t read_values(velmo::bin_store& s) {
+  int64_t sum = 0;
+  for (int r = 0; r < kRows; ++r) {
+    if (s.get_present()) sum += s.get_int();
+    if (s.get_present()) sum += int64_t(s.get_double());
+    if (s.get_present()) sum += s.get_string()[0];
+  }
+  return sum;
 }
 
 uint32_t value_store_bytes() {
@@ -85,22 +87,35 @@ void BM_ValueStore(benchmark::State& state) {
     velmo::bin_store s(1);
     write_values(s, m);
     s.rewind();
-    int64_t sum = 0;
-    for (uint8_t k : m.kind) {
-      if (!s.get_present()) continue;
-      if (k == 0)
-        sum += s.get_int();
-      else if (k == 1)
-        sum += int64_t(s.get_double());
-      else
-        sum += s.get_string()[0];
-    }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(read_values(s));
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * value_store_bytes());
-  state.counters["values"] = kValues;
+  state.counters["values"] = 3 * kRows;
 }
 BENCHMARK(BM_ValueStore)->Unit(benchmark::kMillisecond);
+
+// The two halves apart: writing into a fresh store, reading a written one.
+void BM_ValueStoreWrite(benchmark::State& state) {
+  const mixed_values& m = values();
+  for (auto _ : state) {
+    velmo::bin_store s(1);
+    write_values(s, m);
+    benchmark::DoNotOptimize(s.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * value_store_bytes());
+}
+BENCHMARK(BM_ValueStoreWrite)->Unit(benchmark::kMillisecond);
+
+void BM_ValueStoreRead(benchmark::State& state) {
+  velmo::bin_store s(1);
+  write_values(s, values());
+  for (auto _ : state) {
+    s.rewind();
+    benchmark::DoNotOptimize(read_values(s));
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * value_store_bytes());
+}
+BENCHMARK(BM_ValueStoreRead)->Unit(benchmark::kMillisecond);
 
 // One memcpy of `bytes` into a buffer allocated (and touched) beforehand:
 // the strictest baseline for writing those bytes once and reading them once.
