@@ -222,16 +222,18 @@ class bin_store {
 
   void grow(uint32_t n);
   // memcpy of distinct ranges, inlined for the short texts that make up most
-  // values (two overlapping fixed-size moves instead of a library call).
+  // values: 16 to 64 bytes as four overlapping 16-byte moves whose places
+  // depend on n without a branch, 8 to 15 as two 8-byte moves.
   static void copy_bytes(void* to, const void* from, uint32_t n) {
     auto* d = static_cast<uint8_t*>(to);
     const auto* s = static_cast<const uint8_t*>(from);
-    if (n >= 16 && n <= 32) {
+    if (n >= 16 && n <= 64) {
+      const uint32_t a = n - 16 < 16 ? n - 16 : 16;  // within [0, n - 16]
+      const uint32_t b = n > 32 ? n - 32 : 0;
       std::memcpy(d, s, 16);
+      std::memcpy(d + a, s + a, 16);
+      std::memcpy(d + b, s + b, 16);
       std::memcpy(d + n - 16, s + n - 16, 16);
-    } else if (n > 32 && n <= 64) {
-      std::memcpy(d, s, 32);
-      std::memcpy(d + n - 32, s + n - 32, 32);
     } else if (n >= 8 && n < 16) {
       std::memcpy(d, s, 8);
       std::memcpy(d + n - 8, s + n - 8, 8);

@@ -268,6 +268,21 @@ TEST(BinStoreRead, DateFieldsPastTheEndReadAsZero) {
   }
 }
 
+TEST(BinStoreRead, TextsOfEveryShortLengthRoundTrip) {
+  // Short texts take a different copy path by length: check each one.
+  std::string source(100, ' ');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = char('!' + i);
+  bin_store s(1);
+  for (size_t n = 0; n <= 100; ++n) s.put_string(std::string_view(source).substr(0, n));
+  for (size_t n = 0; n <= 100; ++n) {
+    ASSERT_TRUE(s.get_present());
+    const char* t = s.get_string();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::string(t, s.text_length()), source.substr(0, n)) << n;
+  }
+  EXPECT_EQ(s.remaining(), 0u);
+}
+
 TEST(BinStoreRead, ScratchTextsStayUntilTheNextGetterOfTheirKind) {
   bin_store s(0);
   s.put_string("first");
