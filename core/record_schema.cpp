@@ -72,12 +72,12 @@ void record_schema::parse_spec(std::string_view spec) {
 void record_schema::layout_rows() {
   value_offsets_.clear();
   presence_offsets_.clear();
-  slot_of_.assign(columns_.size(), -1);
-  presence_of_.assign(columns_.size(), -1);
+  slots_.clear();
   string_columns_ = 0;
   presence_count_ = 0;
   int32_t offset = 0;
   for (size_t i = 0; i < columns_.size(); ++i) {
+    column_slot where{columns_[i].type, -1, -1};
     int32_t slot = 0;
     switch (columns_[i].type) {
       case col_string:
@@ -100,15 +100,16 @@ void record_schema::layout_rows() {
     }
     if (slot != 0) {
       value_offsets_.push_back(offset);
-      slot_of_[i] = offset;
+      where.value = offset;
       offset += slot;
     }
     if (columns_[i].type != col_virtual) {
       presence_offsets_.push_back(offset);
-      presence_of_[i] = offset;
+      where.presence = offset;
       ++presence_count_;
       offset += 1;
     }
+    slots_.push_back(where);
   }
   row_size_ = offset;
 }

@@ -56,6 +56,14 @@ enum expression_format : int32_t {
   fmt_lpad_0 = 5,
 };
 
+// Where one column lives in a row: its type, the offset of its value slot
+// (-1: none) and of its presence byte (-1: none, virtual columns).
+struct column_slot {
+  uint8_t type;
+  int32_t value;
+  int32_t presence;
+};
+
 // One part of a parsed field expression.
 struct key_part {
   std::string text;              // field name as written, or the literal
@@ -90,8 +98,10 @@ class record_schema {
   // Value slot and presence byte offsets of a column in the row; the value
   // offset of a column without a slot is -1, the presence offset of a
   // virtual column -1.
-  int32_t value_offset(int32_t index) const { return slot_of_[size_t(index)]; }
-  int32_t presence_offset(int32_t index) const { return presence_of_[size_t(index)]; }
+  int32_t value_offset(int32_t index) const { return slots_[size_t(index)].value; }
+  int32_t presence_offset(int32_t index) const { return slots_[size_t(index)].presence; }
+  // Type and offsets of every column, in index order (for tight loops).
+  const std::vector<column_slot>& slots() const { return slots_; }
   int32_t row_size() const { return row_size_; }
   int32_t presence_count() const { return presence_count_; }
   int32_t string_column_count() const { return string_columns_; }
@@ -133,9 +143,7 @@ class record_schema {
   std::vector<column_def> columns_;  // by index
   std::map<std::string, int32_t, std::less<>> column_numbers_;
   std::map<uint32_t, int32_t> formats_;  // ELF hash of the word -> code
-  // Per column (in index order): its value slot / presence byte offset.
-  std::vector<int32_t> slot_of_;
-  std::vector<int32_t> presence_of_;
+  std::vector<column_slot> slots_;  // per column, in index order
 };
 
 }  // namespace velmo
