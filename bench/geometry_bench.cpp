@@ -2,6 +2,8 @@
 // the same pairs, and point-in-polygon against GEOS's prepared geometry.
 // The GEOS side does the same round trip as the kit: build the geometries
 // from coordinates, run the operation, copy the result's coordinates out.
+// GEOS 3.11 has no prepared test on bare coordinates, so its point-in-polygon
+// side makes one point geometry per query.
 #include <geos_c.h>
 
 #include <benchmark/benchmark.h>

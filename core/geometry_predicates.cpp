@@ -5,19 +5,10 @@
 #include "core/geometry_clip.h"
 #include "core/geometry_measures.h"
 #include "core/geometry_proximity.h"
+#include "core/text_utils.h"
 
 namespace velmo {
 namespace {
-
-bool same_word(std::string_view name, std::string_view word) {
-  if (name.size() != word.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
 
 double dist(const geo_point& a, const geo_point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -38,7 +29,7 @@ int32_t spatial_predicate_code(std::string_view name) {
   static constexpr std::string_view words[] = {"contains",   "crosses", "disjoint", "equal",
                                                "intersects", "touches", "within"};
   for (int32_t i = 0; i < 7; ++i)
-    if (same_word(name, words[i])) return i + 1;
+    if (compare_nocase(name, words[i]) == 0) return i + 1;
   return predicate_unknown;
 }
 

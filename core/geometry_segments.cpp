@@ -10,7 +10,7 @@ namespace velmo {
 namespace {
 
 bool in_range(double v, double a, double b) {
-  return v >= std::min(a, b) - geo_clip_tolerance && v <= std::max(a, b) + geo_clip_tolerance;
+  return v >= std::min(a, b) - geo_box_slack && v <= std::max(a, b) + geo_box_slack;
 }
 
 double dist(const geo_point& a, const geo_point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -51,7 +51,7 @@ segment_intersection_result segment_intersection(const geo_point& a1, const geo_
 segment_gap_result segment_gap(geo_point& a1, geo_point& a2, geo_point& b1, geo_point& b2) {
   if (a2.x < a1.x) std::swap(a1, a2);
   if (b2.x < b1.x) std::swap(b1, b2);
-  const double t = 0.01;
+  const double t = geo_comparison_tolerance;
   const segment_foot_result r1 = segment_foot_within(b1.x, b1.y, a1.x, a1.y, a2.x, a2.y, t);
   const segment_foot_result r2 = segment_foot_within(b2.x, b2.y, a1.x, a1.y, a2.x, a2.y, t);
   const segment_foot_result r3 = segment_foot_within(a1.x, a1.y, b1.x, b1.y, b2.x, b2.y, t);

@@ -62,8 +62,8 @@ void polygon_from_contour(polygon& dst, const polygon& src, int32_t i) {
 void polygon_drop_closing_points(polygon& p) {
   for (vertex_list& c : p.contour) {
     auto& pts = c.points;
-    while (pts.size() > 3 && std::fabs(pts.back().x - pts.front().x) <= geo_clip_tolerance &&
-           std::fabs(pts.back().y - pts.front().y) <= geo_clip_tolerance)
+    while (pts.size() > 3 && std::fabs(pts.back().x - pts.front().x) <= geo_box_slack &&
+           std::fabs(pts.back().y - pts.front().y) <= geo_box_slack)
       pts.pop_back();
   }
 }

@@ -42,9 +42,13 @@ inline constexpr double geo_tiny_length = 1.1920928955078125e-07;
 // Vertical segments and parallel slopes.
 inline constexpr double geo_steep_threshold = 1.1920928955078125e-05;
 // The tolerance argument of every clipping call of the geometry code (the
-// kit raises it to its floor); also the slack of segment-intersection boxes
-// and of closing-point equality.
+// kit raises it to its floor).
 inline constexpr double geo_clip_tolerance = 2.220446049250313e-16;
+// Slack of the on-segment test of a segment intersection, and of the
+// equality of a closing point with the first (the same DBL_EPSILON).
+inline constexpr double geo_box_slack = 2.220446049250313e-16;
+// Projection tolerance of segment_gap.
+inline constexpr double geo_comparison_tolerance = 0.01;
 
 // Releases the value (it becomes empty). Kind none or unknown: nothing.
 void geometry_free(geometry_kind kind, geometry_value& value);

@@ -23,6 +23,9 @@ struct geo_point {
   friend bool operator==(const geo_point&, const geo_point&) = default;
 };
 
+// Point arrays are handed to GEOS as packed x, y doubles.
+static_assert(sizeof(geo_point) == 2 * sizeof(double));
+
 struct vertex_list {
   std::vector<geo_point> points;
 

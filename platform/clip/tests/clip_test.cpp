@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -48,6 +50,8 @@ struct clip_case {
   int hole_count;
   double area;
 };
+
+void PrintTo(const clip_case& c, std::ostream* os) { *os << c.name; }
 
 class ClipContract : public ::testing::TestWithParam<clip_case> {};
 

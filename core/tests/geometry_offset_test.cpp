@@ -1,0 +1,123 @@
+#include "core/geometry_offset.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/geometry_contain.h"
+#include "core/geometry_measures.h"
+
+namespace velmo {
+namespace {
+
+vertex_list rect(double x1, double y1, double x2, double y2) {
+  return vertex_list{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}};
+}
+
+void expect_points_near(const vertex_list& v, const std::vector<geo_point>& want) {
+  ASSERT_EQ(v.points.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(v[i].x, want[i].x, 1e-9) << i;
+    EXPECT_NEAR(v[i].y, want[i].y, 1e-9) << i;
+  }
+}
+
+TEST(ContourOffset, SquareGrowsAndShrinks) {
+  const vertex_list sq = rect(0, 0, 10, 10);
+  vertex_list out;
+  contour_offset(sq, out, 1);
+  expect_points_near(out, {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}});
+  contour_offset(sq, out, -1);
+  expect_points_near(out, {{1, 1}, {9, 1}, {9, 9}, {1, 9}});
+  vertex_list cw = sq;
+  std::reverse(cw.points.begin(), cw.points.end());
+  contour_offset(cw, out, 1);
+  EXPECT_NEAR(contour_area(out), 144, 1e-9) << "orientation does not matter";
+  vertex_list closed = sq;
+  closed.points.push_back(sq[0]);
+  contour_offset(closed, out, 1);
+  expect_points_near(out, {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}});
+}
+
+TEST(ContourOffset, ProbeFindsCollapseAtMinusFive) {
+  vertex_list probe, from;
+  contour_offset_step(rect(0, 0, 10, 10), probe, &from, 0.01, -6);
+  ASSERT_EQ(probe.count(), 4);
+  ASSERT_EQ(from.count(), 4);
+  for (int k = 0; k < 4; ++k) {
+    const double la = std::hypot(from[(k + 1) % 4].x - from[k].x, from[(k + 1) % 4].y - from[k].y);
+    const double lo = std::hypot(probe[(k + 1) % 4].x - probe[k].x, probe[(k + 1) % 4].y - probe[k].y);
+    EXPECT_NEAR(-0.01 * la / (lo - la), -5, 1e-9);
+  }
+}
+
+TEST(ContourOffset, MinusSixCollapsesThroughTheCentre) {
+  vertex_list out;
+  contour_offset(rect(0, 0, 10, 10), out, -6);
+  // At -5 all four edges reach length 0; the last -1 acts on what is left.
+  ASSERT_GE(out.count(), 1);
+  EXPECT_LT(contour_area(out), 1e-9);
+  for (const geo_point& p : out.points) {
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    EXPECT_NEAR(p.x, 5, 1.5);
+    EXPECT_NEAR(p.y, 5, 1.5);
+  }
+}
+
+TEST(ContourOffset, MitreAndBevelCorners) {
+  vertex_list out, from;
+  // Right angle: the mitre lies about 0.71 from the middle of the moved ends.
+  contour_offset_step(rect(0, 0, 10, 10), out, &from, 1, 1);
+  EXPECT_EQ(out.count(), 4);
+  // A 10-degree tip gets two bevel points instead of a far mitre.
+  const double t = std::tan(5 * M_PI / 180);
+  const vertex_list tip{{{0, 0}, {100, -100 * t}, {100, 100 * t}}};
+  contour_offset_step(tip, out, &from, 1, 1);
+  ASSERT_EQ(out.count(), 4);
+  EXPECT_EQ(from[0], tip[0]);
+  EXPECT_EQ(from[1], tip[0]) << "both bevel points come from the tip";
+  EXPECT_LT(out[0].x, 0.5);
+  EXPECT_GT(out[0].x, -1.5);
+}
+
+TEST(PolygonOffset, HoleGrowsToo) {
+  polygon p;
+  p.add_contour(rect(0, 0, 10, 10), 0);
+  p.add_contour(rect(4, 4, 6, 6), 1);
+  polygon_offset(p, 1);
+  ASSERT_EQ(p.count(), 2);
+  EXPECT_EQ(p.hole, (std::vector<int32_t>{0, 1}));
+  EXPECT_NEAR(contour_area(p.contour[0]), 144, 1e-9);
+  EXPECT_NEAR(contour_area(p.contour[1]), 16, 1e-9);
+}
+
+TEST(LineBuffer, StadiumOfTwoPoints) {
+  polygon b;
+  line_buffer(vertex_list{{{0, 0}, {10, 0}}}, b, 1);
+  ASSERT_EQ(b.count(), 1);
+  EXPECT_EQ(b.hole[0], 0);
+  // A 10 x 2 rectangle and two halves of a 16-gon of radius 1 (area 8 sin(pi/8) cos(pi/8) * 2).
+  const double polygon16 = 8 * std::sin(2 * M_PI / 16);
+  EXPECT_NEAR(polygon_area(b), 20 + polygon16, 1e-5);
+  EXPECT_EQ(polygon_bbox(b), (extent{-1, -1, 11, 1}));
+  EXPECT_TRUE(polygon_contains_point(b, {5, 0.99}));
+  EXPECT_FALSE(polygon_contains_point(b, {5, 1.01}));
+  EXPECT_EQ(b.contour[0].count(), 18) << "9 points of each end cap";
+
+  line_buffer(vertex_list{{{0, 0}}}, b, 1);
+  EXPECT_TRUE(b.empty());
+}
+
+TEST(LineBuffer, SlantedSegmentIsCovered) {
+  polygon b;
+  line_buffer(vertex_list{{{0, 0}, {3, 4}, {6, 0}}}, b, 0.5);
+  ASSERT_EQ(b.count(), 1);
+  for (const geo_point& p : {geo_point{1.5, 2}, geo_point{4.5, 2}, geo_point{3, 4}})
+    EXPECT_TRUE(polygon_contains_point(b, p));
+  EXPECT_FALSE(polygon_contains_point(b, {3, 1}));
+  // Each slanted rectangle is 5 long and 1 wide.
+  EXPECT_GT(polygon_area(b), 10);
+}
+
+}  // namespace
+}  // namespace velmo
