@@ -66,6 +66,7 @@ void record_schema::parse_spec(std::string_view spec) {
     column_numbers_.emplace(col.name, int32_t(col.index));
     columns_.push_back(std::move(col));
   }
+  column_count_ = int32_t(columns_.size());
   layout_rows();
 }
 

@@ -93,7 +93,7 @@ class record_schema {
   uint8_t column_type(int32_t index) const { return columns_[size_t(index)].type; }
   int32_t column_width(int32_t index) const { return columns_[size_t(index)].width; }
   const column_def& column(int32_t index) const { return columns_[size_t(index)]; }
-  int32_t column_count() const { return int32_t(columns_.size()); }
+  int32_t column_count() const { return column_count_; }
 
   // Value slot and presence byte offsets of a column in the row; the value
   // offset of a column without a slot is -1, the presence offset of a
@@ -141,6 +141,7 @@ class record_schema {
   std::string spec_;
   std::string name_ = "recordset";
   std::vector<column_def> columns_;  // by index
+  int32_t column_count_ = 0;
   std::map<std::string, int32_t, std::less<>> column_numbers_;
   std::map<uint32_t, int32_t> formats_;  // ELF hash of the word -> code
   std::vector<column_slot> slots_;  // per column, in index order
