@@ -464,13 +464,15 @@ void record::encode_payload(bin_store& out) const {
     uint32_t n = uint32_t(schema_->column_count());
     if (n != 0) std::memset(out.reserve(n), 0, n);
   }
+  const column_slot* slots = columns ? schema_->slots().data() : nullptr;
+  const uint8_t* values = values_.get();
   for (int32_t c = 0; c < columns; ++c) {
-    const column_slot& cs = schema_->slots()[size_t(c)];
-    if (cs.presence < 0 || values_[size_t(cs.presence)] == 0) {
+    const column_slot& cs = slots[c];
+    if (cs.presence < 0 || values[cs.presence] == 0) {
       *out.reserve(1) = 0;
       continue;
     }
-    const uint8_t* v = values_.get() + cs.value;
+    const uint8_t* v = values + cs.value;
     switch (cs.type) {
       case col_long: {
         uint8_t* p = out.reserve(5);
@@ -541,23 +543,26 @@ void record::write_binary(std::ostream& out) const {
 }
 
 void record::read_payload(const uint8_t* payload, uint32_t length) {
-  if (schema_ == nullptr) return;
+  if (!values_) return;  // no value buffer: nothing can be set
+  const column_slot* slots = schema_->slots().data();
+  const int32_t columns = schema_->column_count();
   bin_store in(0);
   in.attach(payload, length);
-  for (int32_t c = 0; c < schema_->column_count(); ++c) {
+  for (int32_t c = 0; c < columns; ++c) {
+    const column_slot& cs = slots[c];
     if (in.remaining() == 0 || in.get_byte() == 0) {
       set_null_at(c);
       continue;
     }
-    switch (schema_->column_type(c)) {
+    switch (cs.type) {
       case col_long:
-        set_long_at(c, in.get_int());
+        store_own(cs, in.get_int());  // 0 when cut, as the long setter stores it
         break;
       case col_char:
-        set_long_at(c, int8_t(in.get_byte()));
+        store_own(cs, in.get_byte());
         break;
       case col_double:
-        set_double_at(c, in.get_double());
+        store_own(cs, in.get_double());
         break;
       case col_string: {
         uint16_t n = in.get_short();

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -148,6 +149,13 @@ class record {
     return schema_->slots()[size_t(col)].type;
   }
   uint8_t* slot(int32_t col) const { return values_.get() + schema_->slots()[size_t(col)].value; }
+  // Stores a number of the column's own type and marks it present.
+  template <class T>
+  void store_own(const column_slot& cs, T v) {
+    std::memcpy(values_.get() + cs.value, &v, sizeof v);
+    values_[size_t(cs.presence)] = 1;
+    modified_ = true;
+  }
   uint8_t& presence(int32_t col) const { return values_[size_t(schema_->slots()[size_t(col)].presence)]; }
   // The owned wide text / block of a column, created when absent.
   std::u16string& owned_wide(int32_t col);

@@ -39,10 +39,10 @@ type_and_width column_type_of(std::string_view word) {
 
 }  // namespace
 
-record_schema::record_schema(std::string_view spec) { parse_spec(spec); }
+record_schema::record_schema(std::string_view column_text) { parse_spec(column_text); }
 
-void record_schema::parse_spec(std::string_view spec) {
-  spec_ = std::string(spec);
+void record_schema::parse_spec(std::string_view column_text) {
+  column_text_ = std::string(column_text);
   formats_.clear();
   formats_[elf_hash_string("LPAD_0")] = fmt_lpad_0;
   formats_[elf_hash_string("LEFT")] = fmt_left;
@@ -50,7 +50,7 @@ void record_schema::parse_spec(std::string_view spec) {
   formats_[elf_hash_string("RLZ")] = fmt_rlz;
   formats_[elf_hash_string("TRIM")] = fmt_trim;
 
-  for (const std::string& entry : split(spec, ",;\t\n\r")) {
+  for (const std::string& entry : split(column_text, ",;\t\n\r")) {
     std::vector<std::string> pieces = split(entry, " :");
     if (pieces.empty()) continue;
     column_def col;
@@ -66,6 +66,7 @@ void record_schema::parse_spec(std::string_view spec) {
     column_numbers_.emplace(col.name, int32_t(col.index));
     columns_.push_back(std::move(col));
   }
+  column_count_ = int32_t(columns_.size());
   layout_rows();
 }
 
