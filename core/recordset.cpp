@@ -1,5 +1,6 @@
 #include "core/recordset.h"
 
+#include <tuple>
 #include <utility>
 
 #include "core/geometry_contain.h"
@@ -195,8 +196,15 @@ int32_t recordset::append(int32_t id, std::unique_ptr<geometry_value> geometry, 
   // Id 0 after a wrap, or an id already present, would break the inverse
   // maps: refuse.
   if (id == 0) return 0;
-  auto [it, inserted] = ids_.try_emplace(id, int32_t(slot_ids_.size()));
-  if (!inserted) return 0;
+  std::map<int32_t, int32_t>::iterator it;
+  if (ids_.empty() || id > ids_.rbegin()->first) {
+    // The usual case (automatic ids): append without a search.
+    it = ids_.emplace_hint(ids_.end(), id, int32_t(slot_ids_.size()));
+  } else {
+    bool inserted;
+    std::tie(it, inserted) = ids_.try_emplace(id, int32_t(slot_ids_.size()));
+    if (!inserted) return 0;
+  }
   int32_t slot = it->second;
   auto r = std::make_unique<record>(schema_, &pool_);
   if (box) {

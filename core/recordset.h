@@ -204,9 +204,6 @@ class recordset {
 
  private:
   friend class pick_set;
-  struct slot_box {
-    float min[2], max[2];
-  };
 
   void set_cursor(std::map<int32_t, int32_t>::iterator it);
   void refresh_label_point(int32_t slot);

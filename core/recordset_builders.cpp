@@ -203,7 +203,7 @@ int32_t recordset::add_ntt_geometry(const ntt_geometry& result) {
 void recordset::polygon_minus_records(const polygon& p, int32_t spare, polygon& result) {
   int32_t spared = spare ? slot_of(spare) : -1;
   velmo::extent box = polygon_bbox(p);
-  rtree_search_box(box.x1, box.y1, box.x2, box.y2, rtree_.get());
+  rtree_search_box(box, rtree_.get());
   std::vector<int32_t> candidates = rtree_->result;
   polygon work = p;
   for (int32_t slot : candidates) {

@@ -19,7 +19,9 @@
 // (record column first) separated by ';', tab, CR or LF replaces that. A
 // source column without a target, or whose target is not a column of the
 // schema, is walked and not stored. Reading never runs past the payload:
-// cut values read as 0 or are not stored.
+// cut values read as 0 or are not stored, and rows that start after the
+// last byte are not loaded.
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -147,9 +149,20 @@ void recordset::read_bin_store(bin_store& in, std::string_view mapping,
 
   const bool was_modified = modified_;
   if (schema_) reserve_strings(rows);
+  // Room for every row up front (a cut payload only wastes the spare room).
+  const size_t room = slot_ids_.size() + std::min<size_t>(rows, in.remaining());
+  records_.reserve(room);
+  geometries_.reserve(room);
+  slot_ids_.reserve(room);
   const int32_t key0 = key_column(0), key1 = key_column(1);
 
+  // A row takes at least one byte when the reply has any column. Once the
+  // payload is spent, the rows left could only be dropped (or, without a
+  // geometry column, become empty records): stop, so that a row count
+  // beyond the payload cannot make millions of empty records.
+  const bool rows_take_bytes = ncols > 0;
   for (uint32_t row = 0; row < rows; ++row) {
+    if (rows_take_bytes && in.remaining() == 0) break;
     record* r = nullptr;
     int32_t id = 0;
     if (geometry_column) {

@@ -6,7 +6,6 @@
 namespace velmo {
 
 using Node = RTree::Node;
-using Branch = RTree::Node::Branch;
 
 // Nodes come from blocks owned by the tree; freed nodes go to a free list
 // chained through their first branch, so inserts and reinsertions rarely
@@ -20,7 +19,7 @@ struct RTree::Pool {
   Node* take() {
     if (free_list) {
       Node* n = free_list;
-      free_list = n->branch[0].child;
+      free_list = n->ref[0].child;
       return n;
     }
     if (used_in_last == block_nodes) {
@@ -30,7 +29,7 @@ struct RTree::Pool {
     return &blocks.back()[used_in_last++];
   }
   void give(Node* n) {
-    n->branch[0].child = free_list;
+    n->ref[0].child = free_list;
     free_list = n;
   }
   void reset() {
@@ -47,14 +46,27 @@ struct Rect {
   float max[2];
 };
 
-inline Rect rect_of(const Branch& b) { return {{b.min[0], b.min[1]}, {b.max[0], b.max[1]}}; }
+// One branch outside a node: a box and its child or id.
+struct Branch {
+  Rect r;
+  Node::Ref ref;
+};
 
-inline void set_rect(Branch& b, const Rect& r) {
-  b.min[0] = r.min[0];
-  b.min[1] = r.min[1];
-  b.max[0] = r.max[0];
-  b.max[1] = r.max[1];
+inline Rect rect_at(const Node* n, int i) { return {{n->minx[i], n->miny[i]}, {n->maxx[i], n->maxy[i]}}; }
+
+inline void set_rect(Node* n, int i, const Rect& r) {
+  n->minx[i] = r.min[0];
+  n->miny[i] = r.min[1];
+  n->maxx[i] = r.max[0];
+  n->maxy[i] = r.max[1];
 }
+
+inline void put(Node* n, int i, const Branch& b) {
+  set_rect(n, i, b.r);
+  n->ref[i] = b.ref;
+}
+
+inline Branch branch_at(const Node* n, int i) { return {rect_at(n, i), n->ref[i]}; }
 
 inline Rect combine(const Rect& a, const Rect& b) {
   return {{std::min(a.min[0], b.min[0]), std::min(a.min[1], b.min[1])},
@@ -62,8 +74,8 @@ inline Rect combine(const Rect& a, const Rect& b) {
 }
 
 inline Rect cover(const Node* n) {
-  Rect r = rect_of(n->branch[0]);
-  for (int i = 1; i < n->count; ++i) r = combine(r, rect_of(n->branch[i]));
+  Rect r = rect_at(n, 0);
+  for (int i = 1; i < n->count; ++i) r = combine(r, rect_at(n, i));
   return r;
 }
 
@@ -84,18 +96,22 @@ struct RTreeOps {
   }
 
   // Least growth of volume; ties to the smaller volume; first wins after.
+  // The volumes of all eight slots are computed together, then compared in
+  // branch order.
   int pick_branch(const Rect& r, const Node* n) const {
+    const float u = t.unit_sphere_volume_;
+    float vol[RTree::max_branches], incr[RTree::max_branches];
+    for (int i = 0; i < RTree::max_branches; ++i) {
+      float hw = (n->maxx[i] - n->minx[i]) * 0.5f;
+      float hh = (n->maxy[i] - n->miny[i]) * 0.5f;
+      vol[i] = u * (hw * hw + hh * hh);
+      float cw = (std::max(r.max[0], n->maxx[i]) - std::min(r.min[0], n->minx[i])) * 0.5f;
+      float ch = (std::max(r.max[1], n->maxy[i]) - std::min(r.min[1], n->miny[i])) * 0.5f;
+      incr[i] = u * (cw * cw + ch * ch) - vol[i];
+    }
     int best = 0;
-    float best_incr = 0, best_vol = 0;
-    for (int i = 0; i < n->count; ++i) {
-      Rect cur = rect_of(n->branch[i]);
-      float vol = volume(cur);
-      float incr = volume(combine(r, cur)) - vol;
-      if (i == 0 || incr < best_incr || (incr == best_incr && vol < best_vol)) {
-        best = i;
-        best_incr = incr;
-        best_vol = vol;
-      }
+    for (int i = 1; i < n->count; ++i) {
+      if (incr[i] < incr[best] || (incr[i] == incr[best] && vol[i] < vol[best])) best = i;
     }
     return best;
   }
@@ -103,7 +119,7 @@ struct RTreeOps {
   // Adds b to n. Returns the new sibling when n had to split, else null.
   Node* add_branch(const Branch& b, Node* n) {
     if (n->count < RTree::max_branches) {
-      n->branch[n->count++] = b;
+      put(n, n->count++, b);
       return nullptr;
     }
     Node* sibling = t.new_node(n->level);
@@ -119,11 +135,11 @@ struct RTreeOps {
     Branch buf[total];
     Rect rects[total];
     float vols[total];
-    for (int i = 0; i < RTree::max_branches; ++i) buf[i] = n->branch[i];
+    for (int i = 0; i < RTree::max_branches; ++i) buf[i] = branch_at(n, i);
     buf[RTree::max_branches] = extra;
-    Rect all = rect_of(buf[0]);
+    Rect all = buf[0].r;
     for (int i = 0; i < total; ++i) {
-      rects[i] = rect_of(buf[i]);
+      rects[i] = buf[i].r;
       vols[i] = volume(rects[i]);
       all = combine(all, rects[i]);
     }
@@ -192,25 +208,27 @@ struct RTreeOps {
     sibling->count = 0;
     for (int i = 0; i < total; ++i) {
       Node* dst = group[i] == 0 ? n : sibling;
-      dst->branch[dst->count++] = buf[i];
+      put(dst, dst->count++, buf[i]);
     }
   }
 
   // Inserts b at level. Returns the new sibling of n when n split.
   Node* insert_rec(const Branch& b, Node* n, int level) {
     if (n->level > level) {
-      Rect r = rect_of(b);
-      int i = pick_branch(r, n);
-      Node* child = n->branch[i].child;
+      // Start fetching the children while the choice is computed: the
+      // descent is bound by memory latency, not by the arithmetic.
+      for (int k = 0; k < n->count; ++k) __builtin_prefetch(n->ref[k].child);
+      int i = pick_branch(b.r, n);
+      Node* child = n->ref[i].child;
       Node* other = insert_rec(b, child, level);
       if (!other) {
-        set_rect(n->branch[i], combine(r, rect_of(n->branch[i])));
+        set_rect(n, i, combine(b.r, rect_at(n, i)));
         return nullptr;
       }
-      set_rect(n->branch[i], cover(child));
+      set_rect(n, i, cover(child));
       Branch nb;
-      set_rect(nb, cover(other));
-      nb.child = other;
+      nb.r = cover(other);
+      nb.ref.child = other;
       return add_branch(nb, n);
     }
     return add_branch(b, n);
@@ -221,19 +239,19 @@ struct RTreeOps {
     if (other) {
       Node* root = t.new_node(t.root_->level + 1);
       Branch b0, b1;
-      set_rect(b0, cover(t.root_));
-      b0.child = t.root_;
-      set_rect(b1, cover(other));
-      b1.child = other;
-      root->branch[0] = b0;
-      root->branch[1] = b1;
+      b0.r = cover(t.root_);
+      b0.ref.child = t.root_;
+      b1.r = cover(other);
+      b1.ref.child = other;
+      put(root, 0, b0);
+      put(root, 1, b1);
       root->count = 2;
       t.root_ = root;
     }
   }
 
   static void disconnect(Node* n, int i) {
-    n->branch[i] = n->branch[n->count - 1];
+    put(n, i, branch_at(n, n->count - 1));
     --n->count;
   }
 
@@ -241,11 +259,11 @@ struct RTreeOps {
   bool remove_rec(const Rect& r, int32_t id, Node* n, std::vector<Node*>& queued) {
     if (n->level > 0) {
       for (int i = 0; i < n->count; ++i) {
-        if (!overlap(r, rect_of(n->branch[i]))) continue;
-        Node* child = n->branch[i].child;
+        if (!overlap(r, rect_at(n, i))) continue;
+        Node* child = n->ref[i].child;
         if (remove_rec(r, id, child, queued)) {
           if (child->count >= RTree::min_branches) {
-            set_rect(n->branch[i], cover(child));
+            set_rect(n, i, cover(child));
           } else {
             queued.push_back(child);
             disconnect(n, i);
@@ -256,7 +274,7 @@ struct RTreeOps {
       return false;
     }
     for (int i = 0; i < n->count; ++i) {
-      if (n->branch[i].id == id) {
+      if (n->ref[i].id == id) {
         disconnect(n, i);
         return true;
       }
@@ -270,12 +288,12 @@ struct RTreeOps {
     // Last queued (highest level) first, so subtrees go back before entries.
     for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
       Node* q = *it;
-      for (int i = 0; i < q->count; ++i) insert(q->branch[i], q->level);
+      for (int i = 0; i < q->count; ++i) insert(branch_at(q, i), q->level);
       t.free_node(q);
     }
     if (t.root_->level > 0 && t.root_->count == 1) {
       Node* old = t.root_;
-      t.root_ = old->branch[0].child;
+      t.root_ = old->ref[0].child;
       t.free_node(old);
     }
     return true;
@@ -290,6 +308,10 @@ Node* RTree::new_node(int level) {
   Node* n = pool_->take();
   n->count = 0;
   n->level = level;
+  for (int i = 0; i < max_branches; ++i) {
+    n->minx[i] = n->miny[i] = n->maxx[i] = n->maxy[i] = 0.0f;
+    n->ref[i].child = nullptr;
+  }
   return n;
 }
 
@@ -297,11 +319,9 @@ void RTree::free_node(Node* n) { pool_->give(n); }
 
 void RTree::Insert(const float min[2], const float max[2], int32_t id) {
   Branch b;
-  b.min[0] = min[0];
-  b.min[1] = min[1];
-  b.max[0] = max[0];
-  b.max[1] = max[1];
-  b.id = id;
+  b.r = {{min[0], min[1]}, {max[0], max[1]}};
+  b.ref.child = nullptr;
+  b.ref.id = id;
   RTreeOps{*this}.insert(b, 0);
   ++entries_;
 }
@@ -328,10 +348,10 @@ namespace {
 void collect_leaves(const Node* n, std::vector<std::vector<int32_t>>& out) {
   if (n->level == 0) {
     auto& ids = out.emplace_back();
-    for (int i = 0; i < n->count; ++i) ids.push_back(n->branch[i].id);
+    for (int i = 0; i < n->count; ++i) ids.push_back(n->ref[i].id);
     return;
   }
-  for (int i = 0; i < n->count; ++i) collect_leaves(n->branch[i].child, out);
+  for (int i = 0; i < n->count; ++i) collect_leaves(n->ref[i].child, out);
 }
 
 bool check_node(const Node* n, bool is_root, size_t& entries) {
@@ -343,12 +363,12 @@ bool check_node(const Node* n, bool is_root, size_t& entries) {
   }
   if (is_root && n->count < 2) return false;
   for (int i = 0; i < n->count; ++i) {
-    const Branch& b = n->branch[i];
-    if (b.child->level != n->level - 1) return false;
-    Rect c = cover(b.child);
+    const Node* child = n->ref[i].child;
+    if (child->level != n->level - 1) return false;
+    Rect c = cover(child), b = rect_at(n, i);
     if (c.min[0] != b.min[0] || c.min[1] != b.min[1] || c.max[0] != b.max[0] || c.max[1] != b.max[1])
       return false;
-    if (!check_node(b.child, false, entries)) return false;
+    if (!check_node(child, false, entries)) return false;
   }
   return true;
 }

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/extent.h"
+
 namespace velmo {
 
 class RTree {
@@ -91,21 +93,22 @@ void rtree_search(RTree* tree, double x1, double y1, double x2, double y2);
 // Puts the box in order first (in place: swaps x1/x2 when x2 < x1 and y1/y2
 // when y2 < y1), then as rtree_search.
 void rtree_search_box(double& x1, double& y1, double& x2, double& y2, RTree* tree);
+inline void rtree_search_box(extent& box, RTree* tree) { rtree_search_box(box.x1, box.y1, box.x2, box.y2, tree); }
 
 // ---- implementation details below ----
 
+// Branches are kept as parallel arrays (one per box side) so the choice of
+// subtree and the overlap tests run over all eight slots at once. Slots at
+// count and above hold stale but initialised values.
 struct RTree::Node {
-  struct Branch {
-    float min[2];
-    float max[2];
-    union {
-      Node* child;
-      int32_t id;
-    };
+  union Ref {
+    Node* child;  // inner nodes
+    int32_t id;   // leaves
   };
   int32_t count;
   int32_t level;  // 0 = leaf
-  Branch branch[max_branches];
+  float minx[max_branches], miny[max_branches], maxx[max_branches], maxy[max_branches];
+  Ref ref[max_branches];
 };
 
 namespace rtree_detail {
@@ -113,20 +116,31 @@ inline bool overlap(const float amin[2], const float amax[2], const float bmin[2
   return !(amin[0] > bmax[0] || bmin[0] > amax[0] || amin[1] > bmax[1] || bmin[1] > amax[1]);
 }
 
+// Bit i set when slot i of n overlaps [min, max].
+inline unsigned overlap_mask(const RTree::Node* n, const float min[2], const float max[2]) {
+  unsigned mask = 0;
+  for (int i = 0; i < RTree::max_branches; ++i) {
+    bool hit = !(min[0] > n->maxx[i] || n->minx[i] > max[0] || min[1] > n->maxy[i] || n->miny[i] > max[1]);
+    mask |= unsigned(hit) << i;
+  }
+  return mask & ((1u << n->count) - 1u);
+}
+
 template <class F>
 bool search_node(const RTree::Node* n, const float min[2], const float max[2], int& found, F& f) {
+  unsigned mask = overlap_mask(n, min, max);
   if (n->level > 0) {
-    for (int i = 0; i < n->count; ++i) {
-      const auto& b = n->branch[i];
-      if (overlap(min, max, b.min, b.max) && !search_node(b.child, min, max, found, f)) return false;
+    // Fetch every child to be visited before descending into the first.
+    for (unsigned m = mask; m; m &= m - 1) __builtin_prefetch(n->ref[__builtin_ctz(m)].child);
+    for (; mask; mask &= mask - 1) {
+      int i = __builtin_ctz(mask);
+      if (!search_node(n->ref[i].child, min, max, found, f)) return false;
     }
   } else {
-    for (int i = 0; i < n->count; ++i) {
-      const auto& b = n->branch[i];
-      if (overlap(min, max, b.min, b.max)) {
-        ++found;
-        if (!f(b.id)) return false;
-      }
+    for (; mask; mask &= mask - 1) {
+      int i = __builtin_ctz(mask);
+      ++found;
+      if (!f(n->ref[i].id)) return false;
     }
   }
   return true;

@@ -124,6 +124,7 @@ TEST_F(FilterFixture, TermsOverFiveRecords) {
       {"TIPO_ISOLA < 'a'", {1, 3, 4}},
       {"TIPO_ISOLA > 'a'", {2, 5}},        // "ab" > "a": the longer is greater
       {"TIPO_ISOLA <= 'ab'", {1, 3, 4, 5}},
+      {"TIPO_ISOLA < 'b'", {1, 3, 4, 5}},  // "ab" < "b": the first byte decides
       {"B = 1", {1, 2, 3, 4, 5}},          // binary: type none holds
       {"B < 'x'", {1, 2, 3, 4, 5}},
       {"N ! 3", {1, 2, 3, 4, 5}},

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "core/geometry_contain.h"
 #include "core/pick_set.h"
 
 namespace velmo {
@@ -186,6 +187,25 @@ TEST(Recordset, SetGeometryMovesBoxAndLabelPoints) {
   rs.insert_geometry(0, square(0, 200, 2));
   ASSERT_NE(rs.current_record()->label_point(), nullptr);
   EXPECT_EQ(rs.current_record()->label_point()[1], 201);
+}
+
+TEST(Recordset, LabelPointsLieInsidePolygonsAndAtBoxCentresOtherwise) {
+  // An L whose box centre (5, 5) lies outside it.
+  polygon ell;
+  ell.add_contour(vertex_list{{{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 10}, {0, 10}}}, 0);
+  recordset poly(geometry_kind::polygon, "p", "");
+  poly.insert_geometry(0, ell);
+  EXPECT_EQ(poly.current_record()->label_point(), nullptr);  // not until computed
+  poly.compute_centroids();
+  const double* lp = poly.record_at(0)->label_point();
+  ASSERT_NE(lp, nullptr);
+  EXPECT_TRUE(polygon_contains_point(std::get<polygon>(*poly.geometry_at(0)), {lp[0], lp[1]}))
+      << lp[0] << "," << lp[1];
+  recordset line(geometry_kind::line, "l", "");
+  line.insert_geometry(0, vertex_list{{{0, 0}, {10, 0}, {10, 4}}});
+  line.compute_centroids();
+  EXPECT_EQ(line.record_at(0)->label_point()[0], 5);
+  EXPECT_EQ(line.record_at(0)->label_point()[1], 2);
 }
 
 TEST(Recordset, CopyRecordTakesGeometryAndMatchingValues) {

@@ -205,6 +205,12 @@ TEST(ReplyRows, CutPayloadNeverReadsPastTheEnd) {
       EXPECT_TRUE(name.empty() || name == "parcel") << cut;
     }
   }
+  // A row count beyond the payload adds nothing once the bytes are spent.
+  recordset table(geometry_kind::none, "t", "N LONG");
+  bytes two;
+  two.u8(1).u32(5).u8(0);
+  load(table, two, columns({2}), 4000000000u);
+  EXPECT_EQ(table.count(), 2);
   // A cut long is stored as 0; a cut text is not stored.
   recordset rs(geometry_kind::none, "t", "T STRING(9),N LONG");
   bytes p;

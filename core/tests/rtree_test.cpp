@@ -128,6 +128,10 @@ TEST(RTree, SearchBoxOrdersReversedCorners) {
   rtree_search(&t, 21, 1, 22, 2);
   EXPECT_EQ(t.result, (std::vector<int32_t>{2}));
   rtree_search(nullptr, 0, 0, 1, 1);  // absent tree: nothing happens
+  extent box{30, 10, 29, -1};
+  rtree_search_box(box, &t);
+  EXPECT_EQ(t.result, (std::vector<int32_t>{2}));
+  EXPECT_EQ(box, (extent{29, -1, 30, 10}));
 }
 
 TEST(RTree, SearchCallbackStopsAndCounts) {
