@@ -33,7 +33,8 @@ bool http_front::start(const std::string& address, int32_t port, const std::stri
   srv.set_keep_alive_timeout(1);
   auto serve = [&handler](bool put) {
     return [&handler, put](const httplib::Request& req, httplib::Response& res) {
-      std::string answer = handler.handle(req.body, put);
+      std::string answer =
+          handler.handle(req.body, put ? transport::http_put : transport::http_post);
       if (answer.empty()) {
         res.status = 400;
         res.set_content("", "application/octet-stream");

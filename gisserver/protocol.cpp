@@ -33,9 +33,9 @@ std::string tag(const char* t) { return std::string(t, 3); }
 protocol_engine::protocol_engine(gis_database& db, const server_config& config)
     : db_(db), config_(config) {}
 
-std::string protocol_engine::handle(std::string_view frame, bool via_put) {
+std::string protocol_engine::handle(std::string_view frame, transport via) {
   std::lock_guard<std::mutex> lock(mu_);
-  count(via_put ? "put" : "post");
+  count(via == transport::http_put ? "put" : via == transport::http_post ? "post" : "socket");
   std::optional<request_frame> f = parse_frame(frame);
   if (!f) {
     count("malformed");

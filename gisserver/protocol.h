@@ -40,7 +40,7 @@ class protocol_engine : public frame_handler {
  public:
   protocol_engine(gis_database& db, const server_config& config);
 
-  std::string handle(std::string_view frame, bool via_put) override;
+  std::string handle(std::string_view frame, transport via) override;
 
   // Forgets one session (id != 0) or all; the number forgotten.
   size_t forget(uint32_t id);
