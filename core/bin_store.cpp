@@ -16,6 +16,10 @@ namespace {
 
 constexpr uint32_t kMaxShortLength = 0xFFFF;
 
+// Where an empty body "lies" in a store without bytes, so that a pointer
+// result is null only for a cut value.
+const uint8_t kNoBytes[1] = {0};
+
 // UTF-16 units as little-endian bytes.
 void store_utf16le(uint8_t* out, std::u16string_view text) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -217,9 +221,13 @@ void bin_store::put_date(std::string_view compact) {
 }
 
 std::string bin_store::get_date() {
-  int32_t year = get_short();
-  int32_t fields[5];
-  for (int32_t& f : fields) f = get_byte();
+  // Each field sits at a fixed place; one that lies past the end reads as 0
+  // (so a cut date never shifts a later byte into an earlier field).
+  uint16_t year = 0;
+  int32_t fields[5] = {0, 0, 0, 0, 0};
+  if (get_fixed(&year, 2)) {
+    for (int32_t& f : fields) f = get_byte();
+  }
   return format_compact_datetime(year, fields[0], fields[1], fields[2], fields[3], fields[4]);
 }
 
@@ -236,7 +244,7 @@ void bin_store::put_request_header() {
 
 const uint8_t* bin_store::get_bytes(uint32_t n) {
   if (size_ - read_pos_ < n) return nullptr;
-  const uint8_t* p = data_ + read_pos_;
+  const uint8_t* p = data_ ? data_ + read_pos_ : kNoBytes;
   read_pos_ += n;
   return p;
 }
@@ -252,7 +260,7 @@ const uint8_t* bin_store::take_counted(uint32_t prefix_bytes, uint32_t unit, uin
   *count = n;
   uint64_t body = uint64_t(n) * unit;
   if (uint64_t(size_ - read_pos_) < body) return nullptr;
-  const uint8_t* p = data_ + read_pos_;
+  const uint8_t* p = data_ ? data_ + read_pos_ : kNoBytes;
   read_pos_ += uint32_t(body);
   return p;
 }

@@ -127,7 +127,7 @@ const std::vector<WriterCase>& writer_cases() {
       {"null marker", [](bin_store& s) { s.put_marker(0); }, "", "00", true,
        [](bin_store&) { return std::string("-"); }, "", {}, ""},
       {"marker 5", [](bin_store& s) { s.put_marker(5); }, "", "05", true,
-       [](bin_store&) { return std::string("-"); }, "", {}, ""},
+       [](bin_store&) { return std::string("-"); }, "-", {}, ""},
       {"item mark", [](bin_store& s) { s.put_item_mark(); }, "01", "01 01", true,
        [](bin_store& s) { return std::to_string(s.get_byte()); }, "1", {1}, "0"},
       {"end mark", [](bin_store& s) { s.put_end_mark(); }, "00", "01 00", true,
@@ -476,7 +476,9 @@ TEST_F(BinStoreFiles, PutFileWritesABlockOrTheNullMarker) {
     bin_store s(markers);
     EXPECT_TRUE(s.put_file(path("data")));
     ASSERT_EQ(s.size(), 4 + 5000u + markers);
-    if (markers) EXPECT_TRUE(s.get_present());
+    if (markers) {
+      EXPECT_TRUE(s.get_present());
+    }
     EXPECT_EQ(s.get_int(), 5000);
     EXPECT_EQ(std::memcmp(s.data() + s.read_position(), content.data(), 5000), 0);
 

@@ -111,16 +111,26 @@ TEST(RmiStreamReplies, TextsAreCutAtTheFirstNul) {
 }
 
 TEST(RmiStreamReplies, LengthsPastTheBodyReadNothing) {
-  const char* cuts[] = {"", "00 00", "00 00 00 05 41 42", "FF FF FF FF 41"};
-  for (const char* cut : cuts) {
-    Bytes b = hex(cut);
+  const struct {
+    const char* bytes;
+    const char* copied;  // what copy_rmi_bytes appends to a marked store
+  } cases[] = {
+      // A prefix that cannot be read counts as a length of 0.
+      {"", "01 00 00 00 00 01"},
+      {"00 00", "01 00 00 00 00 01"},
+      // A body that runs past the end is not read at all.
+      {"00 00 00 05 41 42", ""},
+      {"FF FF FF FF 41", ""},
+  };
+  for (const auto& c : cases) {
+    Bytes b = hex(c.bytes);
     bin_store s(0);
     s.attach(b.data(), uint32_t(b.size()));
-    EXPECT_EQ(s.get_rmi_string(), "") << cut;
+    EXPECT_EQ(s.get_rmi_string(), "") << c.bytes;
     s.rewind();
     bin_store dest(1);
-    EXPECT_EQ(s.copy_rmi_bytes(dest), 0u) << cut;
-    EXPECT_EQ(dest.size(), 0u) << cut;
+    EXPECT_EQ(s.copy_rmi_bytes(dest), 0u) << c.bytes;
+    EXPECT_EQ(to_hex(dest), to_hex(hex(c.copied))) << c.bytes;
   }
 }
 
