@@ -48,8 +48,10 @@ class settings_store {
                              std::string_view section_name) const;
 
   // Fills the section from a text split at any of the delimiters, each token
-  // KEY=value or, when it holds no "=" part, KEY:value (only the first
-  // separator splits). True when the text held at least one token.
+  // KEY=value or KEY:value: the key is the first part at "=", or at ":" when
+  // "=" leaves one part and ":" splits the token; the value is the rest
+  // after the key and one separator (further separators stay in it). True
+  // when the text held at least one token.
   bool parse(std::string_view text, std::string_view delimiters, std::string_view section_name);
 
   // Reads the key first\second\third (or first\second when third is empty)

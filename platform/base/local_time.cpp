@@ -4,6 +4,8 @@
 
 namespace platform {
 
+void reload_time_zone() { ::tzset(); }
+
 bool to_local(int64_t seconds, local_fields& out) {
   time_t t = time_t(seconds);
   struct tm tm {};

@@ -16,6 +16,9 @@ struct local_fields {
   int32_t second = 0;
 };
 
+// Reads TZ again (after a test or the program changes it).
+void reload_time_zone();
+
 // False only when the system cannot convert the value.
 bool to_local(int64_t seconds, local_fields& out);
 // The local fields as seconds; daylight saving is found by the system for

@@ -1,0 +1,89 @@
+#include "core/zlib_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::vector<uint8_t> sample(size_t n, unsigned seed, bool compressible) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = compressible ? uint8_t("velmo "[i % 6] + (rng() % 3 == 0)) : uint8_t(rng());
+  return v;
+}
+
+// The zlib stream of a deflate output (past the 4 reserved bytes).
+std::vector<uint8_t> stream_of(const std::vector<uint8_t>& out) {
+  return std::vector<uint8_t>(out.begin() + 4, out.end());
+}
+
+TEST(ZlibBuffer, RoundTripsEmptySmallAndMultiChunk) {
+  struct Case { size_t size; bool compressible; };
+  const Case cases[] = {{0, true}, {1, true}, {100, false}, {16384, true},
+                        {16385, false}, {200000, true}, {100000, false}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> in = sample(c.size, unsigned(c.size), c.compressible);
+    std::vector<uint8_t> packed;
+    ASSERT_EQ(velmo::zlib_deflate_buffer(in.data(), in.size(), packed), 0) << c.size;
+    ASSERT_GE(packed.size(), 4u + 8u);  // reserved bytes, header and trailer
+    EXPECT_EQ(packed[0] | packed[1] | packed[2] | packed[3], 0);
+    EXPECT_EQ(packed[4], 0x78);  // zlib header, 32K window
+    std::vector<uint8_t> s = stream_of(packed), back;
+    ASSERT_EQ(velmo::zlib_inflate_buffer(s.data(), s.size(), back), 0) << c.size;
+    EXPECT_EQ(back, in) << c.size;
+  }
+}
+
+TEST(ZlibBuffer, OutputBlockIsSizedOnceAndReused) {
+  std::vector<uint8_t> out;
+  ASSERT_EQ(velmo::zlib_deflate_buffer(nullptr, 0, out), 0);
+  EXPECT_GE(out.capacity(), 104u);
+
+  std::vector<uint8_t> in = sample(100000, 1, false);
+  out = std::vector<uint8_t>();
+  ASSERT_EQ(velmo::zlib_deflate_buffer(in.data(), in.size(), out), 0);
+  EXPECT_EQ(out.capacity(), 110004u);
+
+  std::vector<uint8_t> big;
+  big.reserve(200000);
+  const uint8_t* block = big.data();
+  ASSERT_EQ(velmo::zlib_deflate_buffer(in.data(), in.size(), big), 0);
+  EXPECT_EQ(big.data(), block);  // a large enough block is kept
+}
+
+TEST(ZlibBuffer, CutOrCorruptStreamIsAnError) {
+  std::vector<uint8_t> in = sample(50000, 3, true), packed;
+  ASSERT_EQ(velmo::zlib_deflate_buffer(in.data(), in.size(), packed), 0);
+  const std::vector<uint8_t> s = stream_of(packed);
+
+  std::vector<uint8_t> out;
+  // Every cut short of the full stream, including an empty input, fails.
+  for (size_t cut : {size_t(0), size_t(1), size_t(2), s.size() / 2, s.size() - 4, s.size() - 1}) {
+    EXPECT_EQ(velmo::zlib_inflate_buffer(s.data(), cut, out), -3) << cut;
+    EXPECT_LE(out.size(), in.size());
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), in.begin())) << "partial output is a prefix";
+  }
+  // A flipped byte in the middle, a wrong trailer checksum, a bad header.
+  for (size_t at : {s.size() / 2, s.size() - 2, size_t(0)}) {
+    std::vector<uint8_t> bad = s;
+    bad[at] ^= 0x55;
+    EXPECT_NE(velmo::zlib_inflate_buffer(bad.data(), bad.size(), out), 0) << at;
+  }
+  // A stream that asks for a preset dictionary.
+  const uint8_t dict[] = {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00};
+  EXPECT_EQ(velmo::zlib_inflate_buffer(dict, sizeof dict, out), -3);
+}
+
+TEST(ZlibBuffer, ExpandsIntoAnAbsentBlockAndIgnoresTrailingBytes) {
+  std::vector<uint8_t> in(50000, 'a'), packed;
+  ASSERT_EQ(velmo::zlib_deflate_buffer(in.data(), in.size(), packed), 0);
+  std::vector<uint8_t> s = stream_of(packed);
+  EXPECT_LT(s.size(), 1000u);
+  s.push_back(0xEE);
+  std::vector<uint8_t> out;
+  ASSERT_EQ(velmo::zlib_inflate_buffer(s.data(), s.size(), out), 0);
+  EXPECT_EQ(out, in);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/clock.h"
+#include "platform/base/env.h"
+#include "platform/base/folders.h"
+#include "platform/base/fs.h"
+#include "platform/base/module.h"
+#include "platform/base/temp_dir.h"
+#include "platform/base/threads.h"
+
+namespace {
+
+// Sets environment variables for one test and puts them back after.
+class scoped_env {
+ public:
+  void set(const char* name, const char* value) {
+    saved_.push_back({name, platform::env_is_set(name), platform::env_get(name)});
+    if (value) platform::env_set(name, value); else platform::env_unset(name);
+  }
+  ~scoped_env() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->had) platform::env_set(it->name, it->value); else platform::env_unset(it->name);
+    }
+  }
+
+ private:
+  struct saved { std::string name; bool had; std::string value; };
+  std::vector<saved> saved_;
+};
+
+TEST(Folders, UserFoldersFollowTheEnvironment) {
+  scoped_env env;
+  env.set("HOME", "/home/tecnico");
+  env.set("XDG_DATA_HOME", nullptr);
+  env.set("XDG_CONFIG_HOME", nullptr);
+  EXPECT_EQ(platform::user_data_folder(), "/home/tecnico/.local/share");
+  EXPECT_EQ(platform::user_config_folder(), "/home/tecnico/.config");
+  env.set("XDG_DATA_HOME", "/srv/data/");
+  env.set("XDG_CONFIG_HOME", "relative/ignored");
+  EXPECT_EQ(platform::user_data_folder(), "/srv/data");
+  EXPECT_EQ(platform::user_config_folder(), "/home/tecnico/.config");
+  EXPECT_EQ(platform::data_path_for("c:\\tarno\\repository"), "/srv/data/tarno/repository");
+  EXPECT_EQ(platform::data_path_for("c:\\controlli_v2\\"), "/srv/data/controlli_v2/");
+
+  struct Case { const char* temp; const char* tmp; const char* tmpdir; const char* want; };
+  const Case cases[] = {
+      {"/t1", "/t2", "/t3", "/t1"}, {nullptr, "/t2", "/t3", "/t2"},
+      {nullptr, nullptr, "/t3/", "/t3"}, {nullptr, nullptr, nullptr, "/tmp"},
+  };
+  for (const auto& c : cases) {
+    env.set("TEMP", c.temp);
+    env.set("TMP", c.tmp);
+    env.set("TMPDIR", c.tmpdir);
+    EXPECT_EQ(platform::temp_folder(), c.want);
+  }
+}
+
+TEST(Folders, PrivateTempFolderIsOursAndClosed) {
+  platform::temp_dir base;
+  scoped_env env;
+  env.set("TEMP", base.path().c_str());
+  const std::string p = platform::private_temp_folder();
+  ASSERT_EQ(p, base.path() + "/velmo-" + std::to_string(::geteuid()));
+  struct stat st;
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+  ::chmod(p.c_str(), 0777);  // loosened by someone: closed again
+  EXPECT_EQ(platform::private_temp_folder(), p);
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+  // A link planted at the name is refused, never followed.
+  platform::temp_dir other;
+  platform::temp_dir planted_base;
+  env.set("TEMP", planted_base.path().c_str());
+  std::filesystem::create_directory_symlink(
+      other.path(), planted_base.path() + "/velmo-" + std::to_string(::geteuid()));
+  EXPECT_EQ(platform::private_temp_folder(), "");
+}
+
+TEST(Files, WildcardMasks) {
+  struct Case { const char* name; const char* mask; bool want; };
+  const Case cases[] = {
+      {"a.ecw", "*.ecw", true},  {"A.ECW", "*.ecw", true},   {"a.ecw.bak", "*.ecw", false},
+      {"ecw", "*.ecw", false},   {"noext", "*.*", true},     {"x.jpg", "?.jpg", true},
+      {"xy.jpg", "?.jpg", false}, {"plug_a.so", "plug*.so", true}, {"a.b.c", "*.c", true},
+      {"", "*", true},           {"abc", "a*b*c", true},     {"acb", "a*b*c*d", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::wildcard_match(c.name, c.mask), c.want) << c.name << " " << c.mask;
+}
+
+TEST(Files, AtomicWriteAndReadBack) {
+  platform::temp_dir dir;
+  const std::string f = dir.file("data");
+  std::string bytes("a\0b\xFF", 4), back;
+  ASSERT_TRUE(platform::write_file_atomic(f, bytes, 0600));
+  ASSERT_TRUE(platform::read_file(f, back));
+  EXPECT_EQ(back, bytes);
+  struct stat st;
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_TRUE(platform::write_file_atomic(f, "new", 0600));
+  ASSERT_TRUE(platform::read_file(f, back));
+  EXPECT_EQ(back, "new");
+  EXPECT_EQ(platform::list_folder(dir.path()).size(), 1u);  // no temporary left
+  EXPECT_FALSE(platform::write_file_atomic(dir.file("missing/x"), "y", 0600));
+  EXPECT_FALSE(platform::read_file(dir.file("none"), back));
+}
+
+TEST(Modules, LoadsOnlyFromTheProgramFolderByBareName) {
+  EXPECT_EQ(platform::module::shared_object_name("velmopt.dll"), "velmopt.so");
+  EXPECT_EQ(platform::module::shared_object_name("TarnoOliar.DLL"), "TarnoOliar.so");
+  EXPECT_EQ(platform::module::shared_object_name("plugin"), "plugin.so");
+  EXPECT_EQ(platform::module::shared_object_name("x.so"), "x.so");
+  for (const char* bad : {"", "..", "../x.dll", "/usr/lib/x.so", "c:\\x.dll", "sub/x.dll"})
+    EXPECT_EQ(platform::module::shared_object_name(bad), "") << bad;
+
+  platform::module m;
+  ASSERT_TRUE(m.load("velmo_test_module.dll")) << m.error();
+  EXPECT_EQ(m.path(), platform::program_folder() + "/velmo_test_module.so");
+  auto answer = reinterpret_cast<int (*)(int)>(m.symbol("velmo_test_module_answer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(20), 41);
+  EXPECT_EQ(m.symbol("no_such_symbol"), nullptr);
+
+  platform::module moved(std::move(m));
+  EXPECT_FALSE(m.loaded());
+  EXPECT_TRUE(moved.loaded());
+
+  // The same name in the current folder is never picked up.
+  platform::temp_dir dir;
+  platform::module elsewhere;
+  EXPECT_FALSE(elsewhere.load("velmo_test_module.dll", dir.path()));
+  EXPECT_FALSE(elsewhere.load("../base/velmo_test_module.dll"));
+  EXPECT_FALSE(elsewhere.load("velmo_test_module.dll", "relative/folder"));
+  EXPECT_FALSE(elsewhere.error().empty());
+}
+
+TEST(Clock, ManualClockReplacesTheSystemClock) {
+  platform::manual_clock clock(1000, 5);
+  {
+    platform::scoped_clock use(clock);
+    EXPECT_EQ(platform::now_ms(), 5);
+    EXPECT_EQ(platform::wall_seconds(), 1000);
+    platform::sleep_ms(300);
+    platform::sleep_ms(1000);
+    EXPECT_EQ(platform::now_ms(), 1305);
+    EXPECT_EQ(platform::wall_seconds(), 1001);
+  }
+  EXPECT_EQ(clock.sleeps(), (std::vector<int64_t>{300, 1000}));
+  EXPECT_EQ(&platform::current_clock(), &platform::system_clock());
+  EXPECT_GT(platform::wall_seconds(), 1600000000);
+}
+
+TEST(Threads, StartAndJoin) {
+  std::thread t;
+  std::atomic<int> ran{0};
+  ASSERT_TRUE(platform::start_thread(t, [&] { ++ran; }));
+  EXPECT_FALSE(platform::start_thread(t, [&] { ++ran; }));  // still joinable
+  platform::join_thread(t);
+  EXPECT_EQ(ran, 1);
+  platform::join_thread(t);  // nothing to join
+  platform::refuse_thread_starts(true);
+  EXPECT_FALSE(platform::start_thread(t, [&] { ++ran; }));
+  platform::refuse_thread_starts(false);
+  EXPECT_FALSE(t.joinable());
+}
+
+}  // namespace
