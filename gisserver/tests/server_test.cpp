@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <random>
 
 #include "gisserver/cli.h"
 #include "gisserver/login_check.h"
 #include "platform/base/env.h"
+#include "platform/base/temp_dir.h"
 #include "platform/net/child_process.h"
 #include "platform/net/http_channel.h"
 #include "platform/net/tcp_socket.h"
@@ -17,23 +17,10 @@
 namespace gisserver {
 namespace {
 
-class temp_dir {
+// A scratch folder whose registry store is the process's own.
+class temp_dir : public platform::temp_dir {
  public:
-  temp_dir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("gisserver-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directory(path_);
-    platform::env_set("VELMO_REGISTRY", file("registry"));
-  }
-  ~temp_dir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& n) const { return (path_ / n).string(); }
-
- private:
-  std::filesystem::path path_;
+  temp_dir() { platform::env_set("VELMO_REGISTRY", file("registry")); }
 };
 
 std::string program() { return std::string(VELMO_BINARY_DIR) + "/gisserver/gisserver"; }

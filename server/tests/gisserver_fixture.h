@@ -12,7 +12,7 @@
 #include "platform/base/env.h"
 #include "platform/net/child_process.h"
 #include "platform/net/http_channel.h"
-#include "server/tests/temp_folder.h"
+#include "platform/base/temp_dir.h"
 
 namespace velmo::testing {
 
@@ -81,7 +81,8 @@ class gisserver_process {
     return parse(hook(q))["forgotten"];
   }
 
-  temp_folder dir;
+  platform::temp_dir dir;
+  std::string folder() const { return dir.path() + "/"; }
   int32_t port = 0;
   int32_t socket_port = 0;
 

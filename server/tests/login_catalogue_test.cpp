@@ -186,7 +186,7 @@ TEST(LoginRecord, Layouts) {
 }
 
 TEST_F(LoginTest, ForgottenSessionIsReopenedAndTheFrameRebuilt) {
-  s.set_buffer_path(g.dir.slash());
+  s.set_buffer_path(g.folder());
   start();
   ASSERT_EQ(s.load_settings("app0", ""), 2);
   server_connection* c = s.find_application("app0");

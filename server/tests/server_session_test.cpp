@@ -113,7 +113,7 @@ TEST(SessionHello, OldServersAndMissingServersAreRefused) {
 TEST(SessionOpen, RecordFileIsWrittenPresentedAndDeleted) {
   gisserver_process g;
   ASSERT_TRUE(g.start());
-  const std::string folder = g.dir.slash();
+  const std::string folder = g.folder();
   server_session first;
   point_at(first, g, folder);
   first.record_text = "tail";
@@ -183,7 +183,7 @@ TEST(SessionOpen, WithoutBufferFolderNoFileIsUsed) {
   ASSERT_EQ(s.open(), 1);
   EXPECT_NE(s.session_id, id);
   EXPECT_EQ(g.stat("open_default"), 2);
-  for (const auto& e : std::filesystem::directory_iterator(g.dir.slash()))
+  for (const auto& e : std::filesystem::directory_iterator(g.folder()))
     EXPECT_FALSE(ends_with(e.path().string(), ".server")) << e.path();
   for (const auto& e : std::filesystem::directory_iterator("."))
     EXPECT_FALSE(ends_with(e.path().string(), ".server")) << e.path();

@@ -2,10 +2,10 @@
 // folder of its own, so no test reads the user's settings or files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 
 #include "platform/base/env.h"
-#include "server/tests/temp_folder.h"
+#include "platform/base/temp_dir.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ class isolated_environment : public ::testing::Environment {
   void SetUp() override {
     // A child started by a test (a second client) keeps its parent's folder.
     if (platform::env_is_set("VELMO_TEST_KEEP_ENV")) return;
-    folder_ = std::make_unique<velmo::testing::temp_folder>();
+    folder_ = std::make_unique<platform::temp_dir>();
     platform::env_set("VELMO_REGISTRY", folder_->file("registry"));
-    platform::env_set("TMPDIR", folder_->file(""));
+    platform::env_set("TMPDIR", folder_->path());
     platform::env_unset("TEMP");
     platform::env_unset("TMP");
     platform::env_unset("VELMO_LOGIN_KEY");
@@ -27,7 +27,7 @@ class isolated_environment : public ::testing::Environment {
   void TearDown() override { folder_.reset(); }
 
  private:
-  std::unique_ptr<velmo::testing::temp_folder> folder_;
+  std::unique_ptr<platform::temp_dir> folder_;
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new isolated_environment);
