@@ -116,6 +116,9 @@ const application_row* protocol_engine::application_by_hash(uint32_t hash) {
 }
 
 std::string protocol_engine::catalogue(session_state& s, const request_frame& f, int level) {
+  payload_reader version(f.payload);
+  uint32_t client_version = 0;
+  if (version.u32(client_version)) count("client_version_" + std::to_string(client_version));
   const application_row* app = application_by_hash(f.app_hash);
   if (app == nullptr) {
     count("catalogue_refused1");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/hashes.h"
+#include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
 #include "server/tests/gisserver_fixture.h"
@@ -69,6 +71,7 @@ TEST_F(LoginTest, MethodZeroNeedsNoExchangeAndTagsFindConnections) {
   EXPECT_EQ(c->name, "app0");
   EXPECT_EQ(c->user, "anonymous");
   EXPECT_EQ(c->version, 23);
+  EXPECT_EQ(g.stat("client_version_23"), 1);
   EXPECT_EQ(s.find_connection(""), nullptr);
   ASSERT_NE(s.find_application("app2"), nullptr);
   EXPECT_EQ(s.find_application("app2")->tag, "");
@@ -167,6 +170,29 @@ TEST_F(LoginTest, LoginStateWithoutServerSupport) {
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 0);
   EXPECT_EQ(g.stat("login_state"), 0);
+}
+
+TEST(ConnectionFiles, DestroyingAConnectionRemovesTheCacheFiles) {
+  platform::temp_dir dir;
+  for (const char* f : {"app1.buf", "other42.buf", "keep.txt", ".hidden.buf"})
+    ASSERT_TRUE(platform::write_file_atomic(dir.file(f), "x"));
+  ASSERT_TRUE(platform::make_dir(dir.file("folder.buf")));
+  {
+    server_session s;
+    auto c = s.create_connection("app1");
+    c->set_buffer_path(dir.path());
+    EXPECT_EQ(c->buffer_folder(), dir.path() + "/");
+  }
+  EXPECT_FALSE(platform::path_exists(dir.file("app1.buf")));
+  EXPECT_FALSE(platform::path_exists(dir.file("other42.buf")));
+  EXPECT_TRUE(platform::path_exists(dir.file("keep.txt")));
+  EXPECT_TRUE(platform::path_exists(dir.file(".hidden.buf")));
+  EXPECT_TRUE(platform::is_directory(dir.file("folder.buf")));
+  // An empty buffer folder removes nothing anywhere.
+  server_session s;
+  auto c = s.create_connection("app1");
+  c->set_buffer_path("");
+  EXPECT_EQ(c->buffer_folder(), "");
 }
 
 TEST(LoginRecord, Layouts) {

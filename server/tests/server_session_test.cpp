@@ -51,6 +51,20 @@ TEST(SessionFrames, LengthCodesReachTheServer) {
     ASSERT_TRUE(s.read_tag(tag)) << n;
     EXPECT_EQ(tag, "ver") << n;
   }
+  // Reads take what the answer holds, then nothing.
+  {
+    frame_spec h;
+    h.code = 9;
+    ASSERT_GT(s.send_buffer(build_frame(h, 0, 0)), 0);
+    char buf[8];
+    EXPECT_EQ(s.receive(buf, 5), 5);
+    EXPECT_EQ(s.receive(buf, 4), 2);
+    EXPECT_EQ(s.receive(buf, 4), 0);
+    // A new exchange starts reading at its own first byte.
+    ASSERT_GT(s.send_buffer(build_frame(h, 0, 0)), 0);
+    EXPECT_EQ(s.receive(buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "ver");
+  }
   // A frame whose length field lies gets no answer.
   frame_spec hello;
   hello.code = 16;
