@@ -29,8 +29,10 @@ TEST(ServerWire, ParsesEachFrameShape) {
   EXPECT_EQ(h->time, 16u);
   EXPECT_TRUE(h->payload.empty());
   // Catalogue (code 22) naming a connection: length 8 = app hash + u32.
-  auto c = parse_frame(frame(std::string("\x08\x16\x00\x07\x00\x00\x00"
-                                         "\xAA\xBB\xCC\xDD\x05\x00\x00\x00", 15), 1));
+  // (The payload views point into the frame, which must stay alive.)
+  const std::string cf = frame(std::string("\x08\x16\x00\x07\x00\x00\x00"
+                                           "\xAA\xBB\xCC\xDD\x05\x00\x00\x00", 15), 1);
+  auto c = parse_frame(cf);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->code, 22);
   EXPECT_EQ(c->session_id, 7u);
@@ -40,7 +42,8 @@ TEST(ServerWire, ParsesEachFrameShape) {
   std::string params(300, 'p');
   std::string body = std::string("\x38\x01", 2) + std::string("\x03\x00\x09\x00\x00\x00", 6) +
                      std::string("\x0D\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00", 12) + params;
-  auto e = parse_frame(frame(body, 2));
+  const std::string ef = frame(body, 2);
+  auto e = parse_frame(ef);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->kind, 13u);
   EXPECT_EQ(e->app_hash, 1u);
