@@ -23,6 +23,13 @@ bool gis_server::start() {
       return "forgotten=" + std::to_string(e->forget(id)) + "\n";
     });
     http_.add_hook("stats", [e](const std::string&) { return e->stats(); });
+    http_.add_hook("nat", [e](const std::string& q) {
+      uint32_t n = velmo::starts_with(q, "count=")
+                       ? static_cast<uint32_t>(velmo::string_to_int(q.substr(6)))
+                       : 1;
+      e->force_nat_polls(n);
+      return "nat=" + std::to_string(n) + "\n";
+    });
   }
   if (!http_.start(config_.address, config_.port, config_.resource, *engine_)) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);

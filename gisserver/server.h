@@ -6,6 +6,7 @@
 // also serves:
 //   /velmo-test/forget[?session=N]  forgets one session or all of them
 //   /velmo-test/stats               the engine's counters, "name=value" lines
+//   /velmo-test/nat[?count=N]       the next N polls (default 1) get "nat"
 #pragma once
 
 #include <memory>

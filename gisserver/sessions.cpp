@@ -57,6 +57,11 @@ size_t session_table::forget(uint32_t id) {
   return n;
 }
 
+uint32_t session_table::random_id() {
+  std::uniform_int_distribution<uint32_t> d(1, 0xFFFFFFFFu);
+  return d(rng_);
+}
+
 std::string session_table::random_challenge() {
   static const char* hex = "0123456789abcdef";
   std::uniform_int_distribution<int> d(0, 15);

@@ -51,6 +51,8 @@ class session_table {
   const std::map<uint32_t, session_state>& all() const { return sessions_; }
   // 16 random hexadecimal digits, for login challenges.
   std::string random_challenge();
+  // A random non-zero number (request and transfer ids).
+  uint32_t random_id();
 
  private:
   std::mt19937_64 rng_;
