@@ -7,6 +7,7 @@
 #include "core/hashes.h"
 #include "core/text_utils.h"
 #include "core/zlib_buffer.h"
+#include "platform/base/clock.h"
 #include "platform/base/fs.h"
 #include "server/record_cipher.h"
 #include "server/server_session.h"
@@ -115,6 +116,117 @@ std::string server_connection::schema_text(const service_descriptor& service) co
 std::string server_connection::source_schema(std::string_view service_name) const {
   const service_descriptor* d = find_service(service_name);
   return d ? schema_text(*d) : std::string();
+}
+
+// ---------------------------------------------------------------- requests
+
+frame_spec server_connection::request_spec(uint16_t code, int32_t kind,
+                                           const service_descriptor* service,
+                                           std::string payload) const {
+  frame_spec s = spec(code, std::move(payload));
+  s.names_service = true;
+  s.service_hash = service ? service->name_hash : 0;
+  s.kind = kind;
+  return s;
+}
+
+uint32_t server_connection::execute_large_request(std::string_view params, int32_t kind,
+                                                  const service_descriptor* service,
+                                                  bool& unknown) {
+  unknown = false;
+  frame_spec begin = request_spec(13, kind, service, {});
+  if (!session->send_with_recovery(begin, this)) return 0;
+  std::string tag = session->receive_answer_tag(begin, this);
+  if (tag == "nor") {
+    unknown = true;
+    return 0;
+  }
+  uint32_t transfer = 0;
+  if (tag != "tol" || !session->read_u32(transfer) || transfer == 0) return 0;
+  size_t accepted_total = 0;
+  for (size_t at = 0; at < params.size(); at += kLargeRequestChunk) {
+    std::string_view chunk = params.substr(at, kLargeRequestChunk);
+    bin_store p(0);
+    p.put_int(static_cast<int32_t>(transfer));
+    p.put_int(static_cast<int32_t>(chunk.size()));
+    p.put_bytes(chunk.data(), static_cast<uint32_t>(chunk.size()));
+    uint32_t accepted = 0;
+    if (!session->send_frame(request_spec(14, kind, service, bytes_of(p))) ||
+        !session->read_tag(tag) || tag != "tol" || !session->read_u32(accepted) ||
+        accepted != chunk.size())
+      break;
+    accepted_total += accepted;
+  }
+  if (accepted_total != params.size()) return 0;
+  bin_store p(0);
+  p.put_int(static_cast<int32_t>(transfer));
+  uint32_t id = 0;
+  if (!session->send_frame(request_spec(15, kind, service, bytes_of(p))) ||
+      !session->read_tag(tag) || tag != "tol" || !session->read_u32(id))
+    return 0;
+  return id;
+}
+
+uint32_t server_connection::execute_request(std::string_view params, int32_t kind,
+                                            const service_descriptor* service) {
+  if (params.size() > kLargeRequestChunk) {
+    bool unknown = false;
+    uint32_t id = execute_large_request(params, kind, service, unknown);
+    if (!unknown) return id;
+  }
+  frame_spec exec = request_spec(3, kind, service, std::string(params));
+  if (!session->send_with_recovery(exec, this)) return 0;
+  uint32_t id = 0;
+  if (session->receive_answer_tag(exec, this) != "tol" || !session->read_u32(id)) return 0;
+  return id;
+}
+
+void server_connection::poll_reply(service_reply& reply) {
+  bin_store p(0);
+  p.put_int(static_cast<int32_t>(reply.request_id));
+  frame_spec poll;
+  poll.code = 5;
+  poll.payload = bytes_of(p);
+  bool after_nat = false;
+  for (int attempt = 0; attempt < kPollAttempts; ++attempt) {
+    if (attempt > 0 && !after_nat) platform::sleep_ms(kPollWaitMs);
+    after_nat = false;
+    reply.state = reply_no_answer;
+    if (!session->send_frame(poll)) {
+      if (session->open() != 1) return;
+      continue;
+    }
+    std::string tag;
+    if (!session->read_tag(tag)) return;
+    if (tag == "nat") {
+      if (session->open() != 1) return;
+      after_nat = true;
+      continue;
+    }
+    if (tag != "tol") return;
+    uint8_t status;
+    uint32_t n;
+    if (!session->read_u8(status)) return;
+    reply.state = status;
+    if (!session->read_u32(n)) {
+      reply.state = reply_no_answer;
+      return;
+    }
+    reply.payload_length = n;
+    if (n == 0) return;
+    std::string bytes;
+    if (!session->read_bytes(n, bytes)) {
+      reply.state = reply_no_answer;
+      reply.payload_length = 0;
+      return;
+    }
+    reply.set_payload(std::move(bytes));
+    if (reply.service && (reply.service->flags & 1) != 0 && status == reply_complete &&
+        write_cache_file(reply))
+      reply.cached = true;
+    return;
+  }
+  reply.state = reply_no_answer;
 }
 
 // ---------------------------------------------------------------- login

@@ -27,10 +27,15 @@
 
 #include "server/request_frame.h"
 #include "server/service_catalogue.h"
+#include "server/service_reply.h"
 
 namespace velmo {
 
 class server_session;
+
+inline constexpr size_t kLargeRequestChunk = 409600;
+inline constexpr int kPollAttempts = 15;
+inline constexpr int kPollWaitMs = 1000;
 
 class server_connection {
  public:
@@ -69,11 +74,27 @@ class server_connection {
   // support, at once with a = b = 0).
   bool query_login_state(std::string_view text, int32_t& a, int32_t& b);
 
+  // ---- requests ----
+  // Sends an execute request (parameters above 409,600 bytes go through the
+  // large-request exchange unless the server does not know it); the request
+  // id, 0 when the request was not accepted or could not be sent.
+  uint32_t execute_request(std::string_view params, int32_t kind,
+                           const service_descriptor* service);
+  // The large-request exchange alone; `unknown` is set when the server
+  // answered its first frame "nor".
+  uint32_t execute_large_request(std::string_view params, int32_t kind,
+                                 const service_descriptor* service, bool& unknown);
+  // One poll with recovery (up to 15 attempts, 1,000 ms apart except right
+  // after a "nat"); the outcome is the reply's state and payload.
+  void poll_reply(service_reply& reply);
+
   // Deletes the reply cache files of the buffer folder.
   void remove_buffer_files();
 
-  // A frame spec naming this connection.
+  // A frame spec naming this connection (and, for requests, the service).
   frame_spec spec(uint16_t code, std::string payload = {}) const;
+  frame_spec request_spec(uint16_t code, int32_t kind, const service_descriptor* service,
+                          std::string payload) const;
 
  private:
   std::string buffer_folder_;

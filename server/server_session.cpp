@@ -177,8 +177,23 @@ bool server_session::read_bytes(size_t n, std::string& text) {
     read_position_ = answer_.length;
     return false;
   }
-  text.assign(n, '\0');
-  return read_exact(text.data(), n);
+  if (http_mode) {
+    text.assign(n, '\0');
+    return read_exact(text.data(), n);
+  }
+  // On the socket the buffer grows only with the bytes that really came.
+  constexpr size_t kPiece = 1u << 20;
+  text.clear();
+  while (text.size() < n) {
+    size_t at = text.size();
+    size_t piece = std::min(kPiece, n - at);
+    text.resize(at + piece);
+    if (!read_exact(text.data() + at, piece)) {
+      text.resize(at);
+      return false;
+    }
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- recovery
