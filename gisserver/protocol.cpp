@@ -107,6 +107,7 @@ std::string protocol_engine::open(const request_frame& f) {
   open_kind how;
   session_state& s = sessions_.open(velmo::rc4_crypt(velmo::session_key(), record), how);
   count(how == open_kind::resumed          ? "open_resumed"
+        : how == open_kind::restored       ? "open_restored"
         : how == open_kind::default_record ? "open_default"
                                            : "open_fresh");
   int64_t offset = platform::wall_seconds() - static_cast<int64_t>(client_time);

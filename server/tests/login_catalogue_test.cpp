@@ -223,7 +223,7 @@ TEST_F(LoginTest, ForgottenSessionIsReopenedAndTheFrameRebuilt) {
   EXPECT_EQ(s.receive_answer_tag(spec, c), "tol");
   EXPECT_NE(s.session_id, old_id);
   EXPECT_EQ(g.stat("nat"), 1);
-  EXPECT_EQ(g.stat("open_fresh"), 1);
+  EXPECT_EQ(g.stat("open_restored"), 1);
   EXPECT_EQ(g.stat("catalogue0"), 3);  // login, reload, the resent frame
   // Without a connection to reload the session is closed.
   EXPECT_EQ(g.forget(), 1);
