@@ -6,6 +6,7 @@
 #include "core/zlib_buffer.h"
 #include "platform/base/clock.h"
 #include "platform/base/fs.h"
+#include "platform/net/tcp_socket.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
 #include "server/server_session.h"
@@ -233,18 +234,47 @@ TEST_F(RequestTest, PollRecoversFromNat) {
   EXPECT_TRUE(clock.sleeps().empty());
 }
 
-TEST_F(RequestTest, PollWaitsBetweenAttemptsAfterAFailedSend) {
-  start();
-  platform::manual_clock clock;
-  platform::scoped_clock use(clock);
+TEST(PollRecovery, WaitsBeforeTheNextAttemptAfterAFailedSend) {
+  testing::gisserver_process g;
+  ASSERT_EQ(g.command({"service", "*", "one", "1", "--columns", "v:2", "--sql", "SELECT 1"}), 0);
+  ASSERT_TRUE(g.start({}, true));
+  server_session s;
+  s.http_mode = false;
+  s.address = "127.0.0.1";
+  s.port = g.socket_port;
+  ASSERT_EQ(s.open(), 1);
+  ASSERT_EQ(s.load_settings("app0", ""), 2);
+  server_connection* c = s.find_application("app0");
   service_reply r;
   r.connection = c;
-  r.request_id = 1;
-  // The server goes away: the first send fails and so does the reopen.
-  g.stop();
+  r.service = c->share_service("one");
+  r.request_id = c->execute_request("", 1, r.service.get());
+  ASSERT_NE(r.request_id, 0u);
+  // Lose the socket: a failed connect elsewhere leaves the session without one.
+  int32_t dead;
+  {
+    platform::net::tcp_listener l;
+    ASSERT_TRUE(l.listen("127.0.0.1", 0));
+    dead = l.port();
+  }
+  s.port = dead;
+  EXPECT_NE(s.connect_socket(), 0);
+  s.port = g.socket_port;
+  platform::manual_clock clock;
+  platform::scoped_clock use(clock);
   c->poll_reply(r);
-  EXPECT_EQ(r.state, reply_no_answer);
-  EXPECT_TRUE(clock.sleeps().empty());
+  EXPECT_EQ(r.state, reply_complete);
+  EXPECT_EQ(clock.sleeps(), std::vector<int64_t>{1000});
+  // Without a server the reopen fails and the poll stops at once.
+  g.stop();
+  service_reply lost;
+  lost.connection = c;
+  lost.request_id = 7;
+  s.port = dead;
+  s.connect_socket();
+  c->poll_reply(lost);
+  EXPECT_EQ(lost.state, reply_no_answer);
+  EXPECT_EQ(clock.sleeps().size(), 1u);
 }
 
 TEST_F(RequestTest, ForgottenSessionExecuteIsResentWithTheNewSession) {
