@@ -68,7 +68,14 @@ class gisserver_process {
     }
     return port > 0;
   }
-  int stop() { return proc_.running() ? proc_.terminate() : -1; }
+  // Stops the server; it must end cleanly (exit code 0, so also without
+  // sanitizer reports).
+  int stop() {
+    if (!proc_.running()) return -1;
+    int code = proc_.terminate(10000);
+    EXPECT_EQ(code, 0) << "gisserver did not end cleanly";
+    return code;
+  }
 
   // The server's counters.
   std::map<std::string, int> stats() { return parse(hook("stats")); }
