@@ -78,7 +78,7 @@ std::string protocol_engine::dispatch(const request_frame& f) {
     case 15:
       return large(*s, f);
     default:
-      return login_state(f);
+      return login_state(*s, f);
   }
 }
 
@@ -181,7 +181,10 @@ std::string protocol_engine::login(session_state& s, const request_frame& f) {
     connection_state& c = it->second;
     std::string record = velmo::rc4_crypt(velmo::login_key(), enciphered);
     std::optional<login_claim> claim = parse_login_record(record, c.login_method);
-    if (claim) {
+    // A digest without a fresh challenge could be replayed: methods 1 and 2
+    // need the challenge of this connection's last request 8.
+    const bool digest = c.login_method == 1 || c.login_method == 2;
+    if (claim && (!digest || !c.challenge.empty())) {
       std::optional<user_row> user = db_.find_user(platform::cp1252_to_utf8(claim->user));
       if (user && login_matches(*claim, *user, c.login_method, c.challenge)) {
         c.logged_in = true;
@@ -197,7 +200,9 @@ std::string protocol_engine::login(session_state& s, const request_frame& f) {
   return answer_writer("tol").u8(status).str();
 }
 
-std::string protocol_engine::login_state(const request_frame& f) {
+std::string protocol_engine::login_state(session_state& s, const request_frame& f) {
+  // Only a logged-in connection may ask about users.
+  if (logged_in(s, f.app_hash) == nullptr) return answer_writer("tol").u8(0).str();
   payload_reader r(f.payload);
   std::string name;
   if (!r.counted_text(name)) return answer_writer("tol").u8(0).str();

@@ -12,10 +12,11 @@
 //                data; L = 0 then u32 1 (unknown application) or 2 (the
 //                application is not served at this level)
 //   8  challenge "tol" u8 1, s16 n, n bytes; u8 0 before a catalogue
-//   7  login     "tol" u8 1 accepted, 0 refused
+//   7  login     "tol" u8 1 accepted, 0 refused (methods 1 and 2 need the
+//                challenge of a request 8 of the same connection, used once)
 //   21 state     "tol" u8 1, counted text A (the user's rights), counted
 //                text B (connections logged in as that user); u8 0 for an
-//                unknown user
+//                unknown user or a connection not logged in
 //   3  execute   "tol" u32 request id; 0 when the connection is not logged in
 //   13 large     "nor" when configured without; else "tol" u32 transfer id
 //   14 chunk     (u32 transfer id, u32 n, n bytes) "tol" u32 bytes accepted
@@ -68,7 +69,7 @@ class protocol_engine : public frame_handler {
   std::string catalogue(session_state& s, const request_frame& f, int level);
   std::string challenge(session_state& s, const request_frame& f);
   std::string login(session_state& s, const request_frame& f);
-  std::string login_state(const request_frame& f);
+  std::string login_state(session_state& s, const request_frame& f);
   const application_row* application_by_hash(uint32_t hash);
   connection_state* logged_in(session_state& s, uint32_t app_hash);
   uint32_t start_request(const connection_state& c, uint32_t service_hash, int32_t kind,

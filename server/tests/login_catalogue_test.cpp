@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/hashes.h"
+#include "server/record_cipher.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 #include "server/server_connection.h"
@@ -160,6 +161,32 @@ TEST_F(LoginTest, LoginStateQuery) {
   EXPECT_EQ(a, 5);
   EXPECT_EQ(b, 1);
   EXPECT_FALSE(c->query_login_state("nobody", a, b));
+}
+
+TEST_F(LoginTest, DigestsNeedAFreshChallenge) {
+  start({"--hello", "ust"});
+  auto c = s.create_connection("app2");
+  ASSERT_EQ(c->load_catalogue(), 0);
+  // Not logged in yet: the login state is not told.
+  int32_t a, b;
+  EXPECT_FALSE(c->query_login_state("rossi", a, b));
+  auto send_login = [&](const std::string& challenge) {
+    std::string record = rc4_crypt(login_key(), build_login_record(2, "bianchi", "pw2", challenge));
+    std::string payload = std::string{char(record.size() & 0xFF), char(record.size() >> 8)} + record;
+    std::string tag;
+    uint8_t status = 9;
+    EXPECT_TRUE(s.send_frame(c->spec(7, payload)));
+    EXPECT_TRUE(s.read_tag(tag) && tag == "tol" && s.read_u8(status));
+    return status;
+  };
+  // A digest made without asking for a challenge is refused.
+  EXPECT_EQ(send_login(""), 0);
+  // With a challenge it passes, and the challenge serves once only.
+  c->user = "bianchi";
+  c->password = "pw2";
+  EXPECT_EQ(c->login_exchange(), 1);
+  EXPECT_EQ(g.stat("login_ok"), 1);
+  EXPECT_EQ(send_login(""), 0);
 }
 
 TEST_F(LoginTest, LoginStateWithoutServerSupport) {
