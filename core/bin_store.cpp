@@ -1,7 +1,6 @@
 #include "core/bin_store.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -14,22 +13,10 @@
 namespace velmo {
 namespace {
 
-constexpr uint32_t kMaxShortLength = 0xFFFF;
 
-// Where an empty body "lies" in a store without bytes, so that a pointer
-// result is null only for a cut value.
-const uint8_t kNoBytes[1] = {0};
-
-// UTF-16 units as little-endian bytes.
+// UTF-16 units as little-endian bytes (the host order).
 void store_utf16le(uint8_t* out, std::u16string_view text) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (!text.empty()) std::memcpy(out, text.data(), text.size() * 2);
-  } else {
-    for (char16_t c : text) {
-      *out++ = uint8_t(c & 0xFF);
-      *out++ = uint8_t(c >> 8);
-    }
-  }
+  if (!text.empty()) std::memcpy(out, text.data(), text.size() * 2);
 }
 
 // Paths are used as the file system spells them, as everywhere in the tree.
@@ -57,16 +44,13 @@ bin_store& bin_store::operator=(bin_store&& other) noexcept {
   }
   owns_ = other.owns_;
   markers_ = other.markers_;
-  cursor_ = other.cursor_;
   size_ = other.size_;
-  pending_ = other.pending_;
   capacity_ = other.capacity_;
   other.data_ = nullptr;
   other.scratch_n_ = nullptr;
   other.scratch_w_ = nullptr;
   other.owns_ = false;
-  other.cursor_ = nullptr;
-  other.read_pos_ = other.size_ = other.pending_ = other.capacity_ = 0;
+  other.read_pos_ = other.size_ = other.capacity_ = 0;
   return *this;
 }
 
@@ -77,11 +61,10 @@ void bin_store::reset() {
   scratch_w_ = nullptr;
   scratch_cap_[0] = scratch_cap_[1] = 0;
   scratch_len_[0] = scratch_len_[1] = 0;
-  if (owns_) delete[] data_;
+  if (owns_) std::free(data_);
   data_ = nullptr;
   owns_ = false;
-  cursor_ = nullptr;
-  read_pos_ = size_ = pending_ = capacity_ = 0;
+  read_pos_ = size_ = capacity_ = 0;
 }
 
 void bin_store::clear() {
@@ -109,9 +92,17 @@ void bin_store::grow(uint32_t n) {
                      : capacity * 2;
     if (needed > capacity) capacity = needed;
   }
-  auto* bytes = new uint8_t[capacity];
-  if (data_ != nullptr && size_ != 0) std::memcpy(bytes, data_, size_);
-  if (owns_) delete[] data_;
+  // An owned buffer grows in place where the allocator can (for large
+  // buffers a remap instead of a copy); a borrowed one is copied out.
+  uint8_t* bytes;
+  if (owns_) {
+    bytes = static_cast<uint8_t*>(std::realloc(data_, capacity));
+    if (bytes == nullptr) throw std::bad_alloc();
+  } else {
+    bytes = static_cast<uint8_t*>(std::malloc(capacity));
+    if (bytes == nullptr) throw std::bad_alloc();
+    if (data_ != nullptr && size_ != 0) std::memcpy(bytes, data_, size_);
+  }
   data_ = bytes;
   owns_ = true;
   capacity_ = capacity;
@@ -124,23 +115,6 @@ void bin_store::put_marked_raw(const void* p, uint32_t n) {
 }
 
 void bin_store::put_bytes(const void* p, uint32_t n) { put_marked_raw(p, n); }
-
-void bin_store::put_chars(const char* p, uint32_t n) {
-  if (n > kMaxShortLength) n = kMaxShortLength;
-  uint8_t* out = reserve((markers_ ? 3 : 2) + n);
-  if (markers_) *out++ = 1;
-  uint16_t len = uint16_t(n);
-  std::memcpy(out, &len, 2);
-  if (n != 0) std::memcpy(out + 2, p, n);
-}
-
-void bin_store::put_string(std::string_view text, bool null_flag) {
-  if (null_flag && text.empty()) {
-    put_marker(0);
-    return;
-  }
-  put_chars(text.data(), uint32_t(std::min<size_t>(text.size(), kMaxShortLength)));
-}
 
 void bin_store::put_wstring(std::u16string_view text, bool null_flag) {
   if (null_flag && text.empty()) {
@@ -194,8 +168,7 @@ bool bin_store::put_file(const std::string& path) {
   if (total == 0) {
     put_marker(0);
   } else {
-    uint32_t len = uint32_t(total);
-    std::memcpy(data_ + length_at, &len, 4);
+    patch_u32(length_at, uint32_t(total));
   }
   return true;
 }
@@ -249,22 +222,6 @@ const uint8_t* bin_store::get_bytes(uint32_t n) {
   return p;
 }
 
-const uint8_t* bin_store::take_counted(uint32_t prefix_bytes, uint32_t unit, uint32_t* count) {
-  uint32_t n = 0;
-  if (prefix_bytes == 2) {
-    n = get_short();
-  } else {
-    uint32_t v = 0;
-    if (get_fixed(&v, 4)) n = v;
-  }
-  *count = n;
-  uint64_t body = uint64_t(n) * unit;
-  if (uint64_t(size_ - read_pos_) < body) return nullptr;
-  const uint8_t* p = data_ ? data_ + read_pos_ : kNoBytes;
-  read_pos_ += uint32_t(body);
-  return p;
-}
-
 char* bin_store::scratch_narrow(uint32_t length) {
   if (uint64_t(scratch_cap_[0]) < uint64_t(length) + 1) {
     if (length >= uint32_t(std::numeric_limits<int32_t>::max())) throw std::bad_alloc();
@@ -291,24 +248,10 @@ char16_t* bin_store::scratch_wide(uint32_t length) {
   return scratch_w_;
 }
 
-const char* bin_store::get_string() {
-  uint32_t n = 0;
-  const uint8_t* p = take_counted(2, 1, &n);
-  if (p == nullptr) return nullptr;
-  char* out = scratch_narrow(n);
-  if (n != 0) std::memcpy(out, p, n);
-  out[n] = '\0';
-  return out;
-}
-
 const char* bin_store::get_text() {
   uint32_t n = 0;
   const uint8_t* p = take_counted(4, 1, &n);
-  if (p == nullptr) return nullptr;
-  char* out = scratch_narrow(n);
-  if (n != 0) std::memcpy(out, p, n);
-  out[n] = '\0';
-  return out;
+  return p ? to_scratch(p, n) : nullptr;
 }
 
 const char16_t* bin_store::get_wstring() {

@@ -50,6 +50,7 @@
 // Thread-safety: a store belongs to one thread; there are no locks.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -58,6 +59,10 @@
 #include <utility>
 
 namespace velmo {
+
+// Numbers are copied in host order, which is the wire's little-endian order
+// on every platform this builds for.
+static_assert(std::endian::native == std::endian::little, "little-endian host expected");
 
 class bin_store {
  public:
@@ -96,10 +101,15 @@ class bin_store {
   // returns where they go.
   uint8_t* reserve(uint32_t n) {
     if (capacity_ - size_ < n) grow(n);
-    pending_ = n;
-    cursor_ = data_ + size_;
+    uint8_t* at = data_ + size_;
     size_ += n;
-    return cursor_;
+    return at;
+  }
+
+  // Overwrites 4 bytes already written at `offset` with a little-endian u32
+  // (a length placeholder); nothing when they lie beyond the size.
+  void patch_u32(uint32_t offset, uint32_t value) {
+    if (offset <= size_ && size_ - offset >= 4 && owns_) std::memcpy(data_ + offset, &value, 4);
   }
 
   // ---- writers ----
@@ -110,10 +120,23 @@ class bin_store {
   void put_long(int32_t v) { put_fixed(&v, 4); }
   void put_double(double v) { put_fixed(&v, 8); }
   void put_bytes(const void* p, uint32_t n);
-  void put_chars(const char* p, uint32_t n);
+  void put_chars(const char* p, uint32_t n) {
+    if (n > kMaxShortLength) n = kMaxShortLength;
+    uint8_t* out = reserve((markers_ ? 3 : 2) + n);
+    if (markers_) *out++ = 1;
+    out[0] = uint8_t(n & 0xFF);
+    out[1] = uint8_t(n >> 8);
+    copy_bytes(out + 2, p, n);
+  }
   // A null flag with an empty text writes the null marker (marker mode) or
   // nothing; otherwise marker, u16 length, bytes.
-  void put_string(std::string_view text, bool null_flag = false);
+  void put_string(std::string_view text, bool null_flag = false) {
+    if (null_flag && text.empty()) {
+      put_marker(0);
+      return;
+    }
+    put_chars(text.data(), text.size() > kMaxShortLength ? kMaxShortLength : uint32_t(text.size()));
+  }
   void put_wstring(std::u16string_view text, bool null_flag = false);
   // Marker, u16 byte count, the text converted to Windows-1252.
   void put_wstring_mb(std::u16string_view text);
@@ -150,7 +173,11 @@ class bin_store {
   // The next n bytes inside the store; null when fewer remain.
   const uint8_t* get_bytes(uint32_t n);
   // u16-length text into the narrow scratch; null when its bytes are cut.
-  const char* get_string();
+  const char* get_string() {
+    uint32_t n = 0;
+    const uint8_t* p = take_counted(2, 1, &n);
+    return p ? to_scratch(p, n) : nullptr;
+  }
   // u32-length text into the narrow scratch; null when its bytes are cut.
   const char* get_text();
   // Length (without terminator) of the text last returned by get_string or
@@ -188,7 +215,32 @@ class bin_store {
   uint32_t copy_rmi_bytes(bin_store& dest);
 
  private:
+  static constexpr uint32_t kMaxShortLength = 0xFFFF;
+  // Where an empty body "lies" in a store without bytes, so that a pointer
+  // result is null only for a cut value.
+  static constexpr uint8_t kNoBytes[1] = {0};
+
   void grow(uint32_t n);
+  // memcpy of distinct ranges, inlined for the short texts that make up most
+  // values: 16 to 64 bytes as four overlapping 16-byte moves whose places
+  // depend on n without a branch, 8 to 15 as two 8-byte moves.
+  static void copy_bytes(void* to, const void* from, uint32_t n) {
+    auto* d = static_cast<uint8_t*>(to);
+    const auto* s = static_cast<const uint8_t*>(from);
+    if (n >= 16 && n <= 64) {
+      const uint32_t a = n - 16 < 16 ? n - 16 : 16;  // within [0, n - 16]
+      const uint32_t b = n > 32 ? n - 32 : 0;
+      std::memcpy(d, s, 16);
+      std::memcpy(d + a, s + a, 16);
+      std::memcpy(d + b, s + b, 16);
+      std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+      std::memcpy(d, s, 8);
+      std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n != 0) {
+      std::memcpy(d, s, n);
+    }
+  }
   void put_fixed(const void* v, uint32_t n) {
     if (markers_) {
       uint8_t* p = reserve(n + 1);
@@ -205,9 +257,30 @@ class bin_store {
     return true;
   }
   void put_marked_raw(const void* p, uint32_t n);
-  // Reads a u32 prefix (0 when cut) and, when the body of `unit` * prefix
-  // bytes remains, returns its start and advances past it; else null.
-  const uint8_t* take_counted(uint32_t prefix_bytes, uint32_t unit, uint32_t* count);
+  // Reads a u16 or u32 prefix (0 when cut) and, when the body of `unit` *
+  // prefix bytes remains, returns its start and advances past it; else null.
+  const uint8_t* take_counted(uint32_t prefix_bytes, uint32_t unit, uint32_t* count) {
+    uint32_t n = 0;
+    if (prefix_bytes == 2) {
+      n = get_short();
+    } else {
+      get_fixed(&n, 4);
+    }
+    *count = n;
+    uint64_t body = uint64_t(n) * unit;
+    if (uint64_t(size_ - read_pos_) < body) return nullptr;
+    const uint8_t* p = data_ ? data_ + read_pos_ : kNoBytes;
+    read_pos_ += uint32_t(body);
+    return p;
+  }
+  // Copies n bytes and a NUL into the narrow scratch.
+  const char* to_scratch(const uint8_t* p, uint32_t n) {
+    char* out = uint64_t(scratch_cap_[0]) > n ? scratch_n_ : scratch_narrow(n);
+    scratch_len_[0] = int32_t(n + 1);
+    copy_bytes(out, p, n);
+    out[n] = '\0';
+    return out;
+  }
   void skip_fixed(uint32_t n) {
     if (size_ - read_pos_ >= n) read_pos_ += n;
   }
@@ -231,9 +304,7 @@ class bin_store {
   int32_t scratch_len_[2] = {0, 0};
   bool owns_ = false;
   bool markers_ = false;
-  uint8_t* cursor_ = nullptr;
   uint32_t size_ = 0;
-  uint32_t pending_ = 0;
   uint32_t capacity_ = 0;
 };
 

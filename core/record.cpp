@@ -78,17 +78,6 @@ void record::clear(bool keep_geometry_boxes) {
   modified_ = true;
 }
 
-uint8_t record::type_of(int32_t col) const {
-  if (schema_ == nullptr || !values_ || col < 0 || col >= schema_->column_count())
-    return col_virtual;
-  return schema_->column_type(col);
-}
-
-bool record::is_null_at(int32_t col) const {
-  if (type_of(col) == col_virtual) return true;
-  return presence(col) == 0;
-}
-
 void record::set_null_at(int32_t col) {
   uint8_t t = type_of(col);
   if (t == col_virtual || presence(col) == 0) return;
@@ -132,6 +121,11 @@ std::vector<uint8_t>& record::owned_block(int32_t col) {
   uint32_t idx = new_holder();
   std::memcpy(slot(col), &idx, 4);
   return holders_[idx]->block;
+}
+
+const record::holder* record::holder_of(int32_t col) const {
+  uint32_t idx = load_u32(slot(col));
+  return idx < holders_.size() ? holders_[idx].get() : nullptr;
 }
 
 const std::string* record::pool_text(int32_t col) const {
@@ -460,71 +454,63 @@ void record::copy_matching(const record& source) {
 // ---- record image ----
 
 void record::encode_payload(bin_store& out) const {
-  // Sizes first, so the whole image is one reservation.
-  const int32_t columns = schema_ ? schema_->column_count() : 0;
-  uint64_t total = 0;
-  for (int32_t c = 0; c < columns; ++c) {
-    total += 1;
-    if (is_null_at(c)) continue;
-    switch (schema_->column_type(c)) {
-      case col_long:
-        total += 4;
-        break;
-      case col_double:
-        total += 8;
-        break;
-      case col_char:
-        total += 1;
-        break;
-      case col_string: {
-        const std::string* s = pool_text(c);
-        total += 2 + std::min<uint64_t>(s ? s->size() : 0, kMaxImageText);
-        break;
-      }
-      case col_wstring:
-        total += 4 + 2 * uint64_t(get_wtext_at(c).size());
-        break;
-      case col_binary:
-        total += 4 + get_bin_at(c).size();
-        break;
-      default:
-        break;
-    }
+  if (out.marker_mode()) *out.reserve(1) = 1;
+  const uint32_t length_at = out.size();
+  std::memset(out.reserve(4), 0, 4);
+  const uint32_t start = out.size();
+  const int32_t columns = values_ ? schema_->column_count() : 0;
+  if (!values_ && schema_ != nullptr) {
+    // No value buffer: every column absent.
+    uint32_t n = uint32_t(schema_->column_count());
+    if (n != 0) std::memset(out.reserve(n), 0, n);
   }
-  if (total > std::numeric_limits<uint32_t>::max() - 5) throw std::bad_alloc();
-  uint32_t n = uint32_t(total);
-  uint8_t* p = out.reserve((out.marker_mode() ? 5 : 4) + n);
-  if (out.marker_mode()) *p++ = 1;
-  std::memcpy(p, &n, 4);
-  p += 4;
+  const column_slot* slots = columns ? schema_->slots().data() : nullptr;
+  const uint8_t* values = values_.get();
   for (int32_t c = 0; c < columns; ++c) {
-    if (is_null_at(c)) {
-      *p++ = 0;
+    const column_slot& cs = slots[c];
+    if (cs.presence < 0 || values[cs.presence] == 0) {
+      *out.reserve(1) = 0;
       continue;
     }
-    *p++ = 1;
-    switch (schema_->column_type(c)) {
-      case col_long:
-      case col_double:
+    const uint8_t* v = values + cs.value;
+    switch (cs.type) {
+      case col_long: {
+        uint8_t* p = out.reserve(5);
+        p[0] = 1;
+        std::memcpy(p + 1, v, 4);
+        break;
+      }
+      case col_double: {
+        uint8_t* p = out.reserve(9);
+        p[0] = 1;
+        std::memcpy(p + 1, v, 8);
+        break;
+      }
       case col_char: {
-        uint32_t width = schema_->column_type(c) == col_double ? 8 : schema_->column_type(c) == col_long ? 4 : 1;
-        std::memcpy(p, slot(c), width);
-        p += width;
+        uint8_t* p = out.reserve(2);
+        p[0] = 1;
+        p[1] = *v;
         break;
       }
       case col_string: {
         const std::string* s = pool_text(c);
-        uint16_t len = uint16_t(std::min<size_t>(s ? s->size() : 0, kMaxImageText));
-        std::memcpy(p, &len, 2);
-        if (len != 0) std::memcpy(p + 2, s->data(), len);
-        p += 2 + len;
+        uint32_t len = uint32_t(std::min<size_t>(s ? s->size() : 0, kMaxImageText));
+        uint8_t* p = out.reserve(3 + len);
+        p[0] = 1;
+        p[1] = uint8_t(len & 0xFF);
+        p[2] = uint8_t(len >> 8);
+        if (len != 0) std::memcpy(p + 3, s->data(), len);
         break;
       }
       case col_wstring: {
-        std::u16string w = get_wtext_at(c);
+        const holder* h = holder_of(c);
+        std::u16string_view w = h ? std::u16string_view(h->wide) : std::u16string_view();
+        if (w.size() > (std::numeric_limits<uint32_t>::max() - 5) / 2) throw std::bad_alloc();
         uint32_t count = uint32_t(w.size());
-        std::memcpy(p, &count, 4);
-        p += 4;
+        uint8_t* p = out.reserve(5 + 2 * count);
+        p[0] = 1;
+        std::memcpy(p + 1, &count, 4);
+        p += 5;
         for (char16_t u : w) {
           *p++ = uint8_t(u & 0xFF);
           *p++ = uint8_t(u >> 8);
@@ -532,17 +518,20 @@ void record::encode_payload(bin_store& out) const {
         break;
       }
       case col_binary: {
-        std::span<const uint8_t> block = get_bin_at(c);
-        uint32_t len = uint32_t(block.size());
-        std::memcpy(p, &len, 4);
-        if (len != 0) std::memcpy(p + 4, block.data(), len);
-        p += 4 + len;
+        const holder* h = holder_of(c);
+        uint32_t len = h ? uint32_t(h->block.size()) : 0;
+        uint8_t* p = out.reserve(5 + len);
+        p[0] = 1;
+        std::memcpy(p + 1, &len, 4);
+        if (len != 0) std::memcpy(p + 5, h->block.data(), len);
         break;
       }
-      default:
+      default:  // reserved types: the presence byte alone
+        *out.reserve(1) = 1;
         break;
     }
   }
+  out.patch_u32(length_at, out.size() - start);
 }
 
 void record::write_binary(bin_store& out) const { encode_payload(out); }
@@ -554,23 +543,26 @@ void record::write_binary(std::ostream& out) const {
 }
 
 void record::read_payload(const uint8_t* payload, uint32_t length) {
-  if (schema_ == nullptr) return;
+  if (!values_) return;  // no value buffer: nothing can be set
+  const column_slot* slots = schema_->slots().data();
+  const int32_t columns = schema_->column_count();
   bin_store in(0);
   in.attach(payload, length);
-  for (int32_t c = 0; c < schema_->column_count(); ++c) {
+  for (int32_t c = 0; c < columns; ++c) {
+    const column_slot& cs = slots[c];
     if (in.remaining() == 0 || in.get_byte() == 0) {
       set_null_at(c);
       continue;
     }
-    switch (schema_->column_type(c)) {
+    switch (cs.type) {
       case col_long:
-        set_long_at(c, in.get_int());
+        store_own(cs, in.get_int());  // 0 when cut, as the long setter stores it
         break;
       case col_char:
-        set_long_at(c, int8_t(in.get_byte()));
+        store_own(cs, in.get_byte());
         break;
       case col_double:
-        set_double_at(c, in.get_double());
+        store_own(cs, in.get_double());
         break;
       case col_string: {
         uint16_t n = in.get_short();

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ class record {
   ~record();
   record(const record&) = delete;
   record& operator=(const record&) = delete;
+  record(record&&) noexcept = default;
+  record& operator=(record&&) noexcept = default;
 
   // clear(), then refer to the schema and allocate its value buffer with
   // every column absent.
@@ -64,7 +67,9 @@ class record {
   string_pool& pool() const { return *pool_; }
 
   // ---- by column index ----
-  bool is_null_at(int32_t col) const;
+  bool is_null_at(int32_t col) const {
+    return type_of(col) == col_virtual || presence(col) == 0;
+  }
   // Makes the column absent and frees its owned value; modified untouched.
   void set_null_at(int32_t col);
   int32_t get_long_at(int32_t col) const;
@@ -94,7 +99,9 @@ class record {
   std::u16string get_wtext(std::string_view name) const { return get_wtext_at(find(name)); }
   void set_long(std::string_view name, int32_t v) { set_long_at(find(name), v); }
   void set_double(std::string_view name, double v) { set_double_at(find(name), v); }
+  void set_text(std::string_view name, const char* text) { set_text_at(find(name), text); }
   void set_text(std::string_view name, std::string_view text) { set_text_at(find(name), text); }
+  void set_wtext(std::string_view name, const char16_t* text) { set_wtext_at(find(name), text); }
   void set_wtext(std::string_view name, std::u16string_view text) { set_wtext_at(find(name), text); }
 
   // ---- geometry boxes ----
@@ -135,16 +142,29 @@ class record {
   int32_t find(std::string_view name) const {
     return schema_ ? schema_->column_index(name) : -1;
   }
-  // The column's type when it can hold a value here, else col_virtual.
-  uint8_t type_of(int32_t col) const;
-  uint8_t* slot(int32_t col) const { return values_.get() + schema_->value_offset(col); }
-  uint8_t& presence(int32_t col) const { return values_[size_t(schema_->presence_offset(col))]; }
+  // The column's type when it can hold a value here, else col_virtual (a
+  // value buffer exists only with a schema).
+  uint8_t type_of(int32_t col) const {
+    if (!values_ || uint32_t(col) >= uint32_t(schema_->column_count())) return col_virtual;
+    return schema_->slots()[size_t(col)].type;
+  }
+  uint8_t* slot(int32_t col) const { return values_.get() + schema_->slots()[size_t(col)].value; }
+  // Stores a number of the column's own type and marks it present.
+  template <class T>
+  void store_own(const column_slot& cs, T v) {
+    std::memcpy(values_.get() + cs.value, &v, sizeof v);
+    values_[size_t(cs.presence)] = 1;
+    modified_ = true;
+  }
+  uint8_t& presence(int32_t col) const { return values_[size_t(schema_->slots()[size_t(col)].presence)]; }
   // The owned wide text / block of a column, created when absent.
   std::u16string& owned_wide(int32_t col);
   std::vector<uint8_t>& owned_block(int32_t col);
   uint32_t new_holder();
   void free_holder(int32_t col);
   const std::string* pool_text(int32_t col) const;
+  struct holder;
+  const holder* holder_of(int32_t col) const;
   void store_pool_text(int32_t col, std::string_view text);
   // Copies one present value of the source's column into column `to`.
   void copy_value(const record& source, int32_t from, int32_t to);

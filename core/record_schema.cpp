@@ -39,10 +39,10 @@ type_and_width column_type_of(std::string_view word) {
 
 }  // namespace
 
-record_schema::record_schema(std::string_view spec) { parse_spec(spec); }
+record_schema::record_schema(std::string_view column_text) { parse_spec(column_text); }
 
-void record_schema::parse_spec(std::string_view spec) {
-  spec_ = std::string(spec);
+void record_schema::parse_spec(std::string_view column_text) {
+  column_text_ = std::string(column_text);
   formats_.clear();
   formats_[elf_hash_string("LPAD_0")] = fmt_lpad_0;
   formats_[elf_hash_string("LEFT")] = fmt_left;
@@ -50,7 +50,7 @@ void record_schema::parse_spec(std::string_view spec) {
   formats_[elf_hash_string("RLZ")] = fmt_rlz;
   formats_[elf_hash_string("TRIM")] = fmt_trim;
 
-  for (const std::string& entry : split(spec, ",;\t\n\r")) {
+  for (const std::string& entry : split(column_text, ",;\t\n\r")) {
     std::vector<std::string> pieces = split(entry, " :");
     if (pieces.empty()) continue;
     column_def col;
@@ -66,18 +66,19 @@ void record_schema::parse_spec(std::string_view spec) {
     column_numbers_.emplace(col.name, int32_t(col.index));
     columns_.push_back(std::move(col));
   }
+  column_count_ = int32_t(columns_.size());
   layout_rows();
 }
 
 void record_schema::layout_rows() {
   value_offsets_.clear();
   presence_offsets_.clear();
-  slot_of_.assign(columns_.size(), -1);
-  presence_of_.assign(columns_.size(), -1);
+  slots_.clear();
   string_columns_ = 0;
   presence_count_ = 0;
   int32_t offset = 0;
   for (size_t i = 0; i < columns_.size(); ++i) {
+    column_slot where{columns_[i].type, -1, -1};
     int32_t slot = 0;
     switch (columns_[i].type) {
       case col_string:
@@ -100,15 +101,16 @@ void record_schema::layout_rows() {
     }
     if (slot != 0) {
       value_offsets_.push_back(offset);
-      slot_of_[i] = offset;
+      where.value = offset;
       offset += slot;
     }
     if (columns_[i].type != col_virtual) {
       presence_offsets_.push_back(offset);
-      presence_of_[i] = offset;
+      where.presence = offset;
       ++presence_count_;
       offset += 1;
     }
+    slots_.push_back(where);
   }
   row_size_ = offset;
 }

@@ -1,8 +1,15 @@
 // record_schema: the attribute columns of a table, parsed from a column
-// specification text ("SEZIONE VARCHAR2(10),NOME VARCHAR2(70),ID_SEZIONE
+// list text ("SEZIONE VARCHAR2(10),NOME VARCHAR2(70),ID_SEZIONE
 // LONG"), with the byte layout of a record's value buffer and the cache of
 // parsed field expressions (key and label texts such as
 // LPAD_0(NUMERO,5)&'-'&SUB).
+//
+// Column list text: entries split at ",", ";", tab, LF or CR; each entry is
+// a name and a type word split at blanks or colons (further words ignored).
+// Type words: LONG or INT -> long; DOUBLE; CHAR; beginning with VARCHAR2,
+// STRING or TEXT -> string of the width in parentheses; WSTRING -> wide
+// string; BIN -> binary; anything else (INTEGER too) -> string(255). The
+// first definition of a name wins.
 //
 // Row layout: columns follow one another in index order, each its value slot
 // (long 4, double 8, string 4 = index into the string pool, char 1, wide
@@ -56,6 +63,14 @@ enum expression_format : int32_t {
   fmt_lpad_0 = 5,
 };
 
+// Where one column lives in a row: its type, the offset of its value slot
+// (-1: none) and of its presence byte (-1: none, virtual columns).
+struct column_slot {
+  uint8_t type;
+  int32_t value;
+  int32_t presence;
+};
+
 // One part of a parsed field expression.
 struct key_part {
   std::string text;              // field name as written, or the literal
@@ -67,11 +82,11 @@ struct key_part {
 
 class record_schema {
  public:
-  explicit record_schema(std::string_view spec);
+  explicit record_schema(std::string_view column_text);
 
   // Keeps the text, fills the format table and the columns, lays out rows.
   // Never fails: unknown types give string(255), duplicate names are dropped.
-  void parse_spec(std::string_view spec);
+  void parse_spec(std::string_view column_text);
   void layout_rows();
 
   // Index of the column (as given, then upper-cased); -1 when absent.
@@ -85,13 +100,15 @@ class record_schema {
   uint8_t column_type(int32_t index) const { return columns_[size_t(index)].type; }
   int32_t column_width(int32_t index) const { return columns_[size_t(index)].width; }
   const column_def& column(int32_t index) const { return columns_[size_t(index)]; }
-  int32_t column_count() const { return int32_t(columns_.size()); }
+  int32_t column_count() const { return column_count_; }
 
   // Value slot and presence byte offsets of a column in the row; the value
   // offset of a column without a slot is -1, the presence offset of a
   // virtual column -1.
-  int32_t value_offset(int32_t index) const { return slot_of_[size_t(index)]; }
-  int32_t presence_offset(int32_t index) const { return presence_of_[size_t(index)]; }
+  int32_t value_offset(int32_t index) const { return slots_[size_t(index)].value; }
+  int32_t presence_offset(int32_t index) const { return slots_[size_t(index)].presence; }
+  // Type and offsets of every column, in index order (for tight loops).
+  const std::vector<column_slot>& slots() const { return slots_; }
   int32_t row_size() const { return row_size_; }
   int32_t presence_count() const { return presence_count_; }
   int32_t string_column_count() const { return string_columns_; }
@@ -102,7 +119,7 @@ class record_schema {
   // The code of an (upper-cased) format word; fmt_none when unknown.
   int32_t format_code(std::string_view word) const;
 
-  const std::string& spec() const { return spec_; }
+  const std::string& column_text() const { return column_text_; }
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
 
@@ -128,14 +145,13 @@ class record_schema {
   int32_t presence_count_ = 0;
   std::map<std::string, int32_t, std::less<>> expression_cache_;
   std::vector<std::vector<key_part>> expressions_;
-  std::string spec_;
+  std::string column_text_;
   std::string name_ = "recordset";
   std::vector<column_def> columns_;  // by index
+  int32_t column_count_ = 0;
   std::map<std::string, int32_t, std::less<>> column_numbers_;
   std::map<uint32_t, int32_t> formats_;  // ELF hash of the word -> code
-  // Per column (in index order): its value slot / presence byte offset.
-  std::vector<int32_t> slot_of_;
-  std::vector<int32_t> presence_of_;
+  std::vector<column_slot> slots_;  // per column, in index order
 };
 
 }  // namespace velmo

@@ -22,15 +22,9 @@
 namespace velmo {
 namespace {
 
-uint32_t to_big_endian(uint32_t v) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(v);
-  return v;
-}
-
-uint64_t to_big_endian(uint64_t v) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
-  return v;
-}
+// The host is little-endian (see bin_store.h): big-endian is a byte swap.
+uint32_t to_big_endian(uint32_t v) { return __builtin_bswap32(v); }
+uint64_t to_big_endian(uint64_t v) { return __builtin_bswap64(v); }
 
 }  // namespace
 

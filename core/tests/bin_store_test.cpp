@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include "core/hashes.h"
 #include "core/tests/store_test_util.h"
 #include "platform/base/codepage.h"
+#include "platform/base/temp_dir.h"
 
 namespace {
 
@@ -268,6 +268,21 @@ TEST(BinStoreRead, DateFieldsPastTheEndReadAsZero) {
   }
 }
 
+TEST(BinStoreRead, TextsOfEveryShortLengthRoundTrip) {
+  // Short texts take a different copy path by length: check each one.
+  std::string source(100, ' ');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = char('!' + i);
+  bin_store s(1);
+  for (size_t n = 0; n <= 100; ++n) s.put_string(std::string_view(source).substr(0, n));
+  for (size_t n = 0; n <= 100; ++n) {
+    ASSERT_TRUE(s.get_present());
+    const char* t = s.get_string();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::string(t, s.text_length()), source.substr(0, n)) << n;
+  }
+  EXPECT_EQ(s.remaining(), 0u);
+}
+
 TEST(BinStoreRead, ScratchTextsStayUntilTheNextGetterOfTheirKind) {
   bin_store s(0);
   s.put_string("first");
@@ -404,6 +419,7 @@ TEST(BinStoreSkip, EveryTypeCodeAndMode) {
       {5, 8, 0, "00 00 00 00 00 00 F0 3F", 8},
       {6, 0, 1, "01 02 00 00 00 61 62", 7},
       {6, 0, 0, "02 00 00 00 61 62", 6},
+      {6, 0, 1, "01 FF FF FF FF 61", 5},  // a huge length: the prefix only
       {7, 0, 1, "01 00 00", 3},                          // count 0
       {7, 0, 1, "01 02 00 01 01 00 61 00", 8},           // second item null
       {7, 0, 0, "02 00 01 00 61 01 00 62", 8},           // no presence bytes
@@ -411,15 +427,19 @@ TEST(BinStoreSkip, EveryTypeCodeAndMode) {
       {7, 0, 1, "00 02 00", 1},                          // null list
       {8, 0, 1, "01 DB 07 01 02 03 04 05", 8},
       {8, 0, 0, "DB 07 01 02 03 04 05", 7},
+      {8, 0, 0, "DB 07 01", 3},  // cut: the fields that remain
       {9, 0, 1, "01 01 00 00 00 61 00", 7},
       {9, 0, 0, "01 00 00 00 61 00", 6},
       {10, 0, 1, "01 01 00 01 01 00 00 00 61 00", 10},
       {10, 0, 0, "01 00 01 00 00 00 61 00", 8},
       {11, 0, 1, "01", 0},
+      {11, 0, 0, "01", 0},
       {12, 0, 1, "01", 0},
+      {12, 0, 0, "01", 0},
       {13, 0, 1, "00000000000000000000000000000000 00000000000000000000000000000000", 32},
       {13, 0, 0, "00000000000000000000000000000000 00000000", 16},  // 20 bytes: two doubles
       {14, 0, 1, "01", 0},
+      {14, 0, 0, "01", 0},
       {15, 0, 1, "01 02 00 00 00 01 02", 7},
       {15, 0, 0, "02 00 00 00 01 02", 6},
       {16, 0, 1, "01 01", 0},
@@ -438,13 +458,7 @@ TEST(BinStoreSkip, EveryTypeCodeAndMode) {
 
 class BinStoreFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("bin_store_test_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
+  std::string path(const char* name) const { return dir_.file(name); }
   void write(const char* name, const Bytes& content) const {
     std::ofstream(path(name), std::ios::binary)
         .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
@@ -453,7 +467,7 @@ class BinStoreFiles : public ::testing::Test {
     std::ifstream in(path(name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  std::filesystem::path dir_;
+  platform::temp_dir dir_;
 };
 
 TEST_F(BinStoreFiles, PutFileWritesABlockOrTheNullMarker) {

@@ -33,9 +33,9 @@ void PrintTo(const Col& c, std::ostream* os) {
   *os << c.name << ":" << c.type << "(" << c.width << ")";
 }
 
-TEST(ColumnSpec, TypesWidthsAndSeparators) {
+TEST(ColumnList, TypesWidthsAndSeparators) {
   const struct {
-    const char* spec;
+    const char* columns;
     std::vector<Col> want;
   } cases[] = {
       {"id_particella long, se_row_id long, comune string, particella string",
@@ -68,13 +68,13 @@ TEST(ColumnSpec, TypesWidthsAndSeparators) {
       {"", {}},
   };
   for (const auto& c : cases) {
-    record_schema s(c.spec);
-    EXPECT_EQ(columns_of(s), c.want) << c.spec;
-    EXPECT_EQ(s.spec(), c.spec);
+    record_schema s(c.columns);
+    EXPECT_EQ(columns_of(s), c.want) << c.columns;
+    EXPECT_EQ(s.column_text(), c.columns);
   }
 }
 
-TEST(ColumnSpec, RowLayout) {
+TEST(ColumnList, RowLayout) {
   record_schema s("A LONG, B DOUBLE, C CHAR");
   EXPECT_EQ(s.row_size(), 16);
   EXPECT_EQ(s.presence_count(), 3);
@@ -92,7 +92,7 @@ TEST(ColumnSpec, RowLayout) {
   EXPECT_EQ(none.column_count(), 0);
 }
 
-TEST(ColumnSpec, LookUpByName) {
+TEST(ColumnList, LookUpByName) {
   record_schema s("SEZIONE VARCHAR2(10),NOME VARCHAR2(70),ID_SEZIONE LONG");
   EXPECT_EQ(s.column_index("NOME"), 1);
   EXPECT_EQ(s.column_index("nome"), 1);
@@ -107,7 +107,7 @@ TEST(ColumnSpec, LookUpByName) {
   EXPECT_EQ(s.name(), "fogli");
 }
 
-TEST(ColumnSpec, FormatWords) {
+TEST(ColumnList, FormatWords) {
   record_schema s("A LONG");
   EXPECT_EQ(s.format_code("LEFT"), 0);
   EXPECT_EQ(s.format_code("RIGHT"), 1);

@@ -120,6 +120,9 @@ TEST(RecordValues, ConversionMatrix) {
 TEST(RecordValues, ModifiedFlag) {
   record_schema s(kAllTypes);
   record r(&s);
+  r.set_text("s", "x");
+  r.set_text("S", nullptr);  // no text: absent
+  EXPECT_TRUE(r.is_null("s"));
   r.set_long_at(0, 1);
   EXPECT_TRUE(r.is_modified());
   r.set_modified(false);
@@ -144,6 +147,7 @@ TEST(RecordValues, UnknownNamesAndIndexesReadAbsentAndIgnoreWrites) {
   EXPECT_TRUE(r.is_null("B"));
   r.set_long("B", 9);
   r.set_text("B", "x");
+  r.set_text("B", nullptr);
   r.set_null("B");
   EXPECT_EQ(r.get_long_at(1), 0);
   r.set_long_at(1, 9);

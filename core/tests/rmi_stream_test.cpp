@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include "core/bin_store.h"
 #include "core/tests/store_test_util.h"
+#include "platform/base/temp_dir.h"
 
 namespace {
 
@@ -153,9 +153,8 @@ TEST(RmiStreamReplies, CopyIntoItself) {
 }
 
 TEST(RmiStreamReplies, BytesToFile) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("rmi_stream_test_" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(dir);
+  platform::temp_dir tmp;
+  const std::filesystem::path dir = tmp.path();
   auto read = [](const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -182,7 +181,6 @@ TEST(RmiStreamReplies, BytesToFile) {
     EXPECT_EQ(s.get_rmi_bytes_to_file((dir / "cut").string()), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir / "cut"));
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
