@@ -111,6 +111,9 @@ bool http_channel::perform(const uint8_t* data, size_t length, bool with_body) {
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, idle_timeout_s);
   curl_easy_setopt(c, CURLOPT_FORBID_REUSE, keep_connection ? 0L : 1L);
+  // A proxy cannot reach this machine's own loopback: never use one for it.
+  if (host == "localhost" || host.rfind("127.", 0) == 0 || host == "::1")
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &http_channel_write);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
   curl_slist* headers = nullptr;
