@@ -151,6 +151,13 @@ TEST_F(RequestTest, SlowRepliesAndFailures) {
   EXPECT_EQ(u.state, reply_no_answer);
   e.from_reply(u);
   EXPECT_EQ(e.error_text, "Service doesn't exists on server");
+  // A request that gets no request id.
+  server_error none;
+  none.set_internal(*c, "", standard_error_text(nullptr, "err_no_reply"));
+  EXPECT_EQ(none.service, "");
+  EXPECT_EQ(none.internal_error, 2);
+  EXPECT_EQ(none.error_text, "No response from server");
+  EXPECT_EQ(none.connection, "app2");
   service_reply gone;
   gone.connection = c;
   gone.request_id = 12345;
@@ -323,6 +330,9 @@ TEST_F(RequestTest, CacheFilesAnswerOnlyTheirOwnParameters) {
 
   EXPECT_FALSE(find_cache_file(*svc, p2, id2, key2));
   EXPECT_EQ(id2, id1);
+  // Parameters whose ELF hash is 0 use the file of id 1.
+  EXPECT_FALSE(find_cache_file(*svc, "", id2, key2));
+  EXPECT_EQ(id2, 1u);
   service_reply other;
   other.service = svc;
   other.cache_id = id2;
