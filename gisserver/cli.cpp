@@ -26,14 +26,23 @@ const char* const kHelpText =
     "                                   level it is served at (0-4) and its login method\n"
     "                                   (0 none, 1 and 2 digests, other values plain)\n"
     "  service DB APP NAME KIND [--title T] [--flags N] [--columns C] [--parameters P]\n"
-    "          [--sql SQL | --handler H] [--delay-polls N] [--fail CODE TEXT]\n"
+    "          [--sql SQL | --handler H] [--reply rows|raw|value] [--rights N]\n"
+    "          [--delay-polls N] [--fail CODE TEXT]\n"
     "                                   add or change a service of APP (\"*\": every\n"
     "                                   application). C: NAME:TYPE[:SIZE[:FLAGS]],...\n"
-    "                                   P: lists of such entries separated by \"|\"\n"
+    "                                   P: lists of such entries separated by \"|\".\n"
+    "                                   SQL binds the parameters (?1.., :NAME) and :user,\n"
+    "                                   :rights of the logged-in user; its rows are the\n"
+    "                                   reply (rows), or its first value is (raw, value).\n"
+    "                                   Handlers: sequence, echo, bytes (see services.h).\n"
+    "                                   --rights: rights bits the user needs; --delay-polls:\n"
+    "                                   polls answered \"not complete\" first; --fail: the\n"
+    "                                   service fails with that code and text\n"
     "  group DB APP NAME NUMBER TITLE [SERVICE...]\n"
     "                                   add or change a service group\n"
     "  serve DB --listen ADDRESS:PORT [--resource NAME] [--socket-port PORT]\n"
-    "          [--hello WORDS] [--server-version N] [--old-hello] [--test-hooks]\n"
+    "          [--hello WORDS] [--server-version N] [--old-hello] [--no-large]\n"
+    "          [--test-hooks]\n"
     "                                   serve the protocol over HTTP (POST and PUT on\n"
     "                                   /NAME, default \"gis\") and, with --socket-port,\n"
     "                                   raw TCP; port 0 picks a free one. Prints \"http\n"
@@ -41,7 +50,8 @@ const char* const kHelpText =
     "                                   listening; SIGTERM or SIGINT end it cleanly.\n"
     "                                   --hello: capability words of the hello answer\n"
     "                                   (e.g. \"capv5;ust;msc\"); --old-hello: answer the\n"
-    "                                   new hello \"nor\"; --test-hooks: serve the\n"
+    "                                   new hello \"nor\"; --no-large: answer the large\n"
+    "                                   request exchange \"nor\"; --test-hooks: serve the\n"
     "                                   /velmo-test/ control paths\n"
     "          [--archive-proxy FOLDER]  also answer the archive proxy calls from FOLDER\n"
     "                                   (prints \"archive ADDRESS:PORT/rmi\")\n"
@@ -116,6 +126,11 @@ int cmd_service(const std::vector<std::string>& a) {
     else if (opt == "--sql") s.sql = value();
     else if (opt == "--handler") s.handler = value();
     else if (opt == "--delay-polls") s.delay_polls = int_arg(value(), "--delay-polls");
+    else if (opt == "--reply") {
+      s.reply_form = value();
+      if (s.reply_form != "rows" && s.reply_form != "raw" && s.reply_form != "value")
+        throw cli_error{"service: --reply is rows, raw or value"};
+    } else if (opt == "--rights") s.rights = int_arg(value(), "--rights");
     else if (opt == "--fail") {
       s.fail_code = int_arg(value(), "--fail");
       s.fail_text = value();
@@ -164,6 +179,8 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
       c.hello_words = value();
     } else if (opt == "--server-version") {
       c.version = static_cast<uint32_t>(int_arg(value(), "--server-version"));
+    } else if (opt == "--no-large") {
+      c.no_large = true;
     } else if (opt == "--old-hello") {
       c.old_hello = true;
     } else if (opt == "--test-hooks") {

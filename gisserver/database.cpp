@@ -32,6 +32,8 @@ CREATE TABLE services(
   delay_polls INTEGER NOT NULL DEFAULT 0,
   fail_code INTEGER NOT NULL DEFAULT 0,
   fail_text TEXT NOT NULL DEFAULT '',
+  reply_form TEXT NOT NULL DEFAULT 'rows',
+  rights INTEGER NOT NULL DEFAULT 0,
   UNIQUE(application, name));
 CREATE TABLE service_groups(
   application TEXT NOT NULL DEFAULT '',
@@ -162,15 +164,15 @@ std::vector<application_row> gis_database::applications() {
 bool gis_database::put_service(const service_row& s) {
   statement st(db_,
                "INSERT INTO services(application, name, title, kind, flags, columns, parameters, "
-               "sql, handler, delay_polls, fail_code, fail_text) "
-               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
+               "sql, handler, delay_polls, fail_code, fail_text, reply_form, rights) "
+               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) "
                "ON CONFLICT(application, name) DO UPDATE SET title = ?3, kind = ?4, flags = ?5, "
                "columns = ?6, parameters = ?7, sql = ?8, handler = ?9, delay_polls = ?10, "
-               "fail_code = ?11, fail_text = ?12");
+               "fail_code = ?11, fail_text = ?12, reply_form = ?13, rights = ?14");
   st.bind(1, s.application).bind(2, s.name).bind(3, s.title).bind(4, s.kind);
   st.bind(5, static_cast<int64_t>(s.flags)).bind(6, s.columns).bind(7, s.parameters);
   st.bind(8, s.sql).bind(9, s.handler).bind(10, s.delay_polls).bind(11, s.fail_code);
-  st.bind(12, s.fail_text);
+  st.bind(12, s.fail_text).bind(13, s.reply_form).bind(14, s.rights);
   return st.step() == SQLITE_DONE || fail();
 }
 
@@ -178,7 +180,7 @@ std::vector<service_row> gis_database::services_of(const std::string& applicatio
   std::vector<service_row> out;
   statement st(db_,
                "SELECT id, application, name, title, kind, flags, columns, parameters, sql, "
-               "handler, delay_polls, fail_code, fail_text FROM services "
+               "handler, delay_polls, fail_code, fail_text, reply_form, rights FROM services "
                "WHERE application = ?1 OR application = '' ORDER BY id");
   st.bind(1, application);
   while (st.step() == SQLITE_ROW) {
@@ -196,6 +198,8 @@ std::vector<service_row> gis_database::services_of(const std::string& applicatio
     s.delay_polls = static_cast<int32_t>(st.integer(10));
     s.fail_code = static_cast<int32_t>(st.integer(11));
     s.fail_text = st.text(12);
+    s.reply_form = st.text(13);
+    s.rights = static_cast<int32_t>(st.integer(14));
     out.push_back(std::move(s));
   }
   return out;

@@ -45,6 +45,8 @@ struct service_row {
   int32_t delay_polls = 0; // polls answered "not complete" before the reply
   int32_t fail_code = 0;   // non-zero: the service fails with this code
   std::string fail_text;
+  std::string reply_form = "rows";  // "rows", "raw" or "value" (see services.h)
+  int32_t rights = 0;      // rights bits the acting user must hold
 };
 
 struct group_row {

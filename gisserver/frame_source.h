@@ -7,13 +7,15 @@
 
 namespace gisserver {
 
+enum class transport { http_post, http_put, socket };
+
 class frame_handler {
  public:
   virtual ~frame_handler() = default;
   // Answers one whole request frame. An empty answer means the frame was
   // malformed: the transport answers with an error or drops the connection.
   // Called from several transport threads at once.
-  virtual std::string handle(std::string_view frame, bool via_put) = 0;
+  virtual std::string handle(std::string_view frame, transport via) = 0;
 };
 
 }  // namespace gisserver

@@ -29,9 +29,14 @@ bool http_front::start(const std::string& address, int32_t port, const std::stri
   srv.set_payload_max_length(kMaxBody);
   srv.set_read_timeout(60, 0);
   srv.set_write_timeout(60, 0);
+  // Idle keep-alive connections end soon, so that stop() does not wait long.
+  srv.set_keep_alive_timeout(1);
+  // Small answers go out at once, not after the peer's delayed acknowledgement.
+  srv.set_tcp_nodelay(true);
   auto serve = [&handler](bool put) {
     return [&handler, put](const httplib::Request& req, httplib::Response& res) {
-      std::string answer = handler.handle(req.body, put);
+      std::string answer =
+          handler.handle(req.body, put ? transport::http_put : transport::http_post);
       if (answer.empty()) {
         res.status = 400;
         res.set_content("", "application/octet-stream");

@@ -31,11 +31,11 @@ std::string tag(const char* t) { return std::string(t, 3); }
 }  // namespace
 
 protocol_engine::protocol_engine(gis_database& db, const server_config& config)
-    : db_(db), config_(config) {}
+    : db_(db), config_(config), runner_(db) {}
 
-std::string protocol_engine::handle(std::string_view frame, bool via_put) {
+std::string protocol_engine::handle(std::string_view frame, transport via) {
   std::lock_guard<std::mutex> lock(mu_);
-  count(via_put ? "put" : "post");
+  count(via == transport::http_put ? "put" : via == transport::http_post ? "post" : "socket");
   std::optional<request_frame> f = parse_frame(frame);
   if (!f) {
     count("malformed");
@@ -48,7 +48,8 @@ std::string protocol_engine::dispatch(const request_frame& f) {
   if (f.code == 16 || f.code == 9) return hello(f.code);
   if (f.code == 1) return open(f);
   int level = catalogue_level(f.code);
-  bool known = level >= 0 || f.code == 2 || f.code == 8 || f.code == 7 || f.code == 21;
+  bool known = level >= 0 || f.code == 2 || f.code == 8 || f.code == 7 || f.code == 21 ||
+               f.code == 3 || f.code == 5 || f.code == 13 || f.code == 14 || f.code == 15;
   if (!known) {
     count("nor");
     return tag("nor");
@@ -68,8 +69,16 @@ std::string protocol_engine::dispatch(const request_frame& f) {
       return challenge(*s, f);
     case 7:
       return login(*s, f);
+    case 3:
+      return execute(*s, f);
+    case 5:
+      return poll(*s, f);
+    case 13:
+    case 14:
+    case 15:
+      return large(*s, f);
     default:
-      return login_state(f);
+      return login_state(*s, f);
   }
 }
 
@@ -98,6 +107,7 @@ std::string protocol_engine::open(const request_frame& f) {
   open_kind how;
   session_state& s = sessions_.open(velmo::rc4_crypt(velmo::session_key(), record), how);
   count(how == open_kind::resumed          ? "open_resumed"
+        : how == open_kind::restored       ? "open_restored"
         : how == open_kind::default_record ? "open_default"
                                            : "open_fresh");
   int64_t offset = platform::wall_seconds() - static_cast<int64_t>(client_time);
@@ -116,6 +126,9 @@ const application_row* protocol_engine::application_by_hash(uint32_t hash) {
 }
 
 std::string protocol_engine::catalogue(session_state& s, const request_frame& f, int level) {
+  payload_reader version(f.payload);
+  uint32_t client_version = 0;
+  if (version.u32(client_version)) count("client_version_" + std::to_string(client_version));
   const application_row* app = application_by_hash(f.app_hash);
   if (app == nullptr) {
     count("catalogue_refused1");
@@ -168,7 +181,10 @@ std::string protocol_engine::login(session_state& s, const request_frame& f) {
     connection_state& c = it->second;
     std::string record = velmo::rc4_crypt(velmo::login_key(), enciphered);
     std::optional<login_claim> claim = parse_login_record(record, c.login_method);
-    if (claim) {
+    // A digest without a fresh challenge could be replayed: methods 1 and 2
+    // need the challenge of this connection's last request 8.
+    const bool digest = c.login_method == 1 || c.login_method == 2;
+    if (claim && (!digest || !c.challenge.empty())) {
       std::optional<user_row> user = db_.find_user(platform::cp1252_to_utf8(claim->user));
       if (user && login_matches(*claim, *user, c.login_method, c.challenge)) {
         c.logged_in = true;
@@ -184,7 +200,9 @@ std::string protocol_engine::login(session_state& s, const request_frame& f) {
   return answer_writer("tol").u8(status).str();
 }
 
-std::string protocol_engine::login_state(const request_frame& f) {
+std::string protocol_engine::login_state(session_state& s, const request_frame& f) {
+  // Only a logged-in connection may ask about users.
+  if (logged_in(s, f.app_hash) == nullptr) return answer_writer("tol").u8(0).str();
   payload_reader r(f.payload);
   std::string name;
   if (!r.counted_text(name)) return answer_writer("tol").u8(0).str();
@@ -199,6 +217,113 @@ std::string protocol_engine::login_state(const request_frame& f) {
   w.u8(1).counted_text(velmo::int_to_string(user->rights));
   w.counted_text(velmo::ulong_to_string(logged));
   return w.str();
+}
+
+connection_state* protocol_engine::logged_in(session_state& s, uint32_t app_hash) {
+  auto it = s.connections.find(app_hash);
+  return it != s.connections.end() && it->second.logged_in ? &it->second : nullptr;
+}
+
+uint32_t protocol_engine::start_request(const connection_state& c, uint32_t service_hash,
+                                        int32_t kind, std::string_view params) {
+  pending_request r;
+  const service_row* found = nullptr;
+  std::vector<service_row> services = db_.services_of(c.application);
+  for (const auto& s : services)
+    if (velmo::elf_hash_string(platform::utf8_to_cp1252(s.name)) == service_hash) found = &s;
+  if (found == nullptr) {
+    r.status = 5;
+    r.payload = std::string(1, '\xFF');  // no text: the client shows its own
+    count("unknown_service");
+  } else {
+    service_result res = runner_.run(*found, kind, params, c.user, c.rights);
+    r.status = res.status;
+    r.payload = std::move(res.payload);
+    r.slow_polls = found->delay_polls;
+    count(res.status == 1 ? "service_ok" : "service_failed");
+  }
+  uint32_t id;
+  do {
+    id = sessions_.random_id();
+  } while (requests_.count(id) != 0);
+  requests_.emplace(id, std::move(r));
+  return id;
+}
+
+std::string protocol_engine::execute(session_state& s, const request_frame& f) {
+  count("execute");
+  connection_state* c = logged_in(s, f.app_hash);
+  if (c == nullptr) return answer_writer("tol").u32(0).str();
+  uint32_t id = start_request(*c, f.service_hash, static_cast<int32_t>(f.kind), f.payload);
+  return answer_writer("tol").u32(id).str();
+}
+
+std::string protocol_engine::large(session_state& s, const request_frame& f) {
+  constexpr size_t kMaxLarge = 256u << 20;
+  payload_reader r(f.payload);
+  if (f.code == 13) {
+    if (config_.no_large) {
+      count("nor");
+      return tag("nor");
+    }
+    count("large_begin");
+    if (logged_in(s, f.app_hash) == nullptr) return answer_writer("tol").u32(0).str();
+    uint32_t id;
+    do {
+      id = sessions_.random_id();
+    } while (transfers_.count(id) != 0);
+    transfers_[id] = {s.id, f.app_hash, f.service_hash, static_cast<int32_t>(f.kind), {}};
+    return answer_writer("tol").u32(id).str();
+  }
+  uint32_t id = 0;
+  r.u32(id);
+  auto it = transfers_.find(id);
+  bool mine = it != transfers_.end() && it->second.session_id == s.id &&
+              it->second.app_hash == f.app_hash;
+  if (f.code == 14) {
+    count("large_chunk");
+    uint32_t n = 0;
+    std::string_view chunk;
+    if (!mine || !r.u32(n) || !r.bytes(n, chunk) || it->second.data.size() + n > kMaxLarge)
+      return answer_writer("tol").u32(0).str();
+    it->second.data.append(chunk);
+    return answer_writer("tol").u32(n).str();
+  }
+  count("large_end");
+  connection_state* c = logged_in(s, f.app_hash);
+  if (!mine || c == nullptr) return answer_writer("tol").u32(0).str();
+  large_transfer t = std::move(it->second);
+  transfers_.erase(it);
+  uint32_t rid = start_request(*c, t.service_hash, t.kind, t.data);
+  return answer_writer("tol").u32(rid).str();
+}
+
+std::string protocol_engine::poll(session_state& s, const request_frame& f) {
+  count("poll");
+  if (forced_nat_ > 0) {
+    --forced_nat_;
+    sessions_.forget(s.id);
+    count("nat");
+    return tag("nat");
+  }
+  payload_reader r(f.payload);
+  uint32_t id = 0;
+  auto it = r.u32(id) ? requests_.find(id) : requests_.end();
+  if (it == requests_.end()) return answer_writer("tol").u8(4).u32(0).str();
+  if (it->second.slow_polls > 0) {
+    --it->second.slow_polls;
+    return answer_writer("tol").u8(3).u32(0).str();
+  }
+  answer_writer w("tol");
+  w.u8(it->second.status).u32(static_cast<uint32_t>(it->second.payload.size()));
+  w.raw(it->second.payload);
+  requests_.erase(it);
+  return w.str();
+}
+
+void protocol_engine::force_nat_polls(uint32_t n) {
+  std::lock_guard<std::mutex> lock(mu_);
+  forced_nat_ = n;
 }
 
 size_t protocol_engine::forget(uint32_t id) {

@@ -12,10 +12,22 @@
 //                data; L = 0 then u32 1 (unknown application) or 2 (the
 //                application is not served at this level)
 //   8  challenge "tol" u8 1, s16 n, n bytes; u8 0 before a catalogue
-//   7  login     "tol" u8 1 accepted, 0 refused
+//   7  login     "tol" u8 1 accepted, 0 refused (methods 1 and 2 need the
+//                challenge of a request 8 of the same connection, used once)
 //   21 state     "tol" u8 1, counted text A (the user's rights), counted
 //                text B (connections logged in as that user); u8 0 for an
-//                unknown user
+//                unknown user or a connection not logged in
+//   3  execute   "tol" u32 request id; 0 when the connection is not logged in
+//   13 large     "nor" when configured without; else "tol" u32 transfer id
+//   14 chunk     (u32 transfer id, u32 n, n bytes) "tol" u32 bytes accepted
+//                (0 for an unknown transfer, a cut chunk or past 256 MiB)
+//   15 end       (u32 transfer id) "tol" u32 request id
+//   5  poll      (u32 request id) "tol" u8 status, u32 n, n bytes: status 3
+//                and no bytes while the service is slow, then 1 and the
+//                reply (forgotten once delivered), 2 and a status block when
+//                it failed, 5 and the byte -1 for an unknown service, 4 and
+//                no bytes for an unknown request id
+// Services run at once, under the engine's lock; see services.h.
 // Every frame but hello and open must carry a live session id, else "nat".
 // An unknown code gets "nor"; a malformed frame an empty answer.
 //
@@ -31,6 +43,7 @@
 #include "gisserver/database.h"
 #include "gisserver/frame_source.h"
 #include "gisserver/server_config.h"
+#include "gisserver/services.h"
 #include "gisserver/sessions.h"
 #include "gisserver/wire.h"
 
@@ -40,12 +53,14 @@ class protocol_engine : public frame_handler {
  public:
   protocol_engine(gis_database& db, const server_config& config);
 
-  std::string handle(std::string_view frame, bool via_put) override;
+  std::string handle(std::string_view frame, transport via) override;
 
   // Forgets one session (id != 0) or all; the number forgotten.
   size_t forget(uint32_t id);
   // Counters as "name=value" lines.
   std::string stats();
+  // The next n polls are answered "nat" (and their session forgotten).
+  void force_nat_polls(uint32_t n);
 
  private:
   std::string dispatch(const request_frame& f);
@@ -54,8 +69,14 @@ class protocol_engine : public frame_handler {
   std::string catalogue(session_state& s, const request_frame& f, int level);
   std::string challenge(session_state& s, const request_frame& f);
   std::string login(session_state& s, const request_frame& f);
-  std::string login_state(const request_frame& f);
+  std::string login_state(session_state& s, const request_frame& f);
   const application_row* application_by_hash(uint32_t hash);
+  connection_state* logged_in(session_state& s, uint32_t app_hash);
+  uint32_t start_request(const connection_state& c, uint32_t service_hash, int32_t kind,
+                         std::string_view params);
+  std::string execute(session_state& s, const request_frame& f);
+  std::string large(session_state& s, const request_frame& f);
+  std::string poll(session_state& s, const request_frame& f);
   void count(const std::string& name) { ++counters_[name]; }
 
   gis_database& db_;
@@ -64,6 +85,23 @@ class protocol_engine : public frame_handler {
   session_table sessions_;
   std::map<uint32_t, application_row> apps_;  // by ELF hash of the wire name
   std::map<std::string, uint64_t> counters_;
+
+  struct pending_request {
+    uint8_t status = 1;
+    std::string payload;
+    int32_t slow_polls = 0;  // "not complete" answers still to give
+  };
+  struct large_transfer {
+    uint32_t session_id = 0;
+    uint32_t app_hash = 0;
+    uint32_t service_hash = 0;
+    int32_t kind = 0;
+    std::string data;
+  };
+  service_runner runner_;
+  std::map<uint32_t, pending_request> requests_;
+  std::map<uint32_t, large_transfer> transfers_;
+  uint32_t forced_nat_ = 0;
 };
 
 }  // namespace gisserver

@@ -23,6 +23,26 @@ bool gis_server::start() {
       return "forgotten=" + std::to_string(e->forget(id)) + "\n";
     });
     http_.add_hook("stats", [e](const std::string&) { return e->stats(); });
+    // Plain bytes, to compare the protocol's transfer with a bare HTTP one.
+    http_.add_hook("bytes", [](const std::string& q) {
+      size_t n = velmo::starts_with(q, "n=") ? static_cast<size_t>(velmo::text_to_double(q.substr(2))) : 0;
+      std::string out(std::min<size_t>(n, 256u << 20), '\0');
+      uint32_t x = 2463534242u;
+      for (char& ch : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        ch = static_cast<char>(x);
+      }
+      return out;
+    });
+    http_.add_hook("nat", [e](const std::string& q) {
+      uint32_t n = velmo::starts_with(q, "count=")
+                       ? static_cast<uint32_t>(velmo::string_to_int(q.substr(6)))
+                       : 1;
+      e->force_nat_polls(n);
+      return "nat=" + std::to_string(n) + "\n";
+    });
   }
   if (!http_.start(config_.address, config_.port, config_.resource, *engine_)) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);

@@ -6,6 +6,8 @@
 // also serves:
 //   /velmo-test/forget[?session=N]  forgets one session or all of them
 //   /velmo-test/stats               the engine's counters, "name=value" lines
+//   /velmo-test/nat[?count=N]       the next N polls (default 1) get "nat"
+//   /velmo-test/bytes?n=N           N pseudo-random bytes (transfer baseline)
 #pragma once
 
 #include <memory>

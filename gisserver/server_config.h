@@ -16,6 +16,7 @@ struct server_config {
   uint32_t version = 7;        // server version of the hello answer
   std::string hello_words;     // "" answers "ver", else "vex" with these words
   bool old_hello = false;      // answer code 16 with "nor" (only code 9 is known)
+  bool no_large = false;       // answer code 13 with "nor" (no large requests)
   bool test_hooks = false;     // serve the /velmo-test/ control paths
 };
 

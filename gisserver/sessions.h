@@ -4,9 +4,10 @@
 //
 // A session record (deciphered) is the 9-digit session id, the 14-character
 // token the server gave with that id, then the client's own text. A record
-// naming a live session with its token resumes that session; any other
-// record (the default one of a first open, a forgotten session, garbage)
-// gets a new session. Ids are random in 1..999,999,999 and tokens 14 random
+// naming a live session with its token resumes that session. A record
+// naming a session the server forgot (with its token) gets a new session
+// id that keeps the forgotten session's logins. Any other record (the
+// default one of a first open, garbage) gets a new, empty session. Ids are random in 1..999,999,999 and tokens 14 random
 // digits, so neither can be guessed from another.
 //
 // Not thread-safe: the protocol engine holds its lock around every call.
@@ -36,7 +37,7 @@ struct session_state {
   std::map<uint32_t, connection_state> connections;  // by application hash
 };
 
-enum class open_kind { default_record, resumed, fresh };
+enum class open_kind { default_record, resumed, restored, fresh };
 
 class session_table {
  public:
@@ -51,10 +52,15 @@ class session_table {
   const std::map<uint32_t, session_state>& all() const { return sessions_; }
   // 16 random hexadecimal digits, for login challenges.
   std::string random_challenge();
+  // A random non-zero number (request and transfer ids).
+  uint32_t random_id();
 
  private:
+  session_state& fresh_session();
+
   std::mt19937_64 rng_;
   std::map<uint32_t, session_state> sessions_;
+  std::map<uint32_t, session_state> forgotten_;
 };
 
 }  // namespace gisserver

@@ -78,7 +78,7 @@ void socket_front::serve(platform::net::tcp_socket sock) {
     have = frame.size();
     frame.resize(total);
     if (!read(reinterpret_cast<uint8_t*>(frame.data()) + have, total - have, false)) return;
-    std::string answer = handler_->handle(frame, false);
+    std::string answer = handler_->handle(frame, transport::socket);
     if (answer.empty()) return;
     if (!sock.send_all(reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), kStallMs))
       return;

@@ -21,6 +21,22 @@ void global_init() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The host part of an http URL.
+std::string url_host(const std::string& url) {
+  size_t at = url.find("://");
+  at = at == std::string::npos ? 0 : at + 3;
+  if (at < url.size() && url[at] == '[') {
+    size_t end = url.find(']', at);
+    return end == std::string::npos ? std::string() : url.substr(at + 1, end - at - 1);
+  }
+  size_t end = url.find_first_of(":/?#", at);
+  return url.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+bool is_loopback(const std::string& h) {
+  return h == "localhost" || h.rfind("127.", 0) == 0 || h == "::1";
+}
+
 }  // namespace
 
 void answer_buffer::begin_answer() {
@@ -111,6 +127,8 @@ bool http_channel::perform(const uint8_t* data, size_t length, bool with_body) {
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, idle_timeout_s);
   curl_easy_setopt(c, CURLOPT_FORBID_REUSE, keep_connection ? 0L : 1L);
+  // A proxy cannot reach this machine's own loopback: never use one for it.
+  if (is_loopback(url_host(url_))) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &http_channel_write);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
   curl_slist* headers = nullptr;

@@ -7,7 +7,8 @@
 // it at its end; the session (the libcurl handle, its connection cache and
 // cookies) lives until reset_session() or destruction, so keep-alive
 // connections are reused between exchanges. The proxy comes from the
-// environment (http_proxy, no_proxy) as a preconfigured system proxy would.
+// environment (http_proxy, no_proxy) as a preconfigured system proxy would;
+// loopback hosts are always reached directly.
 //
 // Time-outs: connecting fails after `connect_timeout_s`, and a transfer that
 // receives nothing for `idle_timeout_s` fails; both default to 60 seconds.

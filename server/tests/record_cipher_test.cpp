@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
+#include "platform/base/env.h"
 #include "platform/base/registry.h"
 #include "server/net_settings.h"
-#include "server/tests/temp_folder.h"
+#include "platform/base/temp_dir.h"
 
 namespace velmo {
 namespace {
@@ -51,7 +52,8 @@ TEST(CipherKeys, DefaultsRegistryAndEnvironment) {
   EXPECT_EQ(kDefaultLoginKey.size(), 63u);
   EXPECT_EQ(kDefaultSessionKey.size(), 63u);
   EXPECT_NE(kDefaultLoginKey, kDefaultSessionKey);
-  testing::temp_folder tmp;
+  platform::temp_dir tmp;
+  const std::string old_registry = platform::env_get("VELMO_REGISTRY");
   setenv("VELMO_REGISTRY", tmp.file("registry").c_str(), 1);
   unsetenv("VELMO_LOGIN_KEY");
   unsetenv("VELMO_SESSION_KEY");
@@ -72,7 +74,7 @@ TEST(CipherKeys, DefaultsRegistryAndEnvironment) {
   EXPECT_EQ(session_key(), "def");
   unsetenv("VELMO_LOGIN_KEY");
   unsetenv("VELMO_SESSION_KEY");
-  unsetenv("VELMO_REGISTRY");
+  platform::env_set("VELMO_REGISTRY", old_registry);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Running a service: decoding its parameters, answering it by SQL or by a
+// C++ handler, and packing the reply in the form the clients read.
+//
+// Parameters arrive as a value store in marker mode, one value per entry of
+// the service's first parameter list (presence byte 0 = null). Requests of
+// kinds 4, 9, 14 and 18 carry them compressed: u32 length of the zlib
+// stream, then the stream.
+//
+// SQL services bind the parameters as SQL parameters, never as text: by
+// position (?1, ?2 ...) and by name (:NAME of the list entry); :user and
+// :rights are the logged-in user's. Their rows become the reply rows.
+//
+// Reply forms (payload of a complete reply; little-endian):
+//   rows   data block: u8 0, u32 row count, u32 packed size, zlib stream of
+//          the rows. A row: when column 0 has type 6, a presence byte and
+//          u32 n + n bytes of geometry blob; then per further column a
+//          presence byte (0 null) and the value by its type code: 0 u8,
+//          1 s16, 2 s32, 3 u16 n + bytes, 5 f64, 6 u32 n + bytes, 8 u16
+//          year + month, day, hour, minute, second bytes, 9 u32 n + 2n bytes
+//          UTF-16LE, 15 u32 n + bytes; codes 4, 11, 12, 14 carry nothing and
+//          7, 10 and 13 are sent as null.
+//   raw    u8 0, u32 n, n bytes: the first value of the first row.
+//   value  u8 0, u32 n, u32 n, n bytes: the same as a value block.
+// A failure is a status block: s8 1, u32 code, u16 n + n bytes of text.
+//
+// Handlers: "sequence" (one row: the next number of the server's sequence),
+// "echo" (the parameter bytes as they arrived, in the service's form).
+//
+// Not thread-safe: the protocol engine calls it under its lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gisserver/database.h"
+
+namespace gisserver {
+
+struct service_result {
+  uint8_t status = 1;   // 1 complete, 2 failed
+  std::string payload;  // reply data, or a status block
+};
+
+// A status block with a code and a text (UTF-8, sent in the wire's code page).
+std::string status_block(uint32_t code, const std::string& text);
+
+class service_runner {
+ public:
+  explicit service_runner(gis_database& db) : db_(db) {}
+  // Runs a service for the acting user; `params` as they arrived (still
+  // compressed for the compressing kinds).
+  service_result run(const service_row& service, int32_t kind, std::string_view params,
+                     const std::string& user, int32_t rights);
+
+ private:
+  gis_database& db_;
+};
+
+}  // namespace gisserver

@@ -1,0 +1,416 @@
+#include "server/server_session.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/bin_store.h"
+#include "core/hashes.h"
+#include "core/settings_store.h"
+#include "core/text_utils.h"
+#include "platform/base/clock.h"
+#include "platform/base/folders.h"
+#include "platform/base/fs.h"
+#include "server/net_settings.h"
+#include "server/record_cipher.h"
+#include "server/server_connection.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr int kSendWaitMs = 5000;
+constexpr int kReadWaitMs = 10000;
+constexpr size_t kMaxRecordFile = 1280;
+constexpr size_t kMaxServerText = 256;
+constexpr size_t kMaxHelloText = 4095;
+
+std::string u32_bytes(uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return s;
+}
+
+uint32_t u32_of(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(s[at + i])) << (8 * i);
+  return v;
+}
+
+std::string counted_text(std::string_view t) {
+  bin_store s(0);
+  s.put_chars(t.data(), static_cast<uint32_t>(t.size()));
+  return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace
+
+std::string resolve_buffer_path(std::string_view path) {
+  std::string p(path);
+  if (compare_nocase(p, "TMPDIR") == 0) p = platform::private_temp_folder();
+  if (!p.empty() && p.back() != '/') p += '/';
+  return p;
+}
+
+server_session::server_session() {
+  http.connect_timeout_s = http_connect_timeout_s();
+  http.idle_timeout_s = http_idle_timeout_s();
+}
+
+server_session::~server_session() { shutdown(); }
+
+void server_session::set_buffer_path(std::string_view path) {
+  buffer_folder_ = resolve_buffer_path(path);
+}
+
+uint32_t server_session::request_time() const {
+  return static_cast<uint32_t>(static_cast<int64_t>(time_offset) + platform::wall_seconds());
+}
+
+// ---------------------------------------------------------------- transport
+
+int server_session::connect_socket() {
+  if (http_mode) return 0;
+  return socket_.connect(address, port);
+}
+
+int32_t server_session::send_buffer(std::string_view frame) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(frame.data());
+  if (http_mode) {
+    read_position_ = 0;
+    int rc = http.send_request(bytes, frame.size(), answer_);
+    read_position_ = 0;
+    return rc == 0 ? static_cast<int32_t>(frame.size()) : 0;
+  }
+  if (!socket_.is_open() || socket_.wait_writable(kSendWaitMs) != platform::net::wait_ready)
+    return 0;
+  size_t sent = 0;
+  bool reconnected = false;
+  while (sent < frame.size()) {
+    long r = socket_.send_some(bytes + sent, frame.size() - sent);
+    if (r > 0) {
+      sent += static_cast<size_t>(r);
+      continue;
+    }
+    // A peer that lost the stream cannot take the rest of a frame: the
+    // whole frame goes again on the new connection, once.
+    if (reconnected || connect_socket() != 0) {
+      session_id = 0;
+      return 0;
+    }
+    reconnected = true;
+    sent = 0;
+    if (socket_.wait_writable(kSendWaitMs) != platform::net::wait_ready) return 0;
+  }
+  return static_cast<int32_t>(frame.size());
+}
+
+int32_t server_session::receive(void* buffer, int32_t n) {
+  if (n <= 0) return 0;
+  auto* out = static_cast<uint8_t*>(buffer);
+  if (http_mode) {
+    uint32_t left = answer_.length > read_position_ ? answer_.length - read_position_ : 0;
+    uint32_t take = std::min<uint32_t>(left, static_cast<uint32_t>(n));
+    if (take > 0) std::memcpy(out, answer_.data.get() + read_position_, take);
+    read_position_ += take;
+    return static_cast<int32_t>(take);
+  }
+  if (!socket_.is_open()) return 0;
+  if (socket_.wait_readable(kReadWaitMs) != platform::net::wait_ready) {
+    socket_.close();
+    return 0;
+  }
+  size_t got = 0;
+  while (got < static_cast<size_t>(n)) {
+    if (got > 0 && socket_.wait_readable(kReadWaitMs) != platform::net::wait_ready) {
+      socket_.close();
+      return 0;
+    }
+    long r = socket_.recv_some(out + got, static_cast<size_t>(n) - got);
+    if (r <= 0) {
+      std::printf("Connection error: %d\n", r == 0 ? 0 : socket_.last_error());
+      std::fflush(stdout);
+      return 0;
+    }
+    got += static_cast<size_t>(r);
+  }
+  return n;
+}
+
+bool server_session::send_frame(const frame_spec& spec) {
+  std::string frame = build_frame(spec, session_id, request_time());
+  return send_buffer(frame) > 0;
+}
+
+bool server_session::read_exact(void* buffer, size_t n) {
+  if (n == 0) return true;
+  return receive(buffer, static_cast<int32_t>(n)) == static_cast<int32_t>(n);
+}
+
+bool server_session::read_tag(std::string& tag) {
+  tag.assign(3, '\0');
+  if (read_exact(tag.data(), 3)) return true;
+  tag.clear();
+  return false;
+}
+
+bool server_session::read_u8(uint8_t& v) { return read_exact(&v, 1); }
+
+bool server_session::read_u16(uint16_t& v) {
+  uint8_t b[2];
+  if (!read_exact(b, 2)) return false;
+  v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return true;
+}
+
+bool server_session::read_u32(uint32_t& v) {
+  uint8_t b[4];
+  if (!read_exact(b, 4)) return false;
+  v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+      (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+
+bool server_session::read_bytes(size_t n, std::string& text) {
+  // In HTTP mode the answer is all there: nothing is allocated for a length
+  // the answer does not hold.
+  if (http_mode && n > answer_.length - std::min(read_position_, answer_.length)) {
+    read_position_ = answer_.length;
+    return false;
+  }
+  if (http_mode) {
+    text.assign(n, '\0');
+    return read_exact(text.data(), n);
+  }
+  // On the socket the buffer grows only with the bytes that really came.
+  constexpr size_t kPiece = 1u << 20;
+  text.clear();
+  while (text.size() < n) {
+    size_t at = text.size();
+    size_t piece = std::min(kPiece, n - at);
+    text.resize(at + piece);
+    if (!read_exact(text.data() + at, piece)) {
+      text.resize(at);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- recovery
+
+bool server_session::send_with_recovery(const frame_spec& spec, server_connection* connection) {
+  if (send_frame(spec)) return true;
+  if (open() != 1) return false;
+  if (connection != nullptr && connection->load_catalogue() != 0) {
+    close();
+    return false;
+  }
+  return send_frame(spec);
+}
+
+std::string server_session::receive_answer_tag(const frame_spec& spec,
+                                               server_connection* connection) {
+  std::string tag;
+  if (!read_tag(tag)) return tag;
+  if (tag != "nat") return tag;
+  if (open() != 1) return tag;
+  if (connection == nullptr || connection->load_catalogue() != 0) {
+    close();
+    return tag;
+  }
+  std::string again;
+  if (send_frame(spec)) read_tag(again);
+  return again;
+}
+
+// ---------------------------------------------------------------- hello
+
+void server_session::apply_hello_words(std::string_view text) {
+  for (const std::string& item : split(text, ";")) {
+    if (item == "put") {
+      http.use_put = true;
+      http.reset_session();
+    } else if (item == "msc") {
+      swap_large_kinds = true;
+    } else if (item == "ust") {
+      login_state_supported = true;
+    } else if (item.size() == 5 && starts_with(item, "capv") && item[4] >= '2' && item[4] <= '5') {
+      capability_level = std::max(capability_level, item[4] - '1');
+    } else if (starts_with(item, "conn:")) {
+      std::string rest = item.substr(5);
+      size_t dot = rest.find('.');
+      if (dot != std::string::npos) announced_connections[rest.substr(dot + 1)] = rest.substr(0, dot);
+      else announced_connections[""] = rest;
+    }
+  }
+}
+
+uint32_t server_session::handshake() {
+  announced_connections.clear();
+  frame_spec spec;
+  spec.code = 16;
+  std::string tag;
+  if (!send_frame(spec) || !read_tag(tag)) return 0;
+  if (tag == "nor") {
+    spec.code = 9;
+    if (!send_frame(spec) || !read_tag(tag)) return 0;
+  }
+  if (tag != "ver" && tag != "vex") return 0;
+  uint32_t version;
+  if (!read_u32(version)) return 0;
+  server_version = version;
+  if (tag == "vex") {
+    uint16_t n;
+    std::string text;
+    if (read_u16(n) && read_bytes(n, text)) {
+      // The hello text is kept to 4,095 bytes; the words are read from all of it.
+      hello_text = text.substr(0, std::min(text.size(), kMaxHelloText));
+      apply_hello_words(text);
+    }
+  }
+  return version;
+}
+
+// ---------------------------------------------------------------- open, close
+
+std::string server_session::default_record() const {
+  return "000000000" "00000000000000" + record_text;
+}
+
+std::string server_session::read_record_file() {
+  if (buffer_folder_.empty()) return {};
+  std::string bytes;
+  if (!platform::read_file(record_path, bytes) || bytes.size() < 4 ||
+      bytes.size() > kMaxRecordFile)
+    return {};
+  uint32_t n = u32_of(bytes, 0);
+  if (n == 0 || bytes.size() - 4 < n) return {};
+  return bytes.substr(4, n);
+}
+
+void server_session::write_record_file(std::string_view server_text) {
+  std::string id = std::to_string(session_id);
+  std::string plain = std::string(9 - std::min<size_t>(9, id.size()), '0') + id +
+                      std::string(server_text) + record_text;
+  std::string enciphered = rc4_crypt(session_key(), plain);
+  if (enciphered.size() + 4 > kMaxRecordFile) return;
+  platform::write_file_atomic(record_path,
+                              u32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
+}
+
+int server_session::open() {
+  address_hash = elf_hash_string(address);
+  record_path = buffer_folder_ + ulong_to_string(address_hash) + int_to_string(port) +
+                int_to_string(entry_number) + ".server";
+  if (http_mode) {
+    http.reset_session();
+    open_server_error = http.set_target(address, port, resource, true);
+    if (open_server_error != 0) return 0;
+  } else if (!socket_.is_open() && connect_socket() != 0) {
+    return 0;
+  }
+  uint32_t version = handshake();
+  if (version == 0) {
+    open_server_error = 3;
+    return 0;
+  }
+  if (version < 5) {
+    compatible_server = false;
+    return 0;
+  }
+  std::string record = read_record_file();
+  if (record.empty()) record = rc4_crypt(session_key(), default_record());
+  frame_spec spec;
+  spec.code = 1;
+  spec.payload = counted_text(record) +
+                 u32_bytes(static_cast<uint32_t>(platform::wall_seconds()));
+  std::string tag;
+  uint32_t id = 0, rest = 0;
+  if (!send_frame(spec) || !read_tag(tag) || tag != "tol" || !read_u32(id)) {
+    session_id = 0;
+    return 0;
+  }
+  session_id = id;
+  // A rest of 1 to 3 bytes cannot hold the time offset: nothing more is read.
+  if (read_u32(rest) && rest >= 4) {
+    uint32_t offset;
+    std::string tail;
+    if (read_u32(offset)) {
+      time_offset = static_cast<int32_t>(offset);
+      if (rest - 4 <= kMaxServerText + 2 && read_bytes(rest - 4, tail) && session_id != 0 &&
+          !buffer_folder_.empty() && tail.size() >= 2) {
+        size_t n = static_cast<uint8_t>(tail[0]) | (static_cast<uint8_t>(tail[1]) << 8);
+        if (n > 0 && n <= tail.size() - 2) write_record_file(tail.substr(2, n));
+      }
+    }
+  }
+  return session_id != 0 ? 1 : 0;
+}
+
+bool server_session::close() {
+  if (session_id != 0) {
+    frame_spec spec;
+    spec.code = 2;
+    std::string tag, rest;
+    if (send_frame(spec) && read_tag(tag) && tag == "tol") read_bytes(3, rest);
+  }
+  session_id = 0;
+  if (!buffer_folder_.empty() && !record_path.empty() && platform::path_exists(record_path))
+    platform::remove_file(record_path);
+  return true;
+}
+
+void server_session::shutdown() {
+  close();
+  connections_by_tag_.clear();
+  connections_by_name_.clear();
+  http.close();
+  socket_.close();
+}
+
+// ---------------------------------------------------------------- connections
+
+std::unique_ptr<server_connection> server_session::create_connection(std::string_view application) {
+  return std::make_unique<server_connection>(this, application);
+}
+
+int server_session::login(std::unique_ptr<server_connection> c) {
+  switch (c->load_catalogue()) {
+    case 0: break;
+    case 2: return 100;
+    case 3: return 101;
+    default: return 0;
+  }
+  if (c->login_method() != 0 && c->login_exchange() != 1) return 1;
+  uint32_t key = c->name_hash;
+  server_connection* raw = c.get();
+  if (connections_by_name_.count(key) != 0) return 2;  // the first one stays registered
+  connections_by_name_.emplace(key, std::move(c));
+  if (!raw->tag.empty()) connections_by_tag_.emplace(elf_hash_string(raw->tag), raw);
+  return 2;
+}
+
+int server_session::load_settings(std::string_view application, std::string_view text) {
+  std::unique_ptr<server_connection> c = create_connection(application);
+  settings_store s;
+  s.parse(text, ";\t\n\r", kGlobalSection);
+  if (s.has("BUFFER_PATH", kGlobalSection))
+    c->set_buffer_path(s.get("BUFFER_PATH", kGlobalSection, ""));
+  if (s.has("USER", kGlobalSection)) c->user = s.get("USER", kGlobalSection, "");
+  if (s.has("PASS", kGlobalSection)) c->password = s.get("PASS", kGlobalSection, "");
+  if (s.has("TAG", kGlobalSection)) c->tag = s.get("TAG", kGlobalSection, "");
+  if (s.has("VERSION", kGlobalSection)) c->version = s.get_int("VERSION", kGlobalSection);
+  return login(std::move(c));
+}
+
+server_connection* server_session::find_application(std::string_view application) {
+  auto it = connections_by_name_.find(elf_hash_string(application));
+  return it == connections_by_name_.end() ? nullptr : it->second.get();
+}
+
+server_connection* server_session::find_connection(std::string_view tag) {
+  auto it = connections_by_tag_.find(elf_hash_string(tag));
+  return it == connections_by_tag_.end() ? nullptr : it->second;
+}
+
+}  // namespace velmo

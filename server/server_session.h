@@ -1,0 +1,149 @@
+// server_session: one GIS server endpoint as a program knows it (address,
+// port, resource, transport, the session id of the last open, what the
+// hello announced) and the logged-in connections made on it.
+//
+// Transports: HTTP (default; one frame per request, the whole response body
+// is the answer, read sequentially) or a TCP socket (http_mode false; 5 s
+// to send, 10 s for each wait of a read). A send that fails on the socket
+// reconnects and sends the whole frame again on the new connection.
+//
+// Session record file "<buffer folder><ELF hash of address><port><entry
+// number>.server": u32 n, then n bytes, the session record enciphered with
+// the session key. Plain record: the session id as 9 digits, the server's
+// text of the last open answer (14 zeros in the default record) and
+// record_text. Read and presented at every open (a missing, short or
+// over-long file counts as absent), rewritten from the open answer, deleted
+// by close(). Files are private to the user (0600).
+//
+// Recovery: a request whose answer is "nat", or whose send failed, reopens
+// the session, reloads the connection's catalogue and is sent again, built
+// afresh with the session id and time then in force.
+//
+// Ownership: the session owns its registered connections and its answer
+// buffer. One thread at a time (the user-interface thread); one exchange at
+// a time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/net/http_channel.h"
+#include "platform/net/tcp_socket.h"
+#include "server/request_frame.h"
+
+namespace velmo {
+
+class server_connection;
+
+class server_session {
+ public:
+  server_session();
+  ~server_session();
+  server_session(const server_session&) = delete;
+  server_session& operator=(const server_session&) = delete;
+
+  // ---- settings ----
+  std::string address;
+  std::string resource;
+  int32_t port = 80;
+  int32_t entry_number = 0;
+  int32_t server_id = 0;
+  bool http_mode = true;
+  std::string record_text;
+  std::string name;
+  // The folder of the session record file. "TMPDIR" (any case) names the
+  // private temporary folder of this user; a final "/" is added; "" means
+  // no record file.
+  void set_buffer_path(std::string_view path);
+  const std::string& buffer_folder() const { return buffer_folder_; }
+
+  // ---- state (read by tests and the map control) ----
+  std::string record_path;
+  uint32_t address_hash = 0;
+  uint32_t session_id = 0;
+  int32_t time_offset = 0;
+  bool swap_large_kinds = false;
+  int32_t capability_level = 0;
+  bool login_state_supported = false;
+  bool compatible_server = true;
+  int32_t open_server_error = 0;
+  std::string hello_text;  // at most 4,095 bytes
+  uint32_t server_version = 0;
+  std::map<std::string, std::string> announced_connections;
+  platform::net::http_channel http;
+
+  // ---- protocol ----
+  // 1 when the server gave a session id, else 0 (cause in open_server_error
+  // or compatible_server).
+  int open();
+  // Always true: the session id becomes 0 and the record file is deleted.
+  bool close();
+  // The hello; the server version, 0 without a valid answer.
+  uint32_t handshake();
+
+  // A new, unregistered connection of this session.
+  std::unique_ptr<server_connection> create_connection(std::string_view application);
+  // Loads the catalogue and logs the connection in: 2 logged in (the session
+  // now owns it), 1 login refused, 0 no catalogue answer, 100 / 101
+  // catalogue refused with code 1 / 2. Any result but 2 destroys it.
+  int login(std::unique_ptr<server_connection> connection);
+  // Creates a connection, applies a settings text (BUFFER_PATH, USER, PASS,
+  // TAG, VERSION) and logs it in; the login result.
+  int load_settings(std::string_view application, std::string_view settings_text);
+  server_connection* find_application(std::string_view application);
+  server_connection* find_connection(std::string_view tag);
+  // The destructor's work: close, drop the connections, close the channel.
+  void shutdown();
+
+  // ---- transport primitives ----
+  // Sends a whole frame: a positive number when all was sent, 0 on failure.
+  int32_t send_buffer(std::string_view frame);
+  // Reads up to n answer bytes: n when all arrived (HTTP: fewer when the
+  // answer holds fewer), 0 on failure.
+  int32_t receive(void* buffer, int32_t n);
+  // Socket mode: 0 connected, 3 no socket, 4 host not resolved, 5 failed;
+  // 0 at once in HTTP mode.
+  int connect_socket();
+
+  // ---- exchanges used by connections ----
+  // Builds and sends a frame with the session id and time in force.
+  bool send_frame(const frame_spec& spec);
+  // Reads exactly n bytes; false when they did not all arrive.
+  bool read_exact(void* buffer, size_t n);
+  bool read_tag(std::string& tag);
+  bool read_u8(uint8_t& v);
+  bool read_u16(uint16_t& v);
+  bool read_u32(uint32_t& v);
+  // Reads n bytes into text; false when they did not all arrive.
+  bool read_bytes(size_t n, std::string& text);
+  // Send with recovery: a frame that cannot be sent reopens the session,
+  // reloads the connection's catalogue (a failed reload closes the session)
+  // and is sent again.
+  bool send_with_recovery(const frame_spec& spec, server_connection* connection);
+  // The answer tag with recovery from "nat" (reopen, reload, resend).
+  std::string receive_answer_tag(const frame_spec& spec, server_connection* connection);
+  // The request time of the next frame.
+  uint32_t request_time() const;
+
+ private:
+  void apply_hello_words(std::string_view text);
+  std::string read_record_file();
+  void write_record_file(std::string_view server_text);
+  std::string default_record() const;
+
+  std::string buffer_folder_;
+  std::map<uint32_t, std::unique_ptr<server_connection>> connections_by_name_;
+  std::map<uint32_t, server_connection*> connections_by_tag_;
+  platform::net::answer_buffer answer_;
+  uint32_t read_position_ = 0;
+  platform::net::tcp_socket socket_;
+};
+
+// "TMPDIR" (any case) -> the private temporary folder; a final "/" added to
+// a non-empty folder. Shared by sessions and connections.
+std::string resolve_buffer_path(std::string_view path);
+
+}  // namespace velmo

@@ -1,0 +1,220 @@
+#include "server/server_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/hashes.h"
+#include "platform/base/env.h"
+#include "platform/base/fs.h"
+#include "server/record_cipher.h"
+#include "server/server_connection.h"
+#include "server/tests/gisserver_fixture.h"
+
+namespace velmo {
+namespace {
+
+using testing::gisserver_process;
+
+void point_at(server_session& s, const gisserver_process& g, const std::string& folder) {
+  s.address = "127.0.0.1";
+  s.port = g.port;
+  s.resource = "gis";
+  s.entry_number = 1;
+  s.set_buffer_path(folder);
+}
+
+std::string record_file(const server_session& s, const std::string& folder) {
+  return folder + std::to_string(elf_hash_string(s.address)) + std::to_string(s.port) + "1.server";
+}
+
+// The plain session record a file holds.
+std::string plain_record(const std::string& path) {
+  std::string bytes;
+  if (!platform::read_file(path, bytes) || bytes.size() < 4) return {};
+  return rc4_crypt(session_key(), bytes.substr(4));
+}
+
+TEST(SessionFrames, LengthCodesReachTheServer) {
+  gisserver_process g;
+  ASSERT_TRUE(g.start());
+  server_session s;
+  point_at(s, g, "");
+  ASSERT_EQ(s.http.set_target(s.address, s.port, s.resource, true), 0);
+  for (size_t n : {size_t(0), size_t(255), size_t(256), size_t(65536)}) {
+    frame_spec hello;
+    hello.code = 16;
+    hello.payload.assign(n, 'z');
+    std::string frame = build_frame(hello, 0, 0);
+    ASSERT_GT(s.send_buffer(frame), 0) << n;
+    std::string tag;
+    ASSERT_TRUE(s.read_tag(tag)) << n;
+    EXPECT_EQ(tag, "ver") << n;
+  }
+  // Reads take what the answer holds, then nothing.
+  {
+    frame_spec h;
+    h.code = 9;
+    ASSERT_GT(s.send_buffer(build_frame(h, 0, 0)), 0);
+    char buf[8];
+    EXPECT_EQ(s.receive(buf, 5), 5);
+    EXPECT_EQ(s.receive(buf, 4), 2);
+    EXPECT_EQ(s.receive(buf, 4), 0);
+    // A new exchange starts reading at its own first byte.
+    ASSERT_GT(s.send_buffer(build_frame(h, 0, 0)), 0);
+    EXPECT_EQ(s.receive(buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "ver");
+  }
+  // A frame whose length field lies gets no answer.
+  frame_spec hello;
+  hello.code = 16;
+  hello.payload = "abc";
+  std::string frame = build_frame(hello, 0, 0);
+  frame[16] = 9;
+  ASSERT_GT(s.send_buffer(frame), 0);
+  char b[3];
+  EXPECT_EQ(s.receive(b, 3), 0);
+  EXPECT_EQ(g.stat("malformed"), 1);
+}
+
+TEST(SessionHello, FallsBackToTheOldHello) {
+  gisserver_process g;
+  ASSERT_TRUE(g.start({"--old-hello"}));
+  server_session s;
+  point_at(s, g, "");
+  ASSERT_EQ(s.open(), 1);
+  EXPECT_EQ(s.server_version, 7u);
+  EXPECT_EQ(g.stat("nor"), 1);
+  EXPECT_EQ(g.stat("hello9"), 1);
+  EXPECT_EQ(s.capability_level, 0);
+}
+
+TEST(SessionHello, CapabilityWords) {
+  gisserver_process g;
+  ASSERT_TRUE(g.start({"--hello", "capv4;;capv2;ust;conn:abc.def;put"}));
+  server_session s;
+  point_at(s, g, "");
+  ASSERT_EQ(s.open(), 1);
+  EXPECT_EQ(s.capability_level, 3);
+  EXPECT_TRUE(s.login_state_supported);
+  EXPECT_FALSE(s.swap_large_kinds);
+  EXPECT_EQ(s.announced_connections["def"], "abc");
+  EXPECT_EQ(s.hello_text, "capv4;;capv2;ust;conn:abc.def;put");
+  EXPECT_TRUE(s.http.use_put);
+  // The hello went by POST, the open after it by PUT.
+  EXPECT_EQ(g.stat("post"), 1);
+  EXPECT_EQ(g.stat("put"), 1);
+}
+
+TEST(SessionHello, OldServersAndMissingServersAreRefused) {
+  gisserver_process g;
+  ASSERT_TRUE(g.start({"--server-version", "4", "--hello", "msc"}));
+  server_session s;
+  point_at(s, g, "");
+  EXPECT_EQ(s.open(), 0);
+  EXPECT_FALSE(s.compatible_server);
+  EXPECT_EQ(s.open_server_error, 0);
+  EXPECT_TRUE(s.swap_large_kinds);
+  EXPECT_EQ(g.stat("open_default") + g.stat("open_fresh"), 0);
+  g.stop();
+  server_session gone;
+  point_at(gone, g, "");
+  EXPECT_EQ(gone.open(), 0);
+  EXPECT_EQ(gone.open_server_error, 3);
+  EXPECT_TRUE(gone.compatible_server);
+}
+
+TEST(SessionOpen, RecordFileIsWrittenPresentedAndDeleted) {
+  gisserver_process g;
+  ASSERT_TRUE(g.start());
+  const std::string folder = g.folder();
+  server_session first;
+  point_at(first, g, folder);
+  first.record_text = "tail";
+  ASSERT_EQ(first.open(), 1);
+  EXPECT_EQ(g.stat("open_default"), 1);
+  const std::string path = record_file(first, folder);
+  EXPECT_EQ(first.record_path, path);
+  std::string plain = plain_record(path);
+  ASSERT_EQ(plain.size(), 9u + 14 + 4);
+  EXPECT_EQ(std::stoul(plain.substr(0, 9)), first.session_id);
+  EXPECT_EQ(plain.substr(23), "tail");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // A second session object of the same endpoint presents the file and
+  // resumes the session id.
+  server_session second;
+  point_at(second, g, folder);
+  second.record_text = "tail";
+  ASSERT_EQ(second.open(), 1);
+  EXPECT_EQ(second.session_id, first.session_id);
+  EXPECT_EQ(g.stat("open_resumed"), 1);
+
+  // So does a second process.
+  platform::net::child_process child;
+  ASSERT_TRUE(child.start(platform::net::self_executable(),
+                          {"--gtest_filter=SessionOpen.SecondProcessResumes"},
+                          {{"VELMO_TEST_KEEP_ENV", "1"},
+                           {"VELMO_TEST_SECOND", folder + ";" + std::to_string(g.port) + ";" +
+                                                     std::to_string(first.session_id)}}));
+  EXPECT_EQ(child.wait(), 0);
+  EXPECT_EQ(g.stat("open_resumed"), 2);
+
+  // An orderly close deletes the file; the next open starts afresh.
+  EXPECT_TRUE(second.close());
+  EXPECT_EQ(second.session_id, 0u);
+  EXPECT_FALSE(platform::path_exists(path));
+  EXPECT_EQ(g.stat("close"), 1);
+  ASSERT_EQ(second.open(), 1);
+  EXPECT_EQ(g.stat("open_default"), 2);
+  EXPECT_NE(second.session_id, first.session_id);
+}
+
+TEST(SessionOpen, SecondProcessResumes) {
+  const std::string spec = platform::env_get("VELMO_TEST_SECOND");
+  if (spec.empty()) GTEST_SKIP() << "run by RecordFileIsWrittenPresentedAndDeleted";
+  std::vector<std::string> parts = split_keep_empty(spec, ";");
+  ASSERT_EQ(parts.size(), 3u);
+  server_session s;
+  s.address = "127.0.0.1";
+  s.port = string_to_int(parts[1]);
+  s.resource = "gis";
+  s.entry_number = 1;
+  s.record_text = "tail";
+  s.set_buffer_path(parts[0]);
+  ASSERT_EQ(s.open(), 1);
+  EXPECT_EQ(s.session_id, static_cast<uint32_t>(std::stoul(parts[2])));
+}
+
+TEST(SessionOpen, WithoutBufferFolderNoFileIsUsed) {
+  gisserver_process g;
+  ASSERT_TRUE(g.start());
+  server_session s;
+  point_at(s, g, "");
+  ASSERT_EQ(s.open(), 1);
+  uint32_t id = s.session_id;
+  ASSERT_EQ(s.open(), 1);
+  EXPECT_NE(s.session_id, id);
+  EXPECT_EQ(g.stat("open_default"), 2);
+  for (const auto& e : std::filesystem::directory_iterator(g.folder()))
+    EXPECT_FALSE(ends_with(e.path().string(), ".server")) << e.path();
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    EXPECT_FALSE(ends_with(e.path().string(), ".server")) << e.path();
+}
+
+TEST(SessionOpen, TmpdirNamesThePrivateFolder) {
+  server_session s;
+  s.set_buffer_path("tmpdir");
+  const std::string tmp = platform::env_get("TMPDIR");
+  ASSERT_FALSE(s.buffer_folder().empty());
+  EXPECT_TRUE(starts_with(s.buffer_folder(), tmp)) << s.buffer_folder();
+  EXPECT_EQ(s.buffer_folder().back(), '/');
+  EXPECT_EQ(std::filesystem::status(s.buffer_folder()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  s.set_buffer_path("");
+  EXPECT_EQ(s.buffer_folder(), "");
+}
+
+}  // namespace
+}  // namespace velmo

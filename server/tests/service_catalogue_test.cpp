@@ -1,0 +1,75 @@
+#include "server/service_catalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+std::string counted(const std::string& t) {
+  return std::string{char(t.size() & 0xFF), char(t.size() >> 8)} + t;
+}
+std::string u16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+std::string u32(uint32_t v) {
+  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                     char(v >> 24)};
+}
+
+TEST(CatalogueDecode, LevelZeroService) {
+  const std::string bytes = u32(1) + counted("get_sequence") + u16(1) + u32(0) + u16(0) +
+                            u16(0) + std::string(1, '\0');
+  service_catalogue c;
+  ASSERT_TRUE(decode_catalogue(bytes, 0, nullptr, c));
+  ASSERT_EQ(c.services.size(), 1u);
+  const service_descriptor& d = *c.services.at("get_sequence");
+  EXPECT_EQ(d.title, "");
+  EXPECT_EQ(d.number, -1);
+  EXPECT_EQ(d.kind, 1);
+  EXPECT_EQ(c.login_method, 0);
+}
+
+TEST(CatalogueDecode, NamesTypesAndSchemaText) {
+  auto entry = [](uint8_t type, uint32_t size, const std::string& name) {
+    return std::string(1, char(type)) + u32(size) + counted(name);
+  };
+  const std::string bytes = u32(1) + counted("s") + u16(3) + u32(1) + u16(6) +
+                            entry(2, 0, "id") + entry(3, 30, "name") + entry(6, 0, "shape") +
+                            entry(3, 0, "note") + entry(8, 0, "made") + entry(11, 0, "id") +
+                            u16(0) + std::string(1, '\x02');
+  service_catalogue c;
+  ASSERT_TRUE(decode_catalogue(bytes, 0, nullptr, c));
+  const service_descriptor& d = *c.services.at("s");
+  ASSERT_EQ(d.columns.size(), 6u);
+  EXPECT_EQ(d.columns[5].name_index, 0u);
+  EXPECT_EQ(d.columns[5].type, 5);  // 11 is a double without presence byte
+  EXPECT_EQ(d.columns[5].flags, typed_value::flag_no_presence);
+  EXPECT_EQ(d.columns[4].flags, typed_value::flag_date);
+  EXPECT_EQ(c.field_names, (std::vector<std::string>{"id", "name", "shape", "note", "made"}));
+  EXPECT_EQ(schema_text(d, c.field_names),
+            "id int,name string(30),note string(255),made string(14),id double");
+  EXPECT_EQ(c.login_method, 2);
+}
+
+TEST(CatalogueDecode, CutAndInvalidCatalogues) {
+  // Cut after the service name: the service is there, empty.
+  const std::string cut = u32(3) + counted("a");
+  service_catalogue c;
+  ASSERT_TRUE(decode_catalogue(cut, 1, nullptr, c));
+  EXPECT_EQ(c.services.size(), 1u);
+  EXPECT_EQ(c.services.at("a")->kind, 0);
+  // A level-3 name index beyond the field names is invalid.
+  const std::string bad = u16(0) + u16(1) + counted("id") + u32(1) + counted("s") + counted("") +
+                          u16(1) + u16(1) + u32(0) + u16(1) + std::string(1, '\x02') + u32(0) +
+                          u32(5) + std::string(1, '\0') + u16(0) + u32(0) +
+                          std::string(1, '\0');
+  service_catalogue keep;
+  keep.login_method = 9;
+  EXPECT_FALSE(decode_catalogue(bad, 3, nullptr, keep));
+  EXPECT_EQ(keep.login_method, 9);
+  // A huge service count with no bytes behind it ends at once.
+  service_catalogue h;
+  EXPECT_TRUE(decode_catalogue(u32(0xFFFFFFFF), 0, nullptr, h));
+  EXPECT_TRUE(h.services.empty());
+}
+
+}  // namespace
+}  // namespace velmo
