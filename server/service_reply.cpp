@@ -137,7 +137,10 @@ bool find_cache_file(const service_descriptor& service, std::string_view params,
   cache_id = elf_hash(reinterpret_cast<const uint8_t*>(params.data()),
                       static_cast<int32_t>(params.size()));
   if (cache_id == 0) cache_id = 1;
-  cache_key = md5_hex(params);
+  std::string keyed = service.name;
+  keyed += '\0';
+  keyed.append(params);
+  cache_key = md5_hex(keyed);
   std::string bytes;
   if (!platform::read_file(cache_file_path(*service.connection, cache_id), bytes)) return false;
   return bytes.size() >= kCacheMagic.size() + 32 &&

@@ -15,10 +15,12 @@
 //
 // Reply cache file "<buffer folder><application><cache id>.buf", for
 // services whose flags have bit 1: "VBUF", the 32-character MD5 hex of the
-// request's parameter bytes, then exactly the payload of the completed
-// reply. The cache id is the ELF hash of the parameters (0 becomes 1); the
-// digest is compared before a file is used, so two parameter blocks with
-// the same ELF hash are never answered with each other's reply. Files are
+// service name, a NUL and the request's parameter bytes, then exactly the
+// payload of the completed reply. The cache id is the ELF hash of the
+// parameters (0 becomes 1), so the services of a connection share file
+// names; the digest is compared before a file is used, so neither two
+// parameter blocks with the same ELF hash nor two services called with the
+// same parameters are ever answered with each other's reply. Files are
 // private to the user (0600); without a buffer folder nothing is cached.
 //
 // A reply keeps its service descriptor alive (shared), so a catalogue
@@ -59,7 +61,7 @@ struct service_reply {
   uint32_t request_id = 0;
   int32_t kind = 0;
   uint32_t cache_id = 0;
-  std::string cache_key;  // MD5 hex of the parameters of a cached service
+  std::string cache_key;  // MD5 hex of service name, NUL, parameters (cached services)
   bool cached = false;
   bool has_payload = false;  // a payload block is held (its length may be 0)
   std::string payload;

@@ -35,7 +35,9 @@ class RequestTest : public ::testing::Test {
              {"service", "*", "whoami", "1", "--columns", "u:3:20", "--parameters", "user:3:20",
               "--sql", "SELECT :user"},
              {"service", "*", "cached", "1", "--flags", "1", "--handler", "echo", "--reply",
-              "raw"}})
+              "raw"},
+             {"service", "*", "cached2", "1", "--flags", "1", "--handler", "echo", "--reply",
+              "value"}})
       ASSERT_EQ(g.command(svc), 0);
     ASSERT_TRUE(platform::make_dir(g.folder() + "cache"));
     ASSERT_TRUE(g.start(options));
@@ -338,6 +340,18 @@ TEST_F(RequestTest, CacheFilesAnswerOnlyTheirOwnParameters) {
   other.cache_id = id2;
   other.cache_key = key2;
   EXPECT_FALSE(load_cache_file(other));
+
+  // Another cached service called with the same parameters has the same
+  // file name but is not answered with the first service's reply.
+  std::shared_ptr<service_descriptor> svc2 = c->share_service("cached2");
+  ASSERT_TRUE(svc2);
+  EXPECT_FALSE(find_cache_file(*svc2, p1, id2, key2));
+  EXPECT_EQ(id2, id1);
+  service_reply second;
+  second.service = svc2;
+  second.cache_id = id2;
+  second.cache_key = key2;
+  EXPECT_FALSE(load_cache_file(second));
 
   // A service without the cache flag is never cached; nor is anything
   // without a buffer folder.
