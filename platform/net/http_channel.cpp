@@ -68,6 +68,10 @@ void answer_buffer::append(const uint8_t* bytes, size_t n) {
 size_t http_channel_write(char* ptr, size_t size, size_t nmemb, void* user) {
   auto* ch = static_cast<http_channel*>(user);
   size_t n = size * nmemb;
+  // An answer past the limit aborts the transfer (a short count fails it):
+  // its length could not be held.
+  const size_t held = ch->sink_ != nullptr ? ch->sink_->length : ch->staged_.size();
+  if (n > ch->max_answer || held > ch->max_answer - n) return 0;
   if (ch->sink_ != nullptr) {
     ch->sink_->append(reinterpret_cast<const uint8_t*>(ptr), n);
   } else {

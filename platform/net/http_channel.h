@@ -12,6 +12,8 @@
 //
 // Time-outs: connecting fails after `connect_timeout_s`, and a transfer that
 // receives nothing for `idle_timeout_s` fails; both default to 60 seconds.
+// An answer longer than `max_answer` bytes (default 2^31 - 1, what the
+// 32-bit answer lengths hold) fails the exchange instead of being kept.
 //
 // One channel serves one exchange at a time; it is not thread-safe.
 #pragma once
@@ -59,6 +61,7 @@ class http_channel {
   bool connect_mode = false;
   long connect_timeout_s = 60;
   long idle_timeout_s = 60;
+  uint32_t max_answer = 0x7FFFFFFF;
 
   // Opens the request for the current target: 0 on success (also when one
   // is open already), 1 when the connection cannot be made (no host in

@@ -152,6 +152,14 @@ TEST(HttpChannel, EmptyAndLargeAnswers) {
   EXPECT_EQ(ans.length, 0u);
   ASSERT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("big"), 3, ans), 0);
   EXPECT_EQ(text(ans), big);
+  // An answer past the limit fails the exchange and keeps nothing; one of
+  // exactly the limit is taken.
+  ch.max_answer = 299999;
+  EXPECT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("big"), 3, ans), 1);
+  EXPECT_EQ(ans.length, 0u);
+  ch.max_answer = 300000;
+  ASSERT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("big"), 3, ans), 0);
+  EXPECT_EQ(text(ans), big);
 }
 
 TEST(HttpChannel, FailedSendIsRetriedOnceThenReported) {
