@@ -24,12 +24,12 @@ bool socket_front::start(const std::string& address, int32_t port, frame_handler
 void socket_front::stop() {
   stopping_ = true;
   if (acceptor_.joinable()) acceptor_.join();
-  std::list<std::thread> ws;
+  std::list<worker> ws;
   {
     std::lock_guard<std::mutex> l(mu_);
     ws.swap(workers_);
   }
-  for (auto& t : ws) t.join();
+  for (auto& w : ws) w.thread.join();
   listener_.close();
 }
 
@@ -38,8 +38,30 @@ void socket_front::accept_loop() {
     platform::net::tcp_socket s = listener_.accept(kPollMs);
     if (!s.is_open()) continue;
     std::lock_guard<std::mutex> l(mu_);
-    workers_.emplace_back([this, sock = std::move(s)]() mutable { serve(std::move(sock)); });
+    reap_locked();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread t([this, done, sock = std::move(s)]() mutable {
+      serve(std::move(sock));
+      *done = true;
+    });
+    workers_.push_back({std::move(t), std::move(done)});
   }
+}
+
+void socket_front::reap_locked() {
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (*it->done) {
+      it->thread.join();
+      it = workers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+size_t socket_front::worker_count() {
+  std::lock_guard<std::mutex> l(mu_);
+  return workers_.size();
 }
 
 void socket_front::serve(platform::net::tcp_socket sock) {

@@ -4,13 +4,15 @@
 // length beyond the limit, a stream that stops mid-frame for 30 seconds)
 // or that the engine refuses closes that connection only.
 //
-// Owns its listener and one thread per connection; stop() (also run by the
-// destructor) closes them and joins every thread.
+// Owns its listener and one thread per connection; the thread of a closed
+// connection is joined at the next accept, and stop() (also run by the
+// destructor) closes the rest and joins every thread.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +32,9 @@ class socket_front {
   bool start(const std::string& address, int32_t port, frame_handler& handler);
   int32_t port() const { return listener_.port(); }
   void stop();
+  // Connection threads not yet joined (those still serving, and those that
+  // ended since the last accept).
+  size_t worker_count();
 
  private:
   void accept_loop();
@@ -40,7 +45,14 @@ class socket_front {
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;
   std::mutex mu_;
-  std::list<std::thread> workers_;
+  struct worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  // Joins the threads whose connection has ended; mu_ held.
+  void reap_locked();
+
+  std::list<worker> workers_;
 };
 
 }  // namespace gisserver
