@@ -34,7 +34,7 @@ const char* const kHelpText =
     "                                   SQL binds the parameters (?1.., :NAME) and :user,\n"
     "                                   :rights of the logged-in user; its rows are the\n"
     "                                   reply (rows), or its first value is (raw, value).\n"
-    "                                   Handlers: sequence, echo, bytes (see services.h).\n"
+    "                                   Handlers: sequence, echo (see services.h).\n"
     "                                   --rights: rights bits the user needs; --delay-polls:\n"
     "                                   polls answered \"not complete\" first; --fail: the\n"
     "                                   service fails with that code and text\n"
