@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/hashes.h"
 #include "server/record_cipher.h"
 #include "platform/base/fs.h"
@@ -215,11 +217,20 @@ TEST(ConnectionFiles, DestroyingAConnectionRemovesTheCacheFiles) {
   EXPECT_TRUE(platform::path_exists(dir.file("keep.txt")));
   EXPECT_TRUE(platform::path_exists(dir.file(".hidden.buf")));
   EXPECT_TRUE(platform::is_directory(dir.file("folder.buf")));
-  // An empty buffer folder removes nothing anywhere.
-  server_session s;
-  auto c = s.create_connection("app1");
-  c->set_buffer_path("");
-  EXPECT_EQ(c->buffer_folder(), "");
+  // An empty buffer folder removes nothing anywhere, the current folder
+  // included.
+  platform::temp_dir here;
+  ASSERT_TRUE(platform::write_file_atomic(here.file("app1.buf"), "x"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(here.path());
+  {
+    server_session s;
+    auto c = s.create_connection("app1");
+    c->set_buffer_path("");
+    EXPECT_EQ(c->buffer_folder(), "");
+  }
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(platform::path_exists(here.file("app1.buf")));
 }
 
 TEST(LoginRecord, Layouts) {
