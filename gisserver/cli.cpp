@@ -40,7 +40,7 @@ const char* const kHelpText =
     "                                   service fails with that code and text\n"
     "  group DB APP NAME NUMBER TITLE [SERVICE...]\n"
     "                                   add or change a service group\n"
-    "  serve DB --listen ADDRESS:PORT [--resource NAME] [--socket-port PORT]\n"
+    "  serve DB --listen 127.0.0.1:PORT [--resource NAME] [--socket-port PORT]\n"
     "          [--hello WORDS] [--server-version N] [--old-hello] [--no-large]\n"
     "          [--test-hooks]\n"
     "                                   serve the protocol over HTTP (POST and PUT on\n"
@@ -152,6 +152,12 @@ int cmd_group(const std::vector<std::string>& a) {
   return 0;
 }
 
+// The server keeps test hooks and plain-text protocols: it never listens
+// beyond this machine.
+bool is_loopback(const std::string& address) {
+  return address == "localhost" || address.rfind("127.", 0) == 0;
+}
+
 int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
               const std::atomic<bool>& stop) {
   server_config c;
@@ -169,6 +175,8 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
       size_t colon = v.rfind(':');
       if (colon == std::string::npos) throw cli_error{"serve: --listen ADDRESS:PORT"};
       c.address = v.substr(0, colon);
+      if (!is_loopback(c.address))
+        throw cli_error{"serve: " + c.address + " is not a loopback address (127.x.x.x, localhost)"};
       c.port = int_arg(v.substr(colon + 1), "PORT");
       listen = true;
     } else if (opt == "--resource") {

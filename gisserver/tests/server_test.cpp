@@ -53,6 +53,7 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   EXPECT_EQ(run({"app", db, "bad", "x", "2"}), 1);
   EXPECT_EQ(run({"service", db, "*", "s", "1", "--columns", "id:2", "--bogus"}), 1);
   EXPECT_EQ(run({"serve", db}), 1);
+  EXPECT_EQ(run({"serve", db, "--listen", "0.0.0.0:0"}), 1);  // loopback only
   EXPECT_EQ(run({"frobnicate", db}), 1);
   gis_database d;
   ASSERT_TRUE(d.open(db, false));
