@@ -131,23 +131,34 @@ bool local_pipe_socket_path(std::string_view pipe_path, std::string* socket_path
   return true;
 }
 
+namespace {
+
+// A non-blocking socket for a pipe path, with its socket file and address;
+// -1 with `error` set when the path is refused or no socket can be made.
+int new_socket(std::string_view pipe_path, std::string* path, sockaddr_un* addr,
+               std::string* error) {
+  if (!local_pipe_socket_path(pipe_path, path, error)) return -1;
+  fill_address(*path, addr);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) set_error(error, "Cannot create pipe socket: " + errno_text(errno));
+  return fd;
+}
+
+}  // namespace
+
 local_pipe::~local_pipe() { close(); }
 
 bool local_pipe::create(std::string_view pipe_path, std::string* error) {
   close();
   std::string path;
-  if (!local_pipe_socket_path(pipe_path, &path, error)) return false;
   sockaddr_un addr;
-  fill_address(path, &addr);
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
-    set_error(error, "Cannot create pipe socket: " + errno_text(errno));
-    return false;
-  }
+  int fd = new_socket(pipe_path, &path, &addr, error);
+  if (fd < 0) return false;
   int r = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   if (r != 0 && errno == EADDRINUSE) {
     // A live server refuses a second instance; a file left by a dead one goes.
-    int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // The probe does not wait: a live server with a full queue answers EAGAIN.
+    int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     bool live = probe >= 0 &&
                 ::connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     int probe_errno = errno;
@@ -175,14 +186,9 @@ bool local_pipe::create(std::string_view pipe_path, std::string* error) {
 bool local_pipe::open(std::string_view pipe_path, std::string* error) {
   close();
   std::string path;
-  if (!local_pipe_socket_path(pipe_path, &path, error)) return false;
   sockaddr_un addr;
-  fill_address(path, &addr);
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
-    set_error(error, "Cannot create pipe socket: " + errno_text(errno));
-    return false;
-  }
+  int fd = new_socket(pipe_path, &path, &addr, error);
+  if (fd < 0) return false;
   // Non-blocking: a server whose queue is full makes the open fail (busy)
   // instead of hanging.
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
