@@ -104,6 +104,8 @@ TEST_F(LocalPipeTest, OneServerPerNameAndStaleSocketFilesAreReplaced) {
   ASSERT_TRUE(a.create("\\\\.\\PIPE\\one", &error)) << error;
   EXPECT_FALSE(b.create("\\\\.\\PIPE\\ONE", &error));
   EXPECT_NE(error.find("already served"), std::string::npos);
+  // Finding the pipe served leaves no peer behind on the live server.
+  EXPECT_EQ(a.accept(false), local_pipe::accept_result::no_peer);
 
   // A live server whose queue of peers is full is still live: the second
   // create says so instead of waiting for a place in the queue.
