@@ -16,6 +16,10 @@ const char* archive_result_text(int32_t code) {
   }
 }
 
+void archive_set_error(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
 void archive_data::clear() {
   content.clear();
   content.shrink_to_fit();

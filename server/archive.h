@@ -31,6 +31,9 @@ inline constexpr int32_t kArchiveBadName = 205;        // a name or path leaves 
 // The text shown for a result code ("" for 0 and unknown codes).
 const char* archive_result_text(int32_t code);
 
+// Puts the text into *error when the caller asked for one (error not null).
+void archive_set_error(std::string* error, std::string text);
+
 // Where new numbers come from: "fileIdSequence.dat" under the lock file
 // "tarno_lock_file.lck", both in `folder` (which ends with a separator).
 struct archive_sequence {

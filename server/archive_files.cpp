@@ -13,10 +13,6 @@ namespace {
 // Archive files are shared by the programs that store into the archive.
 constexpr unsigned kArchiveFileMode = 0644;
 
-void set_error(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
 }  // namespace
 
 bool archive_write(const archive& a, const std::string& path, const uint8_t* bytes,
@@ -34,7 +30,7 @@ bool archive_write(const archive& a, const std::string& path, const uint8_t* byt
   } else {
     ok = platform::write_file_atomic(path, body, kArchiveFileMode);
   }
-  if (!ok) set_error(error, "Cannot write " + path);
+  if (!ok) archive_set_error(error, "Cannot write " + path);
   return ok;
 }
 
@@ -43,7 +39,7 @@ bool archive_read(const archive& a, const std::string& path, bin_store& result,
   if (a.remote) return remote_read(a, path, result, error);
   std::string bytes;
   if (!platform::read_file(path, bytes) || bytes.size() > UINT32_MAX) {
-    set_error(error, "Cannot read " + path);
+    archive_set_error(error, "Cannot read " + path);
     return false;
   }
   result.put_int(int32_t(uint32_t(bytes.size())));
@@ -60,7 +56,7 @@ bool archive_exists(const archive& a, const std::string& path, bool folder_not_f
 bool archive_make_folder(const archive& a, const std::string& path, std::string* error) {
   if (a.remote) return true;
   if (make_dir(path) || is_directory(path)) return true;
-  set_error(error, "Cannot create folder " + path);
+  archive_set_error(error, "Cannot create folder " + path);
   return false;
 }
 

@@ -10,20 +10,17 @@ constexpr uint8_t kReplyBytes = 51;
 constexpr uint8_t kReplyNone = 100;
 constexpr uint8_t kReplyError = 246;
 
-void set_error(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
 
 // Posts the call; false with the error text set when no reply came.
 bool exchange(const archive& a, const bin_store& call, platform::net::answer_buffer& answer,
               std::string* error) {
   platform::net::http_channel channel;
   if (channel.set_target(a.proxy_host, a.proxy_port, a.proxy_resource, true) != 0) {
-    set_error(error, "Raster proxy http open failed");
+    archive_set_error(error, "Raster proxy http open failed");
     return false;
   }
   if (channel.send_request(call.data(), call.size(), answer) != 0) {
-    set_error(error, "Raster proxy http call failed");
+    archive_set_error(error, "Raster proxy http call failed");
     return false;
   }
   return true;
@@ -37,9 +34,9 @@ bool reply_of_type(const platform::net::answer_buffer& answer, bin_store& reply,
   const uint8_t type = answer.length > 0 ? reply.get_byte() : 0;
   if (answer.length > 0 && type == expected) return true;
   if (answer.length > 0 && type == kReplyError)
-    set_error(error, reply.get_rmi_string());
+    archive_set_error(error, reply.get_rmi_string());
   else
-    set_error(error, "Unknown response");
+    archive_set_error(error, "Unknown response");
   return false;
 }
 
@@ -79,7 +76,7 @@ bool remote_read(const archive& a, const std::string& path, bin_store& result,
       if (result.size() == before) result.put_int(0);  // an empty file
       return true;
     }
-    set_error(error, "Unknown response");
+    archive_set_error(error, "Unknown response");
   }
   result.put_int(0);
   return false;
@@ -95,7 +92,7 @@ bool remote_exists(const archive& a, const std::string& path, bool folder_not_fi
   if (!exchange(a, call, answer, error) || !reply_of_type(answer, reply, kReplyBoolean, error))
     return false;
   if (reply.remaining() < 1) {
-    set_error(error, "Unknown response");
+    archive_set_error(error, "Unknown response");
     return false;
   }
   return reply.get_byte() != 0;

@@ -7,17 +7,10 @@
 #include "platform/base/numtext.h"
 
 namespace velmo {
-namespace {
-
-void set_error(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
-}  // namespace
 
 int32_t archive_next_id(const archive_sequence& sequence, std::string* error) {
   if (!sequence.ready) {
-    set_error(error, "The archive sequence is not ready");
+    archive_set_error(error, "The archive sequence is not ready");
     return 0;
   }
   const std::string lock_path = sequence.folder + kSequenceLockName;
@@ -29,7 +22,7 @@ int32_t archive_next_id(const archive_sequence& sequence, std::string* error) {
     lock.acquire(lock_path);
   }
   if (!lock.locked()) {
-    set_error(error, "The archive sequence is locked by another program");
+    archive_set_error(error, "The archive sequence is locked by another program");
     return 0;
   }
   int64_t last = 0;
@@ -38,17 +31,17 @@ int32_t archive_next_id(const archive_sequence& sequence, std::string* error) {
     size_t used = 0;
     if (platform::read_file(seq_path, text)) last = platform::parse_int(text, &used);
     if (used == 0 || last < 0) {
-      set_error(error, "The archive sequence file " + seq_path + " cannot be read");
+      archive_set_error(error, "The archive sequence file " + seq_path + " cannot be read");
       return 0;
     }
   }
   if (last >= INT32_MAX) {
-    set_error(error, "The archive sequence is exhausted");
+    archive_set_error(error, "The archive sequence is exhausted");
     return 0;
   }
   const int32_t next = int32_t(last + 1);
   if (!platform::write_file_atomic(seq_path, int_to_string(next), 0644)) {
-    set_error(error, "Cannot write the archive sequence file " + seq_path);
+    archive_set_error(error, "Cannot write the archive sequence file " + seq_path);
     return 0;
   }
   return next;

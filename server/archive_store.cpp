@@ -13,9 +13,6 @@ namespace {
 
 constexpr char kUnknownOrigin[] = "UNKNOWN";
 
-void set_error(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
 
 void put_text(bin_store& out, std::string_view text) {  // u16 length + bytes
   out.put_chars(text.data(), uint32_t(text.size()));
@@ -115,13 +112,13 @@ int32_t archive_store(const archive& a, bin_store& request, int32_t& number,
   // 2. The number.
   if (a.external_ids && number != 0) {
     if (number < 0) {
-      set_error(error, "Invalid file number " + int_to_string(number));
+      archive_set_error(error, "Invalid file number " + int_to_string(number));
       return kArchiveBadName;
     }
   } else {
     number = a.sequence ? archive_next_id(*a.sequence, error) : 0;
     if (number == 0) {
-      if (!a.sequence) set_error(error, "The archive has no sequence");
+      if (!a.sequence) archive_set_error(error, "The archive has no sequence");
       return kArchiveNoNumber;
     }
   }
@@ -134,7 +131,7 @@ int32_t archive_store(const archive& a, bin_store& request, int32_t& number,
       folder = name.substr(0, slash);
       name = name.substr(slash + 1);
       if (!safe_folder_name(folder)) {
-        set_error(error, "The sub-folder \"" + folder + "\" leaves the archive");
+        archive_set_error(error, "The sub-folder \"" + folder + "\" leaves the archive");
         return kArchiveBadName;
       }
     }
@@ -142,7 +139,7 @@ int32_t archive_store(const archive& a, bin_store& request, int32_t& number,
     folder = archive_number_folder(a, number);
   }
   if (name.size() > 0xFFFF || origin.size() > 0xFFFF || text.size() > 0xFFFF) {
-    set_error(error, "A text of the stored file is too long");
+    archive_set_error(error, "A text of the stored file is too long");
     return kArchiveBadName;
   }
   const std::string data_path = archive_data_path(a, folder, number);
@@ -151,7 +148,7 @@ int32_t archive_store(const archive& a, bin_store& request, int32_t& number,
   // 4.-5. The folder, then no file of the number may exist yet.
   ensure_folder_of(a, data_path);
   if (archive_exists(a, data_path, false, error) || archive_exists(a, info_path, false, error)) {
-    set_error(error, "The files of number " + int_to_string(number) + " exist already");
+    archive_set_error(error, "The files of number " + int_to_string(number) + " exist already");
     return kArchiveDuplicate;
   }
 
@@ -236,7 +233,7 @@ int32_t archive_fetch(const archive& a, std::string_view relative_path, archive_
   result.clear();
   if (!a.fetch_by_name) return kArchiveNoFetchByName;
   if (!safe_relative_path(relative_path)) {
-    set_error(error, "The path \"" + std::string(relative_path) + "\" leaves the archive");
+    archive_set_error(error, "The path \"" + std::string(relative_path) + "\" leaves the archive");
     return kArchiveBadName;
   }
   const std::string path = a.store_path + std::string(relative_path);

@@ -70,7 +70,8 @@ void serialize_key(std::string& out, const registry_key& key, const std::string&
   out += path;
   out += "]\n";
   for (const auto& [name, value] : key.values()) {
-    escape_into(out, name, "=");
+    // "[" too: a value line must never look like a "[path]" line.
+    escape_into(out, name, "=[");
     out += '=';
     escape_into(out, value, "");
     out += '\n';

@@ -20,7 +20,7 @@
 //   NAME=rossi
 // One "[path]" line per key, parents before children ("[]" is the root);
 // then its values as name=value. In paths, names and values the bytes below
-// 0x20, 0x7F and above, "%" and (in names) "=", (in paths) "]" are written as
+// 0x20, 0x7F and above, "%" and (in names) "=" and "[", (in paths) "]" are written as
 // "%" and two upper-case hex digits, so the file is plain ASCII whatever the
 // Windows-1252 texts hold. Unknown lines are skipped.
 //

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -131,43 +132,79 @@ bool local_pipe_socket_path(std::string_view pipe_path, std::string* socket_path
   return true;
 }
 
+namespace {
+
+// A non-blocking socket for a pipe path, with its socket file and address;
+// -1 with `error` set when the path is refused or no socket can be made.
+int new_socket(std::string_view pipe_path, std::string* path, sockaddr_un* addr,
+               std::string* error) {
+  if (!local_pipe_socket_path(pipe_path, path, error)) return -1;
+  fill_address(*path, addr);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) set_error(error, "Cannot create pipe socket: " + errno_text(errno));
+  return fd;
+}
+
+// Takes the lock of the pipe whose socket file is `socket_path`: the file of
+// the same name in the private folder "<pipe folder>-locks" (beside the pipe
+// folder, so no pipe name can clash with it). The descriptor, or -1 with
+// `error` set when another server holds it or it cannot be made.
+int lock_pipe_name(const std::string& socket_path, std::string* error) {
+  size_t slash = socket_path.rfind('/');
+  std::string dir = socket_path.substr(0, slash) + "-locks";
+  if (!make_private_dir(dir)) {
+    set_error(error, "The pipe lock folder " + dir +
+                         " cannot be made a folder private to this user (mode 0700)");
+    return -1;
+  }
+  std::string file = dir + socket_path.substr(slash);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    set_error(error, "Cannot open the pipe lock " + file + ": " + errno_text(errno));
+    return -1;
+  }
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno != EINTR) break;
+  }
+  ::close(fd);
+  set_error(error, "Pipe " + socket_path + " is already served by another program");
+  return -1;
+}
+
+}  // namespace
+
 local_pipe::~local_pipe() { close(); }
 
 bool local_pipe::create(std::string_view pipe_path, std::string* error) {
   close();
   std::string path;
-  if (!local_pipe_socket_path(pipe_path, &path, error)) return false;
   sockaddr_un addr;
-  fill_address(path, &addr);
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
-    set_error(error, "Cannot create pipe socket: " + errno_text(errno));
+  int fd = new_socket(pipe_path, &path, &addr, error);
+  if (fd < 0) return false;
+  // One server per name: the server holds the lock of the name while it
+  // serves. Nothing connects to find out, so a live server gets no stray peer.
+  int lock = lock_pipe_name(path, error);
+  if (lock < 0) {
+    ::close(fd);
     return false;
   }
   int r = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   if (r != 0 && errno == EADDRINUSE) {
-    // A live server refuses a second instance; a file left by a dead one goes.
-    int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    bool live = probe >= 0 &&
-                ::connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    int probe_errno = errno;
-    if (probe >= 0) ::close(probe);
-    if (live || probe_errno != ECONNREFUSED) {
-      ::close(fd);
-      set_error(error, "Pipe " + path + " is already served by another program");
-      return false;
-    }
+    // The lock is ours, so the file was left by a server that died.
     ::unlink(path.c_str());
     r = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   }
   if (r != 0 || ::listen(fd, 4) != 0) {
     set_error(error, "Cannot create pipe " + path + ": " + errno_text(errno));
     ::close(fd);
+    ::close(lock);
     return false;
   }
   struct stat st {};
   socket_inode_ = ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
   listener_ = fd;
+  lock_fd_ = lock;
   socket_path_ = std::move(path);
   return true;
 }
@@ -175,14 +212,9 @@ bool local_pipe::create(std::string_view pipe_path, std::string* error) {
 bool local_pipe::open(std::string_view pipe_path, std::string* error) {
   close();
   std::string path;
-  if (!local_pipe_socket_path(pipe_path, &path, error)) return false;
   sockaddr_un addr;
-  fill_address(path, &addr);
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
-    set_error(error, "Cannot create pipe socket: " + errno_text(errno));
-    return false;
-  }
+  int fd = new_socket(pipe_path, &path, &addr, error);
+  if (fd < 0) return false;
   // Non-blocking: a server whose queue is full makes the open fail (busy)
   // instead of hanging.
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
@@ -278,6 +310,12 @@ void local_pipe::close() {
       ::unlink(socket_path_.c_str());
     socket_path_.clear();
     socket_inode_ = 0;
+  }
+  // Released only once the socket file is gone: the next server of the name
+  // finds at most a file left by a server that died.
+  if (lock_fd_ >= 0) {
+    ::close(lock_fd_);
+    lock_fd_ = -1;
   }
 }
 

@@ -45,8 +45,9 @@ class local_pipe {
   local_pipe& operator=(const local_pipe&) = delete;
 
   // Server side: creates the pipe. Fails when a live server already holds
-  // the name (one instance only); a socket file left by a dead server is
-  // replaced.
+  // the name (one instance only: a server holds an advisory lock on the
+  // file of the name in "<pipe folder>-locks" while it serves); a socket
+  // file left by a dead server is replaced.
   bool create(std::string_view pipe_path, std::string* error);
   // Client side: opens a pipe a server created.
   bool open(std::string_view pipe_path, std::string* error);
@@ -76,6 +77,7 @@ class local_pipe {
   int stream_ = -1;
   std::string socket_path_;  // set while this server owns the socket file
   unsigned long long socket_inode_ = 0;
+  int lock_fd_ = -1;  // the lock of the name while this server serves it
 };
 
 }  // namespace platform::net

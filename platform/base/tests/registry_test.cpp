@@ -60,6 +60,18 @@ TEST(RegistryFile, SerializeRoundTripsAnyBytes) {
   EXPECT_EQ(*back.find_value("at root"), "r");
   EXPECT_NE(back.find("a]b\\second"), nullptr);
 
+  // A value line must never read back as a key line, whatever its name.
+  registry_key tricky;
+  tricky.make("k").set_value("[x", "y]");
+  tricky.make("k").set_value("after", "1");
+  registry_key tricky_back;
+  ASSERT_TRUE(registry_store::parse(registry_store::serialize(tricky), tricky_back));
+  ASSERT_NE(tricky_back.find("k"), nullptr);
+  ASSERT_NE(tricky_back.find("k")->find_value("[x"), nullptr);
+  EXPECT_EQ(*tricky_back.find("k")->find_value("[x"), "y]");
+  EXPECT_EQ(tricky_back.find("k")->values().size(), 2u);
+  EXPECT_TRUE(tricky_back.find("k")->subkeys().empty());
+
   registry_key ignored;
   EXPECT_FALSE(registry_store::parse("not a registry\n[a]\nx=1\n", ignored));
   ASSERT_TRUE(registry_store::parse("velmo-registry 1\r\n[k]\r\nbad%zz=1\nno equals\nx=%4\nv=ok\n",

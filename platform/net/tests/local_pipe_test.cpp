@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::net {
 namespace {
@@ -102,6 +104,22 @@ TEST_F(LocalPipeTest, OneServerPerNameAndStaleSocketFilesAreReplaced) {
   ASSERT_TRUE(a.create("\\\\.\\PIPE\\one", &error)) << error;
   EXPECT_FALSE(b.create("\\\\.\\PIPE\\ONE", &error));
   EXPECT_NE(error.find("already served"), std::string::npos);
+  // Finding the pipe served leaves no peer behind on the live server.
+  EXPECT_EQ(a.accept(false), local_pipe::accept_result::no_peer);
+
+  // A live server whose queue of peers is full is still live: the second
+  // create says so instead of waiting for a place in the queue.
+  std::vector<std::unique_ptr<local_pipe>> waiting;
+  for (int i = 0; i < 64; ++i) {
+    auto c = std::make_unique<local_pipe>();
+    if (!c->open("\\\\.\\PIPE\\one", nullptr)) break;
+    waiting.push_back(std::move(c));
+  }
+  ASSERT_LT(waiting.size(), 64u);  // the queue did fill
+  EXPECT_FALSE(b.create("\\\\.\\PIPE\\one", &error));
+  EXPECT_NE(error.find("already served"), std::string::npos) << error;
+  waiting.clear();
+
   a.close();
   EXPECT_FALSE(fs::exists(dir_ + "/one"));
 
