@@ -1,6 +1,8 @@
 #include "core/geometry_blob.h"
 
+#include <bit>
 #include <cstring>
+#include <type_traits>
 #include <limits>
 
 namespace velmo {
@@ -25,6 +27,7 @@ struct le_writer {
 };
 
 // Little-endian reader that refuses to pass the end.
+static_assert(std::is_trivially_copyable_v<geo_point>);
 struct le_reader {
   const uint8_t* at;
   size_t left;
@@ -51,9 +54,15 @@ struct le_reader {
     if (left / 16 < n) return false;
     left -= size_t(16) * n;
     out.resize(n);
-    for (geo_point& p : out) {
-      p.x = f64();
-      p.y = f64();
+    if constexpr (std::endian::native == std::endian::little && sizeof(geo_point) == 16) {
+      // The blob holds x, y doubles in the host's own order: one copy.
+      if (n != 0) std::memcpy(out.data(), at, size_t(16) * n);
+      at += size_t(16) * n;
+    } else {
+      for (geo_point& p : out) {
+        p.x = f64();
+        p.y = f64();
+      }
     }
     return true;
   }
