@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <cstring>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 
 namespace velmo {
 namespace {
@@ -26,8 +26,10 @@ struct le_writer {
   }
 };
 
-// Little-endian reader that refuses to pass the end.
+// Points are copied from blobs byte for byte.
 static_assert(std::is_trivially_copyable_v<geo_point>);
+
+// Little-endian reader that refuses to pass the end.
 struct le_reader {
   const uint8_t* at;
   size_t left;
