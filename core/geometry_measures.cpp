@@ -11,11 +11,14 @@ double edge_length(const geo_point& a, const geo_point& b) {
   return std::hypot(b.x - a.x, b.y - a.y);
 }
 
+// Selects rather than branches (compiled to min/max): the box only ever
+// widens from a first point, so x1 <= x2 and at most one side moves, as
+// with the chained tests.
 void grow(extent& e, const geo_point& p) {
-  if (p.x < e.x1) e.x1 = p.x;
-  else if (p.x > e.x2) e.x2 = p.x;
-  if (p.y < e.y1) e.y1 = p.y;
-  else if (p.y > e.y2) e.y2 = p.y;
+  e.x1 = p.x < e.x1 ? p.x : e.x1;
+  e.x2 = p.x > e.x2 ? p.x : e.x2;
+  e.y1 = p.y < e.y1 ? p.y : e.y1;
+  e.y2 = p.y > e.y2 ? p.y : e.y2;
 }
 
 }  // namespace
