@@ -1,7 +1,9 @@
 #include "core/geometry_blob.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace velmo {
 namespace {
@@ -23,6 +25,9 @@ struct le_writer {
     f64(p.y);
   }
 };
+
+// Points are copied from blobs byte for byte.
+static_assert(std::is_trivially_copyable_v<geo_point>);
 
 // Little-endian reader that refuses to pass the end.
 struct le_reader {
@@ -51,9 +56,15 @@ struct le_reader {
     if (left / 16 < n) return false;
     left -= size_t(16) * n;
     out.resize(n);
-    for (geo_point& p : out) {
-      p.x = f64();
-      p.y = f64();
+    if constexpr (std::endian::native == std::endian::little && sizeof(geo_point) == 16) {
+      // The blob holds x, y doubles in the host's own order: one copy.
+      if (n != 0) std::memcpy(out.data(), at, size_t(16) * n);
+      at += size_t(16) * n;
+    } else {
+      for (geo_point& p : out) {
+        p.x = f64();
+        p.y = f64();
+      }
     }
     return true;
   }

@@ -11,12 +11,27 @@ double edge_length(const geo_point& a, const geo_point& b) {
   return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-void grow(extent& e, const geo_point& p) {
-  if (p.x < e.x1) e.x1 = p.x;
-  else if (p.x > e.x2) e.x2 = p.x;
-  if (p.y < e.y1) e.y1 = p.y;
-  else if (p.y > e.y2) e.y2 = p.y;
-}
+// The box of points widened from a first point, x and y side by side in
+// one register: a lane keeps the same value as the tests
+// `if (p < lo) lo = p; else if (p > hi) hi = p;` would (the box only ever
+// widens from a point, so lo <= hi and at most one side moves).
+typedef double v2d __attribute__((vector_size(16)));
+
+struct box_acc {
+  v2d lo, hi;
+  explicit box_acc(const geo_point& first) : lo{first.x, first.y}, hi{first.x, first.y} {}
+  void add(const std::vector<geo_point>& pts) {
+    v2d l = lo, h = hi;
+    for (const geo_point& q : pts) {
+      const v2d v{q.x, q.y};
+      l = v < l ? v : l;
+      h = v > h ? v : h;
+    }
+    lo = l;
+    hi = h;
+  }
+  extent box() const { return {lo[0], lo[1], hi[0], hi[1]}; }
+};
 
 }  // namespace
 
@@ -58,9 +73,9 @@ double line_length(const polygon& p) {
 
 extent vertex_list_bbox(const vertex_list& v) {
   if (v.empty()) return {};
-  extent e{v[0].x, v[0].y, v[0].x, v[0].y};
-  for (const geo_point& q : v.points) grow(e, q);
-  return e;
+  box_acc acc(v[0]);
+  acc.add(v.points);
+  return acc.box();
 }
 
 extent polygon_bbox(const polygon& p) {
@@ -71,10 +86,9 @@ extent polygon_bbox(const polygon& p) {
       break;
     }
   if (!first) return {};
-  extent e{first->x, first->y, first->x, first->y};
-  for (const vertex_list& c : p.contour)
-    for (const geo_point& q : c.points) grow(e, q);
-  return e;
+  box_acc acc(*first);
+  for (const vertex_list& c : p.contour) acc.add(c.points);
+  return acc.box();
 }
 
 int32_t polygon_longest_contour(const polygon& p) {

@@ -190,7 +190,7 @@ void recordset::rtree_insert(int32_t slot) {
   rtree_->Insert(mn, mx, slot);
 }
 
-int32_t recordset::append(int32_t id, std::unique_ptr<geometry_value> geometry, const double* box,
+int32_t recordset::append(int32_t id, object_pool<geometry_value>::ptr geometry, const double* box,
                           const double* label) {
   if (id == 0) id = int32_t(last_id_ + 1);
   // Id 0 after a wrap, or an id already present, would break the inverse
@@ -206,7 +206,7 @@ int32_t recordset::append(int32_t id, std::unique_ptr<geometry_value> geometry, 
     if (!inserted) return 0;
   }
   int32_t slot = it->second;
-  auto r = std::make_unique<record>(schema_, &pool_);
+  auto r = record_pool_.make(schema_, &pool_);
   if (box) {
     r->set_bbox(box);
     if (label) r->set_label_point(label);
@@ -229,12 +229,12 @@ int32_t recordset::append(int32_t id, std::unique_ptr<geometry_value> geometry, 
 }
 
 int32_t recordset::insert_geometry(int32_t id, geometry_value geometry) {
-  std::unique_ptr<geometry_value> g;
+  object_pool<geometry_value>::ptr g;
   double box[4];
   bool has_box = false;
   if (kind_ != geometry_kind::none) {
     has_box = geometry_box(kind_, geometry, box);
-    g = std::make_unique<geometry_value>(std::move(geometry));
+    g = geometry_pool_.make(std::move(geometry));
   }
   int32_t got = append(id, std::move(g), has_box ? box : nullptr, nullptr);
   if (got == 0) return 0;
@@ -273,7 +273,7 @@ void recordset::set_geometry(int32_t slot, geometry_value* geometry) {
     if (holder) {
       *holder = std::move(*geometry);
     } else {
-      holder = std::make_unique<geometry_value>(std::move(*geometry));
+      holder = geometry_pool_.make(std::move(*geometry));
     }
   }
   compute_bbox(slot);
@@ -413,8 +413,8 @@ int32_t recordset::find_key_all(std::string_view key, std::vector<int32_t>& ids)
 void recordset::remove(int32_t id, const std::set<int32_t>* ids) {
   rtree_ = rtree_create();
   set_cursor(ids_.end());
-  std::vector<std::unique_ptr<geometry_value>> geometries;
-  std::vector<std::unique_ptr<record>> records;
+  std::vector<object_pool<geometry_value>::ptr> geometries;
+  std::vector<object_pool<record>::ptr> records;
   std::vector<int32_t> slot_ids;
   geometries.reserve(geometries_.size());
   records.reserve(records_.size());

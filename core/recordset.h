@@ -34,6 +34,7 @@
 #include "core/extent.h"
 #include "core/geometry_values.h"
 #include "core/key_index.h"
+#include "core/object_pool.h"
 #include "core/record.h"
 #include "core/record_schema.h"
 #include "core/rtree.h"
@@ -210,7 +211,7 @@ class recordset {
   void rtree_insert(int32_t slot);
   // Appends a record; the box and label point are already computed (or
   // absent). Returns the id, 0 when refused.
-  int32_t append(int32_t id, std::unique_ptr<geometry_value> geometry, const double* box,
+  int32_t append(int32_t id, object_pool<geometry_value>::ptr geometry, const double* box,
                  const double* label);
   // Key text of the record for an index, by column or field expression.
   std::string key_text(int index, const record& r) const;
@@ -225,8 +226,12 @@ class recordset {
   bool interior_label_point_ = true;
   int32_t label_search_steps_ = 2;
   uint32_t last_id_ = 0;
-  std::vector<std::unique_ptr<geometry_value>> geometries_;
-  std::vector<std::unique_ptr<record>> records_;
+  // Records and geometries come from pools declared before the arrays that
+  // hold them, so the arrays are emptied first.
+  object_pool<geometry_value> geometry_pool_;
+  object_pool<record> record_pool_;
+  std::vector<object_pool<geometry_value>::ptr> geometries_;
+  std::vector<object_pool<record>::ptr> records_;
   std::map<int32_t, int32_t>::iterator cursor_;
   record* current_record_ = nullptr;
   geometry_value* current_geometry_ = nullptr;

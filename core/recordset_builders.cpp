@@ -194,7 +194,7 @@ int32_t recordset::add_ntt_geometry(const ntt_geometry& result) {
   }
   double b[4] = {box.x1, box.y1, box.x2, box.y2};
   double label[2] = {(b[0] + b[2]) / 2, (b[1] + b[3]) / 2};
-  int32_t id = append(int32_t(last_id_ + 1), std::make_unique<geometry_value>(std::move(value)),
+  int32_t id = append(int32_t(last_id_ + 1), geometry_pool_.make(std::move(value)),
                       any ? b : nullptr, any ? label : nullptr);
   if (id) notify();
   return id;

@@ -1,6 +1,8 @@
 #include "core/rtree.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace velmo {
@@ -83,6 +85,26 @@ inline bool overlap(const Rect& a, const Rect& b) {
   return rtree_detail::overlap(a.min, a.max, b.min, b.max);
 }
 
+// Four floats; each lane computes exactly what the scalar code would.
+typedef float v4 __attribute__((vector_size(16)));
+inline v4 splat(float f) { return v4{f, f, f, f}; }
+inline v4 load4(const float* p) {
+  v4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store4(float* p, v4 v) { std::memcpy(p, &v, sizeof v); }
+typedef int32_t v4i __attribute__((vector_size(16)));
+inline v4i load4i(const int32_t* p) {
+  v4i v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store4i(int32_t* p, v4i v) { std::memcpy(p, &v, sizeof v); }
+// std::min(a, b) and std::max(a, b) lane by lane.
+inline v4 vmin(v4 a, v4 b) { return b < a ? b : a; }
+inline v4 vmax(v4 a, v4 b) { return a < b ? b : a; }
+
 }  // namespace
 
 // The algorithms, with access to the tree's node pool.
@@ -129,74 +151,127 @@ struct RTreeOps {
 
   // Quadratic split of n's branches plus extra into n (group 0) and
   // sibling (group 1).
+  //
+  // The boxes are held as parallel arrays padded to a multiple of four so
+  // that the volume sums run over all of them at once; the padding lanes
+  // repeat the extra branch and are never chosen. Each group's growth for
+  // every branch is kept and recomputed only when that group's cover
+  // changes: the values, and so the choices, are those of computing them
+  // afresh each round.
   void split(Node* n, const Branch& extra, Node* sibling) {
     constexpr int total = RTree::max_branches + 1;
     constexpr int limit = total - RTree::min_branches;
-    Branch buf[total];
-    Rect rects[total];
-    float vols[total];
-    for (int i = 0; i < RTree::max_branches; ++i) buf[i] = branch_at(n, i);
-    buf[RTree::max_branches] = extra;
-    Rect all = buf[0].r;
-    for (int i = 0; i < total; ++i) {
-      rects[i] = buf[i].r;
-      vols[i] = volume(rects[i]);
-      all = combine(all, rects[i]);
+    constexpr int lanes = (total + 3) / 4 * 4;
+    const float u = t.unit_sphere_volume_;
+    float mnx[lanes], mny[lanes], mxx[lanes], mxy[lanes], vols[lanes];
+    Node::Ref refs[total];
+    for (int i = 0; i < RTree::max_branches; ++i) {
+      mnx[i] = n->minx[i];
+      mny[i] = n->miny[i];
+      mxx[i] = n->maxx[i];
+      mxy[i] = n->maxy[i];
+      refs[i] = n->ref[i];
     }
+    for (int i = RTree::max_branches; i < lanes; ++i) {
+      mnx[i] = extra.r.min[0];
+      mny[i] = extra.r.min[1];
+      mxx[i] = extra.r.max[0];
+      mxy[i] = extra.r.max[1];
+    }
+    refs[RTree::max_branches] = extra.ref;
+    for (int i = 0; i < lanes; ++i) {
+      float hw = (mxx[i] - mnx[i]) * 0.5f;
+      float hh = (mxy[i] - mny[i]) * 0.5f;
+      vols[i] = u * (hw * hw + hh * hh);
+    }
+    auto rect = [&](int i) { return Rect{{mnx[i], mny[i]}, {mxx[i], mxy[i]}}; };
+    Rect all = rect(0);
+    for (int i = 0; i < total; ++i) all = combine(all, rect(i));
     float all_vol = volume(all);
 
-    int group[total];
-    std::fill(group, group + total, -1);
-    int count[2] = {0, 0};
-    Rect gcover[2];
-    float gvol[2] = {0, 0};
-    auto classify = [&](int i, int g) {
-      group[i] = g;
-      gcover[g] = count[g] == 0 ? rects[i] : combine(rects[i], gcover[g]);
-      gvol[g] = volume(gcover[g]);
-      ++count[g];
+    // Volume of the cover of box i and c, minus sub, for every lane, four
+    // lanes at a time. The operands of min and max keep the order of
+    // combine(c, box i) or combine(box i, c) (as std::min and std::max
+    // would), which matters for NaN.
+    auto grown = [&](const Rect& c, float sub, float* out, bool c_first) {
+      const v4 cx1 = splat(c.min[0]), cy1 = splat(c.min[1]), cx2 = splat(c.max[0]), cy2 = splat(c.max[1]);
+      const v4 half = splat(0.5f), vu = splat(u), vsub = splat(sub);
+      for (int i = 0; i < lanes; i += 4) {
+        const v4 bx1 = load4(mnx + i), by1 = load4(mny + i), bx2 = load4(mxx + i), by2 = load4(mxy + i);
+        v4 x2 = c_first ? vmax(cx2, bx2) : vmax(bx2, cx2);
+        v4 x1 = c_first ? vmin(cx1, bx1) : vmin(bx1, cx1);
+        v4 y2 = c_first ? vmax(cy2, by2) : vmax(by2, cy2);
+        v4 y1 = c_first ? vmin(cy1, by1) : vmin(by1, cy1);
+        v4 cw = (x2 - x1) * half;
+        v4 ch = (y2 - y1) * half;
+        store4(out + i, vu * (cw * cw + ch * ch) - vsub);
+      }
     };
 
-    // Seeds: the pair wasting the most volume.
+    // Seeds: the pair wasting the most volume, pairs in index order.
     int seed0 = 0, seed1 = 1;
     float worst = -all_vol - 1;
     for (int a = 0; a < total - 1; ++a) {
+      float waste[lanes];
+      grown(rect(a), vols[a], waste, true);
       for (int b = a + 1; b < total; ++b) {
-        float waste = volume(combine(rects[a], rects[b])) - vols[a] - vols[b];
-        if (waste > worst) {
-          worst = waste;
-          seed0 = a;
-          seed1 = b;
-        }
+        const float w = waste[b] - vols[b];
+        const bool take = w > worst;
+        worst = take ? w : worst;
+        seed0 = take ? a : seed0;
+        seed1 = take ? b : seed1;
       }
     }
+
+    int group[total];
+    std::fill(group, group + total, -1);
+    int32_t assigned[lanes];  // -1 once assigned (padding lanes count as assigned)
+    std::fill(assigned, assigned + lanes, 0);
+    std::fill(assigned + total, assigned + lanes, -1);
+    int count[2] = {0, 0};
+    Rect gcover[2];
+    float gvol[2] = {0, 0};
+    float growth[2][lanes];
+    auto classify = [&](int i, int g) {
+      group[i] = g;
+      assigned[i] = -1;
+      gcover[g] = count[g] == 0 ? rect(i) : combine(rect(i), gcover[g]);
+      gvol[g] = volume(gcover[g]);
+      ++count[g];
+    };
     classify(seed0, 0);
     classify(seed1, 1);
+    grown(gcover[0], gvol[0], growth[0], false);
+    grown(gcover[1], gvol[1], growth[1], false);
 
     while (count[0] + count[1] < total && count[0] < limit && count[1] < limit) {
+      // The growth differences and preferred groups of all lanes first;
+      // assigned branches get -infinity, which never wins either test.
+      float diffs[lanes];
+      int32_t prefer[lanes];
+      for (int i = 0; i < lanes; i += 4) {
+        const v4 d = load4(growth[1] + i) - load4(growth[0] + i);
+        const v4i neg = d < splat(0.0f);
+        const v4i taken = load4i(assigned + i);
+        v4 v = neg ? -d : d;
+        v = taken ? splat(-std::numeric_limits<float>::infinity()) : v;
+        store4(diffs + i, v);
+        store4i(prefer + i, neg & 1);
+      }
       float biggest = -1;
       int chosen = -1, better = 0;
       for (int i = 0; i < total; ++i) {
-        if (group[i] >= 0) continue;
-        float g0 = volume(combine(rects[i], gcover[0])) - gvol[0];
-        float g1 = volume(combine(rects[i], gcover[1])) - gvol[1];
-        float diff = g1 - g0;
-        int g = 0;
-        if (diff < 0) {
-          g = 1;
-          diff = -diff;
-        }
-        if (diff > biggest) {
+        const float diff = diffs[i];
+        const int g = prefer[i];
+        if (diff > biggest || (diff == biggest && count[g] < count[better])) {
           biggest = diff;
-          chosen = i;
-          better = g;
-        } else if (diff == biggest && count[g] < count[better]) {
           chosen = i;
           better = g;
         }
       }
       if (chosen < 0) break;  // only NaN growths remain; the fill below takes them
       classify(chosen, better);
+      grown(gcover[better], gvol[better], growth[better], false);
     }
     if (count[0] + count[1] < total) {
       int g = count[0] >= limit ? 1 : 0;
@@ -208,7 +283,7 @@ struct RTreeOps {
     sibling->count = 0;
     for (int i = 0; i < total; ++i) {
       Node* dst = group[i] == 0 ? n : sibling;
-      put(dst, dst->count++, buf[i]);
+      put(dst, dst->count++, Branch{rect(i), refs[i]});
     }
   }
 
@@ -217,7 +292,9 @@ struct RTreeOps {
     if (n->level > level) {
       // Start fetching the children while the choice is computed: the
       // descent is bound by memory latency, not by the arithmetic.
-      for (int k = 0; k < n->count; ++k) __builtin_prefetch(n->ref[k].child);
+      // All eight slots: a fixed count keeps the loop free of branches, and
+      // stale slots only hold pool nodes or null, which prefetch ignores.
+      for (int k = 0; k < RTree::max_branches; ++k) __builtin_prefetch(n->ref[k].child);
       int i = pick_branch(b.r, n);
       Node* child = n->ref[i].child;
       Node* other = insert_rec(b, child, level);
