@@ -42,6 +42,7 @@ void WndImpl::attach(QWidget* w, bool owns, bool primary) {
 void WndImpl::release() {
   timers.clear();
   if (!widget) return;
+  ++window_generation;
   QWidget* w = widget.data();
   widget = nullptr;
   if (w->property(kWndProperty).value<quintptr>() == reinterpret_cast<quintptr>(self))
@@ -216,8 +217,9 @@ Wnd* Wnd::GetDlgItem(int32_t) const { return nullptr; }
 
 bool Wnd::PostMessage(uint32_t message, uint64_t w, int64_t l) {
   WndImpl* impl = impl_.get();
+  const uint32_t generation = impl->window_generation.load();
   return QMetaObject::invokeMethod(
-      impl->poster.get(), [impl, message, w, l] { impl->deliver(message, w, l); },
+      impl->poster.get(), [impl, generation, message, w, l] { impl->deliver(generation, message, w, l); },
       Qt::QueuedConnection);
 }
 

@@ -78,6 +78,21 @@ TEST(PostTest, MessagesToADestroyedWindowAreDropped) {
   SUCCEED();
 }
 
+TEST(PostTest, MessagesPendingWhenTheWindowIsDestroyedAreDroppedThoughTheObjectLives) {
+  // A dialog that ended keeps its object, but its controls are gone: a
+  // handler run now would find none of them.
+  Receiver r;
+  r.Create(nullptr, 1);
+  r.PostMessage(WM_PROGRESS, 1, 1);
+  r.DestroyWindow();
+  pump_until_idle();
+  EXPECT_TRUE(r.got.empty());
+  ASSERT_TRUE(r.Create(nullptr, 1));  // a new window takes messages again
+  r.PostMessage(WM_PROGRESS, 2, 2);
+  pump_until_idle();
+  EXPECT_EQ(r.got, std::vector<int64_t>{2000002});
+}
+
 TEST(PostTest, TimerFiresUntilKilled) {
   Receiver r;
   r.Create(nullptr, 1);
