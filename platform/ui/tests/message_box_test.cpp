@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <QCoreApplication>
 
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
@@ -79,6 +83,30 @@ void UnansweredYesNoBox() {
 
 TEST(MessageBoxTest, UnansweredBoxFailsTheTestInsteadOfHanging) {
   EXPECT_NONFATAL_FAILURE(UnansweredYesNoBox(), "unanswered message box \"Domanda\": Salvare?");
+}
+
+// A reader thread reports its errors in boxes: the box is shown (here:
+// answered) on the UI thread and the worker waits for the answer.
+TEST(MessageBoxTest, BoxFromAWorkerThreadIsShownOnTheUiThread) {
+  std::vector<std::thread::id> hook_threads;
+  ModalHooks h;
+  h.message_box = [&](const MessageBoxCall& c) {
+    hook_threads.push_back(std::this_thread::get_id());
+    return c.buttons == MB_YESNO ? IDYES : IDOK;
+  };
+  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+  ScopedModalHooks hooks(h);
+  std::atomic<bool> done{false};
+  std::vector<int> answers;
+  std::thread worker([&] {
+    answers.push_back(MessageBox(nullptr, std::string("PurgeComm failed"), std::string(""), MB_OK));
+    answers.push_back(AfxMessageBox(std::u16string(u"Riprovare?"), MB_YESNO | MB_ICONQUESTION));
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  worker.join();
+  EXPECT_EQ(answers, (std::vector<int>{IDOK, IDYES}));
+  EXPECT_EQ(hook_threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }
 
 TEST(MessageBoxTest, ChoosersAreAnsweredByTheHook) {
