@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "platform/base/codepage.h"
+#include "platform/ui/app.h"
 #include "platform/ui/wnd_qt.h"
 
 namespace platform::ui {
@@ -72,7 +73,10 @@ void notify_parent(Wnd& control, int32_t code, Notify n) {
 }
 
 Wnd::Wnd() : impl_(std::make_unique<WndImpl>(this)) {}
-Wnd::~Wnd() = default;
+Wnd::~Wnd() {
+  // The application must not go on handing out a main window that is gone.
+  if (WinApp* app = AfxGetApp(); app && app->main_wnd() == this) app->set_main_wnd(nullptr);
+}
 
 bool Wnd::IsWindow() const { return impl_->widget != nullptr; }
 int32_t Wnd::GetDlgCtrlID() const { return impl_->id; }

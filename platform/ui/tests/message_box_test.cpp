@@ -72,6 +72,28 @@ TEST(MessageBoxTest, ApplicationBoxIsTitledWithTheProgramAndTakesStringResources
   EXPECT_EQ(calls[1].text, u"Pi\u00F9 tardi");
 }
 
+TEST(MessageBoxTest, ApplicationBoxAfterTheMainWindowIsGoneHasNoOwner) {
+  WinApp app(u"Tolmview V2");
+  std::vector<Wnd*> owners;
+  ModalHooks h;
+  h.message_box = [&](const MessageBoxCall& c) {
+    owners.push_back(c.owner);
+    return IDOK;
+  };
+  ScopedModalHooks hooks(h);
+  {
+    Dialog main(DialogTemplate{u"Principale", {ctl(ControlKind::Button, IDOK, u"OK").at(0, 0)}});
+    ASSERT_TRUE(main.Create());
+    app.set_main_wnd(&main);
+    AfxMessageBox(std::u16string(u"prima"));
+    EXPECT_EQ(owners.back(), &main);
+  }
+  // A program often reports a last failure after its main window is gone.
+  AfxMessageBox(std::u16string(u"dopo"));
+  EXPECT_EQ(owners.back(), nullptr);
+  EXPECT_EQ(app.main_wnd(), nullptr);
+}
+
 void UnansweredYesNoBox() {
   ModalHooks h;  // no message box hook: nobody can answer
   h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
