@@ -30,6 +30,7 @@ class Receiver : public CustomWnd {
  protected:
   void OnTimer(uint32_t id) override {
     if (id == 7) ++timer_hits;
+    if (id == 8 && ++timer_hits >= 3) KillTimer(8);  // the usual one-shot done in the handler
   }
 };
 
@@ -103,6 +104,14 @@ TEST(PostTest, TimerFiresUntilKilled) {
   int hits = r.timer_hits;
   pump_until_idle();
   EXPECT_EQ(r.timer_hits, hits);
+}
+
+TEST(PostTest, TimerKilledInsideItsOwnHandlerStops) {
+  Receiver r;
+  r.Create(nullptr, 1);
+  r.SetTimer(8, 0);
+  pump_until_idle(20);
+  EXPECT_EQ(r.timer_hits, 3);
 }
 
 }  // namespace
