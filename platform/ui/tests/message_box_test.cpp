@@ -131,6 +131,16 @@ TEST(MessageBoxTest, BoxFromAWorkerThreadIsShownOnTheUiThread) {
   EXPECT_EQ(hook_threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }
 
+// A test that sets no hooks at all still cannot hang on a box: the program
+// stops with the box's text.
+TEST(MessageBoxDeathTest, BoxWithoutAnyHookOffscreenStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_FALSE(modal_hooks_active());
+  EXPECT_DEATH(MessageBox(nullptr, std::u16string(u"Salvare le modifiche?"), std::u16string(u"Domanda"),
+                          MB_YESNO | MB_ICONQUESTION),
+               "nobody can answer: unanswered message box \"Domanda\": Salvare le modifiche\\?");
+}
+
 TEST(MessageBoxTest, ChoosersAreAnsweredByTheHook) {
   std::vector<ChooserCall> calls;
   ModalHooks h;
