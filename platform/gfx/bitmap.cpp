@@ -77,7 +77,7 @@ void Bitmap::set_pixel(int x, int y, Color c) {
 
 Status Bitmap::lock_bits(int x, int y, int w, int h, LockMode mode, PixelFormat format,
                          BitmapData* out) {
-  if (!out || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width() || y + h > height())
+  if (!out || w <= 0 || h <= 0 || x < 0 || y < 0 || x > width() - w || y > height() - h)
     return Status::kInvalidParameter;
   out->x = x;
   out->y = y;

@@ -410,9 +410,12 @@ void draw_text(Graphics::Impl& g, std::u16string_view text, const Font& font, co
     p->setFont(f);
     for (const TextLine& line : block.lines) p->drawText(QPointF(line.x, line.baseline), line.text);
   } else {
+    // Outlines are sized for the screen unless the font is bound to the
+    // device it was made for.
+    const QFont on_device = g.p->device() ? QFont(f, g.p->device()) : f;
     QPainterPath glyphs;
     for (const TextLine& line : block.lines)
-      glyphs.addText(QPointF(line.x, line.baseline), f, line.text);
+      glyphs.addText(QPointF(line.x, line.baseline), on_device, line.text);
     p->fillPath(glyphs, qbrush(brush, p->worldTransform()));
   }
   p->restore();

@@ -38,6 +38,7 @@ class WinApp : public CmdTarget {
   const std::u16string& app_name() const { return app_name_; }
   void set_app_name(std::u16string name) { app_name_ = std::move(name); }
 
+  // The main window; cleared when that window's object is destroyed.
   void set_main_wnd(Wnd* w) { main_wnd_ = w; }
   Wnd* main_wnd() const { return main_wnd_; }
 

@@ -274,6 +274,8 @@ bool Dialog::HostCustom(int32_t id, Wnd& child) {
   Wnd* place = GetDlgItem(id);
   if (!place || !place->impl().widget || !child.impl().widget) return false;
   QWidget* host = place->impl().widget;
+  // Only a custom control's place has the layout a child fills.
+  if (!host->layout()) return false;
   QWidget* cw = child.impl().widget;
   cw->setParent(host);
   host->layout()->addWidget(cw);

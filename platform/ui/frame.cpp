@@ -72,7 +72,9 @@ void View::OnSetFocus() {
 
 struct ToolBarImpl {
   QPointer<QToolBar> bar;
-  std::vector<std::pair<int32_t, QAction*>> buttons;  // in order; separators have id 0
+  // In order; separators have id 0. The actions belong to the frame's
+  // window and go with it, while the program may keep this toolbar longer.
+  std::vector<std::pair<int32_t, QPointer<QAction>>> buttons;
   QAction* find(int32_t id) const {
     for (auto& [bid, a] : buttons)
       if (bid == id && id != 0) return a;
@@ -315,7 +317,7 @@ bool FrameWnd::SendCommand(int32_t id) {
 void FrameWnd::UpdateCommandUI() {
   for (auto& tb : toolbars_)
     for (auto& [id, a] : tb->impl().buttons)
-      if (id != 0) update_action(a, *this, auto_menu_enable_);
+      if (id != 0 && a) update_action(a, *this, auto_menu_enable_);
   if (menu_) {
     std::vector<QAction*> acts;
     menu_->impl().collect(acts);

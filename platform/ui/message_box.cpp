@@ -1,7 +1,9 @@
 #include "platform/ui/message_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 #include "platform/base/codepage.h"
 #include "platform/ui/app.h"
@@ -35,6 +37,14 @@ QMessageBox::Icon icon_of(uint32_t icon) {
 }  // namespace
 
 int MessageBox(Wnd* owner, const std::u16string& text, const std::u16string& caption, uint32_t type) {
+  // Windows belong to the UI thread: a worker's box is shown there and the
+  // worker waits for its answer.
+  if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread()) {
+    int answer = escape_answer(type & MB_TYPEMASK);
+    QMetaObject::invokeMethod(
+        app, [&] { answer = MessageBox(owner, text, caption, type); }, Qt::BlockingQueuedConnection);
+    return answer;
+  }
   MessageBoxCall call;
   call.owner = owner;
   call.text = text;

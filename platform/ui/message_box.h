@@ -2,7 +2,9 @@
 // (MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL); the result is the id of the
 // button pressed (IDOK, IDCANCEL, IDYES, IDNO). A box with an owner stays
 // over it; without one it stands alone. Under the test hooks the box is not
-// shown and the hook answers. UI thread only.
+// shown and the hook answers. Any thread: a call from another thread is
+// shown on the UI thread and waits until it is answered there, so the UI
+// thread must not be waiting for that thread meanwhile.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,12 @@
 // message numbers, virtual-key codes and mouse/key state flags.
 //
 // The values are those of the Windows platform the programs were written for,
-// so that ids kept in resources and code keep their meaning. Header only;
-// everything here is a value and safe from any thread.
+// so that ids kept in resources and code keep their meaning. Point, Size and
+// Rect are whole window pixels laid out as the programs' window rectangles
+// (left, top, right, bottom, right and bottom outside); they are not the
+// drawing layer's world-space PointF / RectF (platform/gfx/geometry.h, doubles
+// with a width and height), which a paint handler converts to on purpose.
+// Header only; everything here is a value and safe from any thread.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "platform/base/codepage.h"
+#include "platform/ui/app.h"
 #include "platform/ui/wnd_qt.h"
 
 namespace platform::ui {
@@ -42,6 +43,7 @@ void WndImpl::attach(QWidget* w, bool owns, bool primary) {
 void WndImpl::release() {
   timers.clear();
   if (!widget) return;
+  ++window_generation;
   QWidget* w = widget.data();
   widget = nullptr;
   if (w->property(kWndProperty).value<quintptr>() == reinterpret_cast<quintptr>(self))
@@ -71,7 +73,10 @@ void notify_parent(Wnd& control, int32_t code, Notify n) {
 }
 
 Wnd::Wnd() : impl_(std::make_unique<WndImpl>(this)) {}
-Wnd::~Wnd() = default;
+Wnd::~Wnd() {
+  // The application must not go on handing out a main window that is gone.
+  if (WinApp* app = AfxGetApp(); app && app->main_wnd() == this) app->set_main_wnd(nullptr);
+}
 
 bool Wnd::IsWindow() const { return impl_->widget != nullptr; }
 int32_t Wnd::GetDlgCtrlID() const { return impl_->id; }
@@ -216,8 +221,9 @@ Wnd* Wnd::GetDlgItem(int32_t) const { return nullptr; }
 
 bool Wnd::PostMessage(uint32_t message, uint64_t w, int64_t l) {
   WndImpl* impl = impl_.get();
+  const uint32_t generation = impl->window_generation.load();
   return QMetaObject::invokeMethod(
-      impl->poster.get(), [impl, message, w, l] { impl->deliver(message, w, l); },
+      impl->poster.get(), [impl, generation, message, w, l] { impl->deliver(generation, message, w, l); },
       Qt::QueuedConnection);
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,12 +32,17 @@ struct WndImpl {
   int32_t id = 0;
   Wnd* parent = nullptr;  // receives notifications
   std::unique_ptr<QObject> poster;
+  // Counts the windows released; a posted message carries the count of its
+  // time and is dropped when the window it was meant for is gone.
+  std::atomic<uint32_t> window_generation{0};
   std::map<uint32_t, std::unique_ptr<QTimer>> timers;
 
   // Puts `w` behind the Wnd; `primary` marks the Wnd the widget maps back to.
   void attach(QWidget* w, bool owns, bool primary = true);
   void release();  // deletes an owned widget, forgets a borrowed one
-  void deliver(uint32_t message, uint64_t w, int64_t l) { self->WindowProc(message, w, l); }
+  void deliver(uint32_t generation, uint32_t message, uint64_t w, int64_t l) {
+    if (widget && generation == window_generation.load()) self->WindowProc(message, w, l);
+  }
   void fire_timer(uint32_t id) { self->OnTimer(id); }
 };
 

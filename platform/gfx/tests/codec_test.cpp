@@ -130,3 +130,16 @@ TEST(Codec, JpegDropsAlphaAndKeepsTheColour) {
   EXPECT_NEAR(c.g(), 0x20, 4);
   EXPECT_NEAR(c.b(), 0x10, 4);
 }
+
+TEST(Codec, AccentedFileNamesReachTheDiskAsUtf8) {
+  TempDir dir;
+  const fs::path folder = dir / "";
+  // Windows-1252 "città.png" is stored under its UTF-8 name.
+  const std::string narrow = folder.string() + "citt\xE0.png";
+  ASSERT_EQ(gfx::save_image(picture(false), std::string_view(narrow), "image/png"), gfx::Status::kOk);
+  EXPECT_TRUE(fs::exists(folder / "citt\xC3\xA0.png"));
+  auto back = gfx::Bitmap::from_file(std::string_view(narrow));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->get_pixel(3, 3), picture(false).get_pixel(3, 3));
+  EXPECT_TRUE(gfx::Bitmap::from_file(std::u16string(folder.u16string() + u"citt\u00E0.png")));
+}

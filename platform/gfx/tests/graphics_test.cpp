@@ -197,6 +197,31 @@ TEST(Bridge, GraphicsOverAPainterDrawsThereAndGivesThePainterBack) {
   EXPECT_EQ(gfx::qimage_of(bmp).constBits(), bmp.scan0());
 }
 
+// A device whose resolution is not the screen's (a printer, a high-density
+// picture): text filled with a pattern is as large as text in a plain colour.
+TEST(Bridge, PatternFilledTextKeepsItsSizeOnADeviceOfAnotherResolution) {
+  auto ink_height = [](const gfx::Brush& brush) {
+    QImage image(200, 80, QImage::Format_ARGB32);
+    image.fill(0);
+    image.setDotsPerMeterX(5670);  // 144 dots per inch
+    image.setDotsPerMeterY(5670);
+    QPainter painter(&image);
+    {
+      gfx::Graphics g = gfx::graphics_over(painter);
+      g.draw_string(u"HHH", gfx::Font("Arial", 30, gfx::kFontRegular, gfx::Unit::kPixel), brush,
+                    gfx::PointF{10, 10});
+    }
+    painter.end();
+    auto bmp = gfx::bitmap_from_qimage(image);
+    const gfx_test::Box box = gfx_test::ink_box(*bmp);
+    return box.empty() ? 0 : box.y1 - box.y0 + 1;
+  };
+  const int plain = ink_height(kBlack);
+  EXPECT_NEAR(plain, 22, 2);  // the cap height of a 30-pixel em
+  EXPECT_NEAR(ink_height(gfx::LinearGradientBrush(gfx::PointF{0, 0}, gfx::PointF{200, 0}, kInk, kInk)), plain, 1);
+  EXPECT_NEAR(ink_height(gfx::HatchBrush(gfx::HatchStyle::kSolidDiamond, kInk, kInk)), plain, 1);
+}
+
 TEST(Screen, NinetySixDotsPerInchOffscreen) {
   EXPECT_EQ(gfx::screen_dpi_x(), 96);
   EXPECT_EQ(gfx::screen_dpi_y(), 96);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 namespace gfx = platform::gfx;
@@ -167,6 +169,11 @@ TEST(Bitmap, RowsTopDownAndLockBits) {
   EXPECT_EQ(reinterpret_cast<uint32_t*>(data.scan0)[1], 0xFF0A0B0Cu);
   b.unlock_bits(&data);
   EXPECT_EQ(b.lock_bits(2, 0, 2, 1, gfx::LockMode::kRead, gfx::PixelFormat::kArgb32, &data),
+            gfx::Status::kInvalidParameter);
+  // Sizes that would wrap around past the edge are refused too.
+  EXPECT_EQ(b.lock_bits(1, 0, INT_MAX, 1, gfx::LockMode::kRead, gfx::PixelFormat::kArgb32, &data),
+            gfx::Status::kInvalidParameter);
+  EXPECT_EQ(b.lock_bits(0, 1, 1, INT_MAX, gfx::LockMode::kRead, gfx::PixelFormat::kRgb24, &data),
             gfx::Status::kInvalidParameter);
 }
 

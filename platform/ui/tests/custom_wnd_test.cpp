@@ -86,6 +86,10 @@ TEST(CustomWndTest, HostedInADialogPlaceholderAndDestroyedWithTheDialog) {
   sim_click(host, MouseButton::Left, {1, 1});
   EXPECT_EQ(host.log.front(), "ldown 1 1,1");
   EXPECT_FALSE(dlg.HostCustom(4242, host));  // no such placeholder
+  Host other;
+  ASSERT_TRUE(other.Create(&dlg, 0));
+  EXPECT_FALSE(dlg.HostCustom(uitest::IDC_RED, other));  // a button is no placeholder
+  EXPECT_EQ(other.GetDlgCtrlID(), 0);
   dlg.DestroyWindow();
   EXPECT_FALSE(host.IsWindow());
 }

@@ -247,3 +247,24 @@ TEST_F(FrameTest, MapViewPaintsThroughTheDrawingLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform::ui;
+
+// A program keeps its toolbar pointer and may read it back (to save the
+// button states) after the frame's window is gone.
+TEST_F(FrameTest, ToolbarAndCommandsAfterTheWindowIsDestroyedAreHarmless) {
+  frame.DestroyWindow();
+  EXPECT_FALSE(frame.IsWindow());
+  EXPECT_EQ(toolbar->GetButtonCount(), 4);
+  EXPECT_FALSE(toolbar->IsButtonEnabled(ID_ZOOM));
+  EXPECT_FALSE(toolbar->IsButtonChecked(ID_ZOOM));
+  EXPECT_EQ(toolbar->GetToolTip(ID_ZOOM), u"");
+  EXPECT_FALSE(toolbar->HasImage(ID_ZOOM));
+  toolbar->PressButton(ID_ZOOM);
+  frame.UpdateCommandUI();
+  EXPECT_TRUE(frame.SendCommand(ID_DOC_SAVE));  // the document still takes commands
+}
+
+}  // namespace

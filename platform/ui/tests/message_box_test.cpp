@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <QCoreApplication>
 
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
@@ -68,6 +72,28 @@ TEST(MessageBoxTest, ApplicationBoxIsTitledWithTheProgramAndTakesStringResources
   EXPECT_EQ(calls[1].text, u"Pi\u00F9 tardi");
 }
 
+TEST(MessageBoxTest, ApplicationBoxAfterTheMainWindowIsGoneHasNoOwner) {
+  WinApp app(u"Tolmview V2");
+  std::vector<Wnd*> owners;
+  ModalHooks h;
+  h.message_box = [&](const MessageBoxCall& c) {
+    owners.push_back(c.owner);
+    return IDOK;
+  };
+  ScopedModalHooks hooks(h);
+  {
+    Dialog main(DialogTemplate{u"Principale", {ctl(ControlKind::Button, IDOK, u"OK").at(0, 0)}});
+    ASSERT_TRUE(main.Create());
+    app.set_main_wnd(&main);
+    AfxMessageBox(std::u16string(u"prima"));
+    EXPECT_EQ(owners.back(), &main);
+  }
+  // A program often reports a last failure after its main window is gone.
+  AfxMessageBox(std::u16string(u"dopo"));
+  EXPECT_EQ(owners.back(), nullptr);
+  EXPECT_EQ(app.main_wnd(), nullptr);
+}
+
 void UnansweredYesNoBox() {
   ModalHooks h;  // no message box hook: nobody can answer
   h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -79,6 +105,40 @@ void UnansweredYesNoBox() {
 
 TEST(MessageBoxTest, UnansweredBoxFailsTheTestInsteadOfHanging) {
   EXPECT_NONFATAL_FAILURE(UnansweredYesNoBox(), "unanswered message box \"Domanda\": Salvare?");
+}
+
+// A reader thread reports its errors in boxes: the box is shown (here:
+// answered) on the UI thread and the worker waits for the answer.
+TEST(MessageBoxTest, BoxFromAWorkerThreadIsShownOnTheUiThread) {
+  std::vector<std::thread::id> hook_threads;
+  ModalHooks h;
+  h.message_box = [&](const MessageBoxCall& c) {
+    hook_threads.push_back(std::this_thread::get_id());
+    return c.buttons == MB_YESNO ? IDYES : IDOK;
+  };
+  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+  ScopedModalHooks hooks(h);
+  std::atomic<bool> done{false};
+  std::vector<int> answers;
+  std::thread worker([&] {
+    answers.push_back(MessageBox(nullptr, std::string("PurgeComm failed"), std::string(""), MB_OK));
+    answers.push_back(AfxMessageBox(std::u16string(u"Riprovare?"), MB_YESNO | MB_ICONQUESTION));
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  worker.join();
+  EXPECT_EQ(answers, (std::vector<int>{IDOK, IDYES}));
+  EXPECT_EQ(hook_threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+}
+
+// A test that sets no hooks at all still cannot hang on a box: the program
+// stops with the box's text.
+TEST(MessageBoxDeathTest, BoxWithoutAnyHookOffscreenStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_FALSE(modal_hooks_active());
+  EXPECT_DEATH(MessageBox(nullptr, std::u16string(u"Salvare le modifiche?"), std::u16string(u"Domanda"),
+                          MB_YESNO | MB_ICONQUESTION),
+               "nobody can answer: unanswered message box \"Domanda\": Salvare le modifiche\\?");
 }
 
 TEST(MessageBoxTest, ChoosersAreAnsweredByTheHook) {

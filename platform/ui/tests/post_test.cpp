@@ -30,6 +30,7 @@ class Receiver : public CustomWnd {
  protected:
   void OnTimer(uint32_t id) override {
     if (id == 7) ++timer_hits;
+    if (id == 8 && ++timer_hits >= 3) KillTimer(8);  // the usual one-shot done in the handler
   }
 };
 
@@ -78,6 +79,21 @@ TEST(PostTest, MessagesToADestroyedWindowAreDropped) {
   SUCCEED();
 }
 
+TEST(PostTest, MessagesPendingWhenTheWindowIsDestroyedAreDroppedThoughTheObjectLives) {
+  // A dialog that ended keeps its object, but its controls are gone: a
+  // handler run now would find none of them.
+  Receiver r;
+  r.Create(nullptr, 1);
+  r.PostMessage(WM_PROGRESS, 1, 1);
+  r.DestroyWindow();
+  pump_until_idle();
+  EXPECT_TRUE(r.got.empty());
+  ASSERT_TRUE(r.Create(nullptr, 1));  // a new window takes messages again
+  r.PostMessage(WM_PROGRESS, 2, 2);
+  pump_until_idle();
+  EXPECT_EQ(r.got, std::vector<int64_t>{2000002});
+}
+
 TEST(PostTest, TimerFiresUntilKilled) {
   Receiver r;
   r.Create(nullptr, 1);
@@ -88,6 +104,14 @@ TEST(PostTest, TimerFiresUntilKilled) {
   int hits = r.timer_hits;
   pump_until_idle();
   EXPECT_EQ(r.timer_hits, hits);
+}
+
+TEST(PostTest, TimerKilledInsideItsOwnHandlerStops) {
+  Receiver r;
+  r.Create(nullptr, 1);
+  r.SetTimer(8, 0);
+  pump_until_idle(20);
+  EXPECT_EQ(r.timer_hits, 3);
 }
 
 }  // namespace
