@@ -495,7 +495,9 @@ void record::encode_payload(bin_store& out) const {
         break;
       }
       case col_string: {
-        const std::string* s = pool_text(c);
+        // The slot already in hand holds the pool index.
+        const uint32_t idx = load_u32(v);
+        const std::string* s = idx < pool_->size() ? &(*pool_)[idx] : nullptr;
         uint32_t len = uint32_t(std::min<size_t>(s ? s->size() : 0, kMaxImageText));
         uint8_t* p = out.reserve(3 + len);
         p[0] = 1;
