@@ -137,7 +137,15 @@ void record::store_pool_text(int32_t col, std::string_view text) {
   if (presence(col) != 0) {
     uint32_t idx = load_u32(slot(col));
     if (idx < pool_->size()) {
-      (*pool_)[idx].assign(text);
+      std::string& held = (*pool_)[idx];
+      // Re-reading a table mostly rewrites a text with one of the same
+      // length: overwrite the bytes in place (memmove: the text may be a
+      // view of this very entry).
+      if (held.size() == text.size()) {
+        if (!text.empty()) std::memmove(held.data(), text.data(), text.size());
+      } else {
+        held.assign(text);
+      }
       return;
     }
   }
