@@ -4,7 +4,8 @@
 // a text of 10 to 40 bytes, as a reply row or a parameter list has them)
 // into a marked store and reads them back (BM_ValueStoreWrite and
 // BM_ValueStoreRead time the halves); BM_RecordImages encodes
-// and decodes 100,000 record images. Each has a BM_Memcpy_* partner that
+// and decodes 100,000 record images (BM_RecordImagesWrite and
+// BM_RecordImagesRead the halves). Each has a BM_Memcpy_* partner that
 // copies the same number of bytes in the same run, so their times give the
 // ratio directly.
 #include <benchmark/benchmark.h>
@@ -205,6 +206,35 @@ void BM_RecordImages(benchmark::State& state) {
   state.counters["records"] = kRecords;
 }
 BENCHMARK(BM_RecordImages)->Unit(benchmark::kMillisecond);
+
+// The two halves apart: encoding into a fresh store, decoding a written one.
+void BM_RecordImagesWrite(benchmark::State& state) {
+  record_set& rs = records();
+  for (auto _ : state) {
+    velmo::bin_store s(0);
+    for (const velmo::record& rec : rs.records) rec.write_binary(s);
+    benchmark::DoNotOptimize(s.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * rs.image_bytes);
+}
+BENCHMARK(BM_RecordImagesWrite)->Unit(benchmark::kMillisecond);
+
+void BM_RecordImagesRead(benchmark::State& state) {
+  record_set& rs = records();
+  velmo::bin_store s(0);
+  for (const velmo::record& rec : rs.records) rec.write_binary(s);
+  velmo::string_pool pool;
+  std::vector<velmo::record> back;
+  back.reserve(kRecords);
+  for (int i = 0; i < kRecords; ++i) back.emplace_back(&rs.schema, &pool);
+  for (auto _ : state) {
+    s.rewind();
+    for (velmo::record& rec : back) rec.read_binary(s);
+    benchmark::DoNotOptimize(back.back().get_long_at(0));
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * rs.image_bytes);
+}
+BENCHMARK(BM_RecordImagesRead)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy_RecordImageVolume(benchmark::State& state) {
   memcpy_volume(state, records().image_bytes);

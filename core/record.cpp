@@ -137,7 +137,15 @@ void record::store_pool_text(int32_t col, std::string_view text) {
   if (presence(col) != 0) {
     uint32_t idx = load_u32(slot(col));
     if (idx < pool_->size()) {
-      (*pool_)[idx].assign(text);
+      std::string& held = (*pool_)[idx];
+      // Re-reading a table mostly rewrites a text with one of the same
+      // length: overwrite the bytes in place (memmove: the text may be a
+      // view of this very entry).
+      if (held.size() == text.size()) {
+        if (!text.empty()) std::memmove(held.data(), text.data(), text.size());
+      } else {
+        held.assign(text);
+      }
       return;
     }
   }
@@ -385,7 +393,8 @@ void record::set_bbox(const double* box) {
     bbox_.reset();
     return;
   }
-  bbox_ = std::array<double, 4>{box[0], box[1], box[2], box[3]};
+  if (!bbox_) bbox_ = std::make_unique<std::array<double, 4>>();
+  std::copy(box, box + 4, bbox_->begin());
 }
 
 void record::set_label_point(const double* point) {
@@ -393,7 +402,8 @@ void record::set_label_point(const double* point) {
     label_.reset();
     return;
   }
-  label_ = std::array<double, 2>{point[0], point[1]};
+  if (!label_) label_ = std::make_unique<std::array<double, 2>>();
+  std::copy(point, point + 2, label_->begin());
 }
 
 // ---- copies ----
@@ -493,7 +503,9 @@ void record::encode_payload(bin_store& out) const {
         break;
       }
       case col_string: {
-        const std::string* s = pool_text(c);
+        // The slot already in hand holds the pool index.
+        const uint32_t idx = load_u32(v);
+        const std::string* s = idx < pool_->size() ? &(*pool_)[idx] : nullptr;
         uint32_t len = uint32_t(std::min<size_t>(s ? s->size() : 0, kMaxImageText));
         uint8_t* p = out.reserve(3 + len);
         p[0] = 1;
@@ -546,44 +558,86 @@ void record::read_payload(const uint8_t* payload, uint32_t length) {
   if (!values_) return;  // no value buffer: nothing can be set
   const column_slot* slots = schema_->slots().data();
   const int32_t columns = schema_->column_count();
-  bin_store in(0);
-  in.attach(payload, length);
+  // The payload is walked in place; `at` never passes `length`.
+  uint32_t at = 0;
+  auto fits = [&](uint64_t n) { return length - at >= n; };
   for (int32_t c = 0; c < columns; ++c) {
     const column_slot& cs = slots[c];
-    if (in.remaining() == 0 || in.get_byte() == 0) {
+    if (at == length || payload[at++] == 0) {
       set_null_at(c);
       continue;
     }
     switch (cs.type) {
-      case col_long:
-        store_own(cs, in.get_int());  // 0 when cut, as the long setter stores it
+      case col_long: {
+        int32_t v = 0;  // 0 when cut, as the long setter stores it
+        if (fits(4)) {
+          v = load_i32(payload + at);
+          at += 4;
+        }
+        store_own(cs, v);
         break;
-      case col_char:
-        store_own(cs, in.get_byte());
+      }
+      case col_char: {
+        uint8_t v = 0;
+        if (fits(1)) v = payload[at++];
+        store_own(cs, v);
         break;
-      case col_double:
-        store_own(cs, in.get_double());
+      }
+      case col_double: {
+        double v = 0.0;
+        if (fits(8)) {
+          v = load_f64(payload + at);
+          at += 8;
+        }
+        store_own(cs, v);
         break;
+      }
       case col_string: {
-        uint16_t n = in.get_short();
-        const uint8_t* p = in.get_bytes(n);
-        set_text_at(c, p ? std::string_view(reinterpret_cast<const char*>(p), n)
-                         : std::string_view());
+        uint32_t n = 0;
+        if (fits(2)) {
+          n = uint32_t(payload[at]) | uint32_t(payload[at + 1]) << 8;
+          at += 2;
+        }
+        if (n != 0 && fits(n)) {
+          store_pool_text(c, std::string_view(reinterpret_cast<const char*>(payload + at), n));
+          at += n;
+          values_[size_t(cs.presence)] = 1;
+        } else {
+          set_null_at(c);  // empty or cut: absent
+        }
+        modified_ = true;
         break;
       }
       case col_wstring: {
-        const char16_t* w = in.get_wstring();
-        set_wtext_at(c, w ? std::u16string_view(w, in.wstring_length()) : std::u16string_view());
+        uint32_t n = 0;
+        if (fits(4)) {
+          n = load_u32(payload + at);
+          at += 4;
+        }
+        if (!fits(2 * uint64_t(n))) {
+          set_null_at(c);
+          modified_ = true;
+          break;
+        }
+        std::u16string w(n, u'\0');
+        for (uint32_t i = 0; i < n; ++i)
+          w[i] = char16_t(payload[at + 2 * i] | (payload[at + 2 * i + 1] << 8));
+        at += 2 * n;
+        set_wtext_at(c, w);
         break;
       }
       case col_binary: {
-        const uint8_t* p = nullptr;
         uint32_t n = 0;
-        in.get_blob(&p, &n);
-        if (p != nullptr)
-          set_bin_at(c, p, n);
-        else
+        if (fits(4)) {
+          n = load_u32(payload + at);
+          at += 4;
+        }
+        if (fits(n)) {
+          set_bin_at(c, payload + at, n);
+          at += n;
+        } else {
           set_null_at(c);
+        }
         break;
       }
       default:

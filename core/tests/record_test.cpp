@@ -180,6 +180,24 @@ TEST(RecordValues, StringPoolGrowsOnlyForAbsentColumns) {
   EXPECT_EQ(b.get_text_at(1), "three");
 }
 
+// In-place replacement with texts longer, shorter and equal in length, and
+// with a view of the very text held (the bytes must survive the overwrite).
+TEST(RecordValues, StringReplacedInPlaceWhateverItsLength) {
+  record_schema s("S STRING");
+  string_pool pool;
+  record r(&s, &pool);
+  r.set_text_at(0, "abc");
+  for (std::string_view next : {"a longer text than before", "xy", "zz", "xyz"}) {
+    r.set_text_at(0, next);
+    EXPECT_EQ(r.get_text_at(0), next);
+  }
+  r.set_text_at(0, std::string_view(pool[0]).substr(1));  // "yz" from "xyz"
+  EXPECT_EQ(r.get_text_at(0), "yz");
+  r.set_text_at(0, std::string_view(pool[0]));  // itself
+  EXPECT_EQ(r.get_text_at(0), "yz");
+  EXPECT_EQ(pool.size(), 1u);
+}
+
 TEST(RecordValues, WideAndBinaryValuesAreOwned) {
   record_schema s("W WSTRING(10), B BIN, V WSTRING");
   record r(&s);
@@ -389,6 +407,42 @@ TEST(RecordImage, CutAndOddImages) {
       EXPECT_EQ(text(2), c.c) << c.what << " form " << form;
       EXPECT_EQ(text(3), c.d) << c.what << " form " << form;
     }
+  }
+}
+
+// Wide strings, blocks and chars cut at each place: a cut count or length
+// keeps its prefix consumed, so what follows is read from the body's bytes.
+TEST(RecordImage, CutWideBlockAndCharValues) {
+  record_schema s("W WSTRING, B BIN, C CHAR");
+  const struct {
+    const char* what;
+    const char* payload;
+    const char* w;  // get_text, "null" when absent
+    const char* b;  // block size, "null" when absent
+    const char* c;
+  } cases[] = {
+      {"all whole", "01 01 00 00 00 E8 00 01 02 00 00 00 AA BB 01 41", "\xE8", "2", "65"},
+      {"wide body cut", "01 03 00 00 00 41 00", "null", "0", "null"},
+      {"wide empty", "01 00 00 00 00 00 00", "null", "null", "null"},
+      {"wide count cut", "01 02 00", "null", "0", "null"},  // B reads the 02 as its presence
+      {"block body cut", "00 01 05 00 00 00 AA", "null", "null", "0"},
+      {"block empty", "00 01 00 00 00 00 01 FE", "null", "0", "-2"},
+      {"char cut", "00 00 01", "null", "null", "0"},
+  };
+  for (const auto& c : cases) {
+    Bytes payload = hex(c.payload);
+    Bytes image = {uint8_t(payload.size()), 0, 0, 0};
+    image.insert(image.end(), payload.begin(), payload.end());
+    record r(&s);
+    r.set_long_at(2, 9);  // every column is set from the image
+    r.set_wtext_at(0, u"x");
+    bin_store in(0);
+    in.attach(image.data(), uint32_t(image.size()));
+    EXPECT_TRUE(r.read_binary(in)) << c.what;
+    EXPECT_EQ(r.is_null_at(0) ? std::string("null") : r.get_text_at(0), c.w) << c.what;
+    EXPECT_EQ(r.is_null_at(1) ? std::string("null") : std::to_string(r.get_bin_at(1).size()), c.b)
+        << c.what;
+    EXPECT_EQ(r.is_null_at(2) ? std::string("null") : r.get_text_at(2), c.c) << c.what;
   }
 }
 
