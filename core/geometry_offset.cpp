@@ -31,6 +31,14 @@ vertex_list offset_simplified(const vertex_list& c, double step, double total, d
   return out;
 }
 
+// A shrinking step lands inside the contour it starts from. Once a contour
+// has collapsed to a line or a point it has no inside, and moving its edges
+// further would turn them outwards and grow a new shape: the collapsed
+// contour is kept instead.
+bool stays_inside(const vertex_list& from, const vertex_list& to) {
+  return contour_contains_all(from, to);
+}
+
 }  // namespace
 
 void contour_offset_step(const vertex_list& c, vertex_list& out, vertex_list* origin,
@@ -105,13 +113,16 @@ void contour_offset(const vertex_list& src, vertex_list& dst, double d) {
       staged = true;
     }
     if (d < 0 && inward > d) {
-      cur = offset_simplified(cur, inward, d, tol);
+      vertex_list next = offset_simplified(cur, inward, d, tol);
+      if (!stays_inside(cur, next)) break;
+      cur = std::move(next);
       d -= inward;
       continue;
     }
     if (!staged) break;
   }
-  dst = offset_simplified(cur, d, d, tol);
+  vertex_list last = offset_simplified(cur, d, d, tol);
+  dst = d < 0 && !stays_inside(cur, last) ? std::move(cur) : std::move(last);
 }
 
 void polygon_offset(polygon& p, double d) {
