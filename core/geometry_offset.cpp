@@ -1,5 +1,6 @@
 #include "core/geometry_offset.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geometry_clip.h"
@@ -24,10 +25,34 @@ struct moved_edge {
 
 double dist(const geo_point& a, const geo_point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// Where an edge has shrunk to nothing between two edges that then run back
+// along each other (a notch closed by growing, an arm thinned to a line by
+// shrinking), the contour goes out to a tip and straight back. Moving such
+// a spike further turns it into a loop across the shape, so the tip and its
+// return point are removed. Degenerate rings of fewer than 3 points stay.
+void drop_spikes(vertex_list& v) {
+  auto& p = v.points;
+  for (size_t i = 0; p.size() >= 3 && i < p.size();) {
+    const size_t n = p.size();
+    const geo_point& before = p[(i + n - 1) % n];
+    const geo_point& after = p[(i + 1) % n];
+    if (dist(before, after) > geo_tiny_length) {
+      ++i;
+      continue;
+    }
+    // Erase the tip and its return point, the later index first.
+    const size_t back = (i + 1) % n;
+    p.erase(p.begin() + static_cast<std::ptrdiff_t>(std::max(i, back)));
+    p.erase(p.begin() + static_cast<std::ptrdiff_t>(std::min(i, back)));
+    i = 0;  // the removal may open a new spike anywhere before i
+  }
+}
+
 vertex_list offset_simplified(const vertex_list& c, double step, double total, double tol) {
   vertex_list out;
   contour_offset_step(c, out, nullptr, step, total);
   contour_simplify(out, tol);
+  drop_spikes(out);
   return out;
 }
 
