@@ -1,5 +1,6 @@
 #include "core/geometry_offset.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geometry_clip.h"
@@ -24,11 +25,43 @@ struct moved_edge {
 
 double dist(const geo_point& a, const geo_point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// Where an edge has shrunk to nothing between two edges that then run back
+// along each other (a notch closed by growing, an arm thinned to a line by
+// shrinking), the contour goes out to a tip and straight back. Moving such
+// a spike further turns it into a loop across the shape, so the tip and its
+// return point are removed. Degenerate rings of fewer than 3 points stay.
+void drop_spikes(vertex_list& v) {
+  auto& p = v.points;
+  for (size_t i = 0; p.size() >= 3 && i < p.size();) {
+    const size_t n = p.size();
+    const geo_point& before = p[(i + n - 1) % n];
+    const geo_point& after = p[(i + 1) % n];
+    if (dist(before, after) > geo_tiny_length) {
+      ++i;
+      continue;
+    }
+    // Erase the tip and its return point, the later index first.
+    const size_t back = (i + 1) % n;
+    p.erase(p.begin() + static_cast<std::ptrdiff_t>(std::max(i, back)));
+    p.erase(p.begin() + static_cast<std::ptrdiff_t>(std::min(i, back)));
+    i = 0;  // the removal may open a new spike anywhere before i
+  }
+}
+
 vertex_list offset_simplified(const vertex_list& c, double step, double total, double tol) {
   vertex_list out;
   contour_offset_step(c, out, nullptr, step, total);
   contour_simplify(out, tol);
+  drop_spikes(out);
   return out;
+}
+
+// A shrinking step lands inside the contour it starts from. Once a contour
+// has collapsed to a line or a point it has no inside, and moving its edges
+// further would turn them outwards and grow a new shape: the collapsed
+// contour is kept instead.
+bool stays_inside(const vertex_list& from, const vertex_list& to) {
+  return contour_contains_all(from, to);
 }
 
 }  // namespace
@@ -105,13 +138,16 @@ void contour_offset(const vertex_list& src, vertex_list& dst, double d) {
       staged = true;
     }
     if (d < 0 && inward > d) {
-      cur = offset_simplified(cur, inward, d, tol);
+      vertex_list next = offset_simplified(cur, inward, d, tol);
+      if (!stays_inside(cur, next)) break;
+      cur = std::move(next);
       d -= inward;
       continue;
     }
     if (!staged) break;
   }
-  dst = offset_simplified(cur, d, d, tol);
+  vertex_list last = offset_simplified(cur, d, d, tol);
+  dst = d < 0 && !stays_inside(cur, last) ? std::move(cur) : std::move(last);
 }
 
 void polygon_offset(polygon& p, double d) {

@@ -19,7 +19,9 @@ namespace velmo {
 void contour_offset_step(const vertex_list& c, vertex_list& out, vertex_list* origin,
                          double step, double total);
 
-// dst = src offset by d in stages.
+// dst = src offset by d in stages. A contour shrunk beyond its collapse
+// stays collapsed (a line or a point inside src); it never grows back.
+// Zero-width spikes left where an edge collapsed are removed between stages.
 void contour_offset(const vertex_list& src, vertex_list& dst, double d);
 
 // Every contour, holes included, replaced by its offset; flags and order

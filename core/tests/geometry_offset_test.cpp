@@ -64,6 +64,52 @@ TEST(ContourOffset, MinusSixCollapsesThroughTheCentre) {
   }
 }
 
+TEST(ContourOffset, ShrinkingPastCollapseLeavesNoArea) {
+  // Moving the edges of a collapsed contour further would turn them outwards
+  // and grow a new shape outside the source.
+  const struct {
+    const char* name;
+    vertex_list src;
+    double d;
+  } rows[] = {
+      {"SquareBySix", rect(0, 0, 10, 10), -6},
+      {"SquareBySevenAndAHalf", rect(0, 0, 10, 10), -7.5},
+      {"StripByThree", rect(0, 0, 10, 2), -3},
+      {"ThinTriangleByTwo", vertex_list{{{0, 0}, {10, 0}, {5, 1}}}, -2},
+  };
+  for (const auto& r : rows) {
+    vertex_list out;
+    contour_offset(r.src, out, r.d);
+    ASSERT_GE(out.count(), 1) << r.name;
+    EXPECT_LT(contour_area(out), 1e-6) << r.name;
+    EXPECT_TRUE(contour_contains_all(r.src, out)) << r.name;
+  }
+  vertex_list out;
+  contour_offset(rect(0, 0, 10, 10), out, -6);
+  for (const geo_point& p : out.points) {
+    EXPECT_NEAR(p.x, 5, 1e-6);
+    EXPECT_NEAR(p.y, 5, 1e-6);
+  }
+  contour_offset(rect(0, 0, 10, 2), out, -3);
+  for (const geo_point& p : out.points) EXPECT_NEAR(p.y, 1, 1e-6) << "the strip's middle line";
+}
+
+TEST(ContourOffset, GrowingClosesANotchWithoutASpike) {
+  // A 30 x 30 C whose notch is 10 wide: growing by 5 closes it, and every
+  // larger distance gives the plain square.
+  const vertex_list c{{{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 20}, {30, 20}, {30, 30}, {0, 30}}};
+  for (double d : {5.0, 6.0, 20.0}) {
+    vertex_list out;
+    contour_offset(c, out, d);
+    EXPECT_EQ(out.count(), 4) << d;
+    EXPECT_NEAR(contour_area(out), (30 + 2 * d) * (30 + 2 * d), 1e-6) << d;
+  }
+  vertex_list out;
+  contour_offset(c, out, 4);
+  EXPECT_EQ(out.count(), 8) << "the notch still open";
+  EXPECT_NEAR(contour_area(out), 38 * 38 - 2 * 20, 1e-6);
+}
+
 TEST(ContourOffset, MitreAndBevelCorners) {
   vertex_list out, from;
   // Right angle: the mitre lies about 0.71 from the middle of the moved ends.

@@ -38,6 +38,19 @@ class GeosCompare : public ::testing::Test {
     GEOSArea_r(ctx_, g, &a);
     return a;
   }
+  // The region of a kit result: its rings read even-odd (an island may lie
+  // in a hole of another outer ring).
+  GEOSGeometry* region(const polygon& p) {
+    GEOSGeometry* r = GEOSGeom_createEmptyPolygon_r(ctx_);
+    for (const vertex_list& v : p.contour) {
+      GEOSGeometry* g = GEOSGeom_createPolygon_r(ctx_, ring(v), nullptr, 0);
+      GEOSGeometry* next = GEOSSymDifference_r(ctx_, r, g);
+      GEOSGeom_destroy_r(ctx_, g);
+      GEOSGeom_destroy_r(ctx_, r);
+      r = next;
+    }
+    return r;
+  }
   bool ring_is_simple(const vertex_list& v) {
     GEOSGeometry* g = GEOSGeom_createPolygon_r(ctx_, ring(v), nullptr, 0);
     const bool ok = GEOSisValid_r(ctx_, g) == 1;
@@ -92,6 +105,12 @@ TEST_F(GeosCompare, AreasOfPolygonsAndOfTheirOverlays) {
       GEOSGeometry* gr = op.geos(ctx_, ga, gb);
       EXPECT_NEAR(velmo::polygon_area(r), geos_area(gr), 1e-5)
           << "trial " << trial << " op " << int(op.op);
+      // Same place, not only the same area: holes lie in their outer rings.
+      GEOSGeometry* ours = region(r);
+      GEOSGeometry* apart = GEOSSymDifference_r(ctx_, ours, gr);
+      EXPECT_LT(geos_area(apart), 1e-5) << "trial " << trial << " op " << int(op.op);
+      GEOSGeom_destroy_r(ctx_, apart);
+      GEOSGeom_destroy_r(ctx_, ours);
       GEOSGeom_destroy_r(ctx_, gr);
       for (const vertex_list& v : r.contour) EXPECT_TRUE(ring_is_simple(v)) << trial;
     }

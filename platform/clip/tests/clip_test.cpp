@@ -142,6 +142,28 @@ TEST(Clip, ToleranceFloorKeepsVertexCount) {
   EXPECT_GT(r.contour[0].count(), 4) << "a shift above the floor is not snapped away";
 }
 
+TEST(Clip, InputHoleFlagsMakeNoDifference) {
+  // A field with a pond, against a square over the pond's edge: every
+  // labelling of the two input rings gives the same result.
+  const std::vector<vertex_list> rings = {rect(1, 1, 2, 2), rect(0, 0, 4, 4)};
+  const polygon other = poly({rect(1.5, -1, 5, 1.5)});
+  const std::vector<std::vector<int32_t>> labels = {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {-7, 256}};
+  for (clip_op op : {clip_op::difference, clip_op::intersection, clip_op::exclusive_or,
+                     clip_op::unite}) {
+    polygon want, want_swapped;
+    ASSERT_TRUE(clip(op, poly(rings, labels[0]), other, want, kEps));
+    ASSERT_TRUE(clip(op, other, poly(rings, labels[0]), want_swapped, kEps));
+    ASSERT_FALSE(want.empty());
+    for (const auto& flags : labels) {
+      polygon got;
+      ASSERT_TRUE(clip(op, poly(rings, flags), other, got, kEps));
+      EXPECT_EQ(got, want) << "op " << int(op) << " flags " << flags[0] << "," << flags[1];
+      ASSERT_TRUE(clip(op, other, poly(rings, flags), got, kEps));
+      EXPECT_EQ(got, want_swapped) << "op " << int(op) << " as clip";
+    }
+  }
+}
+
 TEST(Clip, ResultReplacesPreviousContent) {
   polygon r = poly({rect(10, 10, 11, 11)});
   ASSERT_TRUE(clip(clip_op::intersection, poly({rect(0, 0, 1, 1)}), poly({rect(5, 5, 6, 6)}), r,
