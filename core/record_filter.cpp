@@ -200,10 +200,12 @@ void record_filter::convert_operand(const filter_operand& left, filter_operand& 
 
 bool record_filter::rejects(const record& r, const geometry_value* geometry, geometry_kind kind) const {
   record_schema* schema = r.schema();
-  if (schema && (schema->resolved_filter != identity_ || schema->filter_left_columns.size() != terms_.size() ||
+  if (schema && (schema->resolved_filter != identity_ || schema->resolved_filter_text != text_ ||
+                 schema->filter_left_columns.size() != terms_.size() ||
                  schema->filter_right_columns.size() != terms_.size())) {
     resolve_columns(*schema, schema->filter_left_columns, schema->filter_right_columns);
     schema->resolved_filter = identity_;
+    schema->resolved_filter_text = text_;
   }
   filter_operand left, right;
   left.geometry = right.geometry = geometry;

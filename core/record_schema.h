@@ -132,8 +132,11 @@ class record_schema {
 
   // Columns of the filter last resolved against this schema (filled by the
   // record filter): its identity and, per term, the column index of the
-  // left and right operands (-1: the operand is a field expression).
+  // left and right operands (-1: the operand is a field expression). The
+  // text is kept beside the hash so that two filters whose hashes collide
+  // never share columns.
   uint32_t resolved_filter = 0;
+  std::string resolved_filter_text;
   std::vector<int32_t> filter_left_columns;
   std::vector<int32_t> filter_right_columns;
 

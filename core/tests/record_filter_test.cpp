@@ -168,6 +168,19 @@ TEST_F(FilterFixture, ColumnCacheFollowsTheLastFilter) {
   EXPECT_EQ(passing(*f2, rs), ids{5});
 }
 
+TEST_F(FilterFixture, FiltersWithCollidingHashesNeverShareColumns) {
+  // Two one-term filters; the cache is made to claim the second filter's
+  // hash while it still holds the first one's columns, as a collision would.
+  auto f1 = record_filter::compile("N = 2");
+  auto f3 = record_filter::compile("TIPO_ISOLA = 'ab'");
+  record_schema& s = *rs.schema();
+  const ids expected = passing(*f3, rs);
+  EXPECT_EQ(passing(*f1, rs), ids{2});
+  s.resolved_filter = f3->identity();
+  EXPECT_EQ(passing(*f3, rs), expected);
+  EXPECT_EQ(s.filter_left_columns, (std::vector<int32_t>{1}));
+}
+
 TEST(RecordFilter, OperandConversions) {
   struct Case {
     filter_operand left, right;
