@@ -6,6 +6,8 @@
 // evaluates keys: the recordset sets key_field (a column name or a field
 // expression, empty when the index is unused) and adds the key texts.
 //
+// Entries live in map nodes drawn from the index's own pool.
+//
 // Ownership: an index owns its entries. Thread-safety: none.
 #pragma once
 
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "core/object_pool.h"
 
 namespace velmo {
 
@@ -29,21 +33,24 @@ class tolm_index_base {
 
 class tolm_alfa_unique_index final : public tolm_index_base {
  public:
+  using map_type =
+      std::map<std::string, int32_t, std::less<>, pool_allocator<std::pair<const std::string, int32_t>>>;
   void clear() override { entries_.clear(); }
   // A new key: entered, true. An existing key: its id becomes `id`, false.
   bool add(const std::string& key, int32_t id) override;
   // The id under key, 0 when the key is absent.
   int32_t find(std::string_view key) const;
   size_t size() const { return entries_.size(); }
-  const std::map<std::string, int32_t, std::less<>>& entries() const { return entries_; }
+  const map_type& entries() const { return entries_; }
 
  private:
-  std::map<std::string, int32_t, std::less<>> entries_;
+  map_type entries_;
 };
 
 class tolm_alfa_index final : public tolm_index_base {
  public:
-  using map_type = std::multimap<std::string, int32_t, std::less<>>;
+  using map_type = std::multimap<std::string, int32_t, std::less<>,
+                                 pool_allocator<std::pair<const std::string, int32_t>>>;
   void clear() override { entries_.clear(); }
   // Always enters (key, id), after any equal keys; true.
   bool add(const std::string& key, int32_t id) override;

@@ -11,11 +11,24 @@
 // ptr it made must be gone by then (declare the pool before the containers
 // that hold its ptrs). Storage is reused but never returned early.
 // Thread-safety: none; a pool and its ptrs belong to one thread.
+//
+// pool_allocator<T>: an allocator for node containers (std::map, std::set)
+// that serves single-object requests from a slot_arena of blocks, so a map
+// that grows by one node at a time makes one allocation per block. Other
+// requests (arrays, or a node size the arena was not fixed to) go to
+// operator new. Each default-made allocator has an arena of its own, shared
+// by its copies and rebinds (a container and its nodes) and freed with the
+// last of them; freed nodes are reused, blocks are returned only then.
+// Containers keep their own allocators on copy assignment and take the
+// source's on move assignment and swap.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -78,6 +91,91 @@ class object_pool {
   std::vector<std::unique_ptr<slot[]>> blocks_;
   size_t used_in_last_ = 0;
   slot* free_ = nullptr;
+};
+
+// Fixed-size untyped slots in blocks; the first take fixes the slot size.
+class slot_arena {
+ public:
+  slot_arena() = default;
+  slot_arena(const slot_arena&) = delete;
+  slot_arena& operator=(const slot_arena&) = delete;
+
+  // Null when the request does not fit this arena's slots.
+  void* take(size_t size, size_t align) {
+    if (!fits(size, align)) return nullptr;
+    if (free_) {
+      void* p = free_;
+      free_ = *static_cast<void**>(p);
+      return p;
+    }
+    if (blocks_.empty() || used_in_last_ == block_slots) {
+      blocks_.emplace_back(new std::max_align_t[block_slots * slot_size_ / sizeof(std::max_align_t)]);
+      used_in_last_ = 0;
+    }
+    return reinterpret_cast<std::byte*>(blocks_.back().get()) + slot_size_ * used_in_last_++;
+  }
+  // False when p did not come from take (the request did not fit).
+  bool give(void* p, size_t size, size_t align) {
+    if (slot_size_ == 0 || size != request_size_ || align > alignof(std::max_align_t)) return false;
+    *static_cast<void**>(p) = free_;
+    free_ = p;
+    return true;
+  }
+
+ private:
+  static constexpr size_t block_slots = 256;
+  size_t slot_size_ = 0;
+  size_t request_size_ = 0;
+  std::vector<std::unique_ptr<std::max_align_t[]>> blocks_;
+  size_t used_in_last_ = 0;
+  void* free_ = nullptr;
+
+  bool fits(size_t size, size_t align) {
+    if (align > alignof(std::max_align_t)) return false;
+    if (slot_size_ == 0) {
+      constexpr size_t a = alignof(std::max_align_t);
+      slot_size_ = (std::max(size, sizeof(void*)) + a - 1) / a * a;
+      request_size_ = size;
+    }
+    return size == request_size_;
+  }
+};
+
+template <class T>
+class pool_allocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::false_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+  using is_always_equal = std::false_type;
+
+  pool_allocator() : arena_(std::make_shared<slot_arena>()) {}
+  template <class U>
+  pool_allocator(const pool_allocator<U>& other) noexcept : arena_(other.arena_) {}
+  // A copied container starts an arena of its own.
+  pool_allocator select_on_container_copy_construction() const { return pool_allocator(); }
+
+  T* allocate(size_t n) {
+    if (n == 1) {
+      if (void* p = arena_->take(sizeof(T), alignof(T))) return static_cast<T*>(p);
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    if (n == 1 && arena_->give(p, sizeof(T), alignof(T))) return;
+    std::allocator<T>().deallocate(p, n);
+  }
+
+  template <class U>
+  bool operator==(const pool_allocator<U>& other) const noexcept {
+    return arena_ == other.arena_;
+  }
+
+ private:
+  template <class U>
+  friend class pool_allocator;
+  std::shared_ptr<slot_arena> arena_;
 };
 
 }  // namespace velmo

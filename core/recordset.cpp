@@ -123,7 +123,7 @@ void recordset::set_on_off(bool on) {
 
 // ---- cursor ----
 
-void recordset::set_cursor(std::map<int32_t, int32_t>::iterator it) {
+void recordset::set_cursor(id_map_type::iterator it) {
   cursor_ = it;
   load_current();
 }
@@ -196,7 +196,7 @@ int32_t recordset::append(int32_t id, object_pool<geometry_value>::ptr geometry,
   // Id 0 after a wrap, or an id already present, would break the inverse
   // maps: refuse.
   if (id == 0) return 0;
-  std::map<int32_t, int32_t>::iterator it;
+  id_map_type::iterator it;
   if (ids_.empty() || id > ids_.rbegin()->first) {
     // The usual case (automatic ids): append without a search.
     it = ids_.emplace_hint(ids_.end(), id, int32_t(slot_ids_.size()));

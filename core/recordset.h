@@ -56,6 +56,10 @@ struct raster_corners {
 
 class recordset {
  public:
+  // id -> slot, in id order; nodes come from the map's own pool.
+  using id_map_type =
+      std::map<int32_t, int32_t, std::less<int32_t>, pool_allocator<std::pair<const int32_t, int32_t>>>;
+
   // An empty recordset; a non-empty column specification builds an owned
   // schema.
   recordset(geometry_kind kind, std::string name, std::string_view column_spec);
@@ -172,7 +176,7 @@ class recordset {
   uint32_t last_id() const { return last_id_; }
   bool modified() const { return modified_; }
   void set_modified(bool m) { modified_ = m; }
-  const std::map<int32_t, int32_t>& id_map() const { return ids_; }
+  const id_map_type& id_map() const { return ids_; }
   // -1 when the id is absent.
   int32_t slot_of(int32_t id) const;
   int32_t id_of_slot(int32_t slot) const { return slot_ids_[size_t(slot)]; }
@@ -206,7 +210,7 @@ class recordset {
  private:
   friend class pick_set;
 
-  void set_cursor(std::map<int32_t, int32_t>::iterator it);
+  void set_cursor(id_map_type::iterator it);
   void refresh_label_point(int32_t slot);
   void rtree_insert(int32_t slot);
   // Appends a record; the box and label point are already computed (or
@@ -232,11 +236,11 @@ class recordset {
   object_pool<record> record_pool_;
   std::vector<object_pool<geometry_value>::ptr> geometries_;
   std::vector<object_pool<record>::ptr> records_;
-  std::map<int32_t, int32_t>::iterator cursor_;
+  id_map_type::iterator cursor_;
   record* current_record_ = nullptr;
   geometry_value* current_geometry_ = nullptr;
   std::set<pick_set*> pick_sets_;
-  std::map<int32_t, int32_t> ids_;  // id -> slot
+  id_map_type ids_;  // id -> slot
   std::vector<int32_t> slot_ids_;   // slot -> id
   std::unique_ptr<RTree> rtree_;
   tolm_alfa_unique_index index0_;
