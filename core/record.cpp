@@ -393,7 +393,7 @@ void record::set_bbox(const double* box) {
     bbox_.reset();
     return;
   }
-  if (!bbox_) bbox_ = std::make_unique<std::array<double, 4>>();
+  if (!bbox_) bbox_.emplace();
   std::copy(box, box + 4, bbox_->begin());
 }
 
@@ -402,7 +402,7 @@ void record::set_label_point(const double* point) {
     label_.reset();
     return;
   }
-  if (!label_) label_ = std::make_unique<std::array<double, 2>>();
+  if (!label_) label_.emplace();
   std::copy(point, point + 2, label_->begin());
 }
 

@@ -176,10 +176,10 @@ class record {
     std::vector<uint8_t> block;
   };
 
-  // Allocated on first use: most records of a table have neither, and a
-  // small record keeps the hot fields below in one cache line.
-  std::unique_ptr<std::array<double, 4>> bbox_;
-  std::unique_ptr<std::array<double, 2>> label_;
+  // Inline: every record of a layer with geometry has a box, so a box on
+  // the heap would cost one allocation per loaded record.
+  std::optional<std::array<double, 4>> bbox_;
+  std::optional<std::array<double, 2>> label_;
   record_schema* schema_ = nullptr;
   std::unique_ptr<uint8_t[]> values_;
   bool modified_ = false;
