@@ -344,32 +344,13 @@ void record::set_wtext_at(int32_t col, const char16_t* text) {
 }
 
 void record::set_wtext_at(int32_t col, std::u16string_view text) {
-  uint8_t t = type_of(col);
-  if (t == col_virtual) return;
-  if (text.empty()) {
-    set_null_at(col);
-    modified_ = true;
+  // Only a wide column keeps the UTF-16 text as given; every other column
+  // reads the narrow form, as set_text_at does.
+  if (type_of(col) != col_wstring || text.empty()) {
+    set_text_at(col, to_narrow(text));
     return;
   }
-  switch (t) {
-    case col_long:
-      store_i32(slot(col), string_to_int(to_narrow(text)));
-      break;
-    case col_double:
-      store_f64(slot(col), wtext_to_double(text));
-      break;
-    case col_string:
-      store_pool_text(col, to_narrow(text));
-      break;
-    case col_char:
-      *slot(col) = uint8_t(low_byte(string_to_int(to_narrow(text))));
-      break;
-    case col_wstring:
-      owned_wide(col).assign(text);
-      break;
-    default:
-      return;
-  }
+  owned_wide(col).assign(text);
   presence(col) = 1;
   modified_ = true;
 }
