@@ -7,19 +7,13 @@
 #include "core/geometry_measures.h"
 #include "core/geometry_parts.h"
 #include "core/geometry_simplify.h"
+#include "core/tests/geometry_test_util.h"
 
 namespace velmo {
 namespace {
 
-vertex_list rect(double x1, double y1, double x2, double y2) {
-  return vertex_list{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}};
-}
-
-polygon with(std::vector<std::pair<vertex_list, int32_t>> rings) {
-  polygon p;
-  for (auto& [v, f] : rings) p.add_contour(v, f);
-  return p;
-}
+using test::rect;
+using test::with;
 
 TEST(DouglasPeucker, CollinearPointsKeepOnlyTheEnds) {
   std::vector<geo_point> pts;

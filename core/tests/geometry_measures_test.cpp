@@ -8,19 +8,13 @@
 #include "core/geometry_contain.h"
 #include "core/geometry_proximity.h"
 #include "core/geometry_segments.h"
+#include "core/tests/geometry_test_util.h"
 
 namespace velmo {
 namespace {
 
-vertex_list rect(double x1, double y1, double x2, double y2) {
-  return vertex_list{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}};
-}
-
-polygon with(std::vector<std::pair<vertex_list, int32_t>> rings) {
-  polygon p;
-  for (auto& [v, f] : rings) p.add_contour(v, f);
-  return p;
-}
+using test::rect;
+using test::with;
 
 // A C shape: a 3 x 3 square without its middle-right notch (1..3, 1..2).
 const vertex_list kC{{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 3}, {0, 3}}};

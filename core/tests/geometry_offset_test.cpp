@@ -6,13 +6,12 @@
 
 #include "core/geometry_contain.h"
 #include "core/geometry_measures.h"
+#include "core/tests/geometry_test_util.h"
 
 namespace velmo {
 namespace {
 
-vertex_list rect(double x1, double y1, double x2, double y2) {
-  return vertex_list{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}};
-}
+using test::rect;
 
 void expect_points_near(const vertex_list& v, const std::vector<geo_point>& want) {
   ASSERT_EQ(v.points.size(), want.size());

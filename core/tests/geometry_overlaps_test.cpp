@@ -8,15 +8,12 @@
 
 #include "core/pick_set.h"
 #include "core/recordset.h"
+#include "core/tests/geometry_test_util.h"
 
 namespace velmo {
 namespace {
 
-polygon square(double x1, double y1, double x2, double y2) {
-  polygon p;
-  p.add_contour(vertex_list{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}}, 0);
-  return p;
-}
+using test::square;
 
 class PolygonOverlaps : public ::testing::Test {
  protected:

@@ -6,15 +6,12 @@
 
 #include <cmath>
 #include <string>
+#include "core/tests/geometry_test_util.h"
 
 namespace velmo {
 namespace {
 
-polygon square(double x1, double y1, double x2, double y2) {
-  polygon p;
-  p.add_contour(vertex_list{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}}, 0);
-  return p;
-}
+using test::square;
 
 TEST(SpatialPredicates, Codes) {
   struct row {
