@@ -1,4 +1,5 @@
 #include "core/geometry_predicates.h"
+#include "core/tests/geometry_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 
 #include <cmath>
 #include <string>
-#include "core/tests/geometry_test_util.h"
 
 namespace velmo {
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/net/tcp_socket.h"
 #include "server/archive_files.h"
 #include "server/archive_store.h"
+#include "platform/base/fs.h"
 
 namespace gisserver {
 namespace {
@@ -26,10 +27,9 @@ using velmo::archive_data;
 using velmo::bin_store;
 
 std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string bytes;
+  platform::read_file(p.string(), bytes);
+  return bytes;
 }
 
 void spit(const fs::path& p, const std::string& bytes) {

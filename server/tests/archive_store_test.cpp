@@ -17,6 +17,7 @@
 #include "core/lock_file.h"
 #include "platform/base/clock.h"
 #include "server/archive_sequence.h"
+#include "platform/base/fs.h"
 
 namespace velmo {
 namespace {
@@ -24,10 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string bytes;
+  platform::read_file(p.string(), bytes);
+  return bytes;
 }
 
 void spit(const fs::path& p, const std::string& bytes) {
