@@ -7,7 +7,7 @@ namespace {
 
 struct process_state {
   std::mutex mu;
-  int32_t uses = 0;
+  bool marker = false;  // the library is started by some object
   void (*start)() = nullptr;
   void (*stop)() = nullptr;
 };
@@ -29,11 +29,11 @@ InitGDIPlus::~InitGDIPlus() {
 void InitGDIPlus::Initialize() {
   process_state& p = process();
   std::lock_guard<std::mutex> g(p.mu);
-  if (p.uses == 0) {
-    if (p.start) p.start();
+  if (!started_ && !p.marker) {
+    p.marker = true;
     started_ = true;
+    if (p.start) p.start();
   }
-  ++p.uses;
   ++uses_;
 }
 
@@ -41,15 +41,17 @@ void InitGDIPlus::release() {
   process_state& p = process();
   std::lock_guard<std::mutex> g(p.mu);
   if (uses_ == 0) return;
-  --uses_;
-  if (--p.uses == 0 && p.stop) p.stop();
-  if (uses_ == 0) started_ = false;
+  if (--uses_ > 0 || !started_) return;
+  // Only the starter shuts the library down, at the end of its own uses.
+  if (p.stop) p.stop();
+  p.marker = false;
+  started_ = false;
 }
 
-int32_t InitGDIPlus::process_uses() {
+bool InitGDIPlus::process_started() {
   process_state& p = process();
   std::lock_guard<std::mutex> g(p.mu);
-  return p.uses;
+  return p.marker;
 }
 
 void InitGDIPlus::set_hooks(void (*start)(), void (*stop)()) {

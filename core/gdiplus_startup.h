@@ -1,12 +1,15 @@
-// Process-wide start-up and shut-down of the drawing library, as a use
-// counter.
+// Process-wide start-up and shut-down of the drawing library, done once per
+// process even when several modules each carry their own starter.
 //
-// Every InitGDIPlus::Initialize adds one use, to the object and to the
-// process. The first use in the process runs the start hook; the release
-// that brings the process count to 0 runs the stop hook, whichever object
-// started it, so no module's instance shuts the library down under another
-// that still uses it. The hooks are set by the drawing platform; without
-// them only the counting happens. Thread-safe (a process-wide mutex).
+// A process-wide marker tells whether the library is started. The first
+// InitGDIPlus::Initialize while no marker is held sets it, runs the start
+// hook and makes that object the starter; later calls, on any object, only
+// count one use for that object. A release removes one of the object's uses;
+// when the starter's own count reaches 0 it runs the stop hook and drops the
+// marker, whatever other objects still count, and the next Initialize starts
+// the library again. Releases of other objects only count down. The hooks
+// are set by the drawing platform; without them only the bookkeeping
+// happens. Thread-safe (a process-wide mutex).
 #pragma once
 
 #include <cstdint>
@@ -26,11 +29,12 @@ class InitGDIPlus {
   // Removes one of this object's uses (nothing when it has none).
   void release();
 
-  // Whether this object's use started the library.
+  // Whether this object started the library and has not shut it down.
   bool started() const { return started_; }
   int32_t use_count() const { return uses_; }
 
-  static int32_t process_uses();
+  // Whether some object of the process holds the library started.
+  static bool process_started();
   static void set_hooks(void (*start)(), void (*stop)());
 
  private:

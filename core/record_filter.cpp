@@ -223,7 +223,9 @@ bool record_filter::rejects(const record& r, const geometry_value* geometry, geo
     }
     load_operands(r, n, false, left);
     load_operands(r, n, true, right);
-    if (left.type == operand_none) continue;  // holds whatever the operator
+    // Nothing to order or compare on the left: the ordered and equality
+    // tests hold. The text tests still look at the (empty) left text.
+    if (left.type == operand_none && t.code >= filter_lt && t.code <= filter_ne) continue;
     if (right.type == operand_none) {
       // The word null or an unknown pseudo-field: the left type's zero.
       right.type = left.type;

@@ -21,7 +21,8 @@
 //
 // Evaluation: rejects() is true as soon as one term fails. Operands load as
 // integer, double, text or none; the right operand is converted to the left
-// one's type; a left operand of type none holds for every comparison. A
+// one's type; a left operand of type none holds for < <= > >= = != and is
+// the empty text for the containment tests (so only an empty pattern holds). A
 // right operand of type none (the word null, an unknown pseudo-field)
 // compares as the left type's zero value (0, 0.0, empty text).
 //

@@ -114,7 +114,7 @@ struct RTreeOps {
   float volume(const Rect& r) const {
     float hw = (r.max[0] - r.min[0]) * 0.5f;
     float hh = (r.max[1] - r.min[1]) * 0.5f;
-    return t.unit_sphere_volume_ * (hw * hw + hh * hh);
+    return t.unit_sphere_volume_ * (hw * hw) + t.unit_sphere_volume_ * (hh * hh);
   }
 
   // Least growth of volume; ties to the smaller volume; first wins after.
@@ -126,10 +126,10 @@ struct RTreeOps {
     for (int i = 0; i < RTree::max_branches; ++i) {
       float hw = (n->maxx[i] - n->minx[i]) * 0.5f;
       float hh = (n->maxy[i] - n->miny[i]) * 0.5f;
-      vol[i] = u * (hw * hw + hh * hh);
+      vol[i] = u * (hw * hw) + u * (hh * hh);
       float cw = (std::max(r.max[0], n->maxx[i]) - std::min(r.min[0], n->minx[i])) * 0.5f;
       float ch = (std::max(r.max[1], n->maxy[i]) - std::min(r.min[1], n->miny[i])) * 0.5f;
-      incr[i] = u * (cw * cw + ch * ch) - vol[i];
+      incr[i] = u * (cw * cw) + u * (ch * ch) - vol[i];
     }
     int best = 0;
     for (int i = 1; i < n->count; ++i) {
@@ -182,7 +182,7 @@ struct RTreeOps {
     for (int i = 0; i < lanes; ++i) {
       float hw = (mxx[i] - mnx[i]) * 0.5f;
       float hh = (mxy[i] - mny[i]) * 0.5f;
-      vols[i] = u * (hw * hw + hh * hh);
+      vols[i] = u * (hw * hw) + u * (hh * hh);
     }
     auto rect = [&](int i) { return Rect{{mnx[i], mny[i]}, {mxx[i], mxy[i]}}; };
     Rect all = rect(0);
@@ -204,7 +204,7 @@ struct RTreeOps {
         v4 y1 = c_first ? vmin(cy1, by1) : vmin(by1, cy1);
         v4 cw = (x2 - x1) * half;
         v4 ch = (y2 - y1) * half;
-        store4(out + i, vu * (cw * cw + ch * ch) - vsub);
+        store4(out + i, vu * (cw * cw) + vu * (ch * ch) - vsub);
       }
     };
 

@@ -2,7 +2,9 @@
 //
 // Guttman's R-tree with the quadratic split: at most 8 and at least 4
 // branches a node. The "volume" of a box is the area of its bounding circle,
-// pi * ((w/2)^2 + (h/2)^2), in float. Boxes overlap unless one's max is
+// pi * (w/2)^2 + pi * (h/2)^2 in float: two products, then the sum. Factoring
+// pi out rounds differently for some boxes, which changes the tie-breaks and
+// so the tree's shape on integer boxes. Boxes overlap unless one's max is
 // smaller than the other's min on some axis, so touching boxes overlap.
 // Removal matches a leaf entry by id alone (under branches that overlap the
 // given box) and reinserts the entries of nodes left with fewer than 4.

@@ -58,11 +58,12 @@ bool settings_store::parse(std::string_view text, std::string_view delimiters,
   std::vector<std::string> tokens = split(text, delimiters);
   for (const std::string& token : tokens) {
     std::vector<std::string> parts = split(token, "=");
-    // One "=" part falls back to ":" only when ":" does split the token:
-    // "key=" is the key KEY with an empty value, not the key "KEY=".
+    // One "=" part falls back to ":". When that too leaves one part, the
+    // key is the shorter of the two, the one a separator was cut from:
+    // "key=" is KEY and "port:" is PORT, both with an empty value.
     if (parts.size() == 1) {
       std::vector<std::string> colon = split(token, ":");
-      if (colon.size() != 1) parts = std::move(colon);
+      if (colon.size() != 1 || colon[0].size() <= parts[0].size()) parts = std::move(colon);
     }
     if (parts.empty()) continue;  // only separator characters
     const std::string& key = parts[0];

@@ -49,9 +49,10 @@ class settings_store {
 
   // Fills the section from a text split at any of the delimiters, each token
   // KEY=value or KEY:value: the key is the first part at "=", or at ":" when
-  // "=" leaves one part and ":" splits the token; the value is the rest
-  // after the key and one separator (further separators stay in it). True
-  // when the text held at least one token.
+  // "=" leaves one part; when both leave one part, the shorter of the two
+  // ("key=" and "port:" give KEY and PORT). The value is the rest after the
+  // key and one separator (further separators stay in it). True when the
+  // text held at least one token.
   bool parse(std::string_view text, std::string_view delimiters, std::string_view section_name);
 
   // Reads the key first\second\third (or first\second when third is empty)

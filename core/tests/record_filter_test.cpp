@@ -125,8 +125,16 @@ TEST_F(FilterFixture, TermsOverFiveRecords) {
       {"TIPO_ISOLA > 'a'", {2, 5}},        // "ab" > "a": the longer is greater
       {"TIPO_ISOLA <= 'ab'", {1, 3, 4, 5}},
       {"TIPO_ISOLA < 'b'", {1, 3, 4, 5}},  // "ab" < "b": the first byte decides
-      {"B = 1", {1, 2, 3, 4, 5}},          // binary: type none holds
+      {"B = 1", {1, 2, 3, 4, 5}},          // binary: type none holds for 1 to 6
       {"B < 'x'", {1, 2, 3, 4, 5}},
+      {"B != 'x'", {1, 2, 3, 4, 5}},
+      {"B like '%x%'", {}},                // ... but the text tests see an empty text
+      {"B like '%x'", {}},
+      {"B like 'x%'", {}},
+      {"B like 7", {}},                    // a number pattern as its text
+      {"B like '%%'", {1, 2, 3, 4, 5}},    // an empty pattern fits every text
+      {":other like 'x%'", {}},
+      {"geometry:volume lu '%1%'", {}},
       {"N ! 3", {1, 2, 3, 4, 5}},
       {"N ?? 3", {1, 2, 3, 4, 5}},
       {"", {1, 2, 3, 4, 5}},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace velmo {
@@ -143,6 +144,203 @@ TEST(RTree, SearchCallbackStopsAndCounts) {
   auto cb = [](int32_t, void* ctx) { return ++*static_cast<int*>(ctx) < 3; };
   EXPECT_EQ(t.Search(mn, mx, cb, &seen), 3);
   EXPECT_EQ(seen, 3);
+}
+
+// A plain Guttman tree (insertions only) with the choices the index must
+// make: least volume growth, ties to the smaller volume, then the first
+// branch; quadratic split with index-ordered seeds and assignment. The
+// volume measure is a parameter so that a sequence can be shown to depend
+// on how it rounds.
+class reference_tree {
+ public:
+  using volume_fn = float (*)(const Box&);
+
+  explicit reference_tree(volume_fn volume) : volume_(volume) { root_ = std::make_unique<node>(); }
+
+  void insert(const Box& b, int32_t id) {
+    entry e{b, id, nullptr};
+    if (auto sibling = insert_into(*root_, e)) {
+      auto root = std::make_unique<node>();
+      root->level = root_->level + 1;
+      Box c0 = cover(*root_), c1 = cover(*sibling);
+      root->entries.push_back({c0, 0, std::move(root_)});
+      root->entries.push_back({c1, 0, std::move(sibling)});
+      root_ = std::move(root);
+    }
+  }
+
+  std::vector<std::vector<int32_t>> leaves() const {
+    std::vector<std::vector<int32_t>> out;
+    collect(*root_, out);
+    return out;
+  }
+
+ private:
+  struct node;
+  struct entry {
+    Box box;
+    int32_t id;
+    std::unique_ptr<node> child;
+  };
+  struct node {
+    int level = 0;
+    std::vector<entry> entries;
+  };
+
+  static Box join(const Box& a, const Box& b) {
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+  }
+  static Box cover(const node& n) {
+    Box c = n.entries[0].box;
+    for (const entry& e : n.entries) c = join(c, e.box);
+    return c;
+  }
+
+  std::unique_ptr<node> insert_into(node& n, entry& e) {
+    if (n.level > 0) {
+      size_t best = 0;
+      float best_growth = 0, best_volume = 0;
+      for (size_t i = 0; i < n.entries.size(); ++i) {
+        float v = volume_(n.entries[i].box);
+        float growth = volume_(join(e.box, n.entries[i].box)) - v;
+        if (i == 0 || growth < best_growth || (growth == best_growth && v < best_volume)) {
+          best = i;
+          best_growth = growth;
+          best_volume = v;
+        }
+      }
+      node& child = *n.entries[best].child;
+      auto sibling = insert_into(child, e);
+      n.entries[best].box = cover(child);
+      if (!sibling) return nullptr;
+      Box c = cover(*sibling);
+      entry up{c, 0, std::move(sibling)};
+      return add(n, up);
+    }
+    return add(n, e);
+  }
+
+  std::unique_ptr<node> add(node& n, entry& e) {
+    n.entries.push_back(std::move(e));
+    if (n.entries.size() <= RTree::max_branches) return nullptr;
+    return split(n);
+  }
+
+  // n holds 9 entries: the 8 it had and the new one, last.
+  std::unique_ptr<node> split(node& n) {
+    const int total = int(n.entries.size());
+    const int limit = total - RTree::min_branches;
+    std::vector<entry> all = std::move(n.entries);
+    n.entries.clear();
+    auto vol = [&](const Box& b) { return volume_(b); };
+
+    Box everything = all[0].box;
+    for (const entry& e : all) everything = join(everything, e.box);
+    float worst = -vol(everything) - 1;
+    int seed0 = 0, seed1 = 1;
+    for (int a = 0; a < total; ++a)
+      for (int b = a + 1; b < total; ++b) {
+        float waste = vol(join(all[a].box, all[b].box)) - vol(all[a].box) - vol(all[b].box);
+        if (waste > worst) {
+          worst = waste;
+          seed0 = a;
+          seed1 = b;
+        }
+      }
+
+    std::vector<int> group(size_t(total), -1);
+    int count[2] = {0, 0};
+    Box covers[2];
+    auto assign = [&](int i, int g) {
+      covers[g] = count[g] == 0 ? all[i].box : join(covers[g], all[i].box);
+      group[i] = g;
+      ++count[g];
+    };
+    assign(seed0, 0);
+    assign(seed1, 1);
+    while (count[0] + count[1] < total && count[0] < limit && count[1] < limit) {
+      int chosen = -1, chosen_group = 0;
+      float biggest = 0;
+      for (int i = 0; i < total; ++i) {
+        if (group[i] >= 0) continue;
+        float g0 = vol(join(covers[0], all[i].box)) - vol(covers[0]);
+        float g1 = vol(join(covers[1], all[i].box)) - vol(covers[1]);
+        int preferred = g1 < g0 ? 1 : 0;
+        float diff = g1 < g0 ? g0 - g1 : g1 - g0;
+        if (chosen < 0 || diff > biggest || (diff == biggest && count[preferred] < count[chosen_group])) {
+          chosen = i;
+          chosen_group = preferred;
+          biggest = diff;
+        }
+      }
+      assign(chosen, chosen_group);
+    }
+    for (int i = 0; i < total; ++i)
+      if (group[i] < 0) assign(i, count[0] >= limit ? 1 : 0);
+
+    auto sibling = std::make_unique<node>();
+    sibling->level = n.level;
+    for (int i = 0; i < total; ++i) (group[i] == 0 ? n : *sibling).entries.push_back(std::move(all[i]));
+    return sibling;
+  }
+
+  static void collect(const node& n, std::vector<std::vector<int32_t>>& out) {
+    if (n.level == 0) {
+      auto& ids = out.emplace_back();
+      for (const entry& e : n.entries) ids.push_back(e.id);
+      return;
+    }
+    for (const entry& e : n.entries) collect(*e.child, out);
+  }
+
+  volume_fn volume_;
+  std::unique_ptr<node> root_;
+};
+
+constexpr float kPi = 3.1415927f;
+
+// The area of the bounding circle, two products and then their sum.
+float circle_volume(const Box& b) {
+  float hw = (b.x2 - b.x1) / 2, hh = (b.y2 - b.y1) / 2;
+  return kPi * (hw * hw) + kPi * (hh * hh);
+}
+
+// The same with pi factored out: it rounds differently for some boxes.
+float factored_volume(const Box& b) {
+  float hw = (b.x2 - b.x1) / 2, hh = (b.y2 - b.y1) / 2;
+  return kPi * (hw * hw + hh * hh);
+}
+
+// Integer boxes a few metres wide on a coarse national-grid lattice, many
+// of them equal or nested, so that the choices keep meeting ties. Exact in
+// float at these magnitudes.
+std::vector<Box> tie_heavy_boxes(uint32_t seed, int n) {
+  std::mt19937 rng(seed);
+  std::vector<Box> out;
+  for (int i = 0; i < n; ++i) {
+    float x = 1650000.0f + float(rng() % 12), y = 4800000.0f + float(rng() % 12);
+    float w = float(rng() % 4), h = float(rng() % 4);
+    out.push_back({x, y, x + w, y + h});
+  }
+  return out;
+}
+
+TEST(RTree, TieHeavyIntegerBoxesGiveTheReferenceLeafLayout) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    const std::vector<Box> boxes = tie_heavy_boxes(seed, 300);
+    RTree t;
+    reference_tree want(circle_volume), factored(factored_volume);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      insert(t, boxes[i], int32_t(i + 1));
+      want.insert(boxes[i], int32_t(i + 1));
+      factored.insert(boxes[i], int32_t(i + 1));
+      ASSERT_EQ(t.leaves(), want.leaves()) << "after insert " << i + 1;
+    }
+    EXPECT_TRUE(t.check());
+    // The sequence does depend on how the volume rounds.
+    EXPECT_NE(want.leaves(), factored.leaves());
+  }
 }
 
 // Random inserts, removals and clears against a plain map of boxes.

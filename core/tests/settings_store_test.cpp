@@ -74,6 +74,22 @@ TEST(SettingsStore, ParseSettingsTexts) {
   }
   EXPECT_EQ(s.sections().at("GLOBAL").size(), 5u);  // "=" and "::" give no key
 
+  // Tokens that leave one part at "=" and at ":" alike: the key is the part
+  // a separator was cut from, and what follows one separator is the value.
+  struct Token { const char* token; const char* key; const char* value; };
+  const Token single[] = {{"port:", "PORT", ""},   {"key=", "KEY", ""},
+                          {"flag", "FLAG", ""},    {"port::", "PORT", ":"},
+                          {"Host:x", "HOST", "x"}};
+  for (const auto& c : single) {
+    settings_store one;
+    EXPECT_TRUE(one.parse(c.token, ";", "GLOBAL")) << c.token;
+    ASSERT_EQ(one.sections().count("GLOBAL"), 1u) << c.token;
+    const auto& global = one.sections().at("GLOBAL");
+    ASSERT_EQ(global.size(), 1u) << c.token;
+    EXPECT_EQ(global.begin()->first, c.key) << c.token;
+    EXPECT_EQ(global.begin()->second, c.value) << c.token;
+  }
+
   settings_store empty;
   EXPECT_FALSE(empty.parse(";;\t\n", ";\t\r\n", "GLOBAL"));
   EXPECT_TRUE(empty.sections().empty());

@@ -79,27 +79,44 @@ TEST(WorkerThread, StartFailsWithoutProcedureOrWhenRefused) {
 
 int starts = 0, stops = 0;
 
-TEST(InitGdiPlus, StartsOnceAndStopsWithTheLastUse) {
+// Only the object that started the library shuts it down, when its own uses
+// end, even while another object still counts uses; the others only count.
+TEST(InitGdiPlus, OnlyTheStarterShutsDownAtTheEndOfItsUses) {
+  starts = stops = 0;
   velmo::InitGDIPlus::set_hooks([] { ++starts; }, [] { ++stops; });
   {
+    velmo::InitGDIPlus later;
     velmo::InitGDIPlus program(false);  // the application releases this one
     velmo::InitGDIPlus module_one;
     program.Initialize();
+    program.Initialize();
+    module_one.Initialize();
     EXPECT_TRUE(program.started());
-    module_one.Initialize();
-    module_one.Initialize();
     EXPECT_FALSE(module_one.started());
+    EXPECT_TRUE(velmo::InitGDIPlus::process_started());
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(velmo::InitGDIPlus::process_uses(), 3);
 
-    program.release();  // the starter lets go while a module still uses it
+    module_one.Initialize();
+    module_one.release();  // a module's release only counts down
+    program.release();
     EXPECT_EQ(stops, 0);
+    program.release();  // the starter's last use, while module_one holds one
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(program.started());
+    EXPECT_FALSE(velmo::InitGDIPlus::process_started());
     program.release();  // nothing left to release: no underflow
-    EXPECT_EQ(velmo::InitGDIPlus::process_uses(), 2);
-    module_one.release();
-  }  // module_one's destructor releases its last use
-  EXPECT_EQ(velmo::InitGDIPlus::process_uses(), 0);
-  EXPECT_EQ(stops, 1);
+    EXPECT_EQ(program.use_count(), 0);
+    EXPECT_EQ(module_one.use_count(), 1);
+
+    later.Initialize();  // the marker is gone: the library starts again
+    EXPECT_TRUE(later.started());
+    EXPECT_EQ(starts, 2);
+    module_one.release();  // module_one's last use: not the starter
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(velmo::InitGDIPlus::process_started());
+  }  // later's destructor ends its only use
+  EXPECT_EQ(stops, 2);
+  EXPECT_FALSE(velmo::InitGDIPlus::process_started());
   velmo::InitGDIPlus::set_hooks(nullptr, nullptr);
 }
 
