@@ -399,7 +399,9 @@ class item_list {
     if (!has(index)) return -1;
     return (combo_ ? combo_->itemData(index) : list_->item(index)->data(Qt::UserRole)).toLongLong();
   }
-  std::u16string text(int index) const { return has(index) ? to_u16(item_text(index)) : std::u16string(); }
+  std::u16string text(int index) const {
+    return has(index) ? to_u16(item_text(index)) : std::u16string();
+  }
   // The first item after `after` equal to `s` but for case, or -1.
   int find_exact(int after, const std::u16string& s) const {
     QString q = to_q(s);
@@ -564,7 +566,9 @@ int ComboBox::SetCurSel(int index) {
   c->setCurrentIndex(index);
   return index;
 }
-bool ComboBox::SetItemData(int index, int64_t data) { return items_of(*this).set_data(index, data); }
+bool ComboBox::SetItemData(int index, int64_t data) {
+  return items_of(*this).set_data(index, data);
+}
 int64_t ComboBox::GetItemData(int index) const { return items_of(*this).data(index); }
 std::u16string ComboBox::GetLBTextW(int index) const { return items_of(*this).text(index); }
 std::string ComboBox::GetLBText(int index) const { return utf16_to_cp1252(GetLBTextW(index)); }
