@@ -123,6 +123,14 @@ void notify_on(Sender* sender, Signal signal, Wnd* self, int32_t code) {
   QObject::connect(sender, signal, [self, code] { notify_parent(*self, code); });
 }
 
+// The handle of `w`, whose `signal` sends `code` to the parent.
+template <class H, class W, class Signal>
+built notifying(W* w, const ControlDef& def, const BuildContext& ctx, Signal signal, int32_t code) {
+  built b = with_handle<H>(w, def, ctx);
+  notify_on(w, signal, b.handle.get(), code);
+  return b;
+}
+
 built build_static(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   const uint32_t st = def.style;
   auto* l = new ClickLabel(to_q(def.caption), parent);
@@ -144,9 +152,7 @@ built build_group_box(const ControlDef& def, QWidget* parent, BuildContext& ctx)
 built build_multiline_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   auto* e = new QPlainTextEdit(to_q(def.caption), parent);
   e->setReadOnly(def.style & ES_READONLY);
-  built b = with_handle<Edit>(e, def, ctx);
-  notify_on(e, &QPlainTextEdit::textChanged, b.handle.get(), EN_CHANGE);
-  return b;
+  return notifying<Edit>(e, def, ctx, &QPlainTextEdit::textChanged, EN_CHANGE);
 }
 
 built build_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
@@ -169,25 +175,19 @@ built build_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
       }
     });
   }
-  built b = with_handle<Edit>(e, def, ctx);
-  notify_on(e, &QLineEdit::textChanged, b.handle.get(), EN_CHANGE);
-  return b;
+  return notifying<Edit>(e, def, ctx, &QLineEdit::textChanged, EN_CHANGE);
 }
 
 built build_button(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   auto* pb = new QPushButton(to_q(def.caption), parent);
   pb->setAutoDefault(false);
   if (def.style & BS_DEFPUSHBUTTON) pb->setDefault(true);
-  built b = with_handle<Button>(pb, def, ctx);
-  notify_on(pb, &QPushButton::clicked, b.handle.get(), BN_CLICKED);
-  return b;
+  return notifying<Button>(pb, def, ctx, &QPushButton::clicked, BN_CLICKED);
 }
 
 built build_check_box(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   auto* cb = new QCheckBox(to_q(def.caption), parent);
-  built b = with_handle<Button>(cb, def, ctx);
-  notify_on(cb, &QCheckBox::clicked, b.handle.get(), BN_CLICKED);
-  return b;
+  return notifying<Button>(cb, def, ctx, &QCheckBox::clicked, BN_CLICKED);
 }
 
 // A radio joins the open group; the first radio or one with WS_GROUP opens a new one.
@@ -199,9 +199,7 @@ built build_radio(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
     ctx.radios->setExclusive(true);
   }
   ctx.radios->addButton(r);
-  built b = with_handle<Button>(r, def, ctx);
-  notify_on(r, &QRadioButton::clicked, b.handle.get(), BN_CLICKED);
-  return b;
+  return notifying<Button>(r, def, ctx, &QRadioButton::clicked, BN_CLICKED);
 }
 
 built build_combo_box(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
@@ -209,8 +207,7 @@ built build_combo_box(const ControlDef& def, QWidget* parent, BuildContext& ctx)
   auto* c = new QComboBox(parent);
   c->setEditable((st & 0x3) == CBS_DROPDOWN);
   c->setProperty("velmo_sorted", bool(st & CBS_SORT));
-  built b = with_handle<ComboBox>(c, def, ctx);
-  notify_on(c, &QComboBox::activated, b.handle.get(), CBN_SELCHANGE);
+  built b = notifying<ComboBox>(c, def, ctx, &QComboBox::activated, CBN_SELCHANGE);
   if (c->isEditable()) notify_on(c, &QComboBox::editTextChanged, b.handle.get(), CBN_EDITCHANGE);
   return b;
 }
@@ -289,17 +286,13 @@ built build_month_calendar(const ControlDef& def, QWidget* parent, BuildContext&
                                                            : QCalendarWidget::NoVerticalHeader);
   c->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
   c->setFirstDayOfWeek(Qt::Monday);
-  built b = with_handle<MonthCalCtrl>(c, def, ctx);
-  notify_on(c, &QCalendarWidget::selectionChanged, b.handle.get(), MCN_SELCHANGE);
-  return b;
+  return notifying<MonthCalCtrl>(c, def, ctx, &QCalendarWidget::selectionChanged, MCN_SELCHANGE);
 }
 
 built build_tab(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   auto* t = new QTabBar(parent);
   t->setExpanding(false);
-  built b = with_handle<TabCtrl>(t, def, ctx);
-  notify_on(t, &QTabBar::currentChanged, b.handle.get(), TCN_SELCHANGE);
-  return b;
+  return notifying<TabCtrl>(t, def, ctx, &QTabBar::currentChanged, TCN_SELCHANGE);
 }
 
 built build_custom(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
