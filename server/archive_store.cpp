@@ -189,7 +189,7 @@ int32_t archive_store(const archive& a, bin_store& request, int32_t& number,
     return kArchiveDuplicate;
   }
 
-  // The data, then its information record; a failure leaves neither behind.
+  // The data, then its information record; a failure removes what this store wrote.
   if (!archive_write(a, data_path, r.content, r.content_length, false, error)) {
     archive_remove(a, data_path);
     return kArchiveWriteFailed;

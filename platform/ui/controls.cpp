@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/base/codepage.h"
 #include "platform/base/numtext.h"
