@@ -222,30 +222,31 @@ const uint8_t* bin_store::get_bytes(uint32_t n) {
   return p;
 }
 
-char* bin_store::scratch_narrow(uint32_t length) {
-  if (uint64_t(scratch_cap_[0]) < uint64_t(length) + 1) {
+namespace {
+
+// A scratch buffer of at least length + 1 units; its old text is not kept.
+template <class Unit>
+Unit* grow_scratch(Unit*& buffer, int32_t& capacity, int32_t& used, uint32_t length) {
+  if (uint64_t(capacity) < uint64_t(length) + 1) {
     if (length >= uint32_t(std::numeric_limits<int32_t>::max())) throw std::bad_alloc();
-    delete[] scratch_n_;
-    scratch_n_ = nullptr;
-    scratch_cap_[0] = 0;
-    scratch_n_ = new char[length + 1];
-    scratch_cap_[0] = int32_t(length + 1);
+    delete[] buffer;
+    buffer = nullptr;
+    capacity = 0;
+    buffer = new Unit[length + 1];
+    capacity = int32_t(length + 1);
   }
-  scratch_len_[0] = int32_t(length + 1);
-  return scratch_n_;
+  used = int32_t(length + 1);
+  return buffer;
+}
+
+}  // namespace
+
+char* bin_store::scratch_narrow(uint32_t length) {
+  return grow_scratch(scratch_n_, scratch_cap_[0], scratch_len_[0], length);
 }
 
 char16_t* bin_store::scratch_wide(uint32_t length) {
-  if (uint64_t(scratch_cap_[1]) < uint64_t(length) + 1) {
-    if (length >= uint32_t(std::numeric_limits<int32_t>::max())) throw std::bad_alloc();
-    delete[] scratch_w_;
-    scratch_w_ = nullptr;
-    scratch_cap_[1] = 0;
-    scratch_w_ = new char16_t[length + 1];
-    scratch_cap_[1] = int32_t(length + 1);
-  }
-  scratch_len_[1] = int32_t(length + 1);
-  return scratch_w_;
+  return grow_scratch(scratch_w_, scratch_cap_[1], scratch_len_[1], length);
 }
 
 const char* bin_store::get_text() {

@@ -1,6 +1,10 @@
 #include "gisserver/database.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
+
+#include "gisserver/sqlite_statement.h"
 
 namespace gisserver {
 
@@ -43,33 +47,6 @@ CREATE TABLE service_groups(
   services TEXT NOT NULL DEFAULT '',
   PRIMARY KEY(application, name));
 )sql";
-
-// A prepared statement that finalises itself.
-class statement {
- public:
-  statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
-  ~statement() { sqlite3_finalize(st_); }
-  bool ok() const { return st_ != nullptr; }
-  statement& bind(int i, const std::string& v) {
-    sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  statement& bind(int i, int64_t v) {
-    sqlite3_bind_int64(st_, i, v);
-    return *this;
-  }
-  int step() { return st_ ? sqlite3_step(st_) : SQLITE_ERROR; }
-  std::string text(int i) {
-    const unsigned char* p = sqlite3_column_text(st_, i);
-    return p ? std::string(reinterpret_cast<const char*>(p),
-                           static_cast<size_t>(sqlite3_column_bytes(st_, i)))
-             : std::string();
-  }
-  int64_t integer(int i) { return sqlite3_column_int64(st_, i); }
-
- private:
-  sqlite3_stmt* st_ = nullptr;
-};
 
 std::vector<std::string> split_names(const std::string& text) {
   std::vector<std::string> out;

@@ -6,14 +6,17 @@
 // from the wire's code page. Every statement binds its values as SQL
 // parameters. A gis_database object owns its connection; it is used under
 // the server's protocol lock, one call at a time.
+//
+// The connection stays opaque here; the server's own sources that run SQL
+// on it include gisserver/sqlite_statement.h.
 #pragma once
-
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct sqlite3;  // the SQLite connection, declared by <sqlite3.h>
 
 namespace gisserver {
 

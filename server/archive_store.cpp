@@ -13,7 +13,6 @@ namespace {
 
 constexpr char kUnknownOrigin[] = "UNKNOWN";
 
-
 void put_text(bin_store& out, std::string_view text) {  // u16 length + bytes
   out.put_chars(text.data(), uint32_t(text.size()));
 }
@@ -66,6 +65,93 @@ void ensure_folder_of(const archive& a, const std::string& path) {
     archive_make_folder(a, folder, nullptr);
 }
 
+// The folder part of a path in the archive: store_path, then the sub-folder.
+std::string folder_path(const archive& a, std::string_view folder) {
+  std::string p = a.store_path;
+  if (!folder.empty()) {
+    p += folder;
+    p += '/';
+  }
+  return p;
+}
+
+// A store request (see the header). The bytes point into the request.
+struct store_request {
+  std::string name;
+  const uint8_t* content = nullptr;
+  uint32_t content_length = 0;
+  std::string text;
+  const uint8_t* block = nullptr;
+  uint32_t block_length = 0;
+};
+
+// A null marker stands for an empty value with nothing after it (an empty
+// file written by put_file), so the values after it are still read right.
+store_request read_store_request(bin_store& request) {
+  store_request r;
+  request.rewind();
+  if (request.get_present()) r.name = get_text16(request);
+  if (request.get_present()) request.get_blob(&r.content, &r.content_length);
+  if (request.get_present()) r.text = get_text16(request);
+  if (request.get_present()) request.get_blob(&r.block, &r.block_length);
+  return r;
+}
+
+// The number to store under: the caller's with external ids, else the next
+// of the sequence.
+int32_t take_number(const archive& a, int32_t& number, std::string* error) {
+  if (a.external_ids && number != 0) {
+    if (number < 0) {
+      archive_set_error(error, "Invalid file number " + int_to_string(number));
+      return kArchiveBadName;
+    }
+    return kArchiveOk;
+  }
+  number = a.sequence ? archive_next_id(*a.sequence, error) : 0;
+  if (number == 0) {
+    if (!a.sequence) archive_set_error(error, "The archive has no sequence");
+    return kArchiveNoNumber;
+  }
+  return kArchiveOk;
+}
+
+// The sub-folder of the stored file: a custom one leads the name up to its
+// first "/" (a name without "/" keeps the whole text as its name), else the
+// number's own.
+int32_t split_folder(const archive& a, int32_t number, std::string& name, std::string& folder,
+                     std::string* error) {
+  if (!a.custom_subfolder) {
+    folder = archive_number_folder(a, number);
+    return kArchiveOk;
+  }
+  size_t slash = name.find('/');
+  if (slash == std::string::npos) return kArchiveOk;
+  folder = name.substr(0, slash);
+  name = name.substr(slash + 1);
+  if (!safe_folder_name(folder)) {
+    archive_set_error(error, "The sub-folder \"" + folder + "\" leaves the archive");
+    return kArchiveBadName;
+  }
+  return kArchiveOk;
+}
+
+// The information record of a stored file, without its length.
+bin_store info_record(const store_request& r, std::string_view origin) {
+  ComputeCrc32 crc;
+  crc.build_table();
+  uint32_t checksum = 0;
+  crc.compute(r.content, r.content_length, checksum);
+  bin_store record(0);
+  put_text(record, r.name);
+  record.put_int(int32_t(r.content_length));
+  record.put_int(int32_t(checksum));
+  put_text(record, current_datetime_text());
+  put_text(record, origin);
+  record.put_blob(reinterpret_cast<const uint8_t*>(r.text.data()), uint32_t(r.text.size()));
+  record.put_blob(r.block, r.block_length);
+  return record;
+}
+
 }  // namespace
 
 std::string archive_number_folder(const archive& a, int32_t number) {
@@ -75,102 +161,40 @@ std::string archive_number_folder(const archive& a, int32_t number) {
 }
 
 std::string archive_data_path(const archive& a, std::string_view folder, int32_t number) {
-  std::string p = a.store_path;
-  if (!folder.empty()) {
-    p += folder;
-    p += '/';
-  }
-  return p + a.data_file_prefix + int_to_string(number) + a.data_file_ext;
+  return folder_path(a, folder) + a.data_file_prefix + int_to_string(number) + a.data_file_ext;
 }
 
 std::string archive_info_path(const archive& a, std::string_view folder, int32_t number) {
-  std::string p = a.store_path;
-  if (!folder.empty()) {
-    p += folder;
-    p += '/';
-  }
-  return p + "inf" + int_to_string(number) + ".dat";
+  return folder_path(a, folder) + "inf" + int_to_string(number) + ".dat";
 }
 
 int32_t archive_store(const archive& a, bin_store& request, int32_t& number,
                       std::string_view origin, std::string* error) {
-  // 1. The request: name, content, optional text, optional block. A null
-  // marker stands for an empty value with nothing after it (an empty file
-  // written by put_file), so the values after it are still read right.
-  request.rewind();
-  std::string name;
-  if (request.get_present()) name = get_text16(request);
-  const uint8_t* content = nullptr;
-  uint32_t content_length = 0;
-  if (request.get_present()) request.get_blob(&content, &content_length);
-  std::string text;
-  if (request.get_present()) text = get_text16(request);
-  const uint8_t* block = nullptr;
-  uint32_t block_length = 0;
-  if (request.get_present()) request.get_blob(&block, &block_length);
-
-  // 2. The number.
-  if (a.external_ids && number != 0) {
-    if (number < 0) {
-      archive_set_error(error, "Invalid file number " + int_to_string(number));
-      return kArchiveBadName;
-    }
-  } else {
-    number = a.sequence ? archive_next_id(*a.sequence, error) : 0;
-    if (number == 0) {
-      if (!a.sequence) archive_set_error(error, "The archive has no sequence");
-      return kArchiveNoNumber;
-    }
-  }
-
-  // 3. Paths. A name without "/" keeps the whole text as its name.
+  store_request r = read_store_request(request);
+  if (int32_t result = take_number(a, number, error); result != kArchiveOk) return result;
   std::string folder;
-  if (a.custom_subfolder) {
-    size_t slash = name.find('/');
-    if (slash != std::string::npos) {
-      folder = name.substr(0, slash);
-      name = name.substr(slash + 1);
-      if (!safe_folder_name(folder)) {
-        archive_set_error(error, "The sub-folder \"" + folder + "\" leaves the archive");
-        return kArchiveBadName;
-      }
-    }
-  } else {
-    folder = archive_number_folder(a, number);
-  }
-  if (name.size() > 0xFFFF || origin.size() > 0xFFFF || text.size() > 0xFFFF) {
+  if (int32_t result = split_folder(a, number, r.name, folder, error); result != kArchiveOk)
+    return result;
+  if (r.name.size() > 0xFFFF || origin.size() > 0xFFFF || r.text.size() > 0xFFFF) {
     archive_set_error(error, "A text of the stored file is too long");
     return kArchiveBadName;
   }
   const std::string data_path = archive_data_path(a, folder, number);
   const std::string info_path = archive_info_path(a, folder, number);
 
-  // 4.-5. The folder, then no file of the number may exist yet.
+  // The folder, then no file of the number may exist yet.
   ensure_folder_of(a, data_path);
   if (archive_exists(a, data_path, false, error) || archive_exists(a, info_path, false, error)) {
     archive_set_error(error, "The files of number " + int_to_string(number) + " exist already");
     return kArchiveDuplicate;
   }
 
-  // 6. The data.
-  if (!archive_write(a, data_path, content, content_length, false, error)) {
+  // The data, then its information record; a failure removes what this store wrote.
+  if (!archive_write(a, data_path, r.content, r.content_length, false, error)) {
     archive_remove(a, data_path);
     return kArchiveWriteFailed;
   }
-
-  // 7. The information record.
-  ComputeCrc32 crc;
-  crc.build_table();
-  uint32_t checksum = 0;
-  crc.compute(content, content_length, checksum);
-  bin_store record(0);
-  put_text(record, name);
-  record.put_int(int32_t(content_length));
-  record.put_int(int32_t(checksum));
-  put_text(record, current_datetime_text());
-  put_text(record, origin);
-  record.put_blob(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
-  record.put_blob(block, block_length);
+  bin_store record = info_record(r, origin);
   if (!archive_write(a, info_path, record.data(), record.size(), true, error)) {
     archive_remove(a, info_path);
     archive_remove(a, data_path);

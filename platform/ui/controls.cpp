@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/base/codepage.h"
 #include "platform/base/numtext.h"
@@ -95,15 +96,6 @@ int compare_items(const QString& a, const QString& b) {
   return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
-// Where a sorted list takes `s`: after every item that is not greater.
-template <class Count, class TextAt>
-int sorted_position(const QString& s, Count count, TextAt text_at) {
-  int n = count();
-  int i = 0;
-  while (i < n && compare_items(text_at(i), s) <= 0) ++i;
-  return i;
-}
-
 template <class H>
 std::unique_ptr<Wnd> handle_for(QWidget* w, const ControlDef& def, Wnd* target) {
   auto h = std::make_unique<H>();
@@ -113,211 +105,333 @@ std::unique_ptr<Wnd> handle_for(QWidget* w, const ControlDef& def, Wnd* target) 
   return h;
 }
 
+// ---- Building one control of a template
+
+// A control's widget and the handle that addresses it.
+struct built {
+  QWidget* widget = nullptr;
+  std::unique_ptr<Wnd> handle;
+};
+
+template <class H>
+built with_handle(QWidget* w, const ControlDef& def, const BuildContext& ctx) {
+  return {w, handle_for<H>(w, def, ctx.target)};
+}
+
+// The parent gets `code` each time `signal` of `sender` fires.
+template <class Sender, class Signal>
+void notify_on(Sender* sender, Signal signal, Wnd* self, int32_t code) {
+  QObject::connect(sender, signal, [self, code] { notify_parent(*self, code); });
+}
+
+// The handle of `w`, whose `signal` sends `code` to the parent.
+template <class H, class W, class Signal>
+built notifying(W* w, const ControlDef& def, const BuildContext& ctx, Signal signal, int32_t code) {
+  built b = with_handle<H>(w, def, ctx);
+  notify_on(w, signal, b.handle.get(), code);
+  return b;
+}
+
+built build_static(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  const uint32_t st = def.style;
+  auto* l = new ClickLabel(to_q(def.caption), parent);
+  if (st & SS_CENTER) l->setAlignment(Qt::AlignCenter);
+  else if (st & SS_RIGHT) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (st & WS_BORDER) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+  built b = with_handle<Static>(l, def, ctx);
+  if (st & SS_NOTIFY) {
+    Wnd* self = b.handle.get();
+    l->on_click = [self] { notify_parent(*self, STN_CLICKED); };
+  }
+  return b;
+}
+
+built build_group_box(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  return with_handle<Wnd>(new QGroupBox(to_q(def.caption), parent), def, ctx);
+}
+
+built build_multiline_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* e = new QPlainTextEdit(to_q(def.caption), parent);
+  e->setReadOnly(def.style & ES_READONLY);
+  return notifying<Edit>(e, def, ctx, &QPlainTextEdit::textChanged, EN_CHANGE);
+}
+
+built build_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  const uint32_t st = def.style;
+  if (st & ES_MULTILINE) return build_multiline_edit(def, parent, ctx);
+  auto* e = new QLineEdit(to_q(def.caption), parent);
+  e->setReadOnly(st & ES_READONLY);
+  if (st & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+  if (st & ES_NUMBER)
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+  if (st & ES_RIGHT) e->setAlignment(Qt::AlignRight);
+  else if (st & ES_CENTER) e->setAlignment(Qt::AlignCenter);
+  if (st & ES_UPPERCASE) {
+    QObject::connect(e, &QLineEdit::textEdited, [e](const QString& t) {
+      QString up = t.toUpper();
+      if (up != t) {
+        int pos = e->cursorPosition();
+        e->setText(up);
+        e->setCursorPosition(pos);
+      }
+    });
+  }
+  return notifying<Edit>(e, def, ctx, &QLineEdit::textChanged, EN_CHANGE);
+}
+
+built build_button(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* pb = new QPushButton(to_q(def.caption), parent);
+  pb->setAutoDefault(false);
+  if (def.style & BS_DEFPUSHBUTTON) pb->setDefault(true);
+  return notifying<Button>(pb, def, ctx, &QPushButton::clicked, BN_CLICKED);
+}
+
+built build_check_box(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* cb = new QCheckBox(to_q(def.caption), parent);
+  return notifying<Button>(cb, def, ctx, &QCheckBox::clicked, BN_CLICKED);
+}
+
+// A radio joins the open group; the first radio or one with WS_GROUP opens a new one.
+built build_radio(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* r = new QRadioButton(to_q(def.caption), parent);
+  r->setAutoExclusive(false);
+  if (!ctx.radios || (def.style & WS_GROUP)) {
+    ctx.radios = new QButtonGroup(parent);
+    ctx.radios->setExclusive(true);
+  }
+  ctx.radios->addButton(r);
+  return notifying<Button>(r, def, ctx, &QRadioButton::clicked, BN_CLICKED);
+}
+
+built build_combo_box(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  const uint32_t st = def.style;
+  auto* c = new QComboBox(parent);
+  c->setEditable((st & 0x3) == CBS_DROPDOWN);
+  c->setProperty("velmo_sorted", bool(st & CBS_SORT));
+  built b = notifying<ComboBox>(c, def, ctx, &QComboBox::activated, CBN_SELCHANGE);
+  if (c->isEditable()) notify_on(c, &QComboBox::editTextChanged, b.handle.get(), CBN_EDITCHANGE);
+  return b;
+}
+
+built build_list_box(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  const uint32_t st = def.style;
+  auto* l = new QListWidget(parent);
+  l->setProperty("velmo_sorted", bool(st & LBS_SORT));
+  if (st & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
+  built b = with_handle<ListBox>(l, def, ctx);
+  Wnd* self = b.handle.get();
+  notify_on(l, &QListWidget::currentRowChanged, self, LBN_SELCHANGE);
+  QObject::connect(l, &QListWidget::itemDoubleClicked, [self, l](QListWidgetItem* it) {
+    Notify n;
+    n.item = l->row(it);
+    notify_parent(*self, LBN_DBLCLK, n);
+  });
+  return b;
+}
+
+built build_list_view(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  std::unique_ptr<Wnd> h = make_list_view(def, parent);
+  h->impl().parent = ctx.target;
+  QWidget* w = h->impl().widget;
+  return {w, std::move(h)};
+}
+
+built build_progress(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* p = new QProgressBar(parent);
+  p->setRange(0, 100);
+  p->setValue(0);
+  p->setTextVisible(false);
+  return with_handle<ProgressCtrl>(p, def, ctx);
+}
+
+built build_slider(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  const uint32_t st = def.style;
+  auto* s = new QSlider((st & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+  s->setRange(0, 100);
+  if (st & TBS_AUTOTICKS) s->setTickPosition(QSlider::TicksBelow);
+  built b = with_handle<SliderCtrl>(s, def, ctx);
+  Wnd* self = b.handle.get();
+  QObject::connect(s, &QSlider::valueChanged, [self](int v) {
+    Notify n;
+    n.value = v;
+    notify_parent(*self, TB_POSCHANGED, n);
+  });
+  return b;
+}
+
+// UDS_AUTOBUDDY takes the control built just before as the buddy.
+built build_spin(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  const uint32_t st = def.style;
+  auto* s = new SpinWidget(parent);
+  s->set_buddy_int = st & UDS_SETBUDDYINT;
+  built b = with_handle<SpinButtonCtrl>(s, def, ctx);
+  auto* self = static_cast<SpinButtonCtrl*>(b.handle.get());
+  if ((st & UDS_AUTOBUDDY) && ctx.previous) self->SetBuddy(ctx.previous);
+  QObject::connect(s->up, &QToolButton::clicked, [self] { self->Press(1); });
+  QObject::connect(s->down, &QToolButton::clicked, [self] { self->Press(-1); });
+  return b;
+}
+
+built build_date_picker(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* d = new DateWidget(parent, def.style & DTS_SHOWNONE);
+  if (def.style & DTS_RIGHTALIGN) d->edit->setAlignment(Qt::AlignRight);
+  built b = with_handle<DateTimeCtrl>(d, def, ctx);
+  notify_on(d->edit, &QDateEdit::userDateChanged, b.handle.get(), DTN_DATETIMECHANGE);
+  if (d->none) notify_on(d->none, &QCheckBox::clicked, b.handle.get(), DTN_DATETIMECHANGE);
+  return b;
+}
+
+built build_month_calendar(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* c = new QCalendarWidget(parent);
+  c->setVerticalHeaderFormat((def.style & MCS_WEEKNUMBERS) ? QCalendarWidget::ISOWeekNumbers
+                                                           : QCalendarWidget::NoVerticalHeader);
+  c->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+  c->setFirstDayOfWeek(Qt::Monday);
+  return notifying<MonthCalCtrl>(c, def, ctx, &QCalendarWidget::selectionChanged, MCN_SELCHANGE);
+}
+
+built build_tab(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* t = new QTabBar(parent);
+  t->setExpanding(false);
+  return notifying<TabCtrl>(t, def, ctx, &QTabBar::currentChanged, TCN_SELCHANGE);
+}
+
+built build_custom(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
+  auto* w = new QWidget(parent);
+  auto* lay = new QVBoxLayout(w);
+  lay->setContentsMargins(0, 0, 0, 0);
+  return with_handle<Wnd>(w, def, ctx);
+}
+
+struct maker {
+  ControlKind kind;
+  built (*build)(const ControlDef&, QWidget*, BuildContext&);
+};
+
+// One maker per kind, in the order of ControlKind (checked below).
+constexpr maker kMakers[] = {
+    {ControlKind::Static, build_static},
+    {ControlKind::GroupBox, build_group_box},
+    {ControlKind::Edit, build_edit},
+    {ControlKind::Button, build_button},
+    {ControlKind::CheckBox, build_check_box},
+    {ControlKind::Radio, build_radio},
+    {ControlKind::ComboBox, build_combo_box},
+    {ControlKind::ListBox, build_list_box},
+    {ControlKind::ListView, build_list_view},
+    {ControlKind::Progress, build_progress},
+    {ControlKind::Slider, build_slider},
+    {ControlKind::Spin, build_spin},
+    {ControlKind::DatePicker, build_date_picker},
+    {ControlKind::MonthCalendar, build_month_calendar},
+    {ControlKind::Tab, build_tab},
+    {ControlKind::Custom, build_custom},
+};
+
+constexpr bool makers_in_kind_order() {
+  for (size_t i = 0; i < std::size(kMakers); ++i)
+    if (static_cast<size_t>(kMakers[i].kind) != i) return false;
+  return std::size(kMakers) == static_cast<size_t>(ControlKind::Custom) + 1;
+}
+static_assert(makers_in_kind_order(), "kMakers needs one maker per ControlKind, in its order");
+
+// ---- The items of combo and list boxes
+
+// One set of item calls over a combo box or a list box, so that the two
+// handles share them. Without a widget (a handle of the wrong kind) every
+// call fails as the handles' calls do. Changes block the widget's signals:
+// only the user's changes notify.
+class item_list {
+ public:
+  explicit item_list(QComboBox* c) : combo_(c) {}
+  explicit item_list(QListWidget* l) : list_(l) {}
+
+  int count() const { return combo_ ? combo_->count() : list_ ? list_->count() : 0; }
+
+  // At the end, or under the sorted style after every item that is not greater.
+  int add(const QString& s) {
+    if (!widget()) return -1;
+    int at = count();
+    if (widget()->property("velmo_sorted").toBool()) {
+      at = 0;
+      while (at < count() && compare_items(item_text(at), s) <= 0) ++at;
+    }
+    QSignalBlocker block(widget());
+    insert_item(at, s);
+    return at;
+  }
+  // index -1 = at the end.
+  int insert(int index, const QString& s) {
+    if (!widget() || index > count()) return -1;
+    if (index < 0) index = count();
+    QSignalBlocker block(widget());
+    insert_item(index, s);
+    return index;
+  }
+  // The remaining count, or -1.
+  int remove(int index) {
+    if (!has(index)) return -1;
+    QSignalBlocker block(widget());
+    if (combo_) combo_->removeItem(index);
+    else delete list_->takeItem(index);
+    return count();
+  }
+  void clear() {
+    if (!widget()) return;
+    QSignalBlocker block(widget());
+    if (combo_) combo_->clear();
+    else list_->clear();
+  }
+  bool set_data(int index, int64_t data) {
+    if (!has(index)) return false;
+    QVariant v = QVariant::fromValue<qlonglong>(data);
+    if (combo_) combo_->setItemData(index, v);
+    else list_->item(index)->setData(Qt::UserRole, v);
+    return true;
+  }
+  int64_t data(int index) const {
+    if (!has(index)) return -1;
+    return (combo_ ? combo_->itemData(index) : list_->item(index)->data(Qt::UserRole)).toLongLong();
+  }
+  std::u16string text(int index) const {
+    return has(index) ? to_u16(item_text(index)) : std::u16string();
+  }
+  // The first item after `after` equal to `s` but for case, or -1.
+  int find_exact(int after, const std::u16string& s) const {
+    QString q = to_q(s);
+    for (int i = std::max(after + 1, 0); i < count(); ++i)
+      if (compare_items(item_text(i), q) == 0) return i;
+    return -1;
+  }
+
+ private:
+  QWidget* widget() const { return combo_ ? static_cast<QWidget*>(combo_) : list_; }
+  bool has(int index) const { return index >= 0 && index < count(); }
+  QString item_text(int i) const { return combo_ ? combo_->itemText(i) : list_->item(i)->text(); }
+  void insert_item(int i, const QString& s) {
+    if (combo_) combo_->insertItem(i, s);
+    else list_->insertItem(i, s);
+  }
+
+  QComboBox* combo_ = nullptr;
+  QListWidget* list_ = nullptr;
+};
+
+item_list items_of(const ComboBox& c) { return item_list(widget_as<QComboBox>(c)); }
+item_list items_of(const ListBox& l) { return item_list(widget_as<QListWidget>(l)); }
+
 }  // namespace
 
 std::unique_ptr<Wnd> make_control(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
-  const QString caption = to_q(def.caption);
-  const uint32_t st = def.style;
-  std::unique_ptr<Wnd> h;
-  QWidget* w = nullptr;
   if (def.kind != ControlKind::Radio) ctx.radios = nullptr;
-
-  switch (def.kind) {
-    case ControlKind::Static: {
-      auto* l = new ClickLabel(caption, parent);
-      if (st & SS_CENTER) l->setAlignment(Qt::AlignCenter);
-      else if (st & SS_RIGHT) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (st & WS_BORDER) l->setFrameStyle(QFrame::Box | QFrame::Plain);
-      w = l;
-      h = handle_for<Static>(w, def, ctx.target);
-      if (st & SS_NOTIFY) {
-        Wnd* self = h.get();
-        l->on_click = [self] { notify_parent(*self, STN_CLICKED); };
-      }
-      break;
-    }
-    case ControlKind::GroupBox:
-      w = new QGroupBox(caption, parent);
-      h = handle_for<Wnd>(w, def, ctx.target);
-      break;
-    case ControlKind::Edit: {
-      if (st & ES_MULTILINE) {
-        auto* e = new QPlainTextEdit(caption, parent);
-        e->setReadOnly(st & ES_READONLY);
-        w = e;
-        h = handle_for<Edit>(w, def, ctx.target);
-        Wnd* self = h.get();
-        QObject::connect(e, &QPlainTextEdit::textChanged, [self] { notify_parent(*self, EN_CHANGE); });
-        break;
-      }
-      auto* e = new QLineEdit(caption, parent);
-      e->setReadOnly(st & ES_READONLY);
-      if (st & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
-      if (st & ES_NUMBER)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-      if (st & ES_RIGHT) e->setAlignment(Qt::AlignRight);
-      else if (st & ES_CENTER) e->setAlignment(Qt::AlignCenter);
-      if (st & ES_UPPERCASE) {
-        QObject::connect(e, &QLineEdit::textEdited, [e](const QString& t) {
-          QString up = t.toUpper();
-          if (up != t) {
-            int pos = e->cursorPosition();
-            e->setText(up);
-            e->setCursorPosition(pos);
-          }
-        });
-      }
-      w = e;
-      h = handle_for<Edit>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(e, &QLineEdit::textChanged, [self] { notify_parent(*self, EN_CHANGE); });
-      break;
-    }
-    case ControlKind::Button: {
-      auto* b = new QPushButton(caption, parent);
-      b->setAutoDefault(false);
-      if (st & BS_DEFPUSHBUTTON) b->setDefault(true);
-      w = b;
-      h = handle_for<Button>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(b, &QPushButton::clicked, [self] { notify_parent(*self, BN_CLICKED); });
-      break;
-    }
-    case ControlKind::CheckBox: {
-      auto* b = new QCheckBox(caption, parent);
-      w = b;
-      h = handle_for<Button>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(b, &QCheckBox::clicked, [self] { notify_parent(*self, BN_CLICKED); });
-      break;
-    }
-    case ControlKind::Radio: {
-      auto* b = new QRadioButton(caption, parent);
-      b->setAutoExclusive(false);
-      if (!ctx.radios || (st & WS_GROUP)) {
-        ctx.radios = new QButtonGroup(parent);
-        ctx.radios->setExclusive(true);
-      }
-      ctx.radios->addButton(b);
-      w = b;
-      h = handle_for<Button>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(b, &QRadioButton::clicked, [self] { notify_parent(*self, BN_CLICKED); });
-      break;
-    }
-    case ControlKind::ComboBox: {
-      auto* c = new QComboBox(parent);
-      c->setEditable((st & 0x3) == CBS_DROPDOWN);
-      c->setProperty("velmo_sorted", bool(st & CBS_SORT));
-      w = c;
-      h = handle_for<ComboBox>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(c, &QComboBox::activated, [self] { notify_parent(*self, CBN_SELCHANGE); });
-      if (c->isEditable())
-        QObject::connect(c, &QComboBox::editTextChanged, [self] { notify_parent(*self, CBN_EDITCHANGE); });
-      break;
-    }
-    case ControlKind::ListBox: {
-      auto* l = new QListWidget(parent);
-      l->setProperty("velmo_sorted", bool(st & LBS_SORT));
-      if (st & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
-      w = l;
-      h = handle_for<ListBox>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(l, &QListWidget::currentRowChanged, [self] { notify_parent(*self, LBN_SELCHANGE); });
-      QObject::connect(l, &QListWidget::itemDoubleClicked, [self, l](QListWidgetItem* it) {
-        Notify n;
-        n.item = l->row(it);
-        notify_parent(*self, LBN_DBLCLK, n);
-      });
-      break;
-    }
-    case ControlKind::ListView: {
-      h = make_list_view(def, parent);
-      h->impl().parent = ctx.target;
-      w = h->impl().widget;
-      break;
-    }
-    case ControlKind::Progress: {
-      auto* p = new QProgressBar(parent);
-      p->setRange(0, 100);
-      p->setValue(0);
-      p->setTextVisible(false);
-      w = p;
-      h = handle_for<ProgressCtrl>(w, def, ctx.target);
-      break;
-    }
-    case ControlKind::Slider: {
-      auto* s = new QSlider((st & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
-      s->setRange(0, 100);
-      if (st & TBS_AUTOTICKS) s->setTickPosition(QSlider::TicksBelow);
-      w = s;
-      h = handle_for<SliderCtrl>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(s, &QSlider::valueChanged, [self](int v) {
-        Notify n;
-        n.value = v;
-        notify_parent(*self, TB_POSCHANGED, n);
-      });
-      break;
-    }
-    case ControlKind::Spin: {
-      auto* s = new SpinWidget(parent);
-      s->set_buddy_int = st & UDS_SETBUDDYINT;
-      w = s;
-      h = handle_for<SpinButtonCtrl>(w, def, ctx.target);
-      auto* self = static_cast<SpinButtonCtrl*>(h.get());
-      if ((st & UDS_AUTOBUDDY) && ctx.previous) self->SetBuddy(ctx.previous);
-      QObject::connect(s->up, &QToolButton::clicked, [self] { self->Press(1); });
-      QObject::connect(s->down, &QToolButton::clicked, [self] { self->Press(-1); });
-      break;
-    }
-    case ControlKind::DatePicker: {
-      auto* d = new DateWidget(parent, st & DTS_SHOWNONE);
-      if (st & DTS_RIGHTALIGN) d->edit->setAlignment(Qt::AlignRight);
-      w = d;
-      h = handle_for<DateTimeCtrl>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(d->edit, &QDateEdit::userDateChanged, [self] { notify_parent(*self, DTN_DATETIMECHANGE); });
-      if (d->none)
-        QObject::connect(d->none, &QCheckBox::clicked, [self] { notify_parent(*self, DTN_DATETIMECHANGE); });
-      break;
-    }
-    case ControlKind::MonthCalendar: {
-      auto* c = new QCalendarWidget(parent);
-      c->setVerticalHeaderFormat((st & MCS_WEEKNUMBERS) ? QCalendarWidget::ISOWeekNumbers
-                                                         : QCalendarWidget::NoVerticalHeader);
-      c->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-      c->setFirstDayOfWeek(Qt::Monday);
-      w = c;
-      h = handle_for<MonthCalCtrl>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(c, &QCalendarWidget::selectionChanged, [self] { notify_parent(*self, MCN_SELCHANGE); });
-      break;
-    }
-    case ControlKind::Tab: {
-      auto* t = new QTabBar(parent);
-      t->setExpanding(false);
-      w = t;
-      h = handle_for<TabCtrl>(w, def, ctx.target);
-      Wnd* self = h.get();
-      QObject::connect(t, &QTabBar::currentChanged, [self] { notify_parent(*self, TCN_SELCHANGE); });
-      break;
-    }
-    case ControlKind::Custom: {
-      w = new QWidget(parent);
-      auto* lay = new QVBoxLayout(w);
-      lay->setContentsMargins(0, 0, 0, 0);
-      h = handle_for<Wnd>(w, def, ctx.target);
-      break;
-    }
-  }
+  built b = kMakers[static_cast<size_t>(def.kind)].build(def, parent, ctx);
+  QWidget* w = b.widget;
   if (def.min_width > 0) w->setMinimumWidth(def.min_width);
   if (def.min_height > 0) w->setMinimumHeight(def.min_height);
-  if (st & WS_DISABLED) w->setEnabled(false);
-  if (st & WS_HIDDEN) w->setVisible(false);
-  ctx.previous = h.get();
-  return h;
+  if (def.style & WS_DISABLED) w->setEnabled(false);
+  if (def.style & WS_HIDDEN) w->setVisible(false);
+  ctx.previous = b.handle.get();
+  return std::move(b.handle);
 }
 
 // ---- Static
@@ -413,42 +527,24 @@ int ComboBox::AddString(const std::string& cp1252) { return AddString(cp1252_to_
 int ComboBox::AddString(const std::u16string& s) {
   auto* c = widget_as<QComboBox>(*this);
   if (!c) return -1;
-  QString q = to_q(s);
-  int at = c->count();
-  if (c->property("velmo_sorted").toBool())
-    at = sorted_position(q, [c] { return c->count(); }, [c](int i) { return c->itemText(i); });
   QSignalBlocker block(c);
-  c->insertItem(at, q);
+  int at = items_of(*this).add(to_q(s));
+  // A drop list keeps "no selection" after its first item.
   if (c->count() == 1 && !c->isEditable()) c->setCurrentIndex(-1);
   return at;
 }
 int ComboBox::InsertString(int index, const std::u16string& s) {
   auto* c = widget_as<QComboBox>(*this);
-  if (!c || index > c->count()) return -1;
-  if (index < 0) index = c->count();
+  if (!c) return -1;
   QSignalBlocker block(c);
   int cur = c->currentIndex();
-  c->insertItem(index, to_q(s));
-  if (cur < 0) c->setCurrentIndex(-1);
-  return index;
+  int at = items_of(*this).insert(index, to_q(s));
+  if (at >= 0 && cur < 0) c->setCurrentIndex(-1);
+  return at;
 }
-int ComboBox::DeleteString(int index) {
-  auto* c = widget_as<QComboBox>(*this);
-  if (!c || index < 0 || index >= c->count()) return -1;
-  QSignalBlocker block(c);
-  c->removeItem(index);
-  return c->count();
-}
-void ComboBox::ResetContent() {
-  if (auto* c = widget_as<QComboBox>(*this)) {
-    QSignalBlocker block(c);
-    c->clear();
-  }
-}
-int ComboBox::GetCount() const {
-  auto* c = widget_as<QComboBox>(*this);
-  return c ? c->count() : 0;
-}
+int ComboBox::DeleteString(int index) { return items_of(*this).remove(index); }
+void ComboBox::ResetContent() { items_of(*this).clear(); }
+int ComboBox::GetCount() const { return items_of(*this).count(); }
 int ComboBox::GetCurSel() const {
   auto* c = widget_as<QComboBox>(*this);
   return c ? c->currentIndex() : -1;
@@ -465,29 +561,13 @@ int ComboBox::SetCurSel(int index) {
   return index;
 }
 bool ComboBox::SetItemData(int index, int64_t data) {
-  auto* c = widget_as<QComboBox>(*this);
-  if (!c || index < 0 || index >= c->count()) return false;
-  c->setItemData(index, QVariant::fromValue<qlonglong>(data));
-  return true;
+  return items_of(*this).set_data(index, data);
 }
-int64_t ComboBox::GetItemData(int index) const {
-  auto* c = widget_as<QComboBox>(*this);
-  if (!c || index < 0 || index >= c->count()) return -1;
-  return c->itemData(index).toLongLong();
-}
-std::u16string ComboBox::GetLBTextW(int index) const {
-  auto* c = widget_as<QComboBox>(*this);
-  if (!c || index < 0 || index >= c->count()) return {};
-  return to_u16(c->itemText(index));
-}
+int64_t ComboBox::GetItemData(int index) const { return items_of(*this).data(index); }
+std::u16string ComboBox::GetLBTextW(int index) const { return items_of(*this).text(index); }
 std::string ComboBox::GetLBText(int index) const { return utf16_to_cp1252(GetLBTextW(index)); }
 int ComboBox::FindStringExact(int after, const std::u16string& s) const {
-  auto* c = widget_as<QComboBox>(*this);
-  if (!c) return -1;
-  QString q = to_q(s);
-  for (int i = std::max(after + 1, 0); i < c->count(); ++i)
-    if (compare_items(c->itemText(i), q) == 0) return i;
-  return -1;
+  return items_of(*this).find_exact(after, s);
 }
 void ComboBox::SelectByUser(int index) {
   auto* c = widget_as<QComboBox>(*this);
@@ -499,42 +579,13 @@ void ComboBox::SelectByUser(int index) {
 // ---- ListBox
 
 int ListBox::AddString(const std::string& cp1252) { return AddString(cp1252_to_utf16(cp1252)); }
-int ListBox::AddString(const std::u16string& s) {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l) return -1;
-  QString q = to_q(s);
-  int at = l->count();
-  if (l->property("velmo_sorted").toBool())
-    at = sorted_position(q, [l] { return l->count(); }, [l](int i) { return l->item(i)->text(); });
-  QSignalBlocker block(l);
-  l->insertItem(at, q);
-  return at;
-}
+int ListBox::AddString(const std::u16string& s) { return items_of(*this).add(to_q(s)); }
 int ListBox::InsertString(int index, const std::u16string& s) {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l || index > l->count()) return -1;
-  if (index < 0) index = l->count();
-  QSignalBlocker block(l);
-  l->insertItem(index, to_q(s));
-  return index;
+  return items_of(*this).insert(index, to_q(s));
 }
-int ListBox::DeleteString(int index) {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l || index < 0 || index >= l->count()) return -1;
-  QSignalBlocker block(l);
-  delete l->takeItem(index);
-  return l->count();
-}
-void ListBox::ResetContent() {
-  if (auto* l = widget_as<QListWidget>(*this)) {
-    QSignalBlocker block(l);
-    l->clear();
-  }
-}
-int ListBox::GetCount() const {
-  auto* l = widget_as<QListWidget>(*this);
-  return l ? l->count() : 0;
-}
+int ListBox::DeleteString(int index) { return items_of(*this).remove(index); }
+void ListBox::ResetContent() { items_of(*this).clear(); }
+int ListBox::GetCount() const { return items_of(*this).count(); }
 int ListBox::GetCurSel() const {
   auto* l = widget_as<QListWidget>(*this);
   if (!l) return -1;
@@ -553,30 +604,12 @@ int ListBox::SetCurSel(int index) {
   l->setCurrentRow(index);
   return index;
 }
-bool ListBox::SetItemData(int index, int64_t data) {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l || index < 0 || index >= l->count()) return false;
-  l->item(index)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
-  return true;
-}
-int64_t ListBox::GetItemData(int index) const {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l || index < 0 || index >= l->count()) return -1;
-  return l->item(index)->data(Qt::UserRole).toLongLong();
-}
-std::u16string ListBox::GetTextW(int index) const {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l || index < 0 || index >= l->count()) return {};
-  return to_u16(l->item(index)->text());
-}
+bool ListBox::SetItemData(int index, int64_t data) { return items_of(*this).set_data(index, data); }
+int64_t ListBox::GetItemData(int index) const { return items_of(*this).data(index); }
+std::u16string ListBox::GetTextW(int index) const { return items_of(*this).text(index); }
 std::string ListBox::GetText(int index) const { return utf16_to_cp1252(GetTextW(index)); }
 int ListBox::FindStringExact(int after, const std::u16string& s) const {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l) return -1;
-  QString q = to_q(s);
-  for (int i = std::max(after + 1, 0); i < l->count(); ++i)
-    if (compare_items(l->item(i)->text(), q) == 0) return i;
-  return -1;
+  return items_of(*this).find_exact(after, s);
 }
 
 void ListBox::SelectByUser(int index) {

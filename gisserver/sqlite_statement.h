@@ -1,0 +1,47 @@
+// A prepared SQLite statement that finalises itself: internal to gisserver/,
+// for its sources that run SQL on gis_database::handle().
+//
+// A statement that failed to prepare reports !ok() and steps as SQLITE_ERROR;
+// binds on it do nothing. Texts are bound as copies (SQLITE_TRANSIENT). The
+// statement borrows the connection, which must outlive it; one thread at a
+// time, as the connection.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+namespace gisserver {
+
+class statement {
+ public:
+  statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+  ~statement() { sqlite3_finalize(st_); }
+  statement(const statement&) = delete;
+  statement& operator=(const statement&) = delete;
+
+  bool ok() const { return st_ != nullptr; }
+  sqlite3_stmt* get() { return st_; }  // for the column calls not wrapped here
+  statement& bind(int i, const std::string& v) {
+    sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  statement& bind(int i, int64_t v) {
+    sqlite3_bind_int64(st_, i, v);
+    return *this;
+  }
+  int step() { return st_ ? sqlite3_step(st_) : SQLITE_ERROR; }
+  std::string text(int i) {
+    const unsigned char* p = sqlite3_column_text(st_, i);
+    return p ? std::string(reinterpret_cast<const char*>(p),
+                           static_cast<size_t>(sqlite3_column_bytes(st_, i)))
+             : std::string();
+  }
+  int64_t integer(int i) { return sqlite3_column_int64(st_, i); }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+};
+
+}  // namespace gisserver
