@@ -38,7 +38,8 @@ void hook(server_session& s, replay& r) {
 
 TEST(SessionAnswers, HelloAndOpenFromMemory) {
   const std::string open_ok = "tol" + u32(1234) + u32(20) + u32(3600) + counted("20261227193000");
-  replay r{{"vex" + u32(7) + counted("put;capv4;ust;conn:12.catasto"), open_ok}};
+  replay r;
+  r.answers = {"vex" + u32(7) + counted("put;capv4;ust;conn:12.catasto"), open_ok};
   server_session s;
   hook(s, r);
   ASSERT_EQ(s.open(), 1);
@@ -68,7 +69,8 @@ TEST(SessionAnswers, CutAndRefusedAnswers) {
       {"open refused", {"ver" + u32(6), "tol" + u32(0) + u32(0)}, 0, 6},
   };
   for (const Case& c : cases) {
-    replay r{c.answers};
+    replay r;
+    r.answers = c.answers;
     server_session s;
     hook(s, r);
     EXPECT_EQ(s.open(), c.opened) << c.name;
