@@ -149,8 +149,9 @@ class recordset {
 
   // ---- reply rows (reply_rows.cpp) ----
   // Loads `rows` rows of a reply stream (format in reply_rows.cpp) from the
-  // store's read position, after the existing records.
-  void read_bin_store(bin_store& store, std::string_view mapping,
+  // store's read position, after the existing records. False when the
+  // payload was cut: it ended before a row or a value's presence byte.
+  bool read_bin_store(bin_store& store, std::string_view mapping,
                       const std::vector<typed_value>& columns, uint32_t rows);
 
   // ---- builders and cuts (recordset_builders.cpp) ----

@@ -20,7 +20,8 @@
 // source column without a target, or whose target is not a column of the
 // schema, is walked and not stored. Reading never runs past the payload:
 // cut values read as 0 or are not stored, and rows that start after the
-// last byte are not loaded.
+// last byte are not loaded. Memory taken up front follows the payload's
+// bytes, never the announced row count.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -131,7 +132,7 @@ bool fit_kind(geometry_kind want, geometry_kind got, geometry_value& g) {
 
 }  // namespace
 
-void recordset::read_bin_store(bin_store& in, std::string_view mapping,
+bool recordset::read_bin_store(bin_store& in, std::string_view mapping,
                                const std::vector<typed_value>& columns, uint32_t rows) {
   const int32_t ncols = int32_t(columns.size());
   const bool geometry_column = ncols > 0 && columns[0].type == code_geometry;
@@ -148,9 +149,12 @@ void recordset::read_bin_store(bin_store& in, std::string_view mapping,
   for (auto& t : target) t = schema_ ? schema_->check_column_index(t) : -1;
 
   const bool was_modified = modified_;
-  if (schema_) reserve_strings(rows);
-  // Room for every row up front (a cut payload only wastes the spare room).
-  const size_t room = slot_ids_.size() + std::min<size_t>(rows, in.remaining());
+  // Room for every row up front, but never for more rows than the bytes
+  // that arrived could hold (a row takes at least one byte): a cut payload
+  // only wastes the spare room.
+  const size_t rows_held = std::min<size_t>(rows, in.remaining());
+  if (schema_) reserve_strings(rows_held);
+  const size_t room = slot_ids_.size() + rows_held;
   records_.reserve(room);
   geometries_.reserve(room);
   slot_ids_.reserve(room);
@@ -161,8 +165,12 @@ void recordset::read_bin_store(bin_store& in, std::string_view mapping,
   // geometry column, become empty records): stop, so that a row count
   // beyond the payload cannot make millions of empty records.
   const bool rows_take_bytes = ncols > 0;
+  bool cut = false;
   for (uint32_t row = 0; row < rows; ++row) {
-    if (rows_take_bytes && in.remaining() == 0) break;
+    if (rows_take_bytes && in.remaining() == 0) {
+      cut = true;
+      break;
+    }
     record* r = nullptr;
     int32_t id = 0;
     if (geometry_column) {
@@ -187,7 +195,11 @@ void recordset::read_bin_store(bin_store& in, std::string_view mapping,
     }
 
     for (int32_t s = first_value; s < ncols; ++s) {
-      if (in.remaining() == 0 || in.get_byte() == 0) continue;  // null
+      if (in.remaining() == 0) {
+        cut = true;
+        continue;
+      }
+      if (in.get_byte() == 0) continue;  // null
       read_value(in, columns[size_t(s)].type, columns[size_t(s)].flags, r, target[size_t(s)]);
     }
 
@@ -200,6 +212,7 @@ void recordset::read_bin_store(bin_store& in, std::string_view mapping,
   }
   modified_ = was_modified;
   notify();
+  return !cut;
 }
 
 }  // namespace velmo

@@ -49,7 +49,7 @@ bool http_front::start(const std::string& address, int32_t port, const std::stri
   srv.Post(path, serve(false));
   srv.Put(path, serve(true));
   for (auto& [name, h] : impl_->hooks) {
-    auto fn = [h](const httplib::Request& req, httplib::Response& res) {
+    auto fn = [h = h](const httplib::Request& req, httplib::Response& res) {
       std::string q;
       for (const auto& [k, v] : req.params) q += (q.empty() ? "" : "&") + k + "=" + v;
       res.set_content(h(q), "text/plain");

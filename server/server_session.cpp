@@ -75,6 +75,14 @@ int server_session::connect_socket() {
 
 int32_t server_session::send_buffer(std::string_view frame) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(frame.data());
+  if (http_mode && exchange) {
+    std::string answer;
+    const bool ok = exchange(frame, answer);
+    answer_.begin_answer();
+    answer_.append(reinterpret_cast<const uint8_t*>(answer.data()), answer.size());
+    read_position_ = 0;
+    return ok ? static_cast<int32_t>(frame.size()) : 0;
+  }
   if (http_mode) {
     read_position_ = 0;
     int rc = http.send_request(bytes, frame.size(), answer_);

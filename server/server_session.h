@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,6 +75,10 @@ class server_session {
   uint32_t server_version = 0;
   std::map<std::string, std::string> announced_connections;
   platform::net::http_channel http;
+  // When set, HTTP-mode exchanges go here instead of the channel: it gets
+  // the frame and gives the whole answer, false failing the send. Lets
+  // tests and fuzz targets read answers from memory.
+  std::function<bool(std::string_view frame, std::string& answer)> exchange;
 
   // ---- protocol ----
   // 1 when the server gave a session id, else 0 (cause in open_server_error

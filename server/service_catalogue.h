@@ -2,8 +2,11 @@
 // connection's application may call, service groups, and the login method.
 //
 // Catalogue bytes (after zlib; little-endian; counted text = u16 + bytes;
-// "level" is the session's capability level when the request was made; a
-// field the bytes do not hold reads as 0 or empty):
+// "level" is the session's capability level when the request was made; the
+// first field the bytes do not hold whole ends the decode as a cut
+// catalogue: what was read so far stays (a service or group whose name is
+// cut is left out), every field after it reads as 0 or empty, and no
+// count is walked further):
 //   level >= 3: s16 n, n counted texts (catalogue texts); s16 m, m counted
 //               texts (field names); a count of 0 or less means none
 //   u32 number of services; per service:

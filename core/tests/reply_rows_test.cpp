@@ -226,6 +226,42 @@ TEST(ReplyRows, CutPayloadNeverReadsPastTheEnd) {
   EXPECT_EQ(rs.current_record()->get_long_at(1), 0);
 }
 
+// A data block may announce far more rows than it carries: what the loader
+// takes up front follows the bytes that arrived, and it reports the cut.
+TEST(ReplyRows, AnnouncedRowsBeyondThePayload) {
+  struct Case {
+    const char* name;
+    bytes payload;
+    uint32_t rows;
+    bool whole;
+    int32_t loaded;
+  };
+  const std::vector<Case> cases = {
+      {"no row at all", bytes(), 0xFFFEFFFFu, false, 0},
+      {"two rows of many", bytes().u8(1).text("a").u8(1).text("b"), 0xFFFEFFFFu, false, 2},
+      {"value presence missing", bytes().u8(1).text("a"), 1, true, 1},
+      {"every row", bytes().u8(1).text("a").u8(0), 2, true, 2},
+  };
+  for (const Case& c : cases) {
+    recordset rs(geometry_kind::none, "t", "A STRING(9),B STRING(9),C STRING(9)");
+    bin_store store(0);
+    store.attach(c.payload.b.data(), uint32_t(c.payload.b.size()));
+    const bool whole = rs.read_bin_store(store, "", columns({3}), c.rows);
+    EXPECT_EQ(whole, c.whole) << c.name;
+    EXPECT_EQ(rs.count(), c.loaded) << c.name;
+    // Three string columns per row that the bytes could hold, at most.
+    EXPECT_LE(rs.strings().capacity(), 3 * c.payload.b.size() + 3) << c.name;
+  }
+  // A row whose second value's presence byte lies past the end is cut.
+  recordset rs(geometry_kind::none, "t", "A STRING(9),N LONG");
+  bytes p;
+  p.u8(1).text("a");
+  bin_store store(0);
+  store.attach(p.b.data(), uint32_t(p.b.size()));
+  EXPECT_FALSE(rs.read_bin_store(store, "", columns({3, 2}), 1));
+  EXPECT_EQ(rs.count(), 1);
+}
+
 TEST(ReplyRows, KeysAndCallbacksDuringLoad) {
   recordset rs(geometry_kind::point, "pts", "COD STRING(10)");
   rs.set_index_field(0, "COD");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/zlib_buffer.h"
+
 namespace velmo {
 namespace {
 
@@ -69,6 +73,52 @@ TEST(CatalogueDecode, CutAndInvalidCatalogues) {
   service_catalogue h;
   EXPECT_TRUE(decode_catalogue(u32(0xFFFFFFFF), 0, nullptr, h));
   EXPECT_TRUE(h.services.empty());
+}
+
+// A count far beyond the bytes, with one byte left that no field can use,
+// once made the decoder walk every announced entry: each such catalogue
+// must end at once as a cut one, keeping what came before the cut.
+TEST(CatalogueDecode, HugeCountsEndAtTheCut) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t level;
+    size_t services, groups;
+  };
+  const std::vector<Case> cases = {
+      {"services, one byte left", u32(0xFF0100FF) + std::string(1, '\xFF'), 2, 0, 0},
+      {"groups, one byte left", u32(0) + u32(0xFFFFFFF0) + std::string(1, '\xFF'), 1, 0, 0},
+      {"columns, one byte left",
+       u32(1) + counted("s") + u16(1) + u32(0) + u16(0xFFFF) + std::string(1, '\x03'), 0, 1, 0},
+      {"catalogue texts, one byte left", u16(0x7FFF) + std::string(1, '\x01'), 3, 0, 0},
+      {"group members, one byte left",
+       u32(0) + u32(1) + counted("g") + counted("G") + u16(4) + u16(0xFFFF) + std::string(1, 'x'),
+       1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    service_catalogue out;
+    out.login_method = 7;
+    ASSERT_TRUE(decode_catalogue(c.bytes, c.level, nullptr, out)) << c.name;
+    EXPECT_EQ(out.services.size(), c.services) << c.name;
+    EXPECT_EQ(out.groups.size(), c.groups) << c.name;
+    EXPECT_EQ(out.login_method, 0) << c.name;  // cut before it
+  }
+  service_catalogue cols;
+  ASSERT_TRUE(decode_catalogue(cases[2].bytes, 0, nullptr, cols));
+  EXPECT_EQ(cols.services.at("s")->columns.size(), 1u);
+}
+
+// The bytes as the client receives them: inflated, then decoded.
+TEST(CatalogueDecode, InflatedHugeCountEndsAtTheCut) {
+  const uint8_t packed[] = {0x78, 0x9c, 0xfb, 0xcf, 0xc0, 0xf8, 0xff, 0x3f,
+                            0x00, 0x08, 0x00, 0x02, 0xff};
+  std::vector<uint8_t> plain;
+  ASSERT_EQ(zlib_inflate_buffer(packed, sizeof packed, plain), 0);
+  ASSERT_EQ(plain.size(), 5u);
+  service_catalogue c;
+  EXPECT_TRUE(decode_catalogue(
+      std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()), 2, nullptr, c));
+  EXPECT_TRUE(c.services.empty());
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// Hello and open answers read from memory through the session's exchange
+// hook: what each answer sets, and that the frames go out in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "server/server_session.h"
+
+namespace velmo {
+namespace {
+
+std::string u16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+std::string u32(uint32_t v) {
+  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                     char(v >> 24)};
+}
+std::string counted(const std::string& t) { return u16(uint16_t(t.size())) + t; }
+
+struct replay {
+  std::vector<std::string> answers;
+  std::vector<uint16_t> codes;  // request code of each frame sent
+  size_t next = 0;
+};
+
+void hook(server_session& s, replay& r) {
+  s.address = "127.0.0.1";
+  s.port = 9;
+  s.exchange = [&r](std::string_view frame, std::string& answer) {
+    // The request code follows the 16-byte prefix and the length field.
+    const size_t field = std::string_view("\0\1\2\4", 4)[uint8_t(frame[15])];
+    r.codes.push_back(uint16_t(uint8_t(frame[16 + field]) | (uint8_t(frame[17 + field]) << 8)));
+    if (r.next == r.answers.size()) return false;
+    answer = r.answers[r.next++];
+    return true;
+  };
+}
+
+TEST(SessionAnswers, HelloAndOpenFromMemory) {
+  const std::string open_ok = "tol" + u32(1234) + u32(20) + u32(3600) + counted("20261227193000");
+  replay r;
+  r.answers = {"vex" + u32(7) + counted("put;capv4;ust;conn:12.catasto"), open_ok};
+  server_session s;
+  hook(s, r);
+  ASSERT_EQ(s.open(), 1);
+  EXPECT_EQ(s.server_version, 7u);
+  EXPECT_EQ(s.capability_level, 3);
+  EXPECT_TRUE(s.login_state_supported);
+  EXPECT_TRUE(s.http.use_put);
+  EXPECT_EQ(s.announced_connections.at("catasto"), "12");
+  EXPECT_EQ(s.session_id, 1234u);
+  EXPECT_EQ(s.time_offset, 3600);
+  EXPECT_EQ(r.codes, (std::vector<uint16_t>{16, 1}));
+}
+
+TEST(SessionAnswers, CutAndRefusedAnswers) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    int opened;
+    uint32_t version;
+  };
+  const std::vector<Case> cases = {
+      {"old hello, then the open is cut after the id", {"nor", "ver" + u32(5), "tol" + u32(77)},
+       1, 5},
+      {"server too old", {"ver" + u32(4)}, 0, 4},
+      {"hello text longer than the answer", {"vex" + u32(6) + u16(500) + "capv5"}, 0, 6},
+      {"no answer at all", {}, 0, 0},
+      {"open refused", {"ver" + u32(6), "tol" + u32(0) + u32(0)}, 0, 6},
+  };
+  for (const Case& c : cases) {
+    replay r;
+    r.answers = c.answers;
+    server_session s;
+    hook(s, r);
+    EXPECT_EQ(s.open(), c.opened) << c.name;
+    EXPECT_EQ(s.server_version, c.version) << c.name;
+    EXPECT_EQ(s.capability_level, 0) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace velmo
