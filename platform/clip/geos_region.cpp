@@ -152,6 +152,18 @@ struct edge_ref {
   uint32_t ring, index;
 };
 
+const geo_point& edge_end(const ring& g, uint32_t i) { return g[i + 1 == g.size() ? 0 : i + 1]; }
+
+// c is within `reach` of segment a-b without being one of its ends.
+bool near_segment(const geo_point& a, const geo_point& b, const geo_point& c, double reach) {
+  if (c == a || c == b) return false;
+  const double dx = b.x - a.x, dy = b.y - a.y, wx = c.x - a.x, wy = c.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp((wx * dx + wy * dy) / len2, 0.0, 1.0) : 0.0;
+  const double ex = wx - t * dx, ey = wy - t * dy;
+  return ex * ex + ey * ey <= reach * reach;
+}
+
 // True when no two edges of the rings meet, except consecutive edges of one
 // ring at their shared vertex: every ring is simple and no two rings touch,
 // so nesting alone decides shells and holes. A sweep along x keeps the
@@ -207,9 +219,53 @@ bool cleanly_nested(const std::vector<ring>& rings) {
 
 }  // namespace
 
+bool borders_touch(const std::vector<ring>& a, const std::vector<ring>& b, double reach) {
+  // Edges of both sides with their boxes grown by reach, swept along x; ring
+  // numbers of b follow those of a.
+  const uint32_t first_b = static_cast<uint32_t>(a.size());
+  std::vector<edge_ref> edges;
+  auto add = [&](const std::vector<ring>& rings, uint32_t base) {
+    for (uint32_t r = 0; r < rings.size(); ++r)
+      for (uint32_t i = 0; i < rings[r].size(); ++i) {
+        const geo_point& p = rings[r][i];
+        const geo_point& q = edge_end(rings[r], i);
+        edges.push_back({std::min(p.x, q.x) - reach, std::max(p.x, q.x) + reach,
+                         std::min(p.y, q.y) - reach, std::max(p.y, q.y) + reach, base + r, i});
+      }
+  };
+  add(a, 0);
+  add(b, first_b);
+  auto ring_of = [&](uint32_t r) -> const ring& { return r < first_b ? a[r] : b[r - first_b]; };
+  std::sort(edges.begin(), edges.end(),
+            [](const edge_ref& x, const edge_ref& y) { return x.min_x < y.min_x; });
+  std::vector<const edge_ref*> active;
+  for (const edge_ref& e : edges) {
+    size_t keep = 0;
+    for (const edge_ref* o : active)
+      if (o->max_x >= e.min_x) active[keep++] = o;
+    active.resize(keep);
+    const ring& g = ring_of(e.ring);
+    const geo_point& p1 = g[e.index];
+    const geo_point& p2 = edge_end(g, e.index);
+    for (const edge_ref* o : active) {
+      if ((o->ring < first_b) == (e.ring < first_b)) continue;
+      if (o->max_y < e.min_y || o->min_y > e.max_y) continue;
+      const ring& h = ring_of(o->ring);
+      const geo_point& q1 = h[o->index];
+      const geo_point& q2 = edge_end(h, o->index);
+      if (near_segment(p1, p2, q1, reach) || near_segment(p1, p2, q2, reach) ||
+          near_segment(q1, q2, p1, reach) || near_segment(q1, q2, p2, reach))
+        return true;
+    }
+    active.push_back(&e);
+  }
+  return false;
+}
+
 namespace {
 
 double snap(double v, double grid) {
+  if (grid == 0) return v;
   const double k = v / grid;
   // Beyond 2^52 grid steps the double is already coarser than the grid.
   return std::fabs(k) < 4503599627370496.0 ? std::nearbyint(k) * grid : v;
