@@ -51,6 +51,7 @@ void add_result_polygons(GEOSContextHandle_t ctx, const GEOSGeometry* g, polygon
 
 // The operation by GEOS: on `fixed`, the snap-rounding overlay on the grid;
 // otherwise the plain overlay, with the snap-rounding one as its fallback.
+// Null when GEOS fails or the operation is unknown.
 GEOSGeometry* overlay(GEOSContextHandle_t ctx, clip_op op, const GEOSGeometry* a,
                       const GEOSGeometry* b, double grid, bool fixed) {
   GEOSGeometry* r = nullptr;
@@ -76,9 +77,6 @@ GEOSGeometry* overlay(GEOSContextHandle_t ctx, clip_op op, const GEOSGeometry* a
 bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
           polygon& result, double tolerance) {
   result.clear();
-  if (op != clip_op::difference && op != clip_op::intersection &&
-      op != clip_op::exclusive_or && op != clip_op::unite)
-    return false;
   const double grid = std::isfinite(tolerance) && tolerance >= clip_tolerance_floor
                           ? tolerance
                           : clip_tolerance_floor;
