@@ -164,78 +164,24 @@ bool near_segment(const geo_point& a, const geo_point& b, const geo_point& c, do
   return ex * ex + ey * ey <= reach * reach;
 }
 
-// True when no two edges of the rings meet, except consecutive edges of one
-// ring at their shared vertex: every ring is simple and no two rings touch,
-// so nesting alone decides shells and holes. A sweep along x keeps the
-// edges whose x ranges overlap the current one.
-bool cleanly_nested(const std::vector<ring>& rings) {
-  std::vector<edge_ref> edges;
-  for (uint32_t r = 0; r < rings.size(); ++r) {
-    const ring& g = rings[r];
-    for (uint32_t i = 0; i < g.size(); ++i) {
-      const geo_point& a = g[i];
-      const geo_point& b = g[i + 1 == g.size() ? 0 : i + 1];
-      edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
-                       std::max(a.y, b.y), r, i});
+// The edges of the rings, numbered from ring `base` on, with their boxes
+// grown by `reach`.
+void add_edges(const std::vector<ring>& rings, uint32_t base, double reach,
+               std::vector<edge_ref>& edges) {
+  for (uint32_t r = 0; r < rings.size(); ++r)
+    for (uint32_t i = 0; i < rings[r].size(); ++i) {
+      const geo_point& p = rings[r][i];
+      const geo_point& q = edge_end(rings[r], i);
+      edges.push_back({std::min(p.x, q.x) - reach, std::max(p.x, q.x) + reach,
+                       std::min(p.y, q.y) - reach, std::max(p.y, q.y) + reach, base + r, i});
     }
-  }
-  std::sort(edges.begin(), edges.end(),
-            [](const edge_ref& a, const edge_ref& b) { return a.min_x < b.min_x; });
-  std::vector<const edge_ref*> active;
-  for (const edge_ref& e : edges) {
-    size_t keep = 0;
-    for (const edge_ref* o : active)
-      if (o->max_x >= e.min_x) active[keep++] = o;
-    active.resize(keep);
-    const ring& g = rings[e.ring];
-    const geo_point& p1 = g[e.index];
-    const geo_point& p2 = g[e.index + 1 == g.size() ? 0 : e.index + 1];
-    for (const edge_ref* o : active) {
-      if (o->max_y < e.min_y || o->min_y > e.max_y) continue;
-      const ring& h = rings[o->ring];
-      const geo_point& q1 = h[o->index];
-      const geo_point& q2 = h[o->index + 1 == h.size() ? 0 : o->index + 1];
-      if (o->ring == e.ring) {
-        const uint32_t n = static_cast<uint32_t>(g.size());
-        const bool next = (e.index + 1) % n == o->index;  // e ends where o starts
-        const bool prev = (o->index + 1) % n == e.index;  // o ends where e starts
-        if (next || prev) {
-          // Consecutive edges meet only at the shared vertex unless they fold
-          // back along each other; a ring of 3 points is both at once.
-          const geo_point& far_o = next ? q2 : q1;
-          const geo_point& far_e = next ? p1 : p2;
-          if ((orient(p1, p2, far_o) == 0 && on_segment(p1, p2, far_o)) ||
-              (orient(q1, q2, far_e) == 0 && on_segment(q1, q2, far_e)))
-            return false;
-          continue;
-        }
-      }
-      if (segments_meet(p1, p2, q1, q2)) return false;
-    }
-    active.push_back(&e);
-  }
-  return true;
 }
 
-}  // namespace
-
-bool borders_touch(const std::vector<ring>& a, const std::vector<ring>& b, double reach) {
-  // Edges of both sides with their boxes grown by reach, swept along x; ring
-  // numbers of b follow those of a.
-  const uint32_t first_b = static_cast<uint32_t>(a.size());
-  std::vector<edge_ref> edges;
-  auto add = [&](const std::vector<ring>& rings, uint32_t base) {
-    for (uint32_t r = 0; r < rings.size(); ++r)
-      for (uint32_t i = 0; i < rings[r].size(); ++i) {
-        const geo_point& p = rings[r][i];
-        const geo_point& q = edge_end(rings[r], i);
-        edges.push_back({std::min(p.x, q.x) - reach, std::max(p.x, q.x) + reach,
-                         std::min(p.y, q.y) - reach, std::max(p.y, q.y) + reach, base + r, i});
-      }
-  };
-  add(a, 0);
-  add(b, first_b);
-  auto ring_of = [&](uint32_t r) -> const ring& { return r < first_b ? a[r] : b[r - first_b]; };
+// Calls meet(e, o) for every two edges whose boxes overlap and is true as
+// soon as one call is. A sweep along x keeps the edges whose x ranges
+// overlap the current one.
+template <class Meet>
+bool any_pair_meets(std::vector<edge_ref>& edges, Meet meet) {
   std::sort(edges.begin(), edges.end(),
             [](const edge_ref& x, const edge_ref& y) { return x.min_x < y.min_x; });
   std::vector<const edge_ref*> active;
@@ -244,22 +190,63 @@ bool borders_touch(const std::vector<ring>& a, const std::vector<ring>& b, doubl
     for (const edge_ref* o : active)
       if (o->max_x >= e.min_x) active[keep++] = o;
     active.resize(keep);
-    const ring& g = ring_of(e.ring);
-    const geo_point& p1 = g[e.index];
-    const geo_point& p2 = edge_end(g, e.index);
-    for (const edge_ref* o : active) {
-      if ((o->ring < first_b) == (e.ring < first_b)) continue;
-      if (o->max_y < e.min_y || o->min_y > e.max_y) continue;
-      const ring& h = ring_of(o->ring);
-      const geo_point& q1 = h[o->index];
-      const geo_point& q2 = edge_end(h, o->index);
-      if (near_segment(p1, p2, q1, reach) || near_segment(p1, p2, q2, reach) ||
-          near_segment(q1, q2, p1, reach) || near_segment(q1, q2, p2, reach))
-        return true;
-    }
+    for (const edge_ref* o : active)
+      if (o->max_y >= e.min_y && o->min_y <= e.max_y && meet(e, *o)) return true;
     active.push_back(&e);
   }
   return false;
+}
+
+// True when no two edges of the rings meet, except consecutive edges of one
+// ring at their shared vertex: every ring is simple and no two rings touch,
+// so nesting alone decides shells and holes.
+bool cleanly_nested(const std::vector<ring>& rings) {
+  std::vector<edge_ref> edges;
+  add_edges(rings, 0, 0.0, edges);
+  return !any_pair_meets(edges, [&](const edge_ref& e, const edge_ref& o) {
+    const ring& g = rings[e.ring];
+    const geo_point& p1 = g[e.index];
+    const geo_point& p2 = edge_end(g, e.index);
+    const ring& h = rings[o.ring];
+    const geo_point& q1 = h[o.index];
+    const geo_point& q2 = edge_end(h, o.index);
+    if (o.ring == e.ring) {
+      const uint32_t n = static_cast<uint32_t>(g.size());
+      const bool next = (e.index + 1) % n == o.index;  // e ends where o starts
+      const bool prev = (o.index + 1) % n == e.index;  // o ends where e starts
+      if (next || prev) {
+        // Consecutive edges meet only at the shared vertex unless they fold
+        // back along each other; a ring of 3 points is both at once.
+        const geo_point& far_o = next ? q2 : q1;
+        const geo_point& far_e = next ? p1 : p2;
+        return (orient(p1, p2, far_o) == 0 && on_segment(p1, p2, far_o)) ||
+               (orient(q1, q2, far_e) == 0 && on_segment(q1, q2, far_e));
+      }
+    }
+    return segments_meet(p1, p2, q1, q2);
+  });
+}
+
+}  // namespace
+
+bool borders_touch(const std::vector<ring>& a, const std::vector<ring>& b, double reach) {
+  // Ring numbers of b follow those of a.
+  const uint32_t first_b = static_cast<uint32_t>(a.size());
+  std::vector<edge_ref> edges;
+  add_edges(a, 0, reach, edges);
+  add_edges(b, first_b, reach, edges);
+  auto ring_of = [&](uint32_t r) -> const ring& { return r < first_b ? a[r] : b[r - first_b]; };
+  return any_pair_meets(edges, [&](const edge_ref& e, const edge_ref& o) {
+    if ((o.ring < first_b) == (e.ring < first_b)) return false;
+    const ring& g = ring_of(e.ring);
+    const geo_point& p1 = g[e.index];
+    const geo_point& p2 = edge_end(g, e.index);
+    const ring& h = ring_of(o.ring);
+    const geo_point& q1 = h[o.index];
+    const geo_point& q2 = edge_end(h, o.index);
+    return near_segment(p1, p2, q1, reach) || near_segment(p1, p2, q2, reach) ||
+           near_segment(q1, q2, p1, reach) || near_segment(q1, q2, p2, reach);
+  });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // area, and neighbours whose shared border has T-junctions stay apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -11,12 +12,16 @@
 
 #include "platform/clip/clip.h"
 #include "platform/clip/clip_ring.h"
+#include "platform/clip/tests/clip_test_util.h"
 #include "platform/clip/tests/exact_orientation.h"
 
 namespace platform {
 namespace {
 
+using test::area;
 using test::exact_orientation;
+using test::holes;
+using test::poly;
 
 const double kEps = 2.220446049250313e-16;  // counts as the tolerance floor
 
@@ -32,27 +37,6 @@ vertex_list box(double x1, double y1, double x2, double y2, geo_point by = {}) {
   return shifted({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, by);
 }
 
-polygon poly(std::vector<vertex_list> rings, std::vector<int32_t> flags = {}) {
-  polygon p;
-  for (size_t i = 0; i < rings.size(); ++i)
-    p.add_contour(std::move(rings[i]), i < flags.size() ? flags[i] : 0);
-  return p;
-}
-
-double area(const polygon& p) {
-  double a = 0;
-  for (int32_t i = 0; i < p.count(); ++i) {
-    const double r = ring_trapezoid_area(p.contour[i].points.data(), p.contour[i].points.size());
-    a += p.hole[i] ? -r : r;
-  }
-  return a;
-}
-
-int holes(const polygon& p) {
-  int n = 0;
-  for (int32_t f : p.hole) n += f != 0;
-  return n;
-}
 
 // Every outer ring runs counter-clockwise and every hole clockwise by the
 // exact signed area of its points.
