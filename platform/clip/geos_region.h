@@ -13,9 +13,9 @@ using ring = std::vector<geo_point>;
 
 // The contours that can bound area, with every coordinate rounded to the
 // nearest multiple of `grid` (so coordinates closer than the grid mostly
-// become equal; a grid of 0 keeps them as they are); non-finite points, repeated consecutive
-// points and the closing repeat removed; rings left with fewer than 3 points
-// dropped. (A self-crossing ring can have zero signed area and still bound
+// become equal; a grid of 0 keeps them as they are); non-finite points,
+// repeated consecutive points and the closing repeat removed; rings left
+// with fewer than 3 points dropped. (A self-crossing ring can have zero signed area and still bound
 // area, so area is not a test here.)
 std::vector<ring> usable_rings(const polygon& p, double grid);
 
