@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/clip/clip.h"
-#include "platform/clip/clip_ring.h"
 #include "platform/clip/tests/clip_test_util.h"
 #include "platform/clip/tests/exact_orientation.h"
 
