@@ -1,5 +1,7 @@
 // Polygon clipping through the clipping kit against GEOS called directly on
-// the same pairs, and point-in-polygon against GEOS's prepared geometry.
+// the same pairs (overlapping stars, and touching neighbours whose shared
+// border has T-junctions), and point-in-polygon against GEOS's prepared
+// geometry.
 // The GEOS side does the same round trip as the kit: build the geometries
 // from coordinates, run the operation, copy the result's coordinates out.
 // GEOS 3.11 has no prepared test on bare coordinates, so its point-in-polygon
@@ -8,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -45,7 +48,7 @@ const pair_set& pairs() {
     std::uniform_int_distribution<int> count(20, 200);
     std::uniform_real_distribution<double> shift(-8.0, 8.0);
     for (int i = 0; i < 10000; ++i) {
-      const double cx = 500000.0 + 100.0 * (i % 100), cy = 4500000.0 + 100.0 * (i / 100);
+      const double cx = 1500000.0 + 100.0 * (i % 100), cy = 4500000.0 + 100.0 * (i / 100);
       polygon p, q;
       p.add_contour(star(rng, cx, cy, count(rng)), 0);
       q.add_contour(star(rng, cx + shift(rng), cy + shift(rng), count(rng)), 0);
@@ -57,8 +60,37 @@ const pair_set& pairs() {
   return set;
 }
 
+// Neighbouring parcels: a quadrilateral and the one across its sloping west
+// border, whose own ring has three vertices on that border (T-junctions),
+// so the kit takes its snap-rounding path.
+const pair_set& neighbours() {
+  static const pair_set set = [] {
+    pair_set s;
+    std::mt19937_64 rng(4600000);
+    std::uniform_real_distribution<double> run(50.0, 400.0), lean(-0.5, 0.5), t(0.05, 0.95);
+    for (int i = 0; i < 10000; ++i) {
+      const double x0 = 1500000.0 + 1000.0 * (i % 100), y0 = 4600000.0 + 1000.0 * (i / 100);
+      const double h = run(rng), w = run(rng);
+      const geo_point p{x0, y0}, q{x0 + lean(rng) * h, y0 + h};
+      auto at = [&](double f) { return geo_point{p.x + f * (q.x - p.x), p.y + f * (q.y - p.y)}; };
+      std::vector<double> f = {t(rng), t(rng), t(rng)};
+      std::sort(f.begin(), f.end());
+      polygon a, b;
+      a.add_contour(vertex_list{{p, {p.x + w, p.y}, {q.x + w, q.y}, q}}, 0);
+      b.add_contour(vertex_list{{p, at(f[0]), at(f[1]), at(f[2]), q, {q.x - w, q.y},
+                                 {p.x - w, p.y}}},
+                    0);
+      s.a.push_back(std::move(a));
+      s.b.push_back(std::move(b));
+    }
+    return s;
+  }();
+  return set;
+}
+
+template <const pair_set& (*kPairs)()>
 void BM_ClipKitIntersection(benchmark::State& state) {
-  const pair_set& s = pairs();
+  const pair_set& s = kPairs();
   polygon r;
   for (auto _ : state) {
     for (size_t i = 0; i < s.a.size(); ++i) {
@@ -68,7 +100,10 @@ void BM_ClipKitIntersection(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(s.a.size()));
 }
-BENCHMARK(BM_ClipKitIntersection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipKitIntersection<pairs>)->Name("BM_ClipKitIntersection")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipKitIntersection<neighbours>)
+    ->Name("BM_ClipKitNeighbours")
+    ->Unit(benchmark::kMillisecond);
 
 GEOSGeometry* to_geos(GEOSContextHandle_t ctx, const vertex_list& v) {
   std::vector<double> xy;
@@ -100,9 +135,9 @@ size_t copy_out(GEOSContextHandle_t ctx, const GEOSGeometry* g, std::vector<doub
   return total;
 }
 
-template <bool kGrid>
+template <const pair_set& (*kPairs)(), bool kGrid>
 void BM_GeosIntersection(benchmark::State& state) {
-  const pair_set& s = pairs();
+  const pair_set& s = kPairs();
   GEOSContextHandle_t ctx = GEOS_init_r();
   std::vector<double> buf;
   for (auto _ : state) {
@@ -120,8 +155,18 @@ void BM_GeosIntersection(benchmark::State& state) {
   GEOS_finish_r(ctx);
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(s.a.size()));
 }
-BENCHMARK(BM_GeosIntersection<false>)->Name("BM_GeosIntersection")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeosIntersection<true>)->Name("BM_GeosIntersectionGrid")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosIntersection<pairs, false>)
+    ->Name("BM_GeosIntersection")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosIntersection<pairs, true>)
+    ->Name("BM_GeosIntersectionGrid")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosIntersection<neighbours, false>)
+    ->Name("BM_GeosNeighbours")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosIntersection<neighbours, true>)
+    ->Name("BM_GeosNeighboursGrid")
+    ->Unit(benchmark::kMillisecond);
 
 // One million query points over the box of a polygon of n vertices.
 struct pip_set {

@@ -72,7 +72,8 @@ void polygon_from_contour(polygon& dst, const polygon& src, int32_t i);
 // the last point is dropped.
 void polygon_drop_closing_points(polygon& p);
 
-// Twice the signed area (> 0 counter-clockwise, x right and y up).
+// Twice the signed area (> 0 counter-clockwise, x right and y up), taken
+// relative to a vertex so that its sign holds at national-grid magnitudes.
 double ring_signed_area2(const vertex_list& v);
 bool ring_is_clockwise(const vertex_list& v);
 int32_t polygon_outer_count(const polygon& p);

@@ -4,8 +4,14 @@
 
 #include <ostream>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
+
+#include "platform/clip/tests/exact_orientation.h"
 
 namespace velmo {
 namespace {
@@ -214,6 +220,51 @@ TEST(GeometryBlob, UnknownKindByteReadsNothing) {
     EXPECT_FALSE(geometry_from_blob(b.data(), b.size(), kind, out));
     EXPECT_EQ(kind, geometry_kind::line);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(out));
+  }
+}
+
+TEST(GeometryBlob, RingOrientationKeptAtNationalGridMagnitudes) {
+  // Needles (twice their area 1e-4 to 1e-3 over 5-15 m), thin strips and
+  // plain squares near the grid's corners, each given either way round and
+  // flagged outer or hole: the stored ring runs counter-clockwise for an
+  // outer contour and clockwise for a hole, by the exact area.
+  std::mt19937_64 rng(4600000);
+  std::uniform_real_distribution<double> place(0, 1000), turn(0, 2 * M_PI), length(5, 15),
+      twice_area(1e-4, 1e-3);
+  const std::vector<geo_point> shifts = {{1.5e6, 4.6e6}, {2.6e6, 5.2e6}, {1.5e6, 4.0e6}};
+  for (int i = 0; i < 300; ++i) {
+    const geo_point by = shifts[i % shifts.size()];
+    const geo_point o{by.x + place(rng), by.y + place(rng)};
+    const double a = turn(rng), d = length(rng), ux = std::cos(a), uy = std::sin(a);
+    vertex_list ring;
+    switch (i % 3) {
+      case 0: {  // needle
+        const double h = twice_area(rng) / d;
+        ring.points = {o, {o.x + d * ux, o.y + d * uy},
+                       {o.x + 0.5 * d * ux - h * uy, o.y + 0.5 * d * uy + h * ux}};
+        break;
+      }
+      case 1: {  // strip 0.1 mm wide
+        const double w = 1e-4;
+        ring.points = {o, {o.x + d * ux, o.y + d * uy},
+                       {o.x + d * ux - w * uy, o.y + d * uy + w * ux}, {o.x - w * uy, o.y + w * ux}};
+        break;
+      }
+      default:  // square
+        ring.points = {o, {o.x + d, o.y}, {o.x + d, o.y + d}, {o.x, o.y + d}};
+    }
+    if (rng() % 2) std::reverse(ring.points.begin(), ring.points.end());
+    const int32_t flag = static_cast<int32_t>(rng() % 2);
+    geometry_value v = poly_value({{ring.points, flag}});
+    const bytes blob = geometry_to_new_blob(geometry_kind::polygon, v);
+    geometry_kind kind = geometry_kind::none;
+    geometry_value read;
+    ASSERT_TRUE(geometry_from_blob(blob.data(), blob.size(), kind, read)) << i;
+    const polygon& p = std::get<polygon>(read);
+    ASSERT_EQ(p.count(), 1) << i;
+    const std::optional<int> sign = platform::test::exact_orientation(p.contour[0]);
+    ASSERT_TRUE(sign.has_value()) << i;
+    EXPECT_EQ(*sign, flag ? -1 : 1) << "ring " << i << " kind " << i % 3 << " flag " << flag;
   }
 }
 

@@ -12,6 +12,7 @@ namespace velmo {
 namespace {
 
 using test::square;
+using test::with;
 
 TEST(SpatialPredicates, Codes) {
   struct row {
@@ -32,6 +33,22 @@ struct pair_case {
 };
 
 void PrintTo(const pair_case& c, std::ostream* os) { *os << c.name; }
+
+// Two parcels at national-grid magnitudes along a falling shared border: the
+// east one has a vertex half-way along it, the west one three vertices on it
+// (T-junctions). They touch and, even with no tolerance, do not intersect.
+polygon east_parcel() {
+  const geo_point p{1500000, 4600000}, q{1501987.65, 4598765.5};
+  const geo_point mid{p.x + 0.5 * (q.x - p.x), p.y + 0.5 * (q.y - p.y)};
+  return with({{vertex_list{{p, {p.x + 30, p.y - 1.5}, {q.x + 30, q.y - 1.5}, q, mid}}, 0}});
+}
+polygon west_parcel() {
+  const geo_point p{1500000, 4600000}, q{1501987.65, 4598765.5};
+  auto at = [&](double t) { return geo_point{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)}; };
+  return with({{vertex_list{{p, at(0.1), at(0.3), at(0.9), q, {q.x - 30, q.y + 1.5},
+                             {p.x - 30, p.y + 1.5}}},
+                0}});
+}
 
 class PolygonPredicates : public ::testing::TestWithParam<pair_case> {};
 
@@ -59,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         // area (2) the overlap no longer crosses, and counts as equal.
         pair_case{"HalfOverlapLargeTolerance", square(0, 0, 2, 2), square(1, 0, 3, 2), 2.5,
                   {true, false, true, true, true, true, true}},
+        pair_case{"TouchingParcelsWithTJunctions", east_parcel(), west_parcel(), 0.0,
+                  {false, false, true, false, false, true, false}},
         pair_case{"FarApart", square(0, 0, 1, 1), square(5, 5, 6, 6), 0.001,
                   {false, false, true, false, false, false, false}},
         pair_case{"NegativeToleranceIntersects", square(0, 0, 1, 1), square(5, 5, 6, 6), -1,

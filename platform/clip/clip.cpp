@@ -49,6 +49,29 @@ void add_result_polygons(GEOSContextHandle_t ctx, const GEOSGeometry* g, polygon
   // Points and lines (touches) carry no area and are left out.
 }
 
+// The operation by GEOS: on `fixed`, the snap-rounding overlay on the grid;
+// otherwise the plain overlay, with the snap-rounding one as its fallback.
+// Null when GEOS fails or the operation is unknown.
+GEOSGeometry* overlay(GEOSContextHandle_t ctx, clip_op op, const GEOSGeometry* a,
+                      const GEOSGeometry* b, double grid, bool fixed) {
+  GEOSGeometry* r = nullptr;
+  switch (op) {
+    case clip_op::difference:
+      if (!fixed) r = GEOSDifference_r(ctx, a, b);
+      return r ? r : GEOSDifferencePrec_r(ctx, a, b, grid);
+    case clip_op::intersection:
+      if (!fixed) r = GEOSIntersection_r(ctx, a, b);
+      return r ? r : GEOSIntersectionPrec_r(ctx, a, b, grid);
+    case clip_op::exclusive_or:
+      if (!fixed) r = GEOSSymDifference_r(ctx, a, b);
+      return r ? r : GEOSSymDifferencePrec_r(ctx, a, b, grid);
+    case clip_op::unite:
+      if (!fixed) r = GEOSUnion_r(ctx, a, b);
+      return r ? r : GEOSUnionPrec_r(ctx, a, b, grid);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
@@ -57,41 +80,28 @@ bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
   const double grid = std::isfinite(tolerance) && tolerance >= clip_tolerance_floor
                           ? tolerance
                           : clip_tolerance_floor;
-  const std::vector<clip_detail::ring> a = clip_detail::usable_rings(subject, grid);
-  const std::vector<clip_detail::ring> b = clip_detail::usable_rings(clip_polygon, grid);
+  std::vector<clip_detail::ring> a = clip_detail::usable_rings(subject, grid);
+  std::vector<clip_detail::ring> b = clip_detail::usable_rings(clip_polygon, grid);
   if (a.empty() && b.empty()) return true;
   if (op == clip_op::intersection && (a.empty() || b.empty())) return true;
   if (op == clip_op::difference && a.empty()) return true;
 
+  // Inputs on the grid keep their vertices through the plain overlay. But
+  // where a vertex of one side lies on an edge of the other (a T-junction on
+  // a shared border), rounding it moved it off that edge and the plain
+  // overlay would find a sliver there. Then the snap-rounding overlay works
+  // from the coordinates as given: it nodes every edge through the grid cell
+  // of any vertex near it, so shared borders stay shared.
+  const bool fixed = clip_detail::borders_touch(a, b, 2 * grid);
+  if (fixed) {
+    a = clip_detail::usable_rings(subject, 0);
+    b = clip_detail::usable_rings(clip_polygon, 0);
+  }
   GEOSContextHandle_t ctx = clip_detail::geos_context();
   geom_ptr ga = clip_detail::region_geometry(a);
   geom_ptr gb = clip_detail::region_geometry(b);
   if (!ga || !gb) return false;
-
-  // Inputs already lie on the grid, so the plain overlay keeps their
-  // vertices as they are; it fails only on robustness trouble, and then the
-  // snap-rounding overlay on the same grid answers.
-  geom_ptr r;
-  switch (op) {
-    case clip_op::difference:
-      r.reset(GEOSDifference_r(ctx, ga.get(), gb.get()));
-      if (!r) r.reset(GEOSDifferencePrec_r(ctx, ga.get(), gb.get(), grid));
-      break;
-    case clip_op::intersection:
-      r.reset(GEOSIntersection_r(ctx, ga.get(), gb.get()));
-      if (!r) r.reset(GEOSIntersectionPrec_r(ctx, ga.get(), gb.get(), grid));
-      break;
-    case clip_op::exclusive_or:
-      r.reset(GEOSSymDifference_r(ctx, ga.get(), gb.get()));
-      if (!r) r.reset(GEOSSymDifferencePrec_r(ctx, ga.get(), gb.get(), grid));
-      break;
-    case clip_op::unite:
-      r.reset(GEOSUnion_r(ctx, ga.get(), gb.get()));
-      if (!r) r.reset(GEOSUnionPrec_r(ctx, ga.get(), gb.get(), grid));
-      break;
-    default:
-      return false;
-  }
+  geom_ptr r(overlay(ctx, op, ga.get(), gb.get(), grid, fixed));
   if (!r) return false;
   add_result_polygons(ctx, r.get(), result);
   return true;

@@ -10,7 +10,13 @@
 // - A tolerance below clip_tolerance_floor counts as that value. Input
 //   coordinates are rounded to a grid of the tolerance before edges are
 //   sorted and intersected, so coordinates closer than it count as equal
-//   (vertices move by at most half the tolerance on each axis).
+//   (vertices move by at most half the tolerance on each axis). Where a
+//   vertex of one input lies on or near an edge of the other (touching
+//   neighbours), the rounding is snap rounding: every edge passing through
+//   the grid cell of a vertex is bent through it, so a shared border stays
+//   shared and touching neighbours do not overlap.
+// - Ring orientation is judged by a signed area taken relative to a vertex
+//   of the ring, so it holds at national-grid magnitudes.
 // - Result contours of 2 vertices or fewer, or of absolute area below
 //   clip_min_area, are dropped: a touch along an edge or at a point and thin
 //   slivers give no contour, so an empty result means no overlap.

@@ -13,8 +13,11 @@
 
 namespace platform {
 
-// Twice the signed area: sum of x(i)*y(i+1) - x(i+1)*y(i) over the edges;
+// Twice the signed area: sum of x(i)*y(i+1) - x(i+1)*y(i) over the edges,
+// taken relative to the first point so that its sign holds at any offset;
 // greater than zero for a counter-clockwise ring in x-right, y-up axes.
+// Near zero the products are split into exact parts and summed with their
+// rounding carried, so thin slivers and tiny rings keep their sign.
 double ring_signed_area2(const geo_point* p, size_t n);
 
 // Absolute area by the trapezoid rule: |0.5 * sum (x(i+1)-x(i))*(y(i+1)+y(i))|.

@@ -152,64 +152,136 @@ struct edge_ref {
   uint32_t ring, index;
 };
 
+const geo_point& edge_end(const ring& g, uint32_t i) { return g[i + 1 == g.size() ? 0 : i + 1]; }
+
+// c is within `reach` of edge e, running from a to b, without being one of
+// its ends.
+bool near_segment(const edge_ref& e, const geo_point& a, const geo_point& b, const geo_point& c,
+                  double reach) {
+  if (c.x < e.min_x || c.x > e.max_x || c.y < e.min_y || c.y > e.max_y) return false;
+  if (c == a || c == b) return false;
+  const double dx = b.x - a.x, dy = b.y - a.y, wx = c.x - a.x, wy = c.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  // Off the edge's line by more than reach: the usual case, without a division.
+  const double across = dx * wy - dy * wx;
+  if (across * across > reach * reach * len2) return false;
+  const double t = len2 > 0 ? std::clamp((wx * dx + wy * dy) / len2, 0.0, 1.0) : 0.0;
+  const double ex = wx - t * dx, ey = wy - t * dy;
+  return ex * ex + ey * ey <= reach * reach;
+}
+
+struct box {
+  double min_x = INFINITY, max_x = -INFINITY, min_y = INFINITY, max_y = -INFINITY;
+};
+
+box bounds(const std::vector<ring>& rings) {
+  box b;
+  for (const ring& r : rings)
+    for (const geo_point& p : r) {
+      b.min_x = std::min(b.min_x, p.x);
+      b.max_x = std::max(b.max_x, p.x);
+      b.min_y = std::min(b.min_y, p.y);
+      b.max_y = std::max(b.max_y, p.y);
+    }
+  return b;
+}
+
+// The edges of the rings whose boxes, grown by `reach`, meet `within`;
+// numbered from ring `base` on.
+void add_edges(const std::vector<ring>& rings, uint32_t base, double reach, const box& within,
+               std::vector<edge_ref>& edges) {
+  for (uint32_t r = 0; r < rings.size(); ++r)
+    for (uint32_t i = 0; i < rings[r].size(); ++i) {
+      const geo_point& p = rings[r][i];
+      const geo_point& q = edge_end(rings[r], i);
+      const edge_ref e{std::min(p.x, q.x) - reach, std::max(p.x, q.x) + reach,
+                       std::min(p.y, q.y) - reach, std::max(p.y, q.y) + reach, base + r, i};
+      if (e.max_x >= within.min_x && e.min_x <= within.max_x && e.max_y >= within.min_y &&
+          e.min_y <= within.max_y)
+        edges.push_back(e);
+    }
+}
+
+// Calls meet(e, o) for every two edges whose boxes overlap and is true as
+// soon as one call is; with `across`, only for edges of rings on different
+// sides of `first_other` (rings numbered below it against those from it on).
+// A sweep along x keeps, per side, the edges whose x ranges overlap the
+// current one.
+template <class Meet>
+bool any_pair_meets(std::vector<edge_ref>& edges, bool across, uint32_t first_other, Meet meet) {
+  std::sort(edges.begin(), edges.end(),
+            [](const edge_ref& x, const edge_ref& y) { return x.min_x < y.min_x; });
+  std::vector<const edge_ref*> active[2];
+  for (const edge_ref& e : edges) {
+    const int side = across && e.ring >= first_other ? 1 : 0;
+    std::vector<const edge_ref*>& met = active[across ? 1 - side : 0];
+    size_t keep = 0;
+    for (const edge_ref* o : met)
+      if (o->max_x >= e.min_x) met[keep++] = o;
+    met.resize(keep);
+    for (const edge_ref* o : met)
+      if (o->max_y >= e.min_y && o->min_y <= e.max_y && meet(e, *o)) return true;
+    active[side].push_back(&e);
+  }
+  return false;
+}
+
 // True when no two edges of the rings meet, except consecutive edges of one
 // ring at their shared vertex: every ring is simple and no two rings touch,
-// so nesting alone decides shells and holes. A sweep along x keeps the
-// edges whose x ranges overlap the current one.
+// so nesting alone decides shells and holes.
 bool cleanly_nested(const std::vector<ring>& rings) {
   std::vector<edge_ref> edges;
-  for (uint32_t r = 0; r < rings.size(); ++r) {
-    const ring& g = rings[r];
-    for (uint32_t i = 0; i < g.size(); ++i) {
-      const geo_point& a = g[i];
-      const geo_point& b = g[i + 1 == g.size() ? 0 : i + 1];
-      edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
-                       std::max(a.y, b.y), r, i});
-    }
-  }
-  std::sort(edges.begin(), edges.end(),
-            [](const edge_ref& a, const edge_ref& b) { return a.min_x < b.min_x; });
-  std::vector<const edge_ref*> active;
-  for (const edge_ref& e : edges) {
-    size_t keep = 0;
-    for (const edge_ref* o : active)
-      if (o->max_x >= e.min_x) active[keep++] = o;
-    active.resize(keep);
+  add_edges(rings, 0, 0.0, box{-INFINITY, INFINITY, -INFINITY, INFINITY}, edges);
+  return !any_pair_meets(edges, false, 0, [&](const edge_ref& e, const edge_ref& o) {
     const ring& g = rings[e.ring];
     const geo_point& p1 = g[e.index];
-    const geo_point& p2 = g[e.index + 1 == g.size() ? 0 : e.index + 1];
-    for (const edge_ref* o : active) {
-      if (o->max_y < e.min_y || o->min_y > e.max_y) continue;
-      const ring& h = rings[o->ring];
-      const geo_point& q1 = h[o->index];
-      const geo_point& q2 = h[o->index + 1 == h.size() ? 0 : o->index + 1];
-      if (o->ring == e.ring) {
-        const uint32_t n = static_cast<uint32_t>(g.size());
-        const bool next = (e.index + 1) % n == o->index;  // e ends where o starts
-        const bool prev = (o->index + 1) % n == e.index;  // o ends where e starts
-        if (next || prev) {
-          // Consecutive edges meet only at the shared vertex unless they fold
-          // back along each other; a ring of 3 points is both at once.
-          const geo_point& far_o = next ? q2 : q1;
-          const geo_point& far_e = next ? p1 : p2;
-          if ((orient(p1, p2, far_o) == 0 && on_segment(p1, p2, far_o)) ||
-              (orient(q1, q2, far_e) == 0 && on_segment(q1, q2, far_e)))
-            return false;
-          continue;
-        }
+    const geo_point& p2 = edge_end(g, e.index);
+    const ring& h = rings[o.ring];
+    const geo_point& q1 = h[o.index];
+    const geo_point& q2 = edge_end(h, o.index);
+    if (o.ring == e.ring) {
+      const uint32_t n = static_cast<uint32_t>(g.size());
+      const bool next = (e.index + 1) % n == o.index;  // e ends where o starts
+      const bool prev = (o.index + 1) % n == e.index;  // o ends where e starts
+      if (next || prev) {
+        // Consecutive edges meet only at the shared vertex unless they fold
+        // back along each other; a ring of 3 points is both at once.
+        const geo_point& far_o = next ? q2 : q1;
+        const geo_point& far_e = next ? p1 : p2;
+        return (orient(p1, p2, far_o) == 0 && on_segment(p1, p2, far_o)) ||
+               (orient(q1, q2, far_e) == 0 && on_segment(q1, q2, far_e));
       }
-      if (segments_meet(p1, p2, q1, q2)) return false;
     }
-    active.push_back(&e);
-  }
-  return true;
+    return segments_meet(p1, p2, q1, q2);
+  });
 }
 
 }  // namespace
 
+bool borders_touch(const std::vector<ring>& a, const std::vector<ring>& b, double reach) {
+  // Ring numbers of b follow those of a.
+  const uint32_t first_b = static_cast<uint32_t>(a.size());
+  std::vector<edge_ref> edges;
+  // Only edges that reach into the other side's box can be near it.
+  add_edges(a, 0, reach, bounds(b), edges);
+  add_edges(b, first_b, reach, bounds(a), edges);
+  auto ring_of = [&](uint32_t r) -> const ring& { return r < first_b ? a[r] : b[r - first_b]; };
+  return any_pair_meets(edges, true, first_b, [&](const edge_ref& e, const edge_ref& o) {
+    const ring& g = ring_of(e.ring);
+    const geo_point& p1 = g[e.index];
+    const geo_point& p2 = edge_end(g, e.index);
+    const ring& h = ring_of(o.ring);
+    const geo_point& q1 = h[o.index];
+    const geo_point& q2 = edge_end(h, o.index);
+    return near_segment(e, p1, p2, q1, reach) || near_segment(e, p1, p2, q2, reach) ||
+           near_segment(o, q1, q2, p1, reach) || near_segment(o, q1, q2, p2, reach);
+  });
+}
+
 namespace {
 
 double snap(double v, double grid) {
+  if (grid == 0) return v;
   const double k = v / grid;
   // Beyond 2^52 grid steps the double is already coarser than the grid.
   return std::fabs(k) < 4503599627370496.0 ? std::nearbyint(k) * grid : v;

@@ -9,36 +9,19 @@
 #include <vector>
 
 #include "platform/clip/clip_ring.h"
+#include "platform/clip/tests/clip_test_util.h"
 
 namespace platform {
 namespace {
+
+using test::area;
+using test::holes;
+using test::poly;
 
 vertex_list ring(std::vector<geo_point> pts) { return vertex_list{std::move(pts)}; }
 
 vertex_list rect(double x1, double y1, double x2, double y2) {
   return ring({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
-}
-
-polygon poly(std::vector<vertex_list> rings, std::vector<int32_t> flags = {}) {
-  polygon p;
-  for (size_t i = 0; i < rings.size(); ++i)
-    p.add_contour(std::move(rings[i]), i < flags.size() ? flags[i] : 0);
-  return p;
-}
-
-double area(const polygon& p) {
-  double a = 0;
-  for (int32_t i = 0; i < p.count(); ++i) {
-    double r = ring_trapezoid_area(p.contour[i].points.data(), p.contour[i].points.size());
-    a += p.hole[i] ? -r : r;
-  }
-  return a;
-}
-
-int holes(const polygon& p) {
-  int n = 0;
-  for (int32_t f : p.hole) n += f != 0;
-  return n;
 }
 
 struct clip_case {
