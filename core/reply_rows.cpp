@@ -135,6 +135,9 @@ bool fit_kind(geometry_kind want, geometry_kind got, geometry_value& g) {
 bool recordset::read_bin_store(bin_store& in, std::string_view mapping,
                                const std::vector<typed_value>& columns, uint32_t rows) {
   const int32_t ncols = int32_t(columns.size());
+  // Rows of a reply without columns take no bytes: their count is all the
+  // peer says, so it makes no records (else four billion empty ones).
+  if (ncols == 0) return true;
   const bool geometry_column = ncols > 0 && columns[0].type == code_geometry;
   const int32_t first_value = geometry_column ? 1 : 0;
 
@@ -160,14 +163,13 @@ bool recordset::read_bin_store(bin_store& in, std::string_view mapping,
   slot_ids_.reserve(room);
   const int32_t key0 = key_column(0), key1 = key_column(1);
 
-  // A row takes at least one byte when the reply has any column. Once the
-  // payload is spent, the rows left could only be dropped (or, without a
-  // geometry column, become empty records): stop, so that a row count
-  // beyond the payload cannot make millions of empty records.
-  const bool rows_take_bytes = ncols > 0;
+  // Every row takes at least one byte. Once the payload is spent, the rows
+  // left could only be dropped (or, without a geometry column, become empty
+  // records): stop, so that a row count beyond the payload cannot make
+  // millions of empty records.
   bool cut = false;
   for (uint32_t row = 0; row < rows; ++row) {
-    if (rows_take_bytes && in.remaining() == 0) {
+    if (in.remaining() == 0) {
       cut = true;
       break;
     }

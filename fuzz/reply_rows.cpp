@@ -1,6 +1,6 @@
 // Reply rows loaded into a recordset, with and without a mapping text.
 // Input: u8 geometry kind of the recordset (mod 5), u8 flags (bit 0: key
-// indexes on S), u8-counted reply column type codes (at least one column;
+// indexes on S), u8-counted reply column type codes (possibly none;
 // a type byte's bit 7 sets the column's flags to 0xFF), u8-counted mapping
 // text (empty: none), u32 announced rows, then the rows.
 #include <cstdint>
@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view mapping = in.piece();
   const uint32_t rows = in.u32();
   const std::string_view payload = in.rest();
-  if (types.empty()) return 0;  // a reply without columns carries no rows to read
   std::vector<typed_value> columns;
   for (char t : types) {
     typed_value v(int32_t(uint8_t(t) & 0x7F));

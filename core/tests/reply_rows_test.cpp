@@ -260,6 +260,13 @@ TEST(ReplyRows, AnnouncedRowsBeyondThePayload) {
   store.attach(p.b.data(), uint32_t(p.b.size()));
   EXPECT_FALSE(rs.read_bin_store(store, "", columns({3, 2}), 1));
   EXPECT_EQ(rs.count(), 1);
+
+  // Rows of a reply without columns take no bytes, so only the count speaks
+  // for them: nothing is made of it.
+  recordset bare(geometry_kind::none, "t", "A STRING(9)");
+  bin_store empty(0);
+  EXPECT_TRUE(bare.read_bin_store(empty, "", {}, 0xFFFEFFFFu));
+  EXPECT_EQ(bare.count(), 0);
 }
 
 TEST(ReplyRows, KeysAndCallbacksDuringLoad) {
