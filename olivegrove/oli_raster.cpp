@@ -1,0 +1,49 @@
+#include "olivegrove/oli_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmo::olive {
+
+oli_buffer* oli_create_buffer(int32_t side) {
+  const int32_t s = side > 0 ? side : int32_t(OLI_DEFAULT_SIDE);
+  auto* b = new oli_buffer{platform::gfx::MonoBitmap(s, s), {}, side > 0 ? side : 0};
+  b->snapshot.resize(b->raster.size_bytes());
+  return b;
+}
+
+void oli_release_buffer(oli_buffer* b) { delete b; }
+
+bool oli_prepare_trees(const oli_trees& trees, std::vector<oli_tree_entry>& entries,
+                       oli_raster_transform& t) {
+  entries.clear();
+  if (trees.count <= 0 || !trees.points) return false;
+  double x1 = trees.points[0].x, y1 = trees.points[0].y, x2 = x1, y2 = y1;
+  for (int32_t i = 0; i < trees.count; ++i) {
+    const ntt_point& p = trees.points[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    x1 = std::min(x1, p.x), y1 = std::min(y1, p.y);
+    x2 = std::max(x2, p.x), y2 = std::max(y2, p.y);
+  }
+  t.set_boxes(x1 - kMargin, y1 - kMargin, x2 + kMargin, y2 + kMargin);
+  entries.reserve(size_t(trees.count));
+  for (int32_t i = 0; i < trees.count; ++i) {
+    const ntt_point r = t.to_raster(trees.points[i].x, trees.points[i].y);
+    entries.push_back({r.x, r.y, 0});
+  }
+  return true;
+}
+
+int64_t oli_fitting_side(const oli_raster_transform& t) {
+  const double side = std::ceil(std::max(t.w, t.h));
+  return side > double(INT32_MAX) ? INT64_MAX : int64_t(side);
+}
+
+bool oli_buffer_fits(const oli_buffer& b, const oli_raster_transform& t) {
+  const double side = b.raster.width();
+  const double w = std::trunc(t.w), h = std::trunc(t.h);
+  if (b.requested_side == 0) return w + 64 <= side && h + 33 <= side;  // room for the frame
+  return w <= side && h <= side;
+}
+
+}  // namespace velmo::olive
