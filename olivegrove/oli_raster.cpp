@@ -12,6 +12,13 @@ oli_buffer* oli_create_buffer(int32_t side) {
   return b;
 }
 
+oli_buffer* oli_create_fitting_buffer(const oli_raster_transform& t) {
+  const int w = int(std::ceil(t.w)), h = int(std::ceil(t.h));
+  auto* b = new oli_buffer{platform::gfx::MonoBitmap(w, h), {}, std::max(w, h)};
+  b->snapshot.resize(b->raster.size_bytes());
+  return b;
+}
+
 void oli_release_buffer(oli_buffer* b) { delete b; }
 
 bool oli_prepare_trees(const oli_trees& trees, std::vector<oli_tree_entry>& entries,
@@ -40,10 +47,10 @@ int64_t oli_fitting_side(const oli_raster_transform& t) {
 }
 
 bool oli_buffer_fits(const oli_buffer& b, const oli_raster_transform& t) {
-  const double side = b.raster.width();
   const double w = std::trunc(t.w), h = std::trunc(t.h);
-  if (b.requested_side == 0) return w + 64 <= side && h + 33 <= side;  // room for the frame
-  return w <= side && h <= side;
+  const double bw = b.raster.width(), bh = b.raster.height();
+  if (b.requested_side == 0) return w + 64 <= bw && h + 33 <= bh;  // room for the frame
+  return w <= bw && h <= bh;
 }
 
 }  // namespace velmo::olive

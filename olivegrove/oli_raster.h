@@ -23,7 +23,7 @@ namespace velmo::olive {
 inline constexpr double kPixelsPerUnit = 4.0;
 inline constexpr double kMargin = 44.0;  // map units round the trees
 
-// side 0 gives OLI_DEFAULT_SIDE.
+// A square buffer; side 0 gives OLI_DEFAULT_SIDE, with the frame.
 oli_buffer* oli_create_buffer(int32_t side);
 void oli_release_buffer(oli_buffer* b);
 
@@ -60,6 +60,11 @@ bool oli_prepare_trees(const oli_trees& trees, std::vector<oli_tree_entry>& entr
 // The side of a raster of its own for the transform's box: the ceiling of
 // the larger of its raster width and height.
 int64_t oli_fitting_side(const oli_raster_transform& t);
+// A buffer of its own for the box, no larger than the box needs: as wide and
+// high as the box (the part of a square raster beyond the scanned area
+// changes nothing but the time the exterior fill takes). The caller checks
+// oli_fitting_side against the cap first.
+oli_buffer* oli_create_fitting_buffer(const oli_raster_transform& t);
 
 // Whether a buffer can take the transform's box: the scanned area, and on a
 // default buffer the frame of the exterior fill too.

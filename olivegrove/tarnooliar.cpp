@@ -78,7 +78,7 @@ int32_t get_footprint(oli_buffer* buffer, double* radius, const oli_params& p,
   if (!buffer || !oli_buffer_fits(*buffer, t)) {
     const int64_t side = oli_fitting_side(t);
     if (side > OLI_MAX_RASTER_SIDE) return OLI_RASTER_TOO_LARGE;
-    own.reset(oli_create_buffer(int32_t(side)));
+    own.reset(oli_create_fitting_buffer(t));
     buffer = own.get();
   }
 
