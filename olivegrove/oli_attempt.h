@@ -1,4 +1,5 @@
 // Inside the footprint library: one tracing attempt at a given radius.
+// Uses only its arguments; the buffer belongs to the attempt while it runs.
 #pragma once
 
 #include <cstdint>

@@ -5,18 +5,24 @@
 
 namespace velmo::olive {
 
+namespace {
+
+oli_buffer* make_buffer(int w, int h, int32_t requested_side) {
+  auto* b = new oli_buffer{platform::gfx::MonoBitmap(w, h), {}, requested_side};
+  b->snapshot.reserve(b->raster.size_bytes());
+  return b;
+}
+
+}  // namespace
+
 oli_buffer* oli_create_buffer(int32_t side) {
   const int32_t s = side > 0 ? side : int32_t(OLI_DEFAULT_SIDE);
-  auto* b = new oli_buffer{platform::gfx::MonoBitmap(s, s), {}, side > 0 ? side : 0};
-  b->snapshot.resize(b->raster.size_bytes());
-  return b;
+  return make_buffer(s, s, side > 0 ? side : 0);
 }
 
 oli_buffer* oli_create_fitting_buffer(const oli_raster_transform& t) {
   const int w = int(std::ceil(t.w)), h = int(std::ceil(t.h));
-  auto* b = new oli_buffer{platform::gfx::MonoBitmap(w, h), {}, std::max(w, h)};
-  b->snapshot.resize(b->raster.size_bytes());
-  return b;
+  return make_buffer(w, h, std::max(w, h));
 }
 
 void oli_release_buffer(oli_buffer* b) { delete b; }

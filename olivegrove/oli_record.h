@@ -1,6 +1,6 @@
 // Inside the footprint library: building and releasing its result record
 // (layout in core/ntt_geometry.h). Every block comes from malloc and is
-// released only by oli_free_geometry.
+// released only by oli_free_geometry. No shared state.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,5 @@
 // Inside the footprint library: rings back to map units, simplified, and
-// the footprint area.
+// the footprint area. Pure functions over their arguments.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Inside the footprint library: tracing the regions of one colour of the
-// raster into rings along the pixel edges.
+// raster into rings along the pixel edges. Works on the buffer it is given
+// and nothing else; one pass per buffer at a time.
 #pragma once
 
 #include <cstdint>
