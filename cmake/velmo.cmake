@@ -36,3 +36,36 @@ function(velmo_tests name)
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# Programs and the shared objects they load by absolute path from their own
+# folder share one folder of the build tree.
+set(VELMO_PROGRAM_DIR ${PROJECT_BINARY_DIR}/bin)
+
+# velmo_shared_object(NAME [DEPS ...] [TEST_DEPS ...])
+#   The shared object NAME.so (no "lib" prefix) of every *.cpp in the calling
+#   folder, written to VELMO_PROGRAM_DIR. Only symbols marked with default
+#   visibility are exported. The same objects form NAME_objects, which the
+#   tests link to reach the internals; the tests/ program NAME_tests runs
+#   from VELMO_PROGRAM_DIR too, so it loads NAME.so the way programs do.
+function(velmo_shared_object name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name}_objects OBJECT ${srcs})
+  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_objects PUBLIC ${ARG_DEPS})
+  set_target_properties(${name}_objects PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  add_library(${name} MODULE)
+  target_link_libraries(${name} PRIVATE ${name}_objects)
+  # What the static libraries bring stays inside.
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${VELMO_PROGRAM_DIR})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    velmo_tests(${name} DEPS ${name}_objects ${ARG_TEST_DEPS})
+    if(TARGET ${name}_tests)
+      set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMO_PROGRAM_DIR})
+      add_dependencies(${name}_tests ${name})
+    endif()
+  endif()
+endfunction()

@@ -169,8 +169,8 @@ int32_t recordset::add_ntt_geometry(const ntt_geometry& result) {
     case 5: {
       vertex_list v;
       for (int32_t i = 0; result.points && i < result.point_count; ++i) {
-        v.points.push_back(result.points[i]);
-        grow(result.points[i]);
+        v.points.push_back({result.points[i].x, result.points[i].y});
+        grow(v.points.back());
       }
       value = std::move(v);
       break;
@@ -180,8 +180,9 @@ int32_t recordset::add_ntt_geometry(const ntt_geometry& result) {
       for (int32_t i = 0; result.parts && i < result.part_count; ++i) {
         const ntt_part& part = result.parts[i];
         vertex_list ring;
-        for (int32_t k = 0; result.vertices && k < part.count; ++k) {
-          ring.points.push_back(result.vertices[part.first + k]);
+        for (int32_t k = 0; result.points && k < part.count; ++k) {
+          const ntt_point& q = result.points[part.first + k];
+          ring.points.push_back({q.x, q.y});
           grow(ring.points.back());
         }
         p.add_contour(std::move(ring), part.kind == 2 ? 1 : 0);

@@ -2,7 +2,7 @@
 // images, olive-grove footprint results) and polygon cuts against the
 // records of a polygon recordset: the recordset members add_point ...
 // subtract_records declared in core/recordset.h, plus the raster placement
-// helpers and the footprint record they read.
+// helpers. The footprint record is declared in core/ntt_geometry.h.
 //
 // Raster records are polygon records of four vertices, the image's corners
 // in the order pixel (0, 0), (0, height), (width, 0), (width, height) (not a
@@ -18,33 +18,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ntt_geometry.h"
 #include "core/recordset.h"
 
 namespace velmo {
-
-// One part of a footprint polygon: a run of the vertex array.
-struct ntt_part {
-  int32_t first;   // index of the part's first vertex
-  int32_t count;   // number of vertices
-  int16_t kind;    // 2 = hole
-};
-
-// The olive-grove footprint library's result record, as this library and
-// that one share it (plain C layout, native pointers; the library that made
-// a record frees it).
-struct ntt_geometry {
-  int32_t kind;  // 1 chain of points, 5 point list, 6 polygon
-  // kind 1: one node of the chain; every node is such a record.
-  ntt_geometry* next;
-  double x, y;
-  // kind 5
-  int32_t point_count;
-  const geo_point* points;
-  // kind 6
-  const geo_point* vertices;
-  int32_t part_count;
-  const ntt_part* parts;
-};
 
 // The four corners of the image (order above), from its world file or, when
 // the recordset is in tile-name mode and the file name (after the last '/'

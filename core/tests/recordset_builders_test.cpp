@@ -113,11 +113,12 @@ TEST_F(TempDir, RasterRecordsFromCornersWorldFilesAndTileNames) {
 
 TEST(RecordsetBuilders, FootprintResults) {
   recordset poly(geometry_kind::polygon, "fp", "A LONG");
-  geo_point verts[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {2, 2}, {4, 2}, {4, 4}};
+  ntt_point verts[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {2, 2}, {4, 2}, {4, 4}};
   ntt_part parts[] = {{0, 4, 0}, {4, 3, 2}};
   ntt_geometry g{};
   g.kind = 6;
-  g.vertices = verts;
+  g.points = verts;
+  g.point_count = 7;
   g.part_count = 2;
   g.parts = parts;
   int32_t id = poly.add_ntt_geometry(g);
@@ -141,6 +142,14 @@ TEST(RecordsetBuilders, FootprintResults) {
   recordset pts(geometry_kind::point, "p", "");
   pts.add_ntt_geometry(n1);
   EXPECT_EQ(std::get<geo_point>(*pts.geometry_at(0)), (geo_point{1, 1}));
+  ntt_geometry list{};
+  list.kind = 5;
+  list.points = verts;
+  list.point_count = 3;
+  recordset multi(geometry_kind::line, "m", "");
+  ASSERT_EQ(multi.add_ntt_geometry(list), 1);
+  EXPECT_EQ(std::get<vertex_list>(*multi.geometry_at(0)).points,
+            (std::vector<geo_point>{{0, 0}, {10, 0}, {10, 10}}));
   ntt_geometry odd{};
   odd.kind = 3;
   EXPECT_EQ(pts.add_ntt_geometry(odd), 0);

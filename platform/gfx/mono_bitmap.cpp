@@ -32,6 +32,12 @@ void MonoBitmap::set_span(int y, int x0, int x1, bool value) {
   for (int x = x0; x <= x1; ++x) set_pixel(x, y, value);
 }
 
+void MonoBitmap::fill_rect(int x0, int y0, int x1, int y1, bool value) {
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, height_);
+  for (int y = y0; y < y1; ++y) set_span(y, x0, x1 - 1, value);
+}
+
 void MonoBitmap::draw_line(double x0, double y0, double x1, double y1, double width, bool value) {
   if (width <= 1.0) {
     // Bresenham over the rounded end points.

@@ -31,6 +31,9 @@ class MonoBitmap {
   bool get_pixel(int x, int y) const;
   void set_pixel(int x, int y, bool value);
 
+  // Paints the pixels x0 <= x < x1, y0 <= y < y1 (clipped to the bitmap).
+  void fill_rect(int x0, int y0, int x1, int y1, bool value = true);
+
   // Every pixel whose centre lies within width / 2 of the segment (so the ends
   // are semicircles); widths of 1 or less draw a one-pixel line that includes
   // both end points.

@@ -74,3 +74,20 @@ TEST(MonoBitmap, DiagonalGapLeaksOnlyWithCornerNeighbours) {
   EXPECT_EQ(b.flood_fill(0, 0, true), 1);
   EXPECT_EQ(c.flood_fill(0, 0, true, true), 2);
 }
+
+TEST(MonoBitmap, FillRectIsHalfOpenAndClipped) {
+  gfx::MonoBitmap b(40, 10);
+  b.fill_rect(30, 2, 70, 4, true);  // runs off the right edge
+  b.fill_rect(-5, -5, 2, 1, true);  // and off the top-left corner
+  int64_t set = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x) set += b.get_pixel(x, y);
+  EXPECT_EQ(set, 10 * 2 + 2 * 1);
+  EXPECT_TRUE(b.get_pixel(39, 3));
+  EXPECT_FALSE(b.get_pixel(29, 3));
+  EXPECT_FALSE(b.get_pixel(35, 4));
+  EXPECT_EQ(b.data()[b.stride() * 2 + 4], 0xFF);
+  EXPECT_EQ(b.data()[b.stride() * 2 + 5], 0x00);  // the row's padding stays clear
+  b.fill_rect(5, 5, 5, 9, true);                  // empty
+  EXPECT_FALSE(b.get_pixel(5, 5));
+}
