@@ -2,6 +2,8 @@
 
 #include "mapctl/layer_env.h"
 
+#include <iterator>
+
 #include "core/record_schema.h"
 #include "core/text_utils.h"
 #include "mapctl/entry_text.h"
@@ -31,6 +33,72 @@ bool* named_flag(map_layer& layer, std::string_view value) {
 
 std::u16string on_off(bool on) { return on ? u"on" : u"off"; }
 
+// drawing_polygon_cut values by mode number.
+constexpr std::string_view kCutModes[] = {"off", "cut_drawn", "cut_layer"};
+
+// The plain numeric values of the recordset, by key; `reported` tells
+// whether get_layer_env answers the key.
+template <class T>
+struct numeric_key {
+  std::string_view key;
+  T recordset::*field;
+  bool reported;
+};
+
+constexpr numeric_key<double> kDoubleKeys[] = {
+    {"draw_rect_window", &recordset::draw_rect_window, false},
+    {"edit_scale_max", &recordset::edit_scale_max, true},
+    {"line_buffer_size", &recordset::line_buffer_size, true},
+    {"deltax", &recordset::deltax, true},
+    {"deltay", &recordset::deltay, true},
+};
+constexpr numeric_key<float> kFloatKeys[] = {
+    {"contrast_factor", &recordset::contrast_factor, true},
+    {"gamma_factor", &recordset::gamma_factor, true},
+    {"saturation_factor", &recordset::saturation_factor, true},
+    {"brightness_factor", &recordset::brightness_factor, true},
+    {"transparency_factor", &recordset::transparency_factor, true},
+};
+constexpr numeric_key<int32_t> kIntKeys[] = {
+    {"raster_x_costant", &recordset::raster_x_constant, true},
+    {"raster_y_costant", &recordset::raster_y_constant, true},
+};
+
+template <class T, size_t N>
+const numeric_key<T>* find_key(const numeric_key<T> (&table)[N], std::string_view key) {
+  for (const numeric_key<T>& k : table)
+    if (k.key == key) return &k;
+  return nullptr;
+}
+
+// Sets a numeric value named by the (lower-cased) key; false for another key.
+bool set_numeric(recordset& rs, std::string_view key, std::string_view value) {
+  if (auto* k = find_key(kDoubleKeys, key)) {
+    rs.*(k->field) = text_to_double(value);
+  } else if (auto* f = find_key(kFloatKeys, key)) {
+    rs.*(f->field) = string_to_float(value);
+  } else if (auto* i = find_key(kIntKeys, key)) {
+    rs.*(i->field) = string_to_int(value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The answer for a numeric key get_layer_env reports; false for another key.
+bool get_numeric(const recordset& rs, std::string_view key, std::u16string& answer) {
+  if (auto* k = find_key(kDoubleKeys, key); k && k->reported) {
+    answer = double_to_wtext(rs.*(k->field));
+  } else if (auto* f = find_key(kFloatKeys, key)) {
+    answer = to_wide(float_to_string(rs.*(f->field)));
+  } else if (auto* i = find_key(kIntKeys, key)) {
+    answer = int_to_wstring(rs.*(i->field));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void apply_env_entry(map_control& control, map_layer& layer, std::string_view key_text,
@@ -52,40 +120,17 @@ void apply_env_entry(map_control& control, map_layer& layer, std::string_view ke
     pickable_flag(layer) = on;
   } else if (key == "is" || key == "is_not") {
     if (bool* flag = named_flag(layer, value)) *flag = key == "is";
-  } else if (key == "draw_rect_window") {
-    rs.draw_rect_window = text_to_double(value);
   } else if (key == "drawing_polygon_cut") {
-    if (is_word(value, "off")) rs.drawing_polygon_cut = 0;
-    if (is_word(value, "cut_drawn")) rs.drawing_polygon_cut = 1;
-    if (is_word(value, "cut_layer")) rs.drawing_polygon_cut = 2;
-  } else if (key == "edit_scale_max") {
-    rs.edit_scale_max = text_to_double(value);
+    for (uint8_t mode = 0; mode < std::size(kCutModes); ++mode)
+      if (is_word(value, kCutModes[mode])) rs.drawing_polygon_cut = mode;
   } else if (key == "lock_edit") {
     rs.lock_edit = on;
   } else if (key == "raster_tolm_format") {
     rs.raster_tile_name_mode = on ? 1 : 0;
   } else if (key == "raster_transparent") {
     rs.raster_transparent = on ? 1 : 0;
-  } else if (key == "raster_x_costant") {
-    rs.raster_x_constant = string_to_int(value);
-  } else if (key == "raster_y_costant") {
-    rs.raster_y_constant = string_to_int(value);
-  } else if (key == "line_buffer_size") {
-    rs.line_buffer_size = text_to_double(value);
-  } else if (key == "contrast_factor") {
-    rs.contrast_factor = string_to_float(value);
-  } else if (key == "gamma_factor") {
-    rs.gamma_factor = string_to_float(value);
-  } else if (key == "saturation_factor") {
-    rs.saturation_factor = string_to_float(value);
-  } else if (key == "brightness_factor") {
-    rs.brightness_factor = string_to_float(value);
-  } else if (key == "transparency_factor") {
-    rs.transparency_factor = string_to_float(value);
-  } else if (key == "deltax") {
-    rs.deltax = text_to_double(value);
-  } else if (key == "deltay") {
-    rs.deltay = text_to_double(value);
+  } else {
+    set_numeric(rs, key, value);
   }
 }
 
@@ -118,32 +163,18 @@ std::u16string map_control::get_layer_env(std::string_view layer_name, std::stri
   if (key == "externalid") return int_to_wstring(layer.external_id);
   if (key == "snap") return on_off(snap_flag(layer));
   if (key == "pickable") return on_off(pickable_flag(layer));
-  if (key == "drawing_polygon_cut") {
-    switch (rs.drawing_polygon_cut) {
-      case 0: return u"off";
-      case 1: return u"cut_drawn";
-      case 2: return u"cut_layer";
-      default: return u"null";
-    }
-  }
-  if (key == "edit_scale_max") return double_to_wtext(rs.edit_scale_max);
+  if (key == "drawing_polygon_cut")
+    return rs.drawing_polygon_cut < std::size(kCutModes) ? to_wide(kCutModes[rs.drawing_polygon_cut])
+                                                          : u"null";
   if (key == "lock_edit") return on_off(rs.lock_edit);
   if (key == "current") return current_layer ? to_wide(current_layer->name) : u"null";
   if (starts_with(key, "raster")) {
     if (key == "raster_tolm_format") return on_off(rs.raster_tile_name_mode != 0);
     if (key == "raster_transparent") return on_off(rs.raster_transparent != 0);
-    if (key == "raster_x_costant") return int_to_wstring(rs.raster_x_constant);
-    if (key == "raster_y_costant") return int_to_wstring(rs.raster_y_constant);
-    return u"null";
+    std::u16string answer;
+    return get_numeric(rs, key, answer) ? answer : u"null";
   }
-  if (key == "line_buffer_size") return double_to_wtext(rs.line_buffer_size);
-  if (key == "contrast_factor") return to_wide(float_to_string(rs.contrast_factor));
-  if (key == "gamma_factor") return to_wide(float_to_string(rs.gamma_factor));
-  if (key == "saturation_factor") return to_wide(float_to_string(rs.saturation_factor));
-  if (key == "brightness_factor") return to_wide(float_to_string(rs.brightness_factor));
-  if (key == "transparency_factor") return to_wide(float_to_string(rs.transparency_factor));
-  if (key == "deltax") return double_to_wtext(rs.deltax);
-  if (key == "deltay") return double_to_wtext(rs.deltay);
+  if (std::u16string answer; get_numeric(rs, key, answer)) return answer;
   if (key == "maxkey") return to_wide(ulong_to_string(rs.last_id()));
   if (key == "descriptor") return rs.schema() ? to_wide(rs.schema()->name()) : u"null";
   if (key == "is.pickable") return on_off(layer.is_pickable());

@@ -11,7 +11,9 @@
 // (control_callbacks.cpp), layers and their registry
 // (layer_registry.cpp), layer environment (layer_env.cpp), options
 // (control_options.cpp), servers, clients and server status
-// (control_servers.cpp).
+// (control_servers.cpp). Beside it: the layer object (map_layer.h), entry
+// texts (entry_text.h), captions (captions.h), client entries
+// (client_entry.h) and the store filler (store_filler.h).
 //
 // Layer names are kept in ascending byte order (the draw order). Look-up
 // (find_layer): an empty name is the current layer, a name equal to the
@@ -119,8 +121,10 @@ class map_control {
   bool select_layer(std::string_view name);
   // Makes the data layer and its "_picked" selection layer, or only selects
   // the layer when one answers to the name; the layer, now current. A
-  // layer named "svc:..." or of kind none is made not pickable. A
-  // non-empty source binds its recordset (bind_layer_recordset).
+  // layer named "svc:..." or of kind none is made not pickable through
+  // set_env("is_not:pickable"), which tells slot 9. A non-empty source
+  // binds its recordset (bind_layer_recordset). The recordset's change
+  // callback is on_layer_changed.
   map_layer* add_layer(std::string_view name, geometry_kind kind, std::string_view source = {});
   // A selection layer of that name over the data layer's recordset (made
   // when missing); null when the data layer does not exist.
