@@ -16,7 +16,9 @@
 // nothing, frees the geometry), so the maps never go out of step.
 //
 // Ownership: the recordset owns its records, geometries, string pool,
-// indexes, R-tree and (when it built it) its schema. Registered pick sets
+// indexes, R-tree, its two store filler setups and (when it built it) its
+// schema; a schema given by set_schema and the source description are
+// shared with whoever else holds them. Registered pick sets
 // are not owned: they are emptied on clear, lose removed ids, and are
 // detached when the recordset is destroyed.
 // Thread-safety: none; one thread (the UI thread). The change callback runs
@@ -37,6 +39,7 @@
 #include "core/object_pool.h"
 #include "core/record.h"
 #include "core/record_schema.h"
+#include "core/recordset_source.h"
 #include "core/rtree.h"
 
 namespace velmo {
@@ -169,6 +172,21 @@ class recordset {
   void subtract_polygon(const polygon& p);
   void subtract_records(const std::set<int32_t>& ids);
 
+  // ---- schema, server source and store fillers (recordset_source.cpp) ----
+  // Makes the schema the column definition of the records, sharing its
+  // ownership. Records already held are laid out anew by it: their values
+  // are dropped, their geometry, box and label point kept; the key indexes
+  // are rebuilt. Null leaves the recordset without columns.
+  void set_schema(std::shared_ptr<record_schema> schema);
+  // Keeps the source and prepares the first store filler to write records
+  // in the source's layout: a constant per source column (a copy of the
+  // column's value under its name) and the field list "c:A,c:B,...".
+  void bind_source(std::shared_ptr<const source_description> source);
+  const source_description* source() const { return source_.get(); }
+  // Store filler setup 0 or 1.
+  filler_setup& filler(int i) { return fillers_[i == 0 ? 0 : 1]; }
+  const filler_setup& filler(int i) const { return fillers_[i == 0 ? 0 : 1]; }
+
   // ---- access ----
   const std::string& name() const { return name_; }
   geometry_kind kind() const { return kind_; }
@@ -228,6 +246,9 @@ class recordset {
   geometry_kind kind_;
   record_schema* schema_ = nullptr;
   std::unique_ptr<record_schema> owned_schema_;
+  std::shared_ptr<record_schema> shared_schema_;
+  std::shared_ptr<const source_description> source_;
+  filler_setup fillers_[2];
   bool interior_label_point_ = true;
   int32_t label_search_steps_ = 2;
   uint32_t last_id_ = 0;
