@@ -124,6 +124,12 @@ bool nmea_assembler::feed(char byte) {
   return false;
 }
 
+uint8_t nmea_checksum(std::string_view text) {
+  uint8_t sum = 0;
+  for (char c : text) sum ^= static_cast<uint8_t>(c);
+  return sum;
+}
+
 nmea_sentence decode_nmea(std::string_view s) {
   nmea_sentence out;
   if (s.empty() || s[0] != '$') return out;
@@ -131,9 +137,7 @@ nmea_sentence decode_nmea(std::string_view s) {
   if (star == std::string_view::npos || s.size() < star + 3) return out;
   const int hi = hex_value(s[star + 1]), lo = hex_value(s[star + 2]);
   if (hi < 0 || lo < 0) return out;
-  unsigned sum = 0;
-  for (size_t k = 1; k < star; ++k) sum ^= static_cast<unsigned char>(s[k]);
-  if (sum != unsigned(hi * 16 + lo)) return out;
+  if (nmea_checksum(s.substr(1, star - 1)) != hi * 16 + lo) return out;
 
   const std::string_view body = s.substr(0, star);
   size_t filled = body.size();

@@ -57,6 +57,9 @@ struct nmea_sentence {
   GsvMessage gsv;
 };
 
+// The checksum of the text between "$" and "*": the XOR of its bytes.
+uint8_t nmea_checksum(std::string_view text);
+
 // Decodes one sentence as nmea_assembler gives it (the line end optional).
 nmea_sentence decode_nmea(std::string_view sentence);
 

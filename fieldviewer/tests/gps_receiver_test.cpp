@@ -4,12 +4,12 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fieldviewer/tests/nmea_text.h"
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
 #include "platform/base/env.h"
@@ -24,14 +24,6 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 using platform::serial::line_settings;
-
-std::string nmea(std::string_view body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + std::string(body) + tail;
-}
 
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
 const std::string kVtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n";
@@ -176,15 +168,8 @@ TEST_F(GpsReceiverPty, SetUpSentencesAreWrittenWhenAsked) {
 }
 
 TEST_F(GpsReceiverPty, StopIsPromptAndPutsBackTheLineSettingsFound) {
-  line_settings start;
-  ASSERT_TRUE(pty.get_slave_line(start));
-  start.baud = 19200;
-  start.stop_bits = 2;
-  start.parity_check = true;
-  start.binary = false;
-  ASSERT_TRUE(pty.set_slave_line(start));
   line_settings found;
-  ASSERT_TRUE(pty.get_slave_line(found));
+  ASSERT_TRUE(pty.set_distinctive_line(found));
 
   CGpsReceiver gps(wide(pty.slave_path()), 0, false, seen.callbacks());
   ASSERT_TRUE(wait_running(gps));

@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fieldviewer/tests/nmea_text.h"
+
 namespace velmo::fieldviewer {
 namespace {
-
-// "$" + body + "*" + its checksum + CR LF.
-std::string nmea(std::string_view body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + std::string(body) + tail;
-}
 
 TEST(NmeaDecode, StandardGgaExample) {
   const std::string s = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";

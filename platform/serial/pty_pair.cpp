@@ -78,4 +78,14 @@ bool pty_pair::get_slave_line(line_settings& out) const { return slave_ >= 0 && 
 
 bool pty_pair::set_slave_line(const line_settings& s) { return slave_ >= 0 && detail::write_line(slave_, s); }
 
+bool pty_pair::set_distinctive_line(line_settings& now) {
+  line_settings s;
+  if (!get_slave_line(s)) return false;
+  s.baud = 19200;
+  s.stop_bits = 2;
+  s.parity_check = true;
+  s.binary = false;
+  return set_slave_line(s) && get_slave_line(now);
+}
+
 }  // namespace platform::serial

@@ -33,6 +33,11 @@ class pty_pair {
 
   bool get_slave_line(line_settings& out) const;
   bool set_slave_line(const line_settings& s);
+  // Puts the slave in settings no port is opened with (19200 baud, two stop
+  // bits, parity checking, line editing) and gives them as read back, to
+  // see them restored. (A pseudo-terminal always keeps 8 data bits and no
+  // parity, so those two cannot be set here.)
+  bool set_distinctive_line(line_settings& now);
 
  private:
   int master_ = -1;

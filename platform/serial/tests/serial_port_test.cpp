@@ -82,16 +82,8 @@ class SerialPortPty : public testing::Test {
 };
 
 TEST_F(SerialPortPty, LineSettingsChangeAndRestoreExactly) {
-  // A line in a state of its own: 19200 baud, two stop bits, parity
-  // checking, line editing. (A pseudo-terminal always keeps 8 data bits and
-  // no parity, so those two cannot be seen changing here.)
   line_settings start;
-  ASSERT_TRUE(pty.get_slave_line(start));
-  start.baud = 19200;
-  start.stop_bits = 2;
-  start.parity_check = true;
-  start.binary = false;
-  ASSERT_TRUE(pty.set_slave_line(start));
+  ASSERT_TRUE(pty.set_distinctive_line(start));
 
   line_settings found;
   ASSERT_TRUE(port.get_line(found));
