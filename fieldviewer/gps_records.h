@@ -1,18 +1,16 @@
 // The records the GPS receiver hands to its owner, one per NMEA sentence
-// kind. Each starts with its own byte size; the first three are byte-packed
-// so that the sizes are those the field viewer's records always had (72, 36,
-// 81), the satellites record (204) needs no packing. Plain values.
+// kind. Each starts with its own byte size. They never leave the process, so
+// they keep the natural layout (byte-packing them would leave doubles
+// misaligned for anyone who takes a reference to a field). Plain values.
 #pragma once
 
 #include <cstdint>
 
 namespace velmo::fieldviewer {
 
-#pragma pack(push, 1)
-
 // From GGA.
 struct GpsFixRecord {
-  int32_t size = 72;
+  int32_t size = 80;
   double time = 0;       // hhmmss.ss, UTC
   double latitude = 0;   // degrees, always taken as north
   double longitude = 0;  // degrees, always taken as east
@@ -27,7 +25,7 @@ struct GpsFixRecord {
 
 // From VTG.
 struct GpsCourseRecord {
-  int32_t size = 36;
+  int32_t size = 40;
   double course_true = 0;      // degrees
   double course_magnetic = 0;  // degrees
   double speed_knots = 0;
@@ -36,7 +34,7 @@ struct GpsCourseRecord {
 
 // From GSA.
 struct GpsDopRecord {
-  int32_t size = 81;
+  int32_t size = 88;
   char mode = 0;         // 'A' or 'M' (' ' when the field is empty)
   int32_t fix_type = 0;  // 1 none, 2 two-dimensional, 3 three-dimensional
   int32_t satellites[12] = {};  // 0 where empty
@@ -44,8 +42,6 @@ struct GpsDopRecord {
   double hdop = 0;
   double vdop = 0;
 };
-
-#pragma pack(pop)
 
 struct GpsSatellite {
   int32_t number = 0;
@@ -64,9 +60,9 @@ struct GpsSatellitesRecord {
   GpsSatellite satellites[kMaxSatellites] = {};
 };
 
-static_assert(sizeof(GpsFixRecord) == 72);
-static_assert(sizeof(GpsCourseRecord) == 36);
-static_assert(sizeof(GpsDopRecord) == 81);
+static_assert(sizeof(GpsFixRecord) == 80);
+static_assert(sizeof(GpsCourseRecord) == 40);
+static_assert(sizeof(GpsDopRecord) == 88);
 static_assert(sizeof(GpsSatellitesRecord) == 204);
 
 }  // namespace velmo::fieldviewer

@@ -15,7 +15,7 @@ TEST(NmeaDecode, StandardGgaExample) {
   ASSERT_EQ(s, nmea("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
   const nmea_sentence d = decode_nmea(s);
   ASSERT_EQ(d.kind, nmea_kind::gga);
-  EXPECT_EQ(d.fix.size, 72);
+  EXPECT_EQ(d.fix.size, int32_t(sizeof(GpsFixRecord)));
   EXPECT_EQ(d.fix.time, 123519);
   EXPECT_NEAR(d.fix.latitude, 48.1173, 1e-12);
   EXPECT_NEAR(d.fix.longitude, 11 + 31.0 / 60, 1e-12);
@@ -96,7 +96,7 @@ TEST(NmeaDecode, SentencesThatAreNotDecoded) {
 TEST(NmeaDecode, VtgAndGsa) {
   const nmea_sentence v = decode_nmea("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n");
   ASSERT_EQ(v.kind, nmea_kind::vtg);
-  EXPECT_EQ(v.course.size, 36);
+  EXPECT_EQ(v.course.size, int32_t(sizeof(GpsCourseRecord)));
   EXPECT_EQ(v.course.course_true, 54.7);
   EXPECT_EQ(v.course.course_magnetic, 34.4);
   EXPECT_EQ(v.course.speed_knots, 5.5);
@@ -104,7 +104,7 @@ TEST(NmeaDecode, VtgAndGsa) {
 
   const nmea_sentence a = decode_nmea("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n");
   ASSERT_EQ(a.kind, nmea_kind::gsa);
-  EXPECT_EQ(a.dop.size, 81);
+  EXPECT_EQ(a.dop.size, int32_t(sizeof(GpsDopRecord)));
   EXPECT_EQ(a.dop.mode, 'A');
   EXPECT_EQ(a.dop.fix_type, 3);
   const int32_t sats[12] = {4, 5, 0, 9, 12, 0, 0, 24, 0, 0, 0, 0};
