@@ -1,0 +1,99 @@
+// CGpsReceiver: a GPS receiver on a serial port.
+//
+// The constructor opens and configures the port (the requested baud rate,
+// 4800 for 0, 8 data bits, no parity, one stop bit, binary), writes the
+// receiver set-up sentences when asked, and starts a reader thread that
+// assembles NMEA sentences and hands each raw sentence and each decoded
+// record to the callbacks. Stop (or the destructor) ends the thread, which
+// restores the line settings and time-outs it found and closes the port.
+//
+// Port names: "COMn:" and the like map to devices as
+// platform/serial/port_names.h says; other names are device paths.
+//
+// Threads: the owner's thread constructs, stops and destroys the receiver.
+// The callbacks are given to the constructor, before the thread starts, and
+// never change; they run on the reader thread and get their records by
+// value, so they must hand results to other threads themselves. The position
+// callback comes at most once per position interval, measured on the
+// replaceable clock (platform/base/clock.h). Failures are shown through
+// show_message (by default a message box) on the owner's thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "fieldviewer/gps_records.h"
+#include "fieldviewer/nmea.h"
+#include "platform/serial/serial_port.h"
+
+namespace velmo::fieldviewer {
+
+struct GpsCallbacks {
+  // (longitude, latitude, satellites, altitude) of a GGA sentence.
+  std::function<void(double, double, int32_t, double)> position;
+  int32_t position_interval = 0;  // seconds between two position callbacks, at least
+  // Every sentence read, from "$" through the line feed.
+  std::function<void(const std::u16string&)> sentence;
+  std::function<void(GpsFixRecord)> fix;
+  std::function<void(GpsCourseRecord)> course;
+  std::function<void(GpsDopRecord)> precision;
+  // Once per complete GSV cycle.
+  std::function<void(GpsSatellitesRecord)> satellites;
+  // Shows one of the driver's messages ("GPS_Start failed!!" ...); unset: a
+  // message box.
+  std::function<void(const std::string&)> show_message;
+};
+
+class CGpsReceiver {
+ public:
+  enum : int32_t { kStopped = 0, kStarting = 1, kStopRequested = 2, kRunning = 3 };
+
+  CGpsReceiver(std::u16string port_name, int32_t baud, bool send_setup, GpsCallbacks callbacks = {});
+  // Stops the thread if running; shows "GPS_Stop failed!!" when the port is
+  // open and Stop fails; the thread is joined in every case.
+  ~CGpsReceiver();
+  CGpsReceiver(const CGpsReceiver&) = delete;
+  CGpsReceiver& operator=(const CGpsReceiver&) = delete;
+
+  // Acts only while running: ends the thread (within about a second) and
+  // joins it. True when the thread has ended.
+  bool Stop();
+
+  bool is_open() const { return port_open_.load(); }
+  int32_t state() const { return state_.load(); }
+
+ private:
+  bool Open(int32_t baud);
+  void run();
+  // The next sentence; empty when stopping or when the read failed.
+  std::string ReadSentence(bool& failed);
+  void dispatch(const std::string& sentence);
+  void show(const std::string& text) const;
+  void set_state(int32_t s);
+
+  const bool send_setup_;
+  const std::u16string port_name_;
+  const GpsCallbacks callbacks_;
+  platform::serial::serial_port port_;
+  platform::serial::line_settings saved_line_;
+  platform::serial::comm_timeouts saved_timeouts_;
+  std::atomic<bool> port_open_{false};
+  std::atomic<int32_t> state_{kStopped};
+  std::atomic<bool> stop_{false};
+  std::mutex mu_;
+  std::condition_variable changed_;
+  std::thread thread_;
+
+  // Reader thread only.
+  nmea_assembler assembler_;
+  gsv_cycle cycle_;
+  std::optional<int64_t> last_position_ms_;
+};
+
+}  // namespace velmo::fieldviewer

@@ -1,0 +1,249 @@
+#include "fieldviewer/gps_receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fieldviewer/tests/nmea_text.h"
+#include "platform/base/clock.h"
+#include "platform/base/codepage.h"
+#include "platform/base/env.h"
+#include "platform/base/fs.h"
+#include "platform/base/registry.h"
+#include "platform/base/temp_dir.h"
+#include "platform/serial/port_names.h"
+#include "platform/serial/pty_pair.h"
+
+namespace velmo::fieldviewer {
+namespace {
+
+using steady = std::chrono::steady_clock;
+using platform::serial::line_settings;
+
+const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+const std::string kVtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n";
+const std::string kGsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n";
+
+// What the callbacks saw, from the reader thread; waits are bounded.
+struct recorder {
+  std::mutex mu;
+  std::condition_variable cv;
+  std::vector<std::string> sentences;
+  std::vector<GpsFixRecord> fixes;
+  std::vector<GpsCourseRecord> courses;
+  std::vector<GpsDopRecord> dops;
+  std::vector<GpsSatellitesRecord> cycles;
+  std::vector<double> positions;  // longitudes
+  std::vector<std::string> messages;
+
+  template <class T>
+  void add(std::vector<T>& to, T v) {
+    {
+      std::lock_guard<std::mutex> g(mu);
+      to.push_back(std::move(v));
+    }
+    cv.notify_all();
+  }
+  GpsCallbacks callbacks(int32_t interval = 0) {
+    GpsCallbacks c;
+    c.sentence = [this](const std::u16string& s) { add(sentences, platform::utf16_to_cp1252(s)); };
+    c.fix = [this](GpsFixRecord r) { add(fixes, r); };
+    c.course = [this](GpsCourseRecord r) { add(courses, r); };
+    c.precision = [this](GpsDopRecord r) { add(dops, r); };
+    c.satellites = [this](GpsSatellitesRecord r) { add(cycles, r); };
+    c.position = [this](double lon, double, int32_t, double) { add(positions, lon); };
+    c.position_interval = interval;
+    c.show_message = [this](const std::string& m) { add(messages, m); };
+    return c;
+  }
+  // Waits up to 5 s for `count` entries of `what`.
+  template <class T>
+  bool wait_for(const std::vector<T>& what, size_t count) {
+    std::unique_lock<std::mutex> lock(mu);
+    return cv.wait_for(lock, std::chrono::seconds(5), [&] { return what.size() >= count; });
+  }
+  template <class T>
+  size_t count(const std::vector<T>& what) {
+    std::lock_guard<std::mutex> g(mu);
+    return what.size();
+  }
+};
+
+bool wait_running(const CGpsReceiver& r) {
+  const steady::time_point deadline = steady::now() + std::chrono::seconds(5);
+  while (r.state() != CGpsReceiver::kRunning && steady::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return r.state() == CGpsReceiver::kRunning;
+}
+
+std::u16string wide(const std::string& s) { return platform::cp1252_to_utf16(s); }
+
+class GpsReceiverPty : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(pty.ok()); }
+  recorder seen;  // outlives the receivers of each test
+  platform::serial::pty_pair pty;
+};
+
+TEST_F(GpsReceiverPty, SentencesInBurstsAndByteByByteReachTheCallbacks) {
+  CGpsReceiver gps(wide(pty.slave_path()), 9600, false, seen.callbacks());
+  ASSERT_TRUE(gps.is_open());
+  ASSERT_TRUE(wait_running(gps));
+
+  const std::string gsv = nmea("GPGSV,1,1,02,07,40,083,46,13,17,308,41");
+  ASSERT_TRUE(pty.send(kGga + kVtg + kGsa + gsv));
+  ASSERT_TRUE(seen.wait_for(seen.sentences, 4));
+  ASSERT_TRUE(seen.wait_for(seen.cycles, 1));
+  {
+    std::lock_guard<std::mutex> g(seen.mu);
+    EXPECT_EQ(seen.sentences, (std::vector<std::string>{kGga, kVtg, kGsa, gsv}));
+    ASSERT_EQ(seen.fixes.size(), 1u);
+    EXPECT_NEAR(seen.fixes[0].latitude, 48.1173, 1e-12);
+    ASSERT_EQ(seen.courses.size(), 1u);
+    EXPECT_EQ(seen.courses[0].speed_kmh, 10.2);
+    ASSERT_EQ(seen.dops.size(), 1u);
+    EXPECT_EQ(seen.dops[0].satellites[7], 24);
+    EXPECT_EQ(seen.cycles[0].in_view, 2);
+    EXPECT_EQ(seen.cycles[0].satellites[1].number, 13);
+  }
+
+  // Noise, a bad checksum and an over-long line do not stop the reader.
+  std::string bad = kGga;
+  bad[8] = '7';
+  ASSERT_TRUE(pty.send(std::string("\x00\xff\x13noise", 8) + bad + "$" + std::string(300, 'X') + "\r\n"));
+  for (char c : kGga) ASSERT_TRUE(pty.send(std::string(1, c)));
+  ASSERT_TRUE(seen.wait_for(seen.fixes, 2));
+  ASSERT_TRUE(seen.wait_for(seen.sentences, 6));
+  std::lock_guard<std::mutex> g(seen.mu);
+  EXPECT_EQ(seen.fixes.size(), 2u);
+  EXPECT_EQ(seen.sentences[4], bad);  // read, traced, not decoded
+  EXPECT_EQ(seen.sentences[5], kGga);
+  EXPECT_EQ(seen.messages, std::vector<std::string>{});
+}
+
+TEST_F(GpsReceiverPty, PositionCallbackRespectsItsIntervalOnTheReplaceableClock) {
+  platform::manual_clock clock;
+  platform::scoped_clock use(clock);
+  CGpsReceiver gps(wide(pty.slave_path()), 4800, false, seen.callbacks(2));
+  ASSERT_TRUE(wait_running(gps));
+  // Each GGA is followed by a VTG: once its course has come, the GGA's
+  // position callback has had its turn.
+  struct {
+    int64_t advance_ms;
+    size_t positions;
+  } steps[] = {{0, 1}, {0, 1}, {1999, 1}, {1, 2}, {500, 2}, {3000, 3}, {2000, 4}};
+  size_t round = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << round);
+    clock.advance_ms(s.advance_ms);
+    ASSERT_TRUE(pty.send(kGga + kVtg));
+    ++round;
+    ASSERT_TRUE(seen.wait_for(seen.courses, round));
+    EXPECT_EQ(seen.count(seen.positions), s.positions);
+    EXPECT_EQ(seen.count(seen.fixes), round);
+  }
+}
+
+TEST_F(GpsReceiverPty, SetUpSentencesAreWrittenWhenAsked) {
+  {
+    CGpsReceiver quiet(wide(pty.slave_path()), 9600, false, seen.callbacks());
+    ASSERT_TRUE(quiet.is_open());
+    EXPECT_EQ(pty.receive(1, 300), "");
+  }
+  CGpsReceiver gps(wide(pty.slave_path()), 9600, true, seen.callbacks());
+  ASSERT_TRUE(gps.is_open());
+  const std::string expected =
+      "$LTC,1000,0*6A\r\n"
+      "$PSRF103,00,00,01,01*25\r\n$PSRF103,01,00,00,01*25\r\n$PSRF103,02,00,01,01*27\r\n"
+      "$PSRF103,03,00,01,01*26\r\n$PSRF103,04,00,01,01*21\r\n$PSRF103,05,00,01,01*20\r\n"
+      "$PSRF103,06,00,00,01*22\r\n$PSRF103,07,00,00,01*23\r\n$PSRF103,08,00,00,01*2C\r\n"
+      "$PSRF103,09,00,00,01*2D\r\n";
+  ASSERT_EQ(expected.size(), 16u + 10 * 25);
+  EXPECT_EQ(pty.receive(expected.size() + 1, 1000), expected);
+}
+
+TEST_F(GpsReceiverPty, StopIsPromptAndPutsBackTheLineSettingsFound) {
+  line_settings found;
+  ASSERT_TRUE(pty.set_distinctive_line(found));
+
+  CGpsReceiver gps(wide(pty.slave_path()), 0, false, seen.callbacks());
+  ASSERT_TRUE(wait_running(gps));
+  line_settings running;
+  ASSERT_TRUE(pty.get_slave_line(running));
+  EXPECT_EQ(running.baud, 4800u);
+  EXPECT_EQ(running.stop_bits, 1);
+  EXPECT_FALSE(running.parity_check);
+  EXPECT_TRUE(running.binary);
+
+  // Nothing arrives: the stop must not wait for a byte.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const steady::time_point t0 = steady::now();
+  EXPECT_TRUE(gps.Stop());
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - t0).count(), 1000);
+  EXPECT_EQ(gps.state(), CGpsReceiver::kStopped);
+  EXPECT_FALSE(gps.is_open());
+  EXPECT_TRUE(gps.Stop());  // nothing left to stop
+
+  line_settings after;
+  ASSERT_TRUE(pty.get_slave_line(after));
+  EXPECT_EQ(after.native, found.native);
+  EXPECT_EQ(seen.count(seen.messages), 0u);
+}
+
+TEST_F(GpsReceiverPty, ComPortNamesReachTheConfiguredDevice) {
+  platform::temp_dir dir;
+  const std::string old = platform::env_get("VELMO_REGISTRY");
+  platform::env_set("VELMO_REGISTRY", dir.file("registry"));
+  const std::string path = pty.slave_path();
+  ASSERT_TRUE(platform::registry_store().write(
+      [&](platform::registry_key& root) { root.make(platform::serial::kSerialPortsKey).set_value("COM4", path); }));
+  {
+    CGpsReceiver gps(u"COM4:", 9600, false, seen.callbacks());
+    ASSERT_TRUE(gps.is_open());
+    ASSERT_TRUE(pty.send(kGga));
+    EXPECT_TRUE(seen.wait_for(seen.fixes, 1));
+  }  // the destructor stops the running receiver
+  EXPECT_EQ(seen.count(seen.messages), 0u);
+  platform::env_set("VELMO_REGISTRY", old);
+}
+
+TEST(GpsReceiver, OpeningFailuresShowOneMessageThenStartFailed) {
+  platform::serial::pty_pair pty;
+  ASSERT_TRUE(pty.ok());
+  line_settings before;
+  ASSERT_TRUE(pty.get_slave_line(before));
+  platform::temp_dir dir;
+  ASSERT_TRUE(platform::write_file_atomic(dir.file("plain"), "not a port"));
+  struct {
+    std::string port;
+    int32_t baud;
+    const char* first;
+  } cases[] = {
+      {"/nonexistent/ttyS3", 9600, "CreateFile failed"},
+      {dir.file("plain"), 9600, "GetCommState failed"},
+      {pty.slave_path(), 12345, "SetCommState failed"},
+      {pty.slave_path(), -9600, "SetCommState failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    recorder seen;
+    {
+      CGpsReceiver gps(wide(c.port), c.baud, true, seen.callbacks());
+      EXPECT_FALSE(gps.is_open());
+      EXPECT_EQ(gps.state(), CGpsReceiver::kStopped);
+    }  // and nothing more from the destructor
+    EXPECT_EQ(seen.messages, (std::vector<std::string>{c.first, "GPS_Start failed!!"}));
+  }
+  line_settings after;
+  ASSERT_TRUE(pty.get_slave_line(after));
+  EXPECT_EQ(after.native, before.native);
+  EXPECT_EQ(pty.receive(1, 100), "");  // no set-up sentences on a port that failed
+}
+
+}  // namespace
+}  // namespace velmo::fieldviewer
