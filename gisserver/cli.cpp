@@ -55,6 +55,19 @@ const char* const kHelpText =
     "                                   /velmo-test/ control paths\n"
     "          [--archive-proxy FOLDER]  also answer the archive proxy calls from FOLDER\n"
     "                                   (prints \"archive ADDRESS:PORT/rmi\")\n"
+    "          limits (whole numbers above 0):\n"
+    "          [--idle-timeout S]       close a TCP connection idle between frames for\n"
+    "                                   S seconds (300)\n"
+    "          [--max-connections N]    refuse TCP connections beyond N at once (64)\n"
+    "          [--read-timeout S]       drop an HTTP client that sends nothing more of\n"
+    "                                   its request for S seconds (10)\n"
+    "          [--http-threads N]       serve N HTTP requests at once (32)\n"
+    "          [--session-expiry S]     forget a session unused for S seconds, and drop\n"
+    "                                   a forgotten one S seconds later (28800)\n"
+    "          [--request-expiry S]     drop a reply not fetched, or a large transfer\n"
+    "                                   without a new chunk, after S seconds (3600)\n"
+    "          [--large-memory MIB]     bytes all large transfers may hold together;\n"
+    "                                   chunks beyond are refused (512)\n"
     "  demo DB                          create a demo database\n"
     "\n"
     "The cipher keys come from the settings (registry key software\\velmo\\GisServer,\n"
@@ -69,6 +82,12 @@ struct cli_error {
 int32_t int_arg(const std::string& s, const char* what) {
   if (s.empty() || !velmo::is_integer(s)) throw cli_error{std::string("not a number: ") + what};
   return velmo::string_to_int(s);
+}
+
+int32_t limit_arg(const std::string& s, const char* what) {
+  int32_t v = int_arg(s, what);
+  if (v <= 0) throw cli_error{std::string(what) + " must be above 0"};
+  return v;
 }
 
 void open_db(gis_database& db, const std::string& path, bool create) {
@@ -195,6 +214,20 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
       c.test_hooks = true;
     } else if (opt == "--archive-proxy") {
       archive_folder = value();
+    } else if (opt == "--idle-timeout") {
+      c.idle_seconds = limit_arg(value(), "--idle-timeout");
+    } else if (opt == "--max-connections") {
+      c.max_connections = limit_arg(value(), "--max-connections");
+    } else if (opt == "--read-timeout") {
+      c.read_seconds = limit_arg(value(), "--read-timeout");
+    } else if (opt == "--http-threads") {
+      c.http_threads = limit_arg(value(), "--http-threads");
+    } else if (opt == "--session-expiry") {
+      c.session_seconds = limit_arg(value(), "--session-expiry");
+    } else if (opt == "--request-expiry") {
+      c.request_seconds = limit_arg(value(), "--request-expiry");
+    } else if (opt == "--large-memory") {
+      c.large_bytes = int64_t(limit_arg(value(), "--large-memory")) << 20;
     } else {
       throw cli_error{"serve: unknown option " + opt};
     }

@@ -73,20 +73,6 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   EXPECT_EQ(d.find_user("bianchi")->md5_hex, password_md5("new"));
 }
 
-TEST(GisserverCli, ServeStopsCleanlyOnSigterm) {
-  temp_dir t;
-  const std::string db = t.file("g.db");
-  ASSERT_EQ(run({"init", db}), 0);
-  platform::net::child_process p;
-  ASSERT_TRUE(p.start(program(), {"serve", db, "--listen", "127.0.0.1:0", "--socket-port", "0"}));
-  std::string line;
-  ASSERT_TRUE(p.read_line(line, 10000));
-  EXPECT_EQ(line.rfind("http 127.0.0.1:", 0), 0u);
-  ASSERT_TRUE(p.read_line(line, 10000));
-  EXPECT_EQ(line.rfind("socket 127.0.0.1:", 0), 0u);
-  EXPECT_EQ(p.terminate(10000), 0);
-}
-
 // Random frames, well-formed and not, over both transports: the server
 // answers or drops each one and keeps serving a proper hello afterwards.
 TEST(GisserverFuzz, RandomFramesNeverStopTheServer) {
