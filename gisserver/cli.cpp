@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 #include "core/text_utils.h"
 #include "gisserver/archive_proxy.h"
@@ -82,6 +83,21 @@ struct cli_error {
 int32_t int_arg(const std::string& s, const char* what) {
   if (s.empty() || !velmo::is_integer(s)) throw cli_error{std::string("not a number: ") + what};
   return velmo::string_to_int(s);
+}
+
+// The limit an option of `serve` sets, or null.
+int32_t server_config::*limit_option(const std::string& opt) {
+  static const std::pair<const char*, int32_t server_config::*> kLimits[] = {
+      {"--idle-timeout", &server_config::idle_seconds},
+      {"--max-connections", &server_config::max_connections},
+      {"--read-timeout", &server_config::read_seconds},
+      {"--http-threads", &server_config::http_threads},
+      {"--session-expiry", &server_config::session_seconds},
+      {"--request-expiry", &server_config::request_seconds},
+  };
+  for (const auto& [name, member] : kLimits)
+    if (opt == name) return member;
+  return nullptr;
 }
 
 int32_t limit_arg(const std::string& s, const char* what) {
@@ -214,18 +230,8 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
       c.test_hooks = true;
     } else if (opt == "--archive-proxy") {
       archive_folder = value();
-    } else if (opt == "--idle-timeout") {
-      c.idle_seconds = limit_arg(value(), "--idle-timeout");
-    } else if (opt == "--max-connections") {
-      c.max_connections = limit_arg(value(), "--max-connections");
-    } else if (opt == "--read-timeout") {
-      c.read_seconds = limit_arg(value(), "--read-timeout");
-    } else if (opt == "--http-threads") {
-      c.http_threads = limit_arg(value(), "--http-threads");
-    } else if (opt == "--session-expiry") {
-      c.session_seconds = limit_arg(value(), "--session-expiry");
-    } else if (opt == "--request-expiry") {
-      c.request_seconds = limit_arg(value(), "--request-expiry");
+    } else if (int32_t server_config::*limit = limit_option(opt)) {
+      c.*limit = limit_arg(value(), opt.c_str());
     } else if (opt == "--large-memory") {
       c.large_bytes = int64_t(limit_arg(value(), "--large-memory")) << 20;
     } else {

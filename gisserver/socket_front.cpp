@@ -19,7 +19,7 @@ socket_front::~socket_front() { stop(); }
 bool socket_front::start(const server_config& config, frame_handler& handler) {
   if (!listener_.listen(config.address, config.socket_port)) return false;
   handler_ = &handler;
-  idle_ms_ = std::max(1, config.idle_seconds) * 1000;
+  idle_ms_ = int64_t(std::max(1, config.idle_seconds)) * 1000;
   max_connections_ = static_cast<size_t>(std::max(1, config.max_connections));
   stopping_ = false;
   acceptor_ = std::thread([this] { accept_loop(); });
@@ -75,14 +75,14 @@ void socket_front::serve(platform::net::tcp_socket sock) {
   // stalls mid-frame or stays idle between frames.
   auto read = [&](uint8_t* p, size_t n, bool frame_start) {
     size_t got = 0;
-    int idle = 0;
+    int64_t idle = 0;
     while (got < n) {
       if (stopping_) return false;
       int w = sock.wait_readable(kPollMs);
       if (w == platform::net::wait_error) return false;
       if (w == platform::net::wait_timeout) {
         idle += kPollMs;
-        if (idle >= (frame_start && got == 0 ? idle_ms_ : kStallMs)) return false;
+        if (idle >= (frame_start && got == 0 ? idle_ms_ : int64_t(kStallMs))) return false;
         continue;
       }
       idle = 0;
@@ -110,6 +110,8 @@ void socket_front::serve(platform::net::tcp_socket sock) {
         return;
     }
     std::string answer = handler_->handle(frame, transport::socket);
+    // A big frame's buffer is not kept for the next, maybe small, one.
+    if (frame.capacity() > kGrowStep) std::string().swap(frame);
     if (answer.empty()) return;
     if (!sock.send_all(reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), kStallMs))
       return;

@@ -48,7 +48,7 @@ class socket_front {
 
   platform::net::tcp_listener listener_;
   frame_handler* handler_ = nullptr;
-  int idle_ms_ = 0;
+  int64_t idle_ms_ = 0;
   size_t max_connections_ = 0;
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;

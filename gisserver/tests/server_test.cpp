@@ -54,6 +54,11 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   EXPECT_EQ(run({"service", db, "*", "s", "1", "--columns", "id:2", "--bogus"}), 1);
   EXPECT_EQ(run({"serve", db}), 1);
   EXPECT_EQ(run({"serve", db, "--listen", "0.0.0.0:0"}), 1);  // loopback only
+  for (const char* limit : {"--idle-timeout", "--max-connections", "--read-timeout",
+                            "--http-threads", "--session-expiry", "--request-expiry",
+                            "--large-memory"})
+    for (const char* bad : {"0", "-3", "x"})
+      EXPECT_EQ(run({"serve", db, "--listen", "127.0.0.1:0", limit, bad}), 1) << limit << bad;
   EXPECT_EQ(run({"frobnicate", db}), 1);
   gis_database d;
   ASSERT_TRUE(d.open(db, false));
