@@ -67,7 +67,7 @@ const char* const kHelpText =
     "                                   a forgotten one S seconds later (28800)\n"
     "          [--request-expiry S]     drop a reply not fetched, or a large transfer\n"
     "                                   without a new chunk, after S seconds (3600)\n"
-    "          [--large-memory MIB]     bytes all large transfers may hold together;\n"
+    "          [--large-memory MIB]     MiB that all large transfers may hold together;\n"
     "                                   chunks beyond are refused (512)\n"
     "  demo DB                          create a demo database\n"
     "\n"
