@@ -2,13 +2,12 @@
 
 #include <httplib.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "core/bin_store.h"
+#include "gisserver/http_loop.h"
 #include "platform/base/fs.h"
 
 namespace gisserver {
@@ -119,7 +118,7 @@ bool inside(const std::string& folder, std::string_view path, std::string* out) 
 
 struct archive_proxy::server {
   httplib::Server http;
-  std::atomic<bool> ended{false};
+  http_loop loop;  // after http: stops before it goes
 };
 
 archive_proxy::archive_proxy(std::string folder) : folder_(std::move(folder)) {
@@ -189,15 +188,7 @@ bool archive_proxy::start(const std::string& address, int32_t port,
     if (!srv.bind_to_port(address, port)) return false;
     port_ = port;
   }
-  server* s = server_.get();
-  thread_ = std::thread([s] {
-    s->http.listen_after_bind();
-    s->ended = true;
-  });
-  // A stop before the server runs would not reach it: wait until it does.
-  while (!srv.is_running() && !s->ended)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (s->ended) {
+  if (!server_->loop.start(srv)) {
     stop();
     return false;
   }
@@ -205,10 +196,7 @@ bool archive_proxy::start(const std::string& address, int32_t port,
 }
 
 void archive_proxy::stop() {
-  if (thread_.joinable()) {
-    server_->http.stop();
-    thread_.join();
-  }
+  if (server_) server_->loop.stop();
   server_.reset();
 }
 

@@ -23,7 +23,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace gisserver {
 
@@ -47,7 +46,6 @@ class archive_proxy {
   struct server;
   std::string folder_;
   std::unique_ptr<server> server_;
-  std::thread thread_;
   int32_t port_ = 0;
 };
 

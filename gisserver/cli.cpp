@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 #include "core/text_utils.h"
 #include "gisserver/archive_proxy.h"
@@ -55,6 +56,19 @@ const char* const kHelpText =
     "                                   /velmo-test/ control paths\n"
     "          [--archive-proxy FOLDER]  also answer the archive proxy calls from FOLDER\n"
     "                                   (prints \"archive ADDRESS:PORT/rmi\")\n"
+    "          limits (whole numbers above 0):\n"
+    "          [--idle-timeout S]       close a TCP connection idle between frames for\n"
+    "                                   S seconds (300)\n"
+    "          [--max-connections N]    refuse TCP connections beyond N at once (64)\n"
+    "          [--read-timeout S]       drop an HTTP client that sends nothing more of\n"
+    "                                   its request for S seconds (10)\n"
+    "          [--http-threads N]       serve N HTTP requests at once (32)\n"
+    "          [--session-expiry S]     forget a session unused for S seconds, and drop\n"
+    "                                   a forgotten one S seconds later (28800)\n"
+    "          [--request-expiry S]     drop a reply not fetched, or a large transfer\n"
+    "                                   without a new chunk, after S seconds (3600)\n"
+    "          [--large-memory MIB]     MiB that all large transfers may hold together;\n"
+    "                                   chunks beyond are refused (512)\n"
     "  demo DB                          create a demo database\n"
     "\n"
     "The cipher keys come from the settings (registry key software\\velmo\\GisServer,\n"
@@ -69,6 +83,27 @@ struct cli_error {
 int32_t int_arg(const std::string& s, const char* what) {
   if (s.empty() || !velmo::is_integer(s)) throw cli_error{std::string("not a number: ") + what};
   return velmo::string_to_int(s);
+}
+
+// The limit an option of `serve` sets, or null.
+int32_t server_config::*limit_option(const std::string& opt) {
+  static const std::pair<const char*, int32_t server_config::*> kLimits[] = {
+      {"--idle-timeout", &server_config::idle_seconds},
+      {"--max-connections", &server_config::max_connections},
+      {"--read-timeout", &server_config::read_seconds},
+      {"--http-threads", &server_config::http_threads},
+      {"--session-expiry", &server_config::session_seconds},
+      {"--request-expiry", &server_config::request_seconds},
+  };
+  for (const auto& [name, member] : kLimits)
+    if (opt == name) return member;
+  return nullptr;
+}
+
+int32_t limit_arg(const std::string& s, const char* what) {
+  int32_t v = int_arg(s, what);
+  if (v <= 0) throw cli_error{std::string(what) + " must be above 0"};
+  return v;
 }
 
 void open_db(gis_database& db, const std::string& path, bool create) {
@@ -195,6 +230,10 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
       c.test_hooks = true;
     } else if (opt == "--archive-proxy") {
       archive_folder = value();
+    } else if (int32_t server_config::*limit = limit_option(opt)) {
+      c.*limit = limit_arg(value(), opt.c_str());
+    } else if (opt == "--large-memory") {
+      c.large_bytes = int64_t(limit_arg(value(), "--large-memory")) << 20;
     } else {
       throw cli_error{"serve: unknown option " + opt};
     }

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <map>
 
 namespace gisserver {
@@ -23,12 +24,15 @@ http_front::~http_front() { stop(); }
 
 void http_front::add_hook(const std::string& name, hook h) { impl_->hooks[name] = std::move(h); }
 
-bool http_front::start(const std::string& address, int32_t port, const std::string& resource,
-                       frame_handler& handler) {
+bool http_front::start(const server_config& config, frame_handler& handler) {
   auto& srv = impl_->server;
   srv.set_payload_max_length(kMaxBody);
-  srv.set_read_timeout(60, 0);
-  srv.set_write_timeout(60, 0);
+  // A short read limit and a pool larger than a few slow clients: those
+  // that dribble their request hold one thread each, never all of them.
+  srv.set_read_timeout(config.read_seconds, 0);
+  srv.set_write_timeout(config.read_seconds, 0);
+  const size_t threads = static_cast<size_t>(std::max(1, config.http_threads));
+  srv.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   // Idle keep-alive connections end soon, so that stop() does not wait long.
   srv.set_keep_alive_timeout(1);
   // Small answers go out at once, not after the peer's delayed acknowledgement.
@@ -45,7 +49,7 @@ bool http_front::start(const std::string& address, int32_t port, const std::stri
       res.set_content(std::move(answer), "application/octet-stream");
     };
   };
-  std::string path = "/" + resource;
+  std::string path = "/" + config.resource;
   srv.Post(path, serve(false));
   srv.Put(path, serve(true));
   for (auto& [name, h] : impl_->hooks) {
@@ -57,23 +61,17 @@ bool http_front::start(const std::string& address, int32_t port, const std::stri
     srv.Get("/velmo-test/" + name, fn);
     srv.Post("/velmo-test/" + name, fn);
   }
-  if (port == 0) {
-    int p = srv.bind_to_any_port(address);
+  if (config.port == 0) {
+    int p = srv.bind_to_any_port(config.address);
     if (p <= 0) return false;
     port_ = p;
   } else {
-    if (!srv.bind_to_port(address, port)) return false;
-    port_ = port;
+    if (!srv.bind_to_port(config.address, config.port)) return false;
+    port_ = config.port;
   }
-  thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
-  return true;
+  return loop_.start(srv);
 }
 
-void http_front::stop() {
-  if (thread_.joinable()) {
-    impl_->server.stop();
-    thread_.join();
-  }
-}
+void http_front::stop() { loop_.stop(); }
 
 }  // namespace gisserver

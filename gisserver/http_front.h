@@ -3,17 +3,20 @@
 // malformed frame gets status 400 and an empty body). With test hooks on,
 // "/velmo-test/..." paths let tests steer the server (see test_hooks.h).
 //
-// Owns its listening socket and worker threads: start() returns once the
-// server listens, stop() (also run by the destructor) ends and joins them.
+// Owns its listening socket and a fixed pool of worker threads (one request
+// each at a time; a client that stops sending mid-request is dropped after
+// the read limit): start() returns once the server listens, stop() (also run
+// by the destructor) ends and joins them, whenever it comes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "gisserver/frame_source.h"
+#include "gisserver/http_loop.h"
+#include "gisserver/server_config.h"
 
 namespace gisserver {
 
@@ -28,17 +31,17 @@ class http_front {
   http_front& operator=(const http_front&) = delete;
 
   void add_hook(const std::string& name, hook h);
-  // Binds address:port (port 0 picks one) and starts serving; false when the
-  // address cannot be bound.
-  bool start(const std::string& address, int32_t port, const std::string& resource,
-             frame_handler& handler);
+  // Binds the configured address and port (port 0 picks one) and serves
+  // "/<resource>" within the configured read limit and threads; false when
+  // the address cannot be bound.
+  bool start(const server_config& config, frame_handler& handler);
   int32_t port() const { return port_; }
   void stop();
 
  private:
   struct impl;
   std::unique_ptr<impl> impl_;
-  std::thread thread_;
+  http_loop loop_;
   int32_t port_ = 0;
 };
 

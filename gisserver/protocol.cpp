@@ -1,5 +1,6 @@
 #include "gisserver/protocol.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/hashes.h"
@@ -35,6 +36,7 @@ protocol_engine::protocol_engine(gis_database& db, const server_config& config)
 
 std::string protocol_engine::handle(std::string_view frame, transport via) {
   std::lock_guard<std::mutex> lock(mu_);
+  expire();
   count(via == transport::http_put ? "put" : via == transport::http_post ? "post" : "socket");
   std::optional<request_frame> f = parse_frame(frame);
   if (!f) {
@@ -42,6 +44,28 @@ std::string protocol_engine::handle(std::string_view frame, transport via) {
     return {};
   }
   return dispatch(*f);
+}
+
+void protocol_engine::expire() {
+  const int64_t now = platform::now_ms();
+  if (now < next_expiry_ms_) return;
+  next_expiry_ms_ = now + 1000;
+  if (size_t n = sessions_.expire(int64_t(config_.session_seconds) * 1000))
+    counters_["sessions_expired"] += n;
+  const int64_t oldest = now - int64_t(config_.request_seconds) * 1000;
+  if (size_t n = std::erase_if(requests_, [oldest](const auto& e) {
+        return e.second.since_ms < oldest;
+      }))
+    counters_["requests_expired"] += n;
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    if (it->second.since_ms >= oldest) {
+      ++it;
+      continue;
+    }
+    large_held_ -= it->second.data.size();
+    it = transfers_.erase(it);
+    count("transfers_expired");
+  }
 }
 
 std::string protocol_engine::dispatch(const request_frame& f) {
@@ -246,6 +270,7 @@ uint32_t protocol_engine::start_request(const connection_state& c, uint32_t serv
   do {
     id = sessions_.random_id();
   } while (requests_.count(id) != 0);
+  r.since_ms = platform::now_ms();
   requests_.emplace(id, std::move(r));
   return id;
 }
@@ -272,7 +297,8 @@ std::string protocol_engine::large(session_state& s, const request_frame& f) {
     do {
       id = sessions_.random_id();
     } while (transfers_.count(id) != 0);
-    transfers_[id] = {s.id, f.app_hash, f.service_hash, static_cast<int32_t>(f.kind), {}};
+    transfers_[id] = {s.id, f.app_hash, f.service_hash, static_cast<int32_t>(f.kind), {},
+                      platform::now_ms()};
     return answer_writer("tol").u32(id).str();
   }
   uint32_t id = 0;
@@ -286,7 +312,13 @@ std::string protocol_engine::large(session_state& s, const request_frame& f) {
     std::string_view chunk;
     if (!mine || !r.u32(n) || !r.bytes(n, chunk) || it->second.data.size() + n > kMaxLarge)
       return answer_writer("tol").u32(0).str();
+    if (large_held_ + n > static_cast<uint64_t>(std::max<int64_t>(0, config_.large_bytes))) {
+      count("large_refused");
+      return answer_writer("tol").u32(0).str();
+    }
     it->second.data.append(chunk);
+    it->second.since_ms = platform::now_ms();
+    large_held_ += n;
     return answer_writer("tol").u32(n).str();
   }
   count("large_end");
@@ -294,6 +326,7 @@ std::string protocol_engine::large(session_state& s, const request_frame& f) {
   if (!mine || c == nullptr) return answer_writer("tol").u32(0).str();
   large_transfer t = std::move(it->second);
   transfers_.erase(it);
+  large_held_ -= t.data.size();
   uint32_t rid = start_request(*c, t.service_hash, t.kind, t.data);
   return answer_writer("tol").u32(rid).str();
 }
@@ -312,6 +345,7 @@ std::string protocol_engine::poll(session_state& s, const request_frame& f) {
   if (it == requests_.end()) return answer_writer("tol").u8(4).u32(0).str();
   if (it->second.slow_polls > 0) {
     --it->second.slow_polls;
+    it->second.since_ms = platform::now_ms();
     return answer_writer("tol").u8(3).u32(0).str();
   }
   answer_writer w("tol");
@@ -335,6 +369,10 @@ std::string protocol_engine::stats() {
   std::lock_guard<std::mutex> lock(mu_);
   std::ostringstream out;
   out << "sessions=" << sessions_.size() << "\n";
+  out << "forgotten=" << sessions_.forgotten_size() << "\n";
+  out << "requests=" << requests_.size() << "\n";
+  out << "transfers=" << transfers_.size() << "\n";
+  out << "large_held=" << large_held_ << "\n";
   for (const auto& [k, v] : counters_) out << k << "=" << v << "\n";
   return out.str();
 }

@@ -20,7 +20,8 @@
 //   3  execute   "tol" u32 request id; 0 when the connection is not logged in
 //   13 large     "nor" when configured without; else "tol" u32 transfer id
 //   14 chunk     (u32 transfer id, u32 n, n bytes) "tol" u32 bytes accepted
-//                (0 for an unknown transfer, a cut chunk or past 256 MiB)
+//                (0 for an unknown transfer, a cut chunk, past 256 MiB, or
+//                past the bytes all transfers together may hold)
 //   15 end       (u32 transfer id) "tol" u32 request id
 //   5  poll      (u32 request id) "tol" u8 status, u32 n, n bytes: status 3
 //                and no bytes while the service is slow, then 1 and the
@@ -28,6 +29,9 @@
 //                it failed, 5 and the byte -1 for an unknown service, 4 and
 //                no bytes for an unknown request id
 // Services run at once, under the engine's lock; see services.h.
+// Sessions expire as sessions.h says; a reply not fetched and a large
+// transfer without a chunk for the configured time go too (checked at most
+// once a second, as frames arrive; times from the platform clock).
 // Every frame but hello and open must carry a live session id, else "nat".
 // An unknown code gets "nor"; a malformed frame an empty answer.
 //
@@ -78,6 +82,8 @@ class protocol_engine : public frame_handler {
   std::string large(session_state& s, const request_frame& f);
   std::string poll(session_state& s, const request_frame& f);
   void count(const std::string& name) { ++counters_[name]; }
+  // Drops what has been idle past its limit; mu_ held.
+  void expire();
 
   gis_database& db_;
   server_config config_;
@@ -90,6 +96,7 @@ class protocol_engine : public frame_handler {
     uint8_t status = 1;
     std::string payload;
     int32_t slow_polls = 0;  // "not complete" answers still to give
+    int64_t since_ms = 0;    // made or last polled
   };
   struct large_transfer {
     uint32_t session_id = 0;
@@ -97,10 +104,13 @@ class protocol_engine : public frame_handler {
     uint32_t service_hash = 0;
     int32_t kind = 0;
     std::string data;
+    int64_t since_ms = 0;  // begun or last chunk
   };
   service_runner runner_;
   std::map<uint32_t, pending_request> requests_;
   std::map<uint32_t, large_transfer> transfers_;
+  size_t large_held_ = 0;     // bytes in transfers_ together
+  int64_t next_expiry_ms_ = 0;
   uint32_t forced_nat_ = 0;
 };
 

@@ -1,8 +1,30 @@
 #include "gisserver/server.h"
 
+#include <cstring>
+
 #include "core/text_utils.h"
+#include "platform/base/fs.h"
 
 namespace gisserver {
+
+namespace {
+
+// The memory and threads of this process, as "rss_kb=N" and "threads=N".
+std::string process_usage() {
+  std::string status;
+  if (!platform::read_file("/proc/self/status", status)) return {};
+  std::string out;
+  for (const std::string& line : velmo::split(status, "\n")) {
+    for (const auto& [key, name] : {std::pair<const char*, const char*>{"VmRSS:", "rss_kb"},
+                                    {"Threads:", "threads"}})
+      if (velmo::starts_with(line, key))
+        out += std::string(name) + "=" +
+               std::to_string(velmo::string_to_int(line.substr(std::strlen(key)))) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
 
 gis_server::gis_server(server_config config) : config_(std::move(config)) {}
 
@@ -43,14 +65,15 @@ bool gis_server::start() {
       e->force_nat_polls(n);
       return "nat=" + std::to_string(n) + "\n";
     });
+    http_.add_hook("process", [](const std::string&) { return process_usage(); });
   }
-  if (!http_.start(config_.address, config_.port, config_.resource, *engine_)) {
+  if (!http_.start(config_, *engine_)) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);
     return false;
   }
   if (config_.socket_port >= 0) {
     socket_ = std::make_unique<socket_front>();
-    if (!socket_->start(config_.address, config_.socket_port, *engine_)) {
+    if (!socket_->start(config_, *engine_)) {
       error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.socket_port);
       http_.stop();
       return false;

@@ -8,6 +8,7 @@
 //   /velmo-test/stats               the engine's counters, "name=value" lines
 //   /velmo-test/nat[?count=N]       the next N polls (default 1) get "nat"
 //   /velmo-test/bytes?n=N           N pseudo-random bytes (transfer baseline)
+//   /velmo-test/process             this process's "rss_kb=N" and "threads=N"
 #pragma once
 
 #include <memory>

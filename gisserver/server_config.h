@@ -1,5 +1,6 @@
-// How one run of `gisserver serve` behaves: where it listens and what its
-// hello announces. Plain data, filled from the command line.
+// How one run of `gisserver serve` behaves: where it listens, what its
+// hello announces and the limits that keep hostile or careless clients from
+// taking the server whole. Plain data, filled from the command line.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,15 @@ struct server_config {
   bool old_hello = false;      // answer code 16 with "nor" (only code 9 is known)
   bool no_large = false;       // answer code 13 with "nor" (no large requests)
   bool test_hooks = false;     // serve the /velmo-test/ control paths
+
+  // Limits; the defaults are generous for a loopback server.
+  int32_t idle_seconds = 300;      // raw TCP: a connection with no frame under way
+  int32_t max_connections = 64;    // raw TCP connections at once; more are refused
+  int32_t read_seconds = 10;       // HTTP: longest wait for more of a request
+  int32_t http_threads = 32;       // HTTP requests served at once
+  int32_t session_seconds = 8 * 3600;  // a session (live or forgotten) unused this long goes
+  int32_t request_seconds = 3600;  // an unfetched reply or an idle large transfer goes
+  int64_t large_bytes = int64_t(512) << 20;  // all large transfers together
 };
 
 }  // namespace gisserver

@@ -1,5 +1,7 @@
 #include "gisserver/sessions.h"
 
+#include "platform/base/clock.h"
+
 namespace gisserver {
 
 namespace {
@@ -24,6 +26,7 @@ session_state& session_table::open(std::string_view record, open_kind& how) {
     auto it = sessions_.find(id);
     if (it != sessions_.end() && it->second.token == record.substr(9, 14)) {
       how = open_kind::resumed;
+      it->second.last_used_ms = platform::now_ms();
       return it->second;
     }
     auto old = forgotten_.find(id);
@@ -50,6 +53,7 @@ session_state& session_table::fresh_session() {
   } while (sessions_.count(id) != 0 || forgotten_.count(id) != 0);
   session_state& s = sessions_[id];
   s.id = id;
+  s.last_used_ms = platform::now_ms();
   std::uniform_int_distribution<int> digit(0, 9);
   for (int i = 0; i < 14; ++i) s.token += static_cast<char>('0' + digit(rng_));
   return s;
@@ -57,7 +61,17 @@ session_state& session_table::fresh_session() {
 
 session_state* session_table::find(uint32_t id) {
   auto it = sessions_.find(id);
-  return it == sessions_.end() ? nullptr : &it->second;
+  if (it == sessions_.end()) return nullptr;
+  it->second.last_used_ms = platform::now_ms();
+  return &it->second;
+}
+
+size_t session_table::expire(int64_t idle_ms) {
+  const int64_t oldest = platform::now_ms() - idle_ms;
+  size_t n = 0;
+  for (auto* table : {&sessions_, &forgotten_})
+    n += std::erase_if(*table, [oldest](const auto& e) { return e.second.last_used_ms < oldest; });
+  return n;
 }
 
 void session_table::close(uint32_t id) { sessions_.erase(id); }
@@ -69,7 +83,8 @@ size_t session_table::forget(uint32_t id) {
       ++it;
       continue;
     }
-    forgotten_[it->first] = std::move(it->second);
+    session_state& gone = forgotten_[it->first] = std::move(it->second);
+    gone.last_used_ms = platform::now_ms();
     it = sessions_.erase(it);
     ++n;
   }

@@ -8,7 +8,10 @@
 // naming a session the server forgot (with its token) gets a new session
 // id that keeps the forgotten session's logins. Any other record (the
 // default one of a first open, garbage) gets a new, empty session. Ids are random in 1..999,999,999 and tokens 14 random
-// digits, so neither can be guessed from another.
+// digits, so neither can be guessed from another. A session unused (found
+// or opened) for longer than the expiry, and a forgotten one that long after
+// it was forgotten, goes for good at the next expire(); times come from the
+// platform clock.
 //
 // Not thread-safe: the protocol engine holds its lock around every call.
 #pragma once
@@ -35,6 +38,7 @@ struct session_state {
   uint32_t id = 0;
   std::string token;
   std::map<uint32_t, connection_state> connections;  // by application hash
+  int64_t last_used_ms = 0;  // live: last found or opened; forgotten: when forgotten
 };
 
 enum class open_kind { default_record, resumed, restored, fresh };
@@ -44,11 +48,16 @@ class session_table {
   session_table();
   // Opens a session for a deciphered record; tells how it was found.
   session_state& open(std::string_view plain_record, open_kind& how);
+  // The live session of an id (now counted as used), or null.
   session_state* find(uint32_t id);
   void close(uint32_t id);
   // Forgets one session (id != 0) or all of them (id == 0); the count forgotten.
   size_t forget(uint32_t id);
+  // Drops the live and forgotten sessions idle for more than idle_ms; the
+  // count dropped.
+  size_t expire(int64_t idle_ms);
   size_t size() const { return sessions_.size(); }
+  size_t forgotten_size() const { return forgotten_.size(); }
   const std::map<uint32_t, session_state>& all() const { return sessions_; }
   // 16 random hexadecimal digits, for login challenges.
   std::string random_challenge();

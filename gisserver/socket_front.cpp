@@ -1,5 +1,6 @@
 #include "gisserver/socket_front.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gisserver/wire.h"
@@ -9,13 +10,17 @@ namespace gisserver {
 namespace {
 constexpr int kPollMs = 100;
 constexpr int kStallMs = 30000;
+// How far a frame's buffer may run ahead of the bytes received.
+constexpr size_t kGrowStep = 256u << 10;
 }  // namespace
 
 socket_front::~socket_front() { stop(); }
 
-bool socket_front::start(const std::string& address, int32_t port, frame_handler& handler) {
-  if (!listener_.listen(address, port)) return false;
+bool socket_front::start(const server_config& config, frame_handler& handler) {
+  if (!listener_.listen(config.address, config.socket_port)) return false;
   handler_ = &handler;
+  idle_ms_ = int64_t(std::max(1, config.idle_seconds)) * 1000;
+  max_connections_ = static_cast<size_t>(std::max(1, config.max_connections));
   stopping_ = false;
   acceptor_ = std::thread([this] { accept_loop(); });
   return true;
@@ -39,6 +44,7 @@ void socket_front::accept_loop() {
     if (!s.is_open()) continue;
     std::lock_guard<std::mutex> l(mu_);
     reap_locked();
+    if (workers_.size() >= max_connections_) continue;  // s closes as it goes
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread t([this, done, sock = std::move(s)]() mutable {
       serve(std::move(sock));
@@ -65,18 +71,18 @@ size_t socket_front::worker_count() {
 }
 
 void socket_front::serve(platform::net::tcp_socket sock) {
-  // Reads exactly n bytes, giving up when the server stops or the peer
-  // stalls mid-frame.
+  // Reads exactly n bytes, giving up when the server stops, the peer
+  // stalls mid-frame or stays idle between frames.
   auto read = [&](uint8_t* p, size_t n, bool frame_start) {
     size_t got = 0;
-    int idle = 0;
+    int64_t idle = 0;
     while (got < n) {
       if (stopping_) return false;
       int w = sock.wait_readable(kPollMs);
       if (w == platform::net::wait_error) return false;
       if (w == platform::net::wait_timeout) {
         idle += kPollMs;
-        if (!(frame_start && got == 0) && idle >= kStallMs) return false;
+        if (idle >= (frame_start && got == 0 ? idle_ms_ : int64_t(kStallMs))) return false;
         continue;
       }
       idle = 0;
@@ -97,10 +103,15 @@ void socket_front::serve(platform::net::tcp_socket sock) {
     if (!read(reinterpret_cast<uint8_t*>(frame.data()) + have, field, false)) return;
     size_t total = frame_size(frame);
     if (total == kBadFrame || total > kMaxFrame) return;
-    have = frame.size();
-    frame.resize(total);
-    if (!read(reinterpret_cast<uint8_t*>(frame.data()) + have, total - have, false)) return;
+    while (frame.size() < total) {
+      have = frame.size();
+      frame.resize(std::min(total, have + kGrowStep));
+      if (!read(reinterpret_cast<uint8_t*>(frame.data()) + have, frame.size() - have, false))
+        return;
+    }
     std::string answer = handler_->handle(frame, transport::socket);
+    // A big frame's buffer is not kept for the next, maybe small, one.
+    if (frame.capacity() > kGrowStep) std::string().swap(frame);
     if (answer.empty()) return;
     if (!sock.send_all(reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), kStallMs))
       return;

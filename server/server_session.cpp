@@ -296,14 +296,14 @@ std::string server_session::read_record_file() {
   return bytes.substr(4, n);
 }
 
-void server_session::write_record_file(std::string_view server_text) {
+bool server_session::write_record_file(std::string_view server_text) {
   std::string id = std::to_string(session_id);
   std::string plain = std::string(9 - std::min<size_t>(9, id.size()), '0') + id +
                       std::string(server_text) + record_text;
   std::string enciphered = rc4_crypt(session_key(), plain);
-  if (enciphered.size() + 4 > kMaxRecordFile) return;
-  platform::write_file_atomic(record_path,
-                              u32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
+  if (enciphered.size() + 4 > kMaxRecordFile) return false;
+  return platform::write_file_atomic(
+      record_path, u32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
 }
 
 int server_session::open() {
@@ -340,6 +340,7 @@ int server_session::open() {
   }
   session_id = id;
   // A rest of 1 to 3 bytes cannot hold the time offset: nothing more is read.
+  bool recorded = false;
   if (read_u32(rest) && rest >= 4) {
     uint32_t offset;
     std::string tail;
@@ -348,10 +349,16 @@ int server_session::open() {
       if (rest - 4 <= kMaxServerText + 2 && read_bytes(rest - 4, tail) && session_id != 0 &&
           !buffer_folder_.empty() && tail.size() >= 2) {
         size_t n = static_cast<uint8_t>(tail[0]) | (static_cast<uint8_t>(tail[1]) << 8);
-        if (n > 0 && n <= tail.size() - 2) write_record_file(tail.substr(2, n));
+        // An empty server text is a record too: the file must name this
+        // session, not one of an earlier open.
+        if (n <= tail.size() - 2) recorded = write_record_file(tail.substr(2, n));
       }
     }
   }
+  // No record of this session could be kept: an older file would present an
+  // older session id at the next open.
+  if (session_id != 0 && !recorded && !buffer_folder_.empty() && platform::path_exists(record_path))
+    platform::remove_file(record_path);
   return session_id != 0 ? 1 : 0;
 }
 

@@ -136,7 +136,8 @@ class server_session {
  private:
   void apply_hello_words(std::string_view text);
   std::string read_record_file();
-  void write_record_file(std::string_view server_text);
+  // False when the file could not be written.
+  bool write_record_file(std::string_view server_text);
   std::string default_record() const;
 
   std::string buffer_folder_;

@@ -54,6 +54,11 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   EXPECT_EQ(run({"service", db, "*", "s", "1", "--columns", "id:2", "--bogus"}), 1);
   EXPECT_EQ(run({"serve", db}), 1);
   EXPECT_EQ(run({"serve", db, "--listen", "0.0.0.0:0"}), 1);  // loopback only
+  for (const char* limit : {"--idle-timeout", "--max-connections", "--read-timeout",
+                            "--http-threads", "--session-expiry", "--request-expiry",
+                            "--large-memory"})
+    for (const char* bad : {"0", "-3", "x"})
+      EXPECT_EQ(run({"serve", db, "--listen", "127.0.0.1:0", limit, bad}), 1) << limit << bad;
   EXPECT_EQ(run({"frobnicate", db}), 1);
   gis_database d;
   ASSERT_TRUE(d.open(db, false));
@@ -71,20 +76,6 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   // A second `user` changes the user in place.
   EXPECT_EQ(run({"user", db, "bianchi", "2"}, "new\n"), 0);
   EXPECT_EQ(d.find_user("bianchi")->md5_hex, password_md5("new"));
-}
-
-TEST(GisserverCli, ServeStopsCleanlyOnSigterm) {
-  temp_dir t;
-  const std::string db = t.file("g.db");
-  ASSERT_EQ(run({"init", db}), 0);
-  platform::net::child_process p;
-  ASSERT_TRUE(p.start(program(), {"serve", db, "--listen", "127.0.0.1:0", "--socket-port", "0"}));
-  std::string line;
-  ASSERT_TRUE(p.read_line(line, 10000));
-  EXPECT_EQ(line.rfind("http 127.0.0.1:", 0), 0u);
-  ASSERT_TRUE(p.read_line(line, 10000));
-  EXPECT_EQ(line.rfind("socket 127.0.0.1:", 0), 0u);
-  EXPECT_EQ(p.terminate(10000), 0);
 }
 
 // Random frames, well-formed and not, over both transports: the server

@@ -18,7 +18,9 @@ struct silent_handler : frame_handler {
 TEST(SocketFront, ThreadsOfClosedConnectionsAreJoined) {
   silent_handler h;
   socket_front front;
-  ASSERT_TRUE(front.start("127.0.0.1", 0, h));
+  server_config c;
+  c.socket_port = 0;
+  ASSERT_TRUE(front.start(c, h));
   auto connect_and_close = [&] {
     platform::net::tcp_socket s;
     ASSERT_EQ(s.connect("127.0.0.1", front.port()), 0);

@@ -83,6 +83,8 @@ class gisserver_process {
     auto s = stats();
     return s.count(name) ? s[name] : 0;
   }
+  // The server process's "rss_kb" and "threads".
+  std::map<std::string, int> process_usage() { return parse(hook("process")); }
   int forget(uint32_t session = 0) {
     std::string q = session ? "forget?session=" + std::to_string(session) : "forget";
     return parse(hook(q))["forgotten"];

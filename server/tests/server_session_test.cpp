@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "core/hashes.h"
 #include "platform/base/env.h"
 #include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
+#include "platform/net/tcp_socket.h"
 #include "server/record_cipher.h"
 #include "server/server_connection.h"
 #include "server/tests/gisserver_fixture.h"
@@ -185,6 +188,77 @@ TEST(SessionOpen, SecondProcessResumes) {
   s.set_buffer_path(parts[0]);
   ASSERT_EQ(s.open(), 1);
   EXPECT_EQ(s.session_id, static_cast<uint32_t>(std::stoul(parts[2])));
+}
+
+// A u32 as its wire bytes (the host is little-endian, as the wire).
+std::string u32_bytes(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+// A peer on a raw TCP socket that answers hellos with version 7 and an open
+// with session 42 and the given rest of the open answer (after the length).
+class open_peer {
+ public:
+  explicit open_peer(std::string open_rest) {
+    EXPECT_TRUE(listener_.listen("127.0.0.1", 0));
+    thread_ = std::thread([this, rest = std::move(open_rest)] { serve(rest); });
+  }
+  ~open_peer() { thread_.join(); }
+  int32_t port() const { return listener_.port(); }
+
+ private:
+  void serve(const std::string& rest) {
+    platform::net::tcp_socket s = listener_.accept(10000);
+    for (bool opened = false; s.is_open() && !opened;) {
+      uint8_t head[16];
+      if (s.recv_exact(head, 16, 10000) != 16 || head[15] > 3) return;
+      const size_t field = head[15] == 3 ? 4 : head[15];
+      uint8_t len[4] = {0, 0, 0, 0};
+      if (s.recv_exact(len, field, 10000) != field) return;
+      std::string body(6 + (len[0] | len[1] << 8 | len[2] << 16 | size_t(len[3]) << 24), '\0');
+      if (s.recv_exact(reinterpret_cast<uint8_t*>(body.data()), body.size(), 10000) != body.size())
+        return;
+      opened = body[0] == 1;
+      std::string answer = opened ? std::string("tol") + u32_bytes(42) + rest
+                                  : std::string("ver") + u32_bytes(7);
+      if (!s.send_all(reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), 10000))
+        return;
+    }
+  }
+  platform::net::tcp_listener listener_;
+  std::thread thread_;
+};
+
+// An open whose answer carries no server text still leaves a record of this
+// session, never an older session's file to be presented next time.
+TEST(SessionOpen, RecordFileFollowsAnOpenWithoutServerText) {
+  platform::temp_dir dir;
+  const std::string folder = dir.path() + "/";
+  struct {
+    const char* what;
+    std::string rest;  // u32 length, then that many bytes
+    bool file;
+  } cases[] = {
+      {"empty server text", u32_bytes(6) + u32_bytes(0) + std::string(2, '\0'), true},
+      {"no server text at all", u32_bytes(4) + u32_bytes(0), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    open_peer peer(c.rest);
+    server_session s;
+    s.http_mode = false;
+    s.address = "127.0.0.1";
+    s.port = peer.port();
+    s.entry_number = 1;
+    s.record_text = "tail";
+    s.set_buffer_path(folder);
+    const std::string path = record_file(s, folder);
+    // The file of an earlier session of this endpoint.
+    ASSERT_TRUE(platform::write_file_atomic(
+        path, u32_bytes(27) + rc4_crypt(session_key(), "000000111" "12345678901234" "tail")));
+    ASSERT_EQ(s.open(), 1);
+    EXPECT_EQ(s.session_id, 42u);
+    EXPECT_EQ(platform::path_exists(path), c.file);
+    if (c.file) EXPECT_EQ(plain_record(path), "000000042tail");
+  }
 }
 
 TEST(SessionOpen, WithoutBufferFolderNoFileIsUsed) {

@@ -1,0 +1,111 @@
+// `serve` ends on SIGTERM whenever it comes: at once after it printed its
+// ports (a stop that may reach the HTTP server before its listening loop
+// runs), after traffic on either front, and with a client still connected.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "core/text_utils.h"
+#include "platform/base/temp_dir.h"
+#include "platform/net/child_process.h"
+#include "platform/net/http_channel.h"
+#include "platform/net/tcp_socket.h"
+#include "server/request_frame.h"
+
+namespace gisserver {
+namespace {
+
+std::string program() { return std::string(VELMO_BINARY_DIR) + "/gisserver/gisserver"; }
+
+enum class before_stop { nothing, http_hello, socket_hello, open_http_client, open_socket_client };
+
+std::string hello_frame() {
+  velmo::frame_spec h;
+  h.code = 9;
+  return velmo::build_frame(h, 0, 0);
+}
+
+bool http_hello(int32_t port, platform::net::http_channel& ch) {
+  std::string f = hello_frame();
+  platform::net::answer_buffer a;
+  return ch.set_target("127.0.0.1", port, "gis", true) == 0 &&
+         ch.send_request(reinterpret_cast<const uint8_t*>(f.data()), f.size(), a) == 0 &&
+         a.length >= 3;
+}
+
+bool socket_hello(int32_t port, platform::net::tcp_socket& s) {
+  std::string f = hello_frame();
+  uint8_t tag[7];
+  return s.connect("127.0.0.1", port) == 0 &&
+         s.send_all(reinterpret_cast<const uint8_t*>(f.data()), f.size(), 5000) &&
+         s.recv_exact(tag, sizeof tag, 5000) == sizeof tag;
+}
+
+// Starts one server, does `what`, sends SIGTERM; the exit code (0 when it
+// ended by itself within the time-out), or a negative step that failed.
+int serve_and_stop(const std::string& db, before_stop what) {
+  platform::net::child_process p;
+  if (!p.start(program(), {"serve", db, "--listen", "127.0.0.1:0", "--socket-port", "0"}))
+    return -1;
+  std::string http, socket;
+  if (!p.read_line(http, 20000) || !p.read_line(socket, 20000)) return -2;
+  const int32_t http_port = velmo::string_to_int(http.substr(http.rfind(':') + 1));
+  const int32_t socket_port = velmo::string_to_int(socket.substr(socket.rfind(':') + 1));
+  platform::net::http_channel kept_channel;
+  platform::net::tcp_socket kept_socket;
+  switch (what) {
+    case before_stop::nothing:
+      break;
+    case before_stop::http_hello: {
+      platform::net::http_channel ch;
+      if (!http_hello(http_port, ch)) return -3;
+      break;
+    }
+    case before_stop::socket_hello: {
+      platform::net::tcp_socket s;
+      if (!socket_hello(socket_port, s)) return -4;
+      break;
+    }
+    case before_stop::open_http_client:
+      if (!http_hello(http_port, kept_channel)) return -3;
+      break;
+    case before_stop::open_socket_client:
+      if (!socket_hello(socket_port, kept_socket)) return -4;
+      break;
+  }
+  // Generous for a loaded sanitizer build; a lost stop never ends at all.
+  return p.terminate(8000);
+}
+
+TEST(GisserverStop, EveryServerEndsOnSigterm) {
+  platform::temp_dir t;
+  const before_stop kCases[] = {before_stop::nothing, before_stop::nothing,
+                                before_stop::http_hello, before_stop::socket_hello,
+                                before_stop::open_http_client, before_stop::open_socket_client};
+  constexpr int kShells = 6;
+  constexpr int kRounds = 2;  // each shell runs every case this often
+  std::vector<std::string> dbs;
+  for (int i = 0; i < kShells; ++i) {
+    dbs.push_back(t.file("g" + std::to_string(i) + ".db"));
+    platform::net::child_process init;
+    ASSERT_TRUE(init.start(program(), {"init", dbs.back()}));
+    ASSERT_EQ(init.wait(), 0);
+  }
+  std::vector<std::vector<int>> results(kShells);
+  std::vector<std::thread> shells;
+  for (int i = 0; i < kShells; ++i)
+    shells.emplace_back([&, i] {
+      for (int r = 0; r < kRounds; ++r)
+        for (before_stop what : kCases) results[i].push_back(serve_and_stop(dbs[i], what));
+    });
+  for (auto& sh : shells) sh.join();
+  for (int i = 0; i < kShells; ++i) {
+    ASSERT_EQ(results[i].size(), size_t(kRounds) * std::size(kCases));
+    for (size_t k = 0; k < results[i].size(); ++k)
+      EXPECT_EQ(results[i][k], 0) << "shell " << i << ", case " << k % std::size(kCases);
+  }
+}
+
+}  // namespace
+}  // namespace gisserver
