@@ -36,3 +36,17 @@ function(velmo_tests name)
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# velmo_shared_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
+#   The shared library libNAME.so of every *.cpp in the calling folder (not
+#   its sub-folders), headers from the project root, tests as velmo_library.
+function(velmo_shared_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} SHARED ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    velmo_tests(${name} DEPS ${name} ${ARG_TEST_DEPS})
+  endif()
+endfunction()
