@@ -48,6 +48,7 @@ TEST_F(ChartWindowTest, SlopeWindowStartsEmptyAndShowsItsValues) {
   EXPECT_EQ(empty.degrees, "0");
   EXPECT_EQ(empty.percent, "0");
   EXPECT_EQ(empty.direction, "358");
+  EXPECT_EQ(empty.direction_needle_end, (chart_point{164, 120}));  // pointing up
 
   w.SetParams(u"12\u00B0 30' 15''", u"41\u00B0 54' 10''", 523, 30, 90);
   slope_panel p = w.view().SlopeValues();

@@ -51,7 +51,7 @@ inline ::testing::AssertionResult matches_golden(const std::string& png, const s
   const int allowed = int(kDifferingShare * actual->width() * actual->height());
   if (differing > allowed)
     return ::testing::AssertionFailure() << differing << " pixels differ from " << golden << " (at most "
-                                         << allowed << "); the picture is " << png;
+                                         << allowed << "); VELMO_KEEP_SHOT=<folder> keeps the picture";
   return ::testing::AssertionSuccess();
 }
 

@@ -20,6 +20,8 @@ struct ParseCase {
   size_t points;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class ParseTable : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTable, KeepsWholeGroupsAndChecksTheCount) {
