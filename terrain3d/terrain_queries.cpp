@@ -30,15 +30,30 @@ double area(const terrain_point& u, const terrain_point& v, const terrain_point&
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
+struct xy_box {
+  float min_x, min_y, max_x, max_y;
+};
+
+// Of a list that is not empty.
+xy_box box_of(std::span<const terrain_point> points) {
+  xy_box b{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const terrain_point& p : points) {
+    b.min_x = std::min(b.min_x, p.x);
+    b.max_x = std::max(b.max_x, p.x);
+    b.min_y = std::min(b.min_y, p.y);
+    b.max_y = std::max(b.max_y, p.y);
+  }
+  return b;
+}
+
 }  // namespace
 
 triangle_index::triangle_index() : tree_(std::make_unique<velmo::RTree>()) {}
 
 triangle_index::triangle_index(std::span<const terrain_point> model) : triangle_index() {
   for (size_t t = 0; t < triangle_count(model); ++t) {
-    const terrain_point* v = &model[3 * t];
-    float mn[2] = {std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y})};
-    float mx[2] = {std::max({v[0].x, v[1].x, v[2].x}), std::max({v[0].y, v[1].y, v[2].y})};
+    const xy_box b = box_of(model.subspan(3 * t, 3));
+    float mn[2] = {b.min_x, b.min_y}, mx[2] = {b.max_x, b.max_y};
     tree_->Insert(mn, mx, static_cast<int32_t>(3 * t));
   }
 }
@@ -84,15 +99,9 @@ bool parcel_model_heights(std::span<const terrain_point> parcel, std::span<const
   top = -1e9f;
   if (parcel.empty()) return false;
   const velmo::polygon ring = ring_of(parcel);
-  float min_x = parcel[0].x, max_x = min_x, min_y = parcel[0].y, max_y = min_y;
-  for (const terrain_point& p : parcel) {
-    min_x = std::min(min_x, p.x);
-    max_x = std::max(max_x, p.x);
-    min_y = std::min(min_y, p.y);
-    max_y = std::max(max_y, p.y);
-  }
+  const xy_box b = box_of(parcel);
   bool found = false;
-  for (int32_t id : index.search(min_x, min_y, max_x, max_y)) {
+  for (int32_t id : index.search(b.min_x, b.min_y, b.max_x, b.max_y)) {
     if (size_t(id) + 2 >= model.size()) continue;
     std::span<const terrain_point> tri = model.subspan(size_t(id), 3);
     if (velmo::geometry_clip(velmo::clip_op::intersection, ring_of(tri), ring).empty()) continue;
@@ -112,19 +121,13 @@ bool parcel_model_heights(std::span<const terrain_point> parcel, std::span<const
 
 std::vector<terrain_point> terrain_outline(std::span<const terrain_point> model) {
   if (model.empty()) return {};
-  float min_x = model[0].x, max_x = min_x, min_y = model[0].y, max_y = min_y;
-  for (const terrain_point& p : model) {
-    min_x = std::min(min_x, p.x);
-    max_x = std::max(max_x, p.x);
-    min_y = std::min(min_y, p.y);
-    max_y = std::max(max_y, p.y);
-  }
+  const xy_box b = box_of(model);
   std::vector<terrain_point> left, top, right, bottom;
   for (const terrain_point& p : model) {
-    if (p.x == min_x) left.push_back(p);
-    else if (p.y == max_y) top.push_back(p);
-    else if (p.x == max_x) right.push_back(p);
-    else if (p.y == min_y) bottom.push_back(p);
+    if (p.x == b.min_x) left.push_back(p);
+    else if (p.y == b.max_y) top.push_back(p);
+    else if (p.x == b.max_x) right.push_back(p);
+    else if (p.y == b.min_y) bottom.push_back(p);
   }
   auto by = [](auto key) { return [key](const terrain_point& a, const terrain_point& b) { return key(a) < key(b); }; };
   std::stable_sort(left.begin(), left.end(), by([](const terrain_point& p) { return p.y; }));

@@ -27,7 +27,10 @@ Window2D::~Window2D() {
 bool Window2D::OnInitDialog() {
   Dialog::OnInitDialog();
   if (!view_.Create(nullptr, kChartViewId)) return false;
-  HostCustom(kChartViewId, view_);
+  if (!HostCustom(kChartViewId, view_)) {
+    view_.DestroyWindow();
+    return false;
+  }
   fix_client_size(*this, size_);
   return true;
 }
