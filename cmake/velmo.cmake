@@ -21,6 +21,26 @@ function(velmo_library name)
   endif()
 endfunction()
 
+# velmo_shared_library(NAME [DEPS ...] [TEST_DEPS ...])
+#   The shared library libNAME.so of every *.cpp in the calling folder, for
+#   programs that link it. It exports only the symbols marked with default
+#   visibility; the static libraries it uses stay inside. The same objects form
+#   NAME_objects, which the tests link to reach the internals.
+function(velmo_shared_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name}_objects OBJECT ${srcs})
+  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_objects PUBLIC ${ARG_DEPS})
+  set_target_properties(${name}_objects PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  add_library(${name} SHARED)
+  target_link_libraries(${name} PRIVATE ${name}_objects)
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    velmo_tests(${name} DEPS ${name}_objects ${ARG_TEST_DEPS})
+  endif()
+endfunction()
+
 # velmo_tests(NAME DEPS ...): tests/*.cpp of the calling folder as NAME_tests.
 function(velmo_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -1,0 +1,130 @@
+#include "terrain3d/terrain_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "terrain3d/terrain_measures.h"
+
+namespace terrain3d {
+namespace {
+
+constexpr float kE = 1600000.0f;
+constexpr float kN = 4800000.0f;
+
+terrain_point at(float dx, float dy, float z = 0) { return {kE + dx, kN + dy, z, 0}; }
+
+TEST(PointInTriangle, EdgesAndVerticesInsideAndOneStepOutsideOut) {
+  const terrain_point a = at(0, 0), b = at(10, 0), c = at(10, 10);
+  struct Case {
+    terrain_point p;
+    bool inside;
+  } cases[] = {
+      {at(7, 3), true},
+      {at(10, 0), true},                  // a vertex
+      {at(5, 0), true},                   // on an edge
+      {at(5, 5), true},                   // on the long edge
+      {at(5, 5.5f), false},               // one float step north of it (0.5 m here)
+      {at(5, -0.5f), false},
+      {at(10.125f, 5), false},            // one float step east of the edge (0.125 m)
+      {at(-1, -1), false},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(point_in_triangle(k.p, a, b, c), k.inside) << k.p.x - kE << " " << k.p.y - kN;
+    EXPECT_EQ(point_in_triangle(k.p, c, a, b), k.inside);  // vertex order does not matter
+  }
+  // The tolerance is absolute: near the origin a point off the edge by a
+  // hundred-millionth of a unit is still outside.
+  const terrain_point o{0, 0, 0, 0}, e{1, 0, 0, 0}, n{0, 1, 0, 0};
+  EXPECT_TRUE(point_in_triangle({0.5f, 0.5f, 0, 0}, o, e, n));
+  EXPECT_FALSE(point_in_triangle({0.5f, 0.50000006f, 0, 0}, o, e, n));
+}
+
+TEST(TrianglesAtPoint, ReturnsEveryTriangleHoldingThePoint) {
+  const std::vector<terrain_point> model = {at(0, 0, 100), at(10, 0, 105), at(10, 10, 110),
+                                            at(0, 0, 100), at(10, 10, 110), at(0, 10, 105)};
+  const triangle_index index(model);
+  EXPECT_EQ(triangles_at_point(model, index, at(7, 2)),
+            (std::vector<terrain_point>(model.begin(), model.begin() + 3)));
+  EXPECT_EQ(triangles_at_point(model, index, at(2, 7)),
+            (std::vector<terrain_point>(model.begin() + 3, model.end())));
+  // On the shared diagonal both triangles hold it.
+  EXPECT_EQ(triangles_at_point(model, at(5, 5)).size(), 6u);
+  // Inside a triangle's box but not the triangle; outside every box.
+  EXPECT_TRUE(triangles_at_point(model, index, at(10.5f, 5)).empty());
+  EXPECT_TRUE(triangles_at_point(model, index, at(50, 50)).empty());
+  // An index of a larger model finds nothing out of range.
+  const std::vector<terrain_point> part(model.begin(), model.begin() + 3);
+  EXPECT_TRUE(triangles_at_point(part, index, at(2, 7)).empty());
+}
+
+TEST(PlaneSlope, AngleAndDownhillDirection) {
+  struct Case {
+    const char* what;
+    terrain_point a, b, c;
+    float slope, direction;
+  } cases[] = {
+      {"level", at(0, 0, 100), at(10, 0, 100), at(0, 10, 100), 0, 0},
+      // z falls by 10 over 10 m towards the east: 45 degrees, downhill east.
+      {"falls east", at(0, 0, 110), at(10, 0, 100), at(0, 10, 110), 45, 90},
+      {"falls north", at(0, 0, 100), at(10, 0, 100), at(0, 10, 100 - 17.320508f), 60, 0},
+      {"falls south", at(0, 0, 110), at(10, 0, 110), at(0, 10, 115.773503f), 30, 180},
+      {"falls west", at(0, 0, 100), at(10, 0, 110), at(0, 10, 100), 45, -90},
+      {"falls south-east", at(0, 0, 110), at(10, 0, 100), at(0, 10, 120), 54.735610f, 135},
+  };
+  for (const Case& k : cases) {
+    for (bool reversed : {false, true}) {
+      plane_slope_result r = reversed ? plane_slope(k.a, k.c, k.b) : plane_slope(k.a, k.b, k.c);
+      EXPECT_NEAR(r.slope, k.slope, 1e-3) << k.what << " reversed " << reversed;
+      EXPECT_NEAR(r.direction, k.direction, 1e-3) << k.what << " reversed " << reversed;
+    }
+  }
+  // The normal is the plain cross product of the edges.
+  plane_slope_result r = plane_slope(at(0, 0, 110), at(10, 0, 100), at(0, 10, 110));
+  EXPECT_EQ(r.nx, 100);
+  EXPECT_EQ(r.ny, 0);
+  EXPECT_EQ(r.nz, 100);
+  // Degenerate triangles give 0 and no division by zero.
+  r = plane_slope(at(0, 0, 1), at(0, 0, 1), at(5, 5, 2));
+  EXPECT_EQ(r.slope, 0);
+  EXPECT_EQ(r.direction, 0);
+}
+
+TEST(TerrainOutline, GridRingRunsClockwiseFromTheBottomLeft) {
+  // A 2 x 1 grid of cells 10 m, each cell split along its diagonal.
+  auto cell = [](float x, std::vector<terrain_point>& m) {
+    m.insert(m.end(), {at(x, 0, 1), at(x + 10, 0, 2), at(x + 10, 10, 3)});
+    m.insert(m.end(), {at(x, 0, 1), at(x + 10, 10, 3), at(x, 10, 4)});
+  };
+  std::vector<terrain_point> model;
+  cell(0, model);
+  cell(10, model);
+  std::vector<terrain_point> ring = terrain_outline(model);
+  std::vector<std::pair<float, float>> xy;
+  for (const terrain_point& p : ring)
+    if (xy.empty() || xy.back() != std::pair{p.x - kE, p.y - kN}) xy.push_back({p.x - kE, p.y - kN});
+  EXPECT_EQ(xy, (std::vector<std::pair<float, float>>{{0, 0}, {0, 10}, {10, 10}, {20, 10}, {20, 0}, {10, 0}}));
+  EXPECT_EQ(polyline_length_2d(ring), 60);
+  EXPECT_EQ(points_area_2d(ring), 200);
+  EXPECT_TRUE(terrain_outline({}).empty());
+}
+
+TEST(Measures, OpenForTwoPointsClosedFromThree) {
+  std::vector<terrain_point> pts = {at(0, 0, 100), at(3, 4, 112)};
+  EXPECT_EQ(polyline_length_2d(pts), 5);
+  EXPECT_EQ(polyline_length_3d(pts), 13);
+  EXPECT_EQ(points_area_2d(pts), 0);
+  pts.push_back(at(0, 4, 100));
+  EXPECT_EQ(polyline_length_2d(pts), 12);
+  EXPECT_EQ(points_area_2d(pts), 6);
+  EXPECT_EQ(points_volume(pts), 6 * 12);
+  EXPECT_EQ(points_min_coord(pts, axis::y), kN);
+  EXPECT_EQ(points_max_coord(pts, axis::x), kE + 3);
+  EXPECT_EQ(points_max_coord(pts, axis::z), 112);
+  EXPECT_EQ(polyline_length_2d(std::vector<terrain_point>{at(1, 1)}), 0);
+  EXPECT_EQ(points_min_coord({}, axis::z), 0);
+}
+
+}  // namespace
+}  // namespace terrain3d

@@ -1,0 +1,21 @@
+// One offscreen application at 96 dpi for every test of this program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ui/modal_hooks.h"
+
+namespace {
+
+class UiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::ui::ensure_application();
+  }
+  void TearDown() override { platform::ui::close_application(); }
+};
+
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+}  // namespace
