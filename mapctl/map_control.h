@@ -11,7 +11,8 @@
 // (control_callbacks.cpp), layers and their registry
 // (layer_registry.cpp), layer environment (layer_env.cpp), options
 // (control_options.cpp), servers, clients and server status
-// (control_servers.cpp). Beside it: the layer object (map_layer.h), entry
+// (control_servers.cpp), the spatial and table commands (spatial_ops.cpp,
+// table_ops.cpp). Beside it: the layer object (map_layer.h), entry
 // texts (entry_text.h), captions (captions.h), client entries
 // (client_entry.h) and the store filler (store_filler.h).
 //
