@@ -93,8 +93,8 @@ void BM_GeosUnaryUnion(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<GEOSGeometry*> parts;
     for (const polygon& p : parcels) parts.push_back(to_geos(ctx, p.contour[0]));
-    GEOSGeometry* all = GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, parts.data(),
-                                                    unsigned(parts.size()));
+    GEOSGeometry* all =
+        GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, parts.data(), unsigned(parts.size()));
     GEOSGeometry* u = GEOSUnaryUnion_r(ctx, all);
     benchmark::DoNotOptimize(copy_out(ctx, u, buf));
     GEOSGeom_destroy_r(ctx, u);

@@ -358,8 +358,16 @@ int32_t layer_union_records(std::set<int32_t>* done_ids, map_layer& source, map_
 
 namespace {
 
-enum class spatial_op { none, intersection, difference, union_all, divide, points_interior,
-                        multipoints_interior, convex_hull };
+enum class spatial_op {
+  none,
+  intersection,
+  difference,
+  union_all,
+  divide,
+  points_interior,
+  multipoints_interior,
+  convex_hull
+};
 
 }  // namespace
 
@@ -396,9 +404,8 @@ void map_control::spatial_operation(std::string_view source_name, std::string_vi
   switch (op) {
     case spatial_op::intersection: {
       const int32_t total = source->recordset()->count();
-      clip_walk(*source, *dest, tolerance, total, [this, &progress](int32_t t, int32_t d) {
-        progress.fire(progress_counter, t, d);
-      });
+      clip_walk(*source, *dest, tolerance, total,
+                [this, &progress](int32_t t, int32_t d) { progress.fire(progress_counter, t, d); });
       break;
     }
     case spatial_op::difference:

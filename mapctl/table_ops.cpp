@@ -209,8 +209,7 @@ void map_control::table_operation(std::string_view first_name, std::string_view 
   map_layer* second = find_layer(second_name);
   map_layer* third = find_layer(third_name);
   const std::string op = to_lower(operation);
-  const bool needs_second =
-      op == "alfa_difference" || op == "polygon_difference" || op == "join";
+  const bool needs_second = op == "alfa_difference" || op == "polygon_difference" || op == "join";
   const bool needs_third = needs_second || op == "polygon_gaps" || op == "gaps" ||
                            op == "spatial_copy" || op == "index_find" || op == "copy_context";
   if (!needs_third && op != "spatial_delete") return;
@@ -228,8 +227,7 @@ void map_control::table_operation(std::string_view first_name, std::string_view 
   if (op == "alfa_difference") {
     if (picks) layer_alfa_difference(par[0], par[1], *first, *second, *picks);
   } else if (op == "polygon_gaps") {
-    layer_polygon_gaps(*first, *third->recordset(), text_to_double(par[0]),
-                       text_to_double(par[1]));
+    layer_polygon_gaps(*first, *third->recordset(), text_to_double(par[0]), text_to_double(par[1]));
   } else if (op == "gaps") {
     layer_gaps(*first, *third->recordset(), text_to_double(par[0]), text_to_double(par[1]),
                text_to_double(par[2]));

@@ -26,8 +26,7 @@ struct gap_case {
 
 TEST(LayerGaps, GapsBetweenNeighbours) {
   polygon slightly_rising;
-  slightly_rising.add_contour(
-      vertex_list{{at(0, 20.5), at(5, 20.5001), at(5, 40), at(0, 40)}}, 0);
+  slightly_rising.add_contour(vertex_list{{at(0, 20.5), at(5, 20.5001), at(5, 40), at(0, 40)}}, 0);
   const gap_case cases[] = {
       {"a straight gap of 0.5", rect(5.5, 0, 10.5, 20), "par1=0.4;par2=1;par3=2", 1, 10.0},
       {"wider than par3", rect(5.5, 0, 10.5, 20), "par1=0.4;par2=1;par3=0.4", 0, 0},

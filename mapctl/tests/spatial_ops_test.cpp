@@ -61,8 +61,8 @@ TEST(SpatialOperation, SameLayerDifferenceLeavesSharedAreaWithHighestId) {
   map_control ctl;
   // 1: 0..10, 2: 5..15, 3: 8..18, 4: 10..12 inside 3, 5: no contours.
   map_layer* soil = polygon_layer(
-      ctl, "soil", {rect(0, 0, 10, 10), rect(5, 0, 15, 10), rect(8, 0, 18, 10), rect(10, 0, 12, 10),
-                    polygon{}});
+      ctl, "soil",
+      {rect(0, 0, 10, 10), rect(5, 0, 15, 10), rect(8, 0, 18, 10), rect(10, 0, 12, 10), polygon{}});
   ctl.spatial_operation("soil", "soil", "type:difference");
   EXPECT_EQ(ids_of(*soil), (std::vector<int32_t>{1, 2, 3, 4}));
   const double expected[] = {50.0, 30.0, 80.0, 20.0};
@@ -134,9 +134,9 @@ TEST(SpatialOperation, IntersectionDivideCarriesBothAttributes) {
     SCOPED_TRACE(c.dest);
     map_control local;
     // 1 crosses parcels 1 and 2; 2 lies on parcel 2 only; 3 meets no parcel.
-    map_layer* s = polygon_layer(
-        local, "soil", {rect(5, 0, 15, 10), rect(12, 2, 18, 8), rect(100, 0, 110, 10)},
-        "N int,T string(20),S string(10)");
+    map_layer* s = polygon_layer(local, "soil",
+                                 {rect(5, 0, 15, 10), rect(12, 2, 18, 8), rect(100, 0, 110, 10)},
+                                 "N int,T string(20),S string(10)");
     for (int32_t id = 1; id <= 3; ++id) {
       s->seek(id);
       s->set_text("S", "keep" + std::to_string(id));
@@ -174,9 +174,9 @@ TEST(SpatialOperation, InteriorOfPointsAndMultipoints) {
                   far = at(100, 100);
   struct Case {
     const char* command;
-    std::vector<int32_t> point_ids;           // of inside, inside_both, covered, far
-    std::vector<geo_point> mixed_points;      // what the mixed multipoint keeps
-    bool far_record_stays;                    // multipoint without candidates
+    std::vector<int32_t> point_ids;       // of inside, inside_both, covered, far
+    std::vector<geo_point> mixed_points;  // what the mixed multipoint keeps
+    bool far_record_stays;                // multipoint without candidates
   };
   const Case cases[] = {
       {"type:interior", {1, 2}, {inside, inside_both}, false},
@@ -187,8 +187,8 @@ TEST(SpatialOperation, InteriorOfPointsAndMultipoints) {
     SCOPED_TRACE(c.command);
     map_control ctl;
     polygon_layer(ctl, "areas", areas);
-    map_layer* points = fill_layer(ctl, "trees", geometry_kind::point,
-                                   {inside, inside_both, covered_outside, far});
+    map_layer* points =
+        fill_layer(ctl, "trees", geometry_kind::point, {inside, inside_both, covered_outside, far});
     ctl.spatial_operation("trees", "areas", c.command);
     EXPECT_EQ(ids_of(*points), c.point_ids);
 
@@ -232,8 +232,8 @@ TEST(SpatialOperation, ConvexHullOfATriangle) {
     ASSERT_EQ(pts.size(), 4u);
     EXPECT_EQ(pts.front(), pts.back());
     using corner = std::pair<double, double>;
-    const std::set<corner> corners = {{pts[0].x, pts[0].y}, {pts[1].x, pts[1].y},
-                                      {pts[2].x, pts[2].y}};
+    const std::set<corner> corners = {
+        {pts[0].x, pts[0].y}, {pts[1].x, pts[1].y}, {pts[2].x, pts[2].y}};
     const std::set<corner> expected = {
         {at(0, 0).x, at(0, 0).y}, {at(10, 0).x, at(10, 0).y}, {at(4, 7).x, at(4, 7).y}};
     EXPECT_EQ(corners, expected);
@@ -277,8 +277,13 @@ TEST(SpatialOperation, BusyBracket) {
       {"an operation", "soil", "type:union_all", false, {"repaint@1", "invalidate@0"}, true, 4},
       {"no operation", "soil", "type:nothing", false, {"repaint@1", "invalidate@0"}, true, 3},
       {"a missing layer", "none", "type:union_all", false, {}, false, 3},
-      {"inside an open bracket", "soil", "type:union_all", true,
-       {"repaint@1", "invalidate@0"}, true, 4},
+      {"inside an open bracket",
+       "soil",
+       "type:union_all",
+       true,
+       {"repaint@1", "invalidate@0"},
+       true,
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -329,8 +334,9 @@ TEST(SpatialOperation, UnionRecords) {
     if (c.records_after == 3) {
       ASSERT_TRUE(layer->seek(3));
       EXPECT_EQ(layer->get_text("T"), "p2");  // the last record found
-      EXPECT_NEAR(layer->area(3), polygon_area(c.polygons[0]) + polygon_area(c.polygons[1]) -
-                                      (c.only_if_merged ? 50.0 : 0.0),
+      EXPECT_NEAR(layer->area(3),
+                  polygon_area(c.polygons[0]) + polygon_area(c.polygons[1]) -
+                      (c.only_if_merged ? 50.0 : 0.0),
                   1e-6);
     }
   }

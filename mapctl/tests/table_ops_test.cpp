@@ -23,8 +23,8 @@ std::vector<int32_t> picked_ids(const map_layer& selection) {
 // border, 3 outside.
 struct limit_fixture {
   map_control ctl;
-  map_layer* parcels =
-      polygon_layer(ctl, "parcels", {rect(10, 10, 20, 20), rect(45, 10, 55, 20), rect(80, 80, 90, 90)});
+  map_layer* parcels = polygon_layer(
+      ctl, "parcels", {rect(10, 10, 20, 20), rect(45, 10, 55, 20), rect(80, 80, 90, 90)});
   map_layer* saved = polygon_layer(ctl, "saved", {}, "T string(20)");
   limit_fixture() { ctl.options.edit_limit = {kEast, kNorth, kEast + 50, kNorth + 50}; }
 };
@@ -34,8 +34,8 @@ TEST(TableOperation, SpatialDeleteAndCopyByRectangle) {
     const char* params;
     std::vector<int32_t> chosen;
   };
-  const std::string corners = std::to_string(kEast + 50) + "," + std::to_string(kNorth + 50) +
-                              "," + std::to_string(kEast) + "," + std::to_string(kNorth);
+  const std::string corners = std::to_string(kEast + 50) + "," + std::to_string(kNorth + 50) + "," +
+                              std::to_string(kEast) + "," + std::to_string(kNorth);
   const Case cases[] = {
       {"par1=editlimit;par2=false;par3=true", {2, 3}},
       {"par1=EditLimit;par2=false;par3=false", {3}},
@@ -104,10 +104,8 @@ TEST(TableOperation, IndexFind) {
     std::vector<int32_t> picked;
   };
   const Case cases[] = {
-      {"par1=0;par2=p2;par3=true", {2}},
-      {"par1=0;par2=p2", {1, 2}},
-      {"par1=1;par2=20;par3=true", {2, 3}},
-      {"par1=1;par2=20", {1, 2, 3}},
+      {"par1=0;par2=p2;par3=true", {2}},    {"par1=0;par2=p2", {1, 2}},
+      {"par1=1;par2=20;par3=true", {2, 3}}, {"par1=1;par2=20", {1, 2, 3}},
       {"par1=0;par2=20;par3=true", {}},
   };
   for (const Case& c : cases) {
@@ -196,19 +194,25 @@ TEST(TableOperation, JoinPredicates) {
   // touching it along x = 10; 5 far from all; 6 covering squares 1 and 2;
   // 7 in the box of 3 without meeting it, overlapping 4; 8 only in the box
   // of 3.
-  const std::vector<polygon> first = {rect(2, 2, 4, 4),    rect(5, 2, 15, 8),
-                                      rect(0, 0, 10, 10),  rect(10, 0, 15, 10),
-                                      rect(100, 0, 110, 10), rect(-5, -5, 35, 15),
-                                      rect(41, 6, 44, 9),  rect(41, 6, 42, 7)};
+  const std::vector<polygon> first = {
+      rect(2, 2, 4, 4),      rect(5, 2, 15, 8),    rect(0, 0, 10, 10), rect(10, 0, 15, 10),
+      rect(100, 0, 110, 10), rect(-5, -5, 35, 15), rect(41, 6, 44, 9), rect(41, 6, 42, 7)};
   struct Case {
     const char* predicate;
     std::vector<int32_t> picked;
   };
   const Case cases[] = {
-      {"contains", {3, 6}},       {"crosses", {2, 7}},   {"DISJOINT", {4, 5, 7, 8}},
-      {"equal", {3}},             {"intersects", {1, 2, 3, 6, 7}},
-      {"touches", {3, 4}},        {"Within", {1, 3}},    {"5", {1, 2, 3, 6, 7}},
-      {"3", {4, 5, 7, 8}},        {"overlaps", {}},      {"42", {}},
+      {"contains", {3, 6}},
+      {"crosses", {2, 7}},
+      {"DISJOINT", {4, 5, 7, 8}},
+      {"equal", {3}},
+      {"intersects", {1, 2, 3, 6, 7}},
+      {"touches", {3, 4}},
+      {"Within", {1, 3}},
+      {"5", {1, 2, 3, 6, 7}},
+      {"3", {4, 5, 7, 8}},
+      {"overlaps", {}},
+      {"42", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.predicate);
