@@ -262,47 +262,46 @@ void layer_intersection_divide(map_layer& source, map_layer& dest, double tolera
   remove_marked(rs, marked);
 }
 
-bool layer_points_interior(map_layer& source, map_layer& dest, bool keep_internal) {
-  recordset& rs = *source.recordset();
-  const recordset& drs = *dest.recordset();
-  std::set<int32_t> marked;
-  for (int32_t id : walk_ids(source)) {
-    if (!source.seek(id)) continue;
-    const geometry_value* g = source.current_geometry();
-    const geo_point* p = g ? std::get_if<geo_point>(g) : nullptr;
-    if (!p) continue;
-    const std::vector<int32_t> candidates = record_candidates(dest, rs, id, current_box(source));
-    // Without candidates the record keeps its place only when outside
-    // points are the ones kept.
-    if (!point_selected(drs, candidates, *p, keep_internal)) marked.insert(id);
-  }
-  const int32_t removed = remove_marked(rs, marked);
-  source.notify();
-  return removed > 0;
-}
+namespace {
 
-bool layer_multipoints_interior(map_layer& source, map_layer& dest, bool keep_internal) {
+// Both interior forms: a point record is a list of one point, so it is
+// either kept whole or removed.
+bool interior_walk(map_layer& source, map_layer& dest, bool keep_internal) {
   recordset& rs = *source.recordset();
   const recordset& drs = *dest.recordset();
   std::set<int32_t> marked;
   for (int32_t id : walk_ids(source)) {
     if (!source.seek(id)) continue;
     const geometry_value* g = source.current_geometry();
-    const vertex_list* pts = g ? std::get_if<vertex_list>(g) : nullptr;
-    if (!pts) continue;
+    const geo_point* point = g ? std::get_if<geo_point>(g) : nullptr;
+    const vertex_list* list = g ? std::get_if<vertex_list>(g) : nullptr;
+    if (!point && !list) continue;
+    const vertex_list pts = point ? vertex_list{{*point}} : *list;
     const std::vector<int32_t> candidates = record_candidates(dest, rs, id, current_box(source));
     vertex_list kept;
-    for (const geo_point& p : pts->points)
+    for (const geo_point& p : pts.points)
       if (point_selected(drs, candidates, p, keep_internal)) kept.points.push_back(p);
     if (kept.empty()) {
       marked.insert(id);
-    } else if (kept.count() < pts->count()) {
+    } else if (kept.count() < pts.count()) {
       replace_geometry(rs, id, std::move(kept));
     }
   }
   const int32_t removed = remove_marked(rs, marked);
   source.notify();
   return removed > 0;
+}
+
+}  // namespace
+
+bool layer_points_interior(map_layer& source, map_layer& dest, bool keep_internal) {
+  return source.recordset()->kind() == geometry_kind::point &&
+         interior_walk(source, dest, keep_internal);
+}
+
+bool layer_multipoints_interior(map_layer& source, map_layer& dest, bool keep_internal) {
+  return source.recordset()->kind() == geometry_kind::multipoint &&
+         interior_walk(source, dest, keep_internal);
 }
 
 int32_t layer_union_records(std::set<int32_t>* done_ids, map_layer& source, map_layer& dest,

@@ -14,6 +14,11 @@ namespace {
 
 using namespace testing;
 
+// Three unit squares 1 m apart: T "p1".."p3", N 10, 20, 30.
+map_layer* three_squares(map_control& ctl, const std::string& name) {
+  return polygon_layer(ctl, name, {rect(0, 0, 1, 1), rect(2, 0, 3, 1), rect(4, 0, 5, 1)});
+}
+
 std::vector<int32_t> picked_ids(const map_layer& selection) {
   const std::set<int32_t>& ids = selection.pick_set()->ids();
   return {ids.begin(), ids.end()};
@@ -112,7 +117,7 @@ TEST(TableOperation, IndexFind) {
     SCOPED_TRACE(c.params);
     map_control ctl;
     map_layer* parcels =
-        polygon_layer(ctl, "parcels", {rect(0, 0, 1, 1), rect(2, 0, 3, 1), rect(4, 0, 5, 1)});
+        three_squares(ctl, "parcels");
     parcels->seek(3);
     parcels->set_long("N", 20);  // a duplicate key of record 2
     parcels->update_indexes();
@@ -141,13 +146,13 @@ TEST(TableOperation, AlfaDifferenceIsCaseSensitive) {
   const Case cases[] = {
       {"keys differing in case count as different", {"p1", "p3"}, "par1=T", {2, 3}},
       {"an empty second layer selects all", {}, "par1=T;par2=T", {1, 2, 3}},
-      {"a field expression as the key", {"10", "30"}, "par1=N", {2, 3}},
+      {"an integer column as the key", {"10", "30"}, "par1=N", {2, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     map_control ctl;
     map_layer* first =
-        polygon_layer(ctl, "first", {rect(0, 0, 1, 1), rect(2, 0, 3, 1), rect(4, 0, 5, 1)});
+        three_squares(ctl, "first");
     first->seek(3);
     first->set_text("T", "P3");
     first->set_long("N", 31);
@@ -251,7 +256,7 @@ TEST(TableOperation, CopyContext) {
     SCOPED_TRACE(c.name);
     map_control ctl;
     map_layer* parcels =
-        polygon_layer(ctl, "parcels", {rect(0, 0, 1, 1), rect(2, 0, 3, 1), rect(4, 0, 5, 1)});
+        three_squares(ctl, "parcels");
     ctl.find_layer("parcels_picked")->pick_set()->add(2);
     map_layer* saved = polygon_layer(ctl, "saved", {rect(9, 9, 10, 10)});
     int fired = 0;
