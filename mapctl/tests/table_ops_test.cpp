@@ -116,8 +116,7 @@ TEST(TableOperation, IndexFind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.params);
     map_control ctl;
-    map_layer* parcels =
-        three_squares(ctl, "parcels");
+    map_layer* parcels = three_squares(ctl, "parcels");
     parcels->seek(3);
     parcels->set_long("N", 20);  // a duplicate key of record 2
     parcels->update_indexes();
@@ -151,8 +150,7 @@ TEST(TableOperation, AlfaDifferenceIsCaseSensitive) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     map_control ctl;
-    map_layer* first =
-        three_squares(ctl, "first");
+    map_layer* first = three_squares(ctl, "first");
     first->seek(3);
     first->set_text("T", "P3");
     first->set_long("N", 31);
@@ -255,8 +253,7 @@ TEST(TableOperation, CopyContext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     map_control ctl;
-    map_layer* parcels =
-        three_squares(ctl, "parcels");
+    map_layer* parcels = three_squares(ctl, "parcels");
     ctl.find_layer("parcels_picked")->pick_set()->add(2);
     map_layer* saved = polygon_layer(ctl, "saved", {rect(9, 9, 10, 10)});
     int fired = 0;
