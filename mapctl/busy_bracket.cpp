@@ -14,4 +14,9 @@ busy_bracket::~busy_bracket() {
   if (control_.busy_depth == 0) control_.invalidate();
 }
 
+void repaint_before_blocking(map_control& control) {
+  if (++control.busy_depth == 1) control.repaint_now();
+  --control.busy_depth;
+}
+
 }  // namespace velmo

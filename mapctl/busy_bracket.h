@@ -7,6 +7,10 @@
 // when the depth is 0 again, calls the host's invalidate callback. Nested
 // brackets therefore repaint once and invalidate once.
 //
+// A service call raises the depth only around its own repaint
+// (repaint_before_blocking), so that a request sent from inside the
+// repaint-now callback, or inside a bracket, does not repaint again.
+//
 // Borrows the control, which must outlive the bracket. Thread-safety: the
 // control's thread; the callbacks run synchronously inside.
 #pragma once
@@ -25,5 +29,9 @@ class busy_bracket {
  private:
   map_control& control_;
 };
+
+// Adds 1 to the depth, calls the repaint-now callback when the depth has
+// become 1, and takes the 1 off again; nothing else changes.
+void repaint_before_blocking(map_control& control);
 
 }  // namespace velmo

@@ -305,6 +305,19 @@ TEST(SpatialOperation, BusyBracket) {
   }
 }
 
+TEST(SpatialOperation, RepaintBeforeBlockingOnlyOutsideABracket) {
+  map_control ctl;
+  bracket_log log;
+  watch_bracket(ctl, log);
+  repaint_before_blocking(ctl);
+  {
+    busy_bracket outer(ctl);
+    repaint_before_blocking(ctl);
+  }
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"repaint@1", "repaint@1", "invalidate@0"}));
+  EXPECT_EQ(ctl.busy_depth, 0);
+}
+
 TEST(SpatialOperation, UnionRecords) {
   struct Case {
     const char* name;
