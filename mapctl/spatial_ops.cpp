@@ -46,12 +46,12 @@ void clip_walk(map_layer& source, map_layer& dest, double tolerance, int32_t fir
   for (int32_t id : ids) {
     if (source.seek(id)) {
       polygon u;
-      if (const polygon* p = current_polygon(source)) {
-        const polygon subject = *p;  // the replacement below frees *p
+      // Nothing changes the record's polygon before the loop ends.
+      if (const polygon* subject = current_polygon(source)) {
         for (int32_t c : record_candidates(dest, rs, id, current_box(source))) {
           const polygon* cp = polygon_of(drs, c);
           if (!cp) continue;
-          polygon piece = clip_with(clip_op::intersection, subject, *cp, tolerance);
+          polygon piece = clip_with(clip_op::intersection, *subject, *cp, tolerance);
           if (piece.empty()) continue;
           // A union with nothing is the piece itself.
           u = u.empty() ? std::move(piece) : clip_with(clip_op::unite, piece, u, tolerance);

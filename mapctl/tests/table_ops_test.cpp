@@ -169,8 +169,9 @@ TEST(TableOperation, AlfaDifferenceIsCaseSensitive) {
 
 TEST(TableOperation, PolygonDifference) {
   // Matches of 1..4 by key: 1 larger by 0.002 m2, 2 by 0.0009 m2 (and its
-  // perimeter by 0.00018 m), 3 of equal area but longer outline, 4 equal;
-  // 5 has no match.
+  // perimeter by 0.00018 m; a difference of exactly 0.001 does not survive
+  // the rounding of national-grid coordinates), 3 of equal area but longer
+  // outline, 4 equal; 5 has no match.
   const std::vector<polygon> first = {rect(0, 0, 10, 10), rect(20, 0, 30, 10), rect(40, 0, 50, 10),
                                       rect(60, 0, 70, 10), rect(80, 0, 90, 10)};
   const std::vector<polygon> second = {rect(0, 0, 10, 10.0002), rect(20, 0, 30, 10.00009),
