@@ -1,7 +1,7 @@
 // Layers for the layer-command tests: polygon, point and multipoint layers
 // filled from given geometries (ids 1, 2, ... in order), each record with
-// N = 10 * id and T = "p" + id; rectangles on the national grid; and the
-// totals the tests compare.
+// N = 10 * id and T = "p" + id (T keyed in the unique index, N in the
+// duplicate one); rectangles on the national grid.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/geometry_measures.h"
+#include "mapctl/layer_walk.h"
 #include "mapctl/map_control.h"
 
 namespace velmo::testing {
@@ -51,14 +52,6 @@ inline map_layer* polygon_layer(map_control& ctl, const std::string& name,
                                 const std::string& columns = "N int,T string(20)") {
   return fill_layer(ctl, name, geometry_kind::polygon,
                     std::vector<geometry_value>(polygons.begin(), polygons.end()), columns);
-}
-
-inline double record_area(map_layer& layer, int32_t id) { return layer.area(id); }
-
-inline std::vector<int32_t> ids_of(const map_layer& layer) {
-  std::vector<int32_t> ids;
-  layer.all_ids(ids);
-  return ids;
 }
 
 inline const polygon& polygon_at(map_layer& layer, int32_t id) {

@@ -40,13 +40,36 @@ TEST(SpatialOperation, UnionAllOnOneSelectionLayer) {
     picked->pick_set()->add(1);
     picked->pick_set()->add(2);
     ctl.spatial_operation("soil_picked", "soil_picked", c.command);
-    EXPECT_EQ(ids_of(*data), c.ids_after);
+    EXPECT_EQ(walk_ids(*data), c.ids_after);
     ASSERT_TRUE(data->seek(4));
     EXPECT_NEAR(data->area(4), 200.0, 1e-6);
     EXPECT_EQ(polygon_outer_count(polygon_at(*data, 4)), 1);
     EXPECT_TRUE(data->is_null("N"));
     EXPECT_TRUE(data->is_null("T"));
     EXPECT_FALSE(picked->pick_set()->contains(4));
+  }
+}
+
+// Two squares 1 mm apart merge only when the tolerance rounds the gap away.
+TEST(SpatialOperation, UnionToleranceFromTheCommand) {
+  struct Case {
+    const char* command;
+    int32_t contours;
+  };
+  const Case cases[] = {
+      {"type:union_all", 2},
+      {"type:union_all;tollerance:0.01", 1},
+      {"type:union_all;TOLLERANCE=0.01abc", 1},
+      {"type:union_all;tollerance:none", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    map_control ctl;
+    polygon_layer(ctl, "soil", {rect(0, 0, 10, 10), rect(10.001, 0, 20, 10)});
+    map_layer* merged = polygon_layer(ctl, "merged", {});
+    ctl.spatial_operation("soil", "merged", c.command);
+    ASSERT_EQ(merged->count(), 1);
+    EXPECT_EQ(polygon_at(*merged, 1).count(), c.contours);
   }
 }
 
@@ -64,7 +87,7 @@ TEST(SpatialOperation, SameLayerDifferenceLeavesSharedAreaWithHighestId) {
       ctl, "soil",
       {rect(0, 0, 10, 10), rect(5, 0, 15, 10), rect(8, 0, 18, 10), rect(10, 0, 12, 10), polygon{}});
   ctl.spatial_operation("soil", "soil", "type:difference");
-  EXPECT_EQ(ids_of(*soil), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(walk_ids(*soil), (std::vector<int32_t>{1, 2, 3, 4}));
   const double expected[] = {50.0, 30.0, 80.0, 20.0};
   for (int32_t id = 1; id <= 4; ++id) EXPECT_NEAR(soil->area(id), expected[id - 1], 1e-6) << id;
   EXPECT_NEAR(soil->area(0), 180.0, 1e-6);
@@ -86,7 +109,7 @@ TEST(SpatialOperation, IntersectionCutsToTheUnionOfCandidates) {
       },
       &reports);
   ctl.spatial_operation("soil", "cut", "type:intersection");
-  EXPECT_EQ(ids_of(*soil), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(walk_ids(*soil), (std::vector<int32_t>{1, 2}));
   EXPECT_NEAR(soil->area(1), 36.0, 1e-6);
   EXPECT_EQ(polygon_outer_count(polygon_at(*soil, 1)), 1);
   EXPECT_NEAR(soil->area(2), 50.0, 1e-6);
@@ -144,7 +167,7 @@ TEST(SpatialOperation, IntersectionDivideCarriesBothAttributes) {
     polygon_layer(local, "parcels", {rect(0, 0, 10, 10), rect(10, 0, 20, 10)});
     local.find_layer("parcels_picked")->pick_set()->add(1);
     local.spatial_operation("soil", c.dest, "type=intersection_divide;clear:source");
-    EXPECT_EQ(ids_of(*s), c.ids_after);
+    EXPECT_EQ(walk_ids(*s), c.ids_after);
     for (const auto& p : c.pieces) {
       SCOPED_TRACE(p.id);
       ASSERT_TRUE(s->seek(p.id));
@@ -160,16 +183,16 @@ TEST(SpatialOperation, IntersectionDivideCarriesBothAttributes) {
   }
 }
 
+// A triangle whose box covers (8, 8) without containing it, and a square
+// overlapping it around (3, 2).
+std::vector<polygon> areas_of_case() {
+  polygon t;
+  t.add_contour(vertex_list{{at(0, 0), at(10, 0), at(0, 10)}}, 0);
+  return {t, rect(2, 1, 4, 3)};
+}
+
 TEST(SpatialOperation, InteriorOfPointsAndMultipoints) {
-  // A triangle whose box covers (8, 8) without containing it, and a square
-  // overlapping it around (3, 2).
-  const std::vector<polygon> areas = {
-      [] {
-        polygon t;
-        t.add_contour(vertex_list{{at(0, 0), at(10, 0), at(0, 10)}}, 0);
-        return t;
-      }(),
-      rect(2, 1, 4, 3)};
+  const std::vector<polygon> areas = areas_of_case();
   const geo_point inside = at(1, 1), inside_both = at(3, 2), covered_outside = at(8, 8),
                   far = at(100, 100);
   struct Case {
@@ -190,7 +213,7 @@ TEST(SpatialOperation, InteriorOfPointsAndMultipoints) {
     map_layer* points =
         fill_layer(ctl, "trees", geometry_kind::point, {inside, inside_both, covered_outside, far});
     ctl.spatial_operation("trees", "areas", c.command);
-    EXPECT_EQ(ids_of(*points), c.point_ids);
+    EXPECT_EQ(walk_ids(*points), c.point_ids);
 
     map_layer* groups = fill_layer(
         ctl, "groups", geometry_kind::multipoint,
@@ -200,6 +223,14 @@ TEST(SpatialOperation, InteriorOfPointsAndMultipoints) {
     EXPECT_EQ(std::get<vertex_list>(*groups->current_geometry()).points, c.mixed_points);
     EXPECT_EQ(groups->seek(2), c.far_record_stays);
   }
+  // The direct forms tell whether they removed anything.
+  map_control ctl;
+  map_layer* dest = polygon_layer(ctl, "areas", areas);
+  map_layer* points = fill_layer(ctl, "trees", geometry_kind::point, {at(1, 1)});
+  EXPECT_FALSE(layer_points_interior(*points, *dest, true));
+  EXPECT_FALSE(layer_multipoints_interior(*points, *dest, false));  // not multipoints
+  EXPECT_TRUE(layer_points_interior(*points, *dest, false));
+  EXPECT_EQ(points->count(), 0);
 }
 
 TEST(SpatialOperation, InteriorOnPolygonsChangesNothing) {
@@ -224,7 +255,7 @@ TEST(SpatialOperation, ConvexHullOfATriangle) {
     t.add_contour(vertex_list{{at(0, 0), at(10, 0), at(4, 7)}}, 0);
     map_layer* layer = polygon_layer(ctl, "soil", {t});
     ctl.spatial_operation("soil", "soil", c.command);
-    EXPECT_EQ(ids_of(*layer), c.ids_after);
+    EXPECT_EQ(walk_ids(*layer), c.ids_after);
     const polygon& hull = polygon_at(*layer, 2);
     ASSERT_EQ(hull.count(), 1);
     EXPECT_EQ(hull.hole[0], 0);
@@ -391,7 +422,7 @@ TEST(SpatialOperation, ParcelSheetAreasAddUp) {
 
   ctl.spatial_operation("merged", "merged", "type:union_all;clear:source");
   ASSERT_EQ(merged->count(), 1);
-  const int32_t id = ids_of(*merged).front();
+  const int32_t id = walk_ids(*merged).front();
   EXPECT_EQ(id, int32_t(parcels.size()) + 1);
   const polygon& u = polygon_at(*merged, id);
   EXPECT_EQ(u.count(), 1);  // one outline, no sliver holes

@@ -57,11 +57,11 @@ TEST(TableOperation, SpatialDeleteAndCopyByRectangle) {
     std::vector<int32_t> left;
     for (int32_t id : {1, 2, 3})
       if (std::find(c.chosen.begin(), c.chosen.end(), id) == c.chosen.end()) left.push_back(id);
-    EXPECT_EQ(ids_of(*del.parcels), left);
+    EXPECT_EQ(walk_ids(*del.parcels), left);
 
     limit_fixture copy;
     copy.ctl.table_operation("parcels", "", "saved", "SPATIAL_COPY", c.params);
-    EXPECT_EQ(ids_of(*copy.parcels), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(walk_ids(*copy.parcels), (std::vector<int32_t>{1, 2, 3}));
     ASSERT_EQ(copy.saved->count(), int32_t(c.chosen.size()));
     int32_t new_id = 1;
     for (int32_t id : c.chosen) {
@@ -74,7 +74,7 @@ TEST(TableOperation, SpatialDeleteAndCopyByRectangle) {
   // The corners reversed select as the ordered rectangle does.
   limit_fixture reversed;
   reversed.ctl.table_operation("parcels", "", "", "spatial_delete", by_corners);
-  EXPECT_EQ(ids_of(*reversed.parcels), (std::vector<int32_t>{1}));
+  EXPECT_EQ(walk_ids(*reversed.parcels), (std::vector<int32_t>{1}));
 }
 
 TEST(TableOperation, SpatialDeleteRefusals) {
@@ -260,7 +260,7 @@ TEST(TableOperation, CopyContext) {
     int fired = 0;
     parcels->recordset()->set_callback([](void* n) { ++*static_cast<int*>(n); }, &fired);
     ctl.table_operation(c.first, "", "saved", "copy_context", c.params);
-    EXPECT_EQ(ids_of(*saved), c.target_ids);
+    EXPECT_EQ(walk_ids(*saved), c.target_ids);
     EXPECT_EQ(fired, 1);
     saved->seek(c.target_ids.back());
     EXPECT_EQ(saved->get_text("T"), c.first == std::string("parcels") ? "p3" : "p2");
@@ -271,7 +271,7 @@ TEST(TableOperation, CopyOntoTheSameRecordsetEnds) {
   map_control ctl;
   map_layer* parcels = polygon_layer(ctl, "parcels", {rect(0, 0, 1, 1), rect(2, 0, 3, 1)});
   ctl.table_operation("parcels", "", "parcels", "copy_context", "");
-  EXPECT_EQ(ids_of(*parcels), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(walk_ids(*parcels), (std::vector<int32_t>{1, 2, 3, 4}));
   ctl.find_layer("parcels_picked")->pick_set()->add(0);
   layer_copy_records(*ctl.find_layer("parcels_picked"), *parcels);
   EXPECT_EQ(parcels->count(), 8);
