@@ -226,7 +226,8 @@ void layer_intersection_divide(map_layer& source, map_layer& dest, double tolera
       if (!any_hit) {
         marked.insert(id);
       } else {
-        const geometry_value source_geometry = *source.current_geometry();
+        const geometry_value* g = source.current_geometry();
+        const geometry_value source_geometry = g ? *g : geometry_value{};
         const std::vector<int32_t> candidates = record_candidates(dest, rs, id, box);
         for (int32_t c : candidates) {
           const polygon* cp = polygon_of(drs, c);

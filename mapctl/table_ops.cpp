@@ -166,7 +166,9 @@ int32_t layer_join(map_layer& first, map_layer& second, int32_t code, pick_set& 
     const double* box = r ? r->bbox() : nullptr;
     std::vector<int32_t> candidates;
     if (box) second.ids_in_box({box[0], box[1], box[2], box[3]}, candidates);
-    const geometry_value a = *first.current_geometry();
+    static const geometry_value kNoGeometry;
+    const geometry_value* g = first.current_geometry();
+    const geometry_value& a = g ? *g : kNoGeometry;
     bool satisfied = code == predicate_disjoint && candidates.empty();
     for (size_t i = 0; i < candidates.size() && !satisfied; ++i) {
       const int32_t slot = srs.slot_of(candidates[i]);
