@@ -11,7 +11,8 @@
 // (control_callbacks.cpp), layers and their registry
 // (layer_registry.cpp), layer environment (layer_env.cpp), options
 // (control_options.cpp), servers, clients and server status
-// (control_servers.cpp). Beside it: the layer object (map_layer.h), entry
+// (control_servers.cpp), the spatial and table commands (spatial_ops.cpp,
+// table_ops.cpp). Beside it: the layer object (map_layer.h), entry
 // texts (entry_text.h), captions (captions.h), client entries
 // (client_entry.h) and the store filler (store_filler.h).
 //
@@ -202,6 +203,15 @@ class map_control {
   // "n" or a number; "" for an unknown server or query.
   std::string server_status(int32_t server_id, std::string_view query) const;
 
+  // ---- layer commands (spatial_ops.cpp, table_ops.cpp) ----
+  // The spatial set operations between two layers (mapctl/spatial_ops.h).
+  void spatial_operation(std::string_view source_name, std::string_view dest_name,
+                         std::string_view command);
+  // The table operations over up to three layers (mapctl/table_ops.h).
+  void table_operation(std::string_view first_name, std::string_view second_name,
+                       std::string_view third_name, std::string_view operation,
+                       std::string_view parameters);
+
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;
   control_options options;
@@ -228,6 +238,9 @@ class map_control {
   bool map_dirty = false;
   int32_t dpi_x = 96, dpi_y = 96;
   platform::gfx::ImageAttributes image_attributes;
+  // ---- busy bracket (mapctl/busy_bracket.h) ----
+  int32_t busy_depth = 0;  // above 0 the map shows its wait prompt
+  bool map_outdated = false;
 
  private:
   // Forgets every reference to the layer held outside the layer table.
