@@ -99,6 +99,7 @@ std::unique_ptr<Wnd> make_list_view(const ControlDef& def, QWidget* parent) {
   auto h = std::make_unique<ListCtrl>();
   h->impl().attach(v, false);
   h->impl().id = def.id;
+  set_window_styles(v, def.style);
   v->handle = h.get();
   v->setSelectionMode((def.style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
                                                   : QAbstractItemView::ExtendedSelection);
