@@ -189,7 +189,6 @@ bool CustomWnd::SetCursor(int32_t cursor_id) {
   return true;
 }
 
-void CustomWnd::PreSubclassWindow() {}
 void CustomWnd::OnPaint(gfx::Graphics&) {}
 void CustomWnd::OnSize(int32_t, int32_t) {}
 void CustomWnd::OnLButtonDown(uint32_t, Point) {}

@@ -51,8 +51,6 @@ class CustomWnd : public Wnd {
   struct Access;
 
  protected:
-  // Called at the end of SubclassWindow, with the window in place.
-  virtual void PreSubclassWindow();
   virtual void OnPaint(gfx::Graphics& g);
   virtual void OnSize(int32_t cx, int32_t cy);
   virtual void OnLButtonDown(uint32_t flags, Point p);

@@ -182,6 +182,7 @@ void DDX_Control(DataExchange& dx, int32_t id, Wnd& member) {
   member.impl().attach(w->impl().widget, false);
   member.impl().id = id;
   member.impl().parent = w->impl().parent;
+  member.PreSubclassWindow();
 }
 
 void DDV_MinMaxInt(DataExchange& dx, int32_t value, int32_t min, int32_t max) {

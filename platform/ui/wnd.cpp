@@ -126,6 +126,7 @@ WindowFont Wnd::GetFont() const {
 
 void Wnd::NotifyParent(int32_t code, Notify n) { notify_parent(*this, code, std::move(n)); }
 bool Wnd::OnChildNotify(Notify&) { return false; }
+void Wnd::PreSubclassWindow() {}
 
 bool Wnd::IsWindow() const { return impl_->widget != nullptr; }
 int32_t Wnd::GetDlgCtrlID() const { return impl_->id; }

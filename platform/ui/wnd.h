@@ -98,6 +98,9 @@ class Wnd : public CmdTarget {
   // (reflection); true keeps it from the parent. Called on the Wnd the
   // toolkit window maps back to, i.e. the one that subclassed it.
   virtual bool OnChildNotify(Notify& n);
+  // Called once this Wnd has subclassed a control of a dialog (DDX_Control,
+  // CustomWnd::SubclassWindow), with the window in place.
+  virtual void PreSubclassWindow();
 
   virtual void DestroyWindow();
 
