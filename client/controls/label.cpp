@@ -170,33 +170,26 @@ CLabel& CLabel::SetSeeThrough(bool on) {
   return *this;
 }
 
-CLabel& CLabel::BlinkText(bool on) {
+void CLabel::Blink(bool on, int32_t kind) {
   if (timer_running_) {
     KillTimer(kBlinkTimer);
     timer_running_ = false;
   }
-  if (on) {
-    blink_phase_ = 0;
-    timer_running_ = true;
-    SetTimer(kBlinkTimer, kBlinkMs);
-    blink_kind_ = kBlinkText;
-  } else {
-    blink_kind_ = kBlinkNone;
-  }
+  if (!on) return;
+  blink_phase_ = 0;
+  timer_running_ = true;
+  SetTimer(kBlinkTimer, kBlinkMs);
+  blink_kind_ = kind;
+}
+
+CLabel& CLabel::BlinkText(bool on) {
+  Blink(on, kBlinkText);
+  if (!on) blink_kind_ = kBlinkNone;
   return *this;
 }
 
 CLabel& CLabel::BlinkBackground(bool on) {
-  if (timer_running_) {
-    KillTimer(kBlinkTimer);
-    timer_running_ = false;
-  }
-  if (on) {
-    blink_phase_ = 0;
-    timer_running_ = true;
-    SetTimer(kBlinkTimer, kBlinkMs);
-    blink_kind_ = kBlinkBackground;
-  }
+  Blink(on, kBlinkBackground);
   return *this;
 }
 

@@ -120,6 +120,8 @@ class CLabel : public platform::ui::CustomWnd {
   void OnTimer(uint32_t id) override;
 
  private:
+  // Stops the blink timer, and with `on` starts it for `kind`.
+  void Blink(bool on, int32_t kind);
   void DrawText(platform::gfx::Graphics& g, const platform::ui::Rect& client,
                 const std::u16string& text, Colour colour);
 

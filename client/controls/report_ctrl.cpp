@@ -27,6 +27,9 @@ uint32_t corrected_style(uint32_t style) {
          pui::LVS_SHOWSELALWAYS;
 }
 
+std::u16string wide(const char16_t* t) { return t ? std::u16string(t) : std::u16string(); }
+std::u16string wide(const char* t) { return platform::cp1252_to_utf16(t ? t : ""); }
+
 int layout_format(int32_t alignment) {
   if (alignment == kLayoutCentre) return pui::LVCFMT_CENTER;
   if (alignment == kLayoutRight) return pui::LVCFMT_RIGHT;
@@ -115,30 +118,36 @@ const CReportCtrl::row_record* CReportCtrl::record(int row) const {
   return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row].get() : nullptr;
 }
 
+int CReportCtrl::InsertColumn(int index, const std::u16string& heading, int format, int width) {
+  const int at = ListCtrl::InsertColumn(index, heading, format, width);
+  if (at < 0) return -1;
+  for (auto& rec : rows_) {
+    rec->text_colours.insert(rec->text_colours.begin() + at, window_text_);
+    rec->back_colours.insert(rec->back_colours.begin() + at, window_);
+    rec->cell_fonts.insert(rec->cell_fonts.begin() + at, -1);
+  }
+  return at;
+}
+
+bool CReportCtrl::DeleteColumn(int index) {
+  if (!ListCtrl::DeleteColumn(index)) return false;
+  for (auto& rec : rows_) {
+    rec->text_colours.erase(rec->text_colours.begin() + index);
+    rec->back_colours.erase(rec->back_colours.begin() + index);
+    rec->cell_fonts.erase(rec->cell_fonts.begin() + index);
+  }
+  return true;
+}
+
 bool CReportCtrl::SetColumnHeader(const std::u16string& layout) {
   DeleteAllItems();
-  while (GetColumnCount() > 0) {
-    ListCtrl::DeleteColumn(0);
-    for (auto& rec : rows_) {
-      rec->text_colours.erase(rec->text_colours.begin());
-      rec->back_colours.erase(rec->back_colours.begin());
-      rec->cell_fonts.erase(rec->cell_fonts.begin());
-    }
-  }
+  while (GetColumnCount() > 0) DeleteColumn(0);
   header_.sort_columns.clear();
   header_.sort_column_set.clear();
   bool added = false;
-  for (const report_column& c : parse_report_layout(layout)) {
-    if (ListCtrl::InsertColumn(GetColumnCount(), c.caption, layout_format(c.alignment), c.width) <
-        0)
-      continue;
-    added = true;
-    for (auto& rec : rows_) {
-      rec->text_colours.push_back(window_text_);
-      rec->back_colours.push_back(window_);
-      rec->cell_fonts.push_back(-1);
-    }
-  }
+  for (const report_column& c : parse_report_layout(layout))
+    if (InsertColumn(GetColumnCount(), c.caption, layout_format(c.alignment), c.width) >= 0)
+      added = true;
   return added;
 }
 
@@ -156,28 +165,28 @@ int CReportCtrl::InsertRow(int index, const std::u16string& first) {
   return row;
 }
 
-int CReportCtrl::InsertItem(int index, const char16_t* first,
-                            std::initializer_list<const char16_t*> further) {
-  const int row = InsertRow(index, first ? std::u16string(first) : std::u16string());
+// The C-text forms: the further texts up to a null one or the last column.
+template <class Char>
+int CReportCtrl::InsertTexts(int index, const Char* first,
+                             std::initializer_list<const Char*> further) {
+  const int row = InsertRow(index, wide(first));
   if (row < 0) return -1;
   int column = 1;
-  for (const char16_t* text : further) {
+  for (const Char* text : further) {
     if (!text || column >= GetColumnCount()) break;
-    ListCtrl::SetItemText(row, column++, std::u16string(text));
+    ListCtrl::SetItemText(row, column++, wide(text));
   }
   return row;
 }
 
+int CReportCtrl::InsertItem(int index, const char16_t* first,
+                            std::initializer_list<const char16_t*> further) {
+  return InsertTexts(index, first, further);
+}
+
 int CReportCtrl::InsertItem(int index, const char* first,
                             std::initializer_list<const char*> further) {
-  const int row = InsertRow(index, platform::cp1252_to_utf16(first ? first : ""));
-  if (row < 0) return -1;
-  int column = 1;
-  for (const char* text : further) {
-    if (!text || column >= GetColumnCount()) break;
-    ListCtrl::SetItemText(row, column++, platform::cp1252_to_utf16(text));
-  }
-  return row;
+  return InsertTexts(index, first, further);
 }
 
 int CReportCtrl::InsertItem(int index, const std::u16string& first,

@@ -79,6 +79,11 @@ class CReportCtrl : public platform::ui::ListCtrl {
   // at least one was added. The sort direction is kept.
   bool SetColumnHeader(const std::u16string& layout);
 
+  // A column inserted or deleted adds or removes its entry in every record.
+  int InsertColumn(int index, const std::u16string& heading, int format = platform::ui::LVCFMT_LEFT,
+                   int width = 80);
+  bool DeleteColumn(int index);
+
   // A row with its first text and the texts of the next columns. The C-text
   // forms read up to a null pointer or the last column; the string forms
   // one text per further column. The row index, or -1.
@@ -140,6 +145,8 @@ class CReportCtrl : public platform::ui::ListCtrl {
                   platform::ui::Colour& back) override;
 
  private:
+  template <class Char>
+  int InsertTexts(int index, const Char* first, std::initializer_list<const Char*> further);
   void OnColumnClick(int column, bool ctrl);
   void OnCheckChanged(int row);
   void PaintStripe(int row);

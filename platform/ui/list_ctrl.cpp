@@ -82,6 +82,23 @@ class ReportView : public QTreeWidget {
 
   bool ignore_space = false;
 
+  // The sort marks of the header items, to carry them when columns move.
+  std::vector<int> sort_marks() const {
+    std::vector<int> marks;
+    for (int c = 0; c < columnCount(); ++c)
+      marks.push_back(headerItem()->data(c, kSortMarkRole).toInt());
+    return marks;
+  }
+  void set_sort_marks(const std::vector<int>& marks) {
+    for (int c = 0; c < columnCount(); ++c) {
+      const int mark = c < static_cast<int>(marks.size()) ? marks[c] : kSortMarkNone;
+      headerItem()->setData(c, kSortMarkRole, mark);
+      QStyle::StandardPixmap arrow =
+          mark == kSortMarkUp ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown;
+      headerItem()->setIcon(c, mark == kSortMarkNone ? QIcon() : style()->standardIcon(arrow));
+    }
+  }
+
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     if (ignore_space && e->key() == Qt::Key_Space) {
@@ -219,6 +236,8 @@ int ListCtrl::InsertColumn(int index, const std::u16string& heading, int format,
   QStringList texts;
   for (int c = 0; c < n; ++c) texts << head->text(c);
   texts.insert(index, to_q(heading));
+  std::vector<int> marks = v->sort_marks();
+  marks.insert(marks.begin() + index, kSortMarkNone);
   v->formats.insert(v->formats.begin() + index, format);
   ++v->quiet;
   v->setColumnCount(n + 1);
@@ -232,6 +251,7 @@ int ListCtrl::InsertColumn(int index, const std::u16string& heading, int format,
     it->setText(index, QString());
   }
   v->setHeaderLabels(texts);
+  v->set_sort_marks(marks);
   for (int c = 0; c <= n; ++c) head->setTextAlignment(c, v->align(c));
   --v->quiet;
   SetColumnWidth(index, width);
@@ -245,6 +265,8 @@ bool ListCtrl::DeleteColumn(int index) {
   QStringList texts;
   for (int c = 0; c < n; ++c)
     if (c != index) texts << head->text(c);
+  std::vector<int> marks = v->sort_marks();
+  marks.erase(marks.begin() + index);
   ++v->quiet;
   for (int r = 0; r < v->topLevelItemCount(); ++r) {
     QTreeWidgetItem* it = v->topLevelItem(r);
@@ -253,6 +275,7 @@ bool ListCtrl::DeleteColumn(int index) {
   v->formats.erase(v->formats.begin() + index);
   v->setColumnCount(n - 1);
   v->setHeaderLabels(texts);
+  v->set_sort_marks(marks);
   --v->quiet;
   return true;
 }
@@ -536,10 +559,9 @@ bool ListCtrl::HasHeader() const {
 void ListCtrl::SetHeaderSortMark(int column, int mark) {
   ReportView* v = view_of(*this);
   if (!v || column < 0 || column >= v->columnCount()) return;
-  QTreeWidgetItem* head = v->headerItem();
-  head->setData(column, kSortMarkRole, mark);
-  QStyle::StandardPixmap arrow = mark == kSortMarkUp ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown;
-  head->setIcon(column, mark == kSortMarkNone ? QIcon() : v->style()->standardIcon(arrow));
+  std::vector<int> marks = v->sort_marks();
+  marks[column] = mark;
+  v->set_sort_marks(marks);
 }
 int ListCtrl::GetHeaderSortMark(int column) const {
   ReportView* v = view_of(*this);

@@ -188,6 +188,15 @@ TEST_F(ReportCtrlTest, HeaderClicksSortAndTellTheParent) {
     }
   }
   EXPECT_EQ(dlg_->column_clicks, 0) << "the parent never sees a header click";
+  // Deleting a column carries the marks and the records' entries of the
+  // others with them.
+  ASSERT_TRUE(report().DeleteColumn(0));
+  EXPECT_EQ(report().record(0)->back_colours.size(), 2u);
+  EXPECT_EQ(report().GetHeaderSortMark(0), pui::kSortMarkDown);
+  EXPECT_EQ(report().GetHeaderSortMark(1), pui::kSortMarkNone);
+  FillParcels();
+  for (int c = 0; c < 3; ++c)
+    EXPECT_EQ(report().GetHeaderSortMark(c), pui::kSortMarkNone) << "new columns";
 
   // An insertion clears the sort state: the next click sorts ascending.
   report().InsertItem(kReportAppend, u"B", {u"Pascolo", u"01/01/1998"});
