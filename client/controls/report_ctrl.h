@@ -15,7 +15,8 @@
 //
 // A dialog binds it to a list view of its template (DDX_Control) or makes
 // one with Create. Rows change only through this class's calls, which keep
-// the records in step with the rows; the records are owned here. Check
+// the records in step with the rows; the records are owned here, and the
+// list view's own item data mirrors each row's value. Check
 // boxes: a click that changes one selects that row alone and sends
 // WM_REPORT_CHECKCHANGED (row, WM_LBUTTONDOWN); Space never toggles one.
 // UI thread only.

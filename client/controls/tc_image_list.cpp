@@ -25,6 +25,7 @@ int32_t SetToolBarImageList(platform::ui::ToolBar& toolbar, uint32_t message, in
   if (list.Create({kToolbarImageSize, kToolbarImageSize})) list.AddBitmap(bitmap_id, kToolbarMask);
   if (message == TB_SETIMAGELIST) toolbar.SetImageList(list);
   else if (message == TB_SETHOTIMAGELIST) toolbar.SetHotImageList(list);
+  else if (message == TB_SETDISABLEDIMAGELIST) toolbar.SetDisabledImageList(list);
   return 1;
 }
 

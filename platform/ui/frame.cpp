@@ -112,11 +112,11 @@ void set_button_images(ToolBarImpl& tb, const ImageList& images, QIcon::Mode mod
   for (auto& [id, a] : tb.buttons) {
     if (id == 0 || !a) continue;
     QIcon icon;
-    // Keep the pixmaps of the other mode.
-    const QIcon::Mode other = mode == QIcon::Normal ? QIcon::Active : QIcon::Normal;
-    QSize size = tb.bar ? tb.bar->iconSize() : QSize(20, 20);
-    if (!a->icon().isNull() && !a->icon().availableSizes(other).isEmpty())
-      icon.addPixmap(a->icon().pixmap(size, other), other);
+    // Keep the pixmaps of the other modes.
+    const QSize size = tb.bar ? tb.bar->iconSize() : QSize(20, 20);
+    for (QIcon::Mode other : {QIcon::Normal, QIcon::Active, QIcon::Disabled})
+      if (other != mode && !a->icon().isNull() && !a->icon().availableSizes(other).isEmpty())
+        icon.addPixmap(a->icon().pixmap(size, other), other);
     if (image < images.GetImageCount()) icon.addPixmap(images.impl().images[image], mode);
     ++image;
     a->setIcon(icon);
@@ -129,6 +129,9 @@ void ToolBar::SetImageList(const ImageList& images) {
 }
 void ToolBar::SetHotImageList(const ImageList& images) {
   set_button_images(*impl_, images, QIcon::Active);
+}
+void ToolBar::SetDisabledImageList(const ImageList& images) {
+  set_button_images(*impl_, images, QIcon::Disabled);
 }
 
 void ToolBar::PressButton(int32_t id) {

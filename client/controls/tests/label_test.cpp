@@ -184,6 +184,69 @@ TEST_F(LabelTest, ClicksOpenTheLinkTheMailOrNotifyTheParent) {
   }
 }
 
+TEST_F(LabelTest, SettersLeaveTheirStylesAndModes) {
+  struct Case {
+    const char* name;
+    void (*set)(CLabel&);
+    uint32_t style;  // beyond the template's
+    uint32_t ex_style;
+    int32_t link_mode;
+  };
+  const Case cases[] = {
+      {"sunken edge", [](CLabel& l) { l.SetSunkenEdge(true); }, 0, pui::WS_EX_STATICEDGE,
+       CLabel::kLinkNone},
+      {"sunken edge off", [](CLabel& l) { l.SetSunkenEdge(true).SetSunkenEdge(false); }, 0, 0,
+       CLabel::kLinkNone},
+      {"frame", [](CLabel& l) { l.SetFrame(true); }, pui::WS_BORDER, 0, CLabel::kLinkNone},
+      {"see-through off keeps the style", [](CLabel& l) { l.SetSeeThrough(false); }, 0,
+       pui::WS_EX_TRANSPARENT, CLabel::kLinkNone},
+      {"hyperlink", [](CLabel& l) { l.SetHyperlink(true); }, pui::SS_NOTIFY, 0, CLabel::kLinkOpen},
+      {"mailto", [](CLabel& l) { l.SetMailto(true); }, pui::SS_NOTIFY, 0, CLabel::kLinkMail},
+      {"mailto off", [](CLabel& l) { l.SetMailto(true).SetMailto(false); }, 0, 0,
+       CLabel::kLinkNone},
+      {"blinking background starts the timer only", [](CLabel& l) { l.BlinkBackground(true); }, 0,
+       0, CLabel::kLinkNone},
+  };
+  for (const Case& c : cases) {
+    Open(pui::SS_CENTER);
+    c.set(*label_);
+    EXPECT_EQ(label_->GetStyle(), pui::SS_CENTER | c.style) << c.name;
+    EXPECT_EQ(label_->GetExStyle(), c.ex_style) << c.name;
+    EXPECT_EQ(label_->GetLinkMode(), c.link_mode) << c.name;
+  }
+  EXPECT_EQ(label_->GetBlinkKind(), CLabel::kBlinkBackground);
+  label_->BlinkBackground(false);
+  EXPECT_EQ(label_->GetBlinkKind(), CLabel::kBlinkBackground) << "off changes nothing more";
+}
+
+TEST_F(LabelTest, CentreImageCentresOneLineButNotALineBreak) {
+  // The first and last rows with ink.
+  auto ink_rows = [](const Bitmap& b) {
+    int first = -1, last = -1;
+    for (int y = 0; y < b.height(); ++y)
+      for (int x = 0; x < b.width(); ++x)
+        if (b.get_pixel(x, y).r() < 100) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    return std::pair<int, int>{first, last};
+  };
+  Open(pui::SS_CENTERIMAGE, 200, 100);
+  label_->SetBackground({255, 255, 255}).SetForeground({0, 0, 0}).SetPointSize(12);
+  label_->SetCaption(u"Una riga");
+  auto one = Shot();
+  auto [top1, bottom1] = ink_rows(*one);
+  const int middle = one->height() / 2;
+  EXPECT_LT(top1, middle);
+  EXPECT_GT(bottom1, middle) << "a single line sits across the middle";
+  label_->SetCaption(u"Prima\r\nSeconda");
+  auto two = Shot();
+  auto [top2, bottom2] = ink_rows(*two);
+  EXPECT_LT(top2, 8) << "two lines start at the top";
+  EXPECT_GT(bottom2, top2 + 20) << "on two lines";
+}
+
 TEST(LabelGradientTest, BandsAreMinOfWidthAndHundredAndRunInFixedPoint) {
   struct Case {
     int32_t left, width;

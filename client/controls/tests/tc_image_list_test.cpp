@@ -93,12 +93,16 @@ TEST_F(TcImageListTest, SetToolBarImageListGivesTheButtonsTheirImages) {
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->HasImage(ID_ONE));
   EXPECT_EQ(SetToolBarImageList(*bar, TB_SETHOTIMAGELIST, kStrip20), 1);
+  EXPECT_EQ(SetToolBarImageList(*bar, TB_SETDISABLEDIMAGELIST, kStrip20), 1);
+  EXPECT_EQ(SetToolBarImageList(*bar, 0x999, kStrip20), 1) << "another message gives nothing";
   EXPECT_EQ(SetToolBarImageList(*bar, TB_SETIMAGELIST, kStrip20), 1);
   EXPECT_TRUE(bar->HasImage(ID_ONE));
   EXPECT_TRUE(bar->HasImage(ID_TWO));
   // A missing bitmap leaves the toolbar without images and reports nothing.
   EXPECT_EQ(SetToolBarImageList(*bar, TB_SETIMAGELIST, kMissing), 1);
   EXPECT_EQ(SetToolBarImageList(*bar, TB_SETHOTIMAGELIST, kMissing), 1);
+  EXPECT_TRUE(bar->HasImage(ID_ONE)) << "the disabled image is still there";
+  EXPECT_EQ(SetToolBarImageList(*bar, TB_SETDISABLEDIMAGELIST, kMissing), 1);
   EXPECT_FALSE(bar->HasImage(ID_ONE));
   frame.DestroyWindow();
 }
