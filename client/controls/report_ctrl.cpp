@@ -48,8 +48,8 @@ struct row_snapshot {
 // In place, the pivot in the middle, the left part recursively and the
 // right part by iteration; descending turns the tests round, not the
 // comparison. Not stable.
-template <class Less>
-void quick_sort(std::vector<int>& rows, int lo, int hi, bool ascending, const Less& cmp) {
+template <class Compare>
+void quick_sort(std::vector<int>& rows, int lo, int hi, bool ascending, const Compare& cmp) {
   while (lo < hi) {
     const int pivot = rows[(lo + hi) / 2];
     int i = lo, j = hi;

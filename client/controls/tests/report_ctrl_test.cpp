@@ -6,18 +6,23 @@
 
 #include "client/controls/report_ctrl.h"
 #include "platform/base/codepage.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/codec.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/resources.h"
 
 namespace velmo {
 namespace {
 
 namespace pui = platform::ui;
+namespace gfx = platform::gfx;
 using pui::Colour;
 
 constexpr int32_t IDC_REPORT = 1300;
+constexpr int32_t kIcons = 9301;
 constexpr Colour kWhite{255, 255, 255};
 constexpr Colour kGrey{240, 240, 240};
 
@@ -60,6 +65,12 @@ on_message(WM_REPORT_SORTED, &ReportDlg::OnSorted),
 
         class ReportCtrlTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    gfx::Bitmap strip(48, 16, gfx::PixelFormat::kRgb32);
+    std::vector<uint8_t> png;
+    ASSERT_EQ(gfx::encode_image(strip, "image/png", &png), gfx::Status::kOk);
+    pui::resources::add_bitmap(kIcons, png);
+  }
   void Open(report_form form = report_form::kStandard, uint32_t style = 0) {
     if (dlg_) dlg_->DestroyWindow();
     dlg_ = std::make_unique<ReportDlg>(form, style);
@@ -320,6 +331,9 @@ TEST_F(ReportCtrlTest, SortingCarriesEachRowsValueColoursImagesSelectionAndCheck
   report().SetCheck(0, true);
   report().SelectItem(0);
   ASSERT_EQ(report().GetSelectedItemData(), 100u);
+  EXPECT_EQ(report().SetImageListFromBitmap(kIcons), nullptr) << "no list before";
+  report().SetItemImage(0, 0, 2);
+  report().SetItemImage(1, 1, 0);
   report().ClickHeader(0);
   EXPECT_EQ(Column(0), (std::vector<std::u16string>{u"10", u"20", u"30"}));
   EXPECT_EQ(report().GetItemData(0), 101u);
@@ -328,6 +342,12 @@ TEST_F(ReportCtrlTest, SortingCarriesEachRowsValueColoursImagesSelectionAndCheck
   EXPECT_FALSE(report().GetCheck(0));
   EXPECT_EQ(report().GetItemState(2, pui::LVIS_SELECTED), pui::LVIS_SELECTED);
   EXPECT_EQ(report().GetSelectedItemData(), 100u);
+  EXPECT_EQ(report().GetItemImage(2, 0), 2);
+  EXPECT_EQ(report().GetItemImage(0, 1), 0);
+  EXPECT_EQ(report().GetItemImage(0, 0), -1);
+  auto previous = report().SetImageListFromBitmap(kIcons);
+  ASSERT_NE(previous, nullptr);
+  EXPECT_EQ(previous->GetImageCount(), 3) << "a 16-pixel strip of three";
 }
 
 TEST_F(ReportCtrlTest, DisabledHeaderSortIgnoresClicks) {
