@@ -140,12 +140,15 @@ bool CReportCtrl::DeleteColumn(int index) {
 }
 
 bool CReportCtrl::SetColumnHeader(const std::u16string& layout) {
+  // A text without a single column would only wipe the rows the user sees.
+  const std::vector<report_column> columns = parse_report_layout(layout);
+  if (columns.empty()) return false;
   DeleteAllItems();
   while (GetColumnCount() > 0) DeleteColumn(0);
   header_.sort_columns.clear();
   header_.sort_column_set.clear();
   bool added = false;
-  for (const report_column& c : parse_report_layout(layout))
+  for (const report_column& c : columns)
     if (InsertColumn(GetColumnCount(), c.caption, layout_format(c.alignment), c.width) >= 0)
       added = true;
   return added;

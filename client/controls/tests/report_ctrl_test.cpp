@@ -132,9 +132,15 @@ TEST_F(ReportCtrlTest, SetColumnHeaderBuildsTheColumnsOfTheLayout) {
   EXPECT_EQ(report().GetItemTextW(0, 2), u"4711");
   EXPECT_EQ(report().record(0)->back_colours.size(), 5u);
 
-  // A new layout deletes every row and column first, an empty one included.
-  EXPECT_FALSE(report().SetColumnHeader(u";;"));
-  EXPECT_EQ(report().GetColumnCount(), 0);
+  // A text of no column leaves the control as it was.
+  for (const char16_t* empty : {u"", u";;", u";,;"}) {
+    EXPECT_FALSE(report().SetColumnHeader(empty)) << "layout \"" << platform::utf16_to_utf8(empty) << '"';
+    EXPECT_EQ(report().GetColumnCount(), 5);
+    EXPECT_EQ(report().GetItemCount(), 1);
+  }
+  // A new layout deletes every row and column first.
+  ASSERT_TRUE(report().SetColumnHeader(u"Cod, 60"));
+  EXPECT_EQ(report().GetColumnCount(), 1);
   EXPECT_EQ(report().GetItemCount(), 0);
 }
 
