@@ -31,6 +31,13 @@ std::string layer_theme::rules_text() const {
   return t;
 }
 
+const layer_style* layer_theme::style_on_top(const record& r, const geometry_value* geometry,
+                                             geometry_kind kind) const {
+  for (size_t i = rule_count(); i-- > 0;)
+    if (styles[i] && styles[i]->on_off && !filters[i]->rejects(r, geometry, kind)) return styles[i];
+  return nullptr;
+}
+
 void map_control::define_style(std::string_view name, std::string_view text) {
   auto it = styles_.find(name);
   if (it == styles_.end()) {

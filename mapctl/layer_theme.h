@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry_values.h"
+
 namespace velmo {
 
+class record;
 class record_filter;
 struct layer_style;
 
@@ -29,6 +32,11 @@ struct layer_theme {
 
   size_t rule_count() const { return filters.size(); }
   std::string rules_text() const;
+  // What the map shows on top for the record: the style of the last rule
+  // whose filter keeps it and whose style is on; null when no rule draws
+  // it.
+  const layer_style* style_on_top(const record& r, const geometry_value* geometry,
+                                  geometry_kind kind) const;
 };
 
 }  // namespace velmo
