@@ -58,17 +58,25 @@ std::string layer_file_bytes(map_layer& layer) {
   bin_store out(0);
   out.put_int(layer.count());
   for (layer.first(); !layer.eof(); layer.next()) {
-    out.put_int(layer.current_id());
+    // A selection may hold an id its recordset lacks: id 0, no geometry
+    // and an empty value block keep the count true.
+    const record* r = layer.current_record();
+    out.put_int(r ? layer.current_id() : 0);
     if (with_geometry) {
       std::vector<uint8_t> blob;
-      if (const geometry_value* g = layer.current_geometry()) {
+      if (const geometry_value* g = r ? layer.current_geometry() : nullptr) {
         geometry_value copy = *g;  // the writer drops closing points of its input
         blob = geometry_to_new_blob(rs.kind(), copy);
       }
       out.put_int(int32_t(blob.size()));
       out.put_bytes(blob.data(), uint32_t(blob.size()));
     }
-    if (with_values) layer.current_record()->write_binary(out);
+    if (with_values) {
+      if (r)
+        r->write_binary(out);
+      else
+        out.put_int(0);
+    }
   }
   return std::string(reinterpret_cast<const char*>(out.data()), out.size());
 }

@@ -286,6 +286,13 @@ TEST(LayerFile, SaveAndLoadThroughTheControl) {
   one.u32(1).u32(2).point_blob(2000002.0, 5000000.0).u32(1).u8(0);
   EXPECT_EQ(read_all(path), one.bytes);
 
+  // A picked id the recordset lacks is written as id 0 with nothing.
+  ctl.find_layer("src_picked")->pick_set()->add(99);
+  golden stale = golden().u32(2).u32(2).point_blob(2000002.0, 5000000.0).u32(1).u8(0);
+  stale.u32(0).u32(0).u32(0);
+  EXPECT_EQ(layer_file_bytes(*ctl.find_layer("src_picked")), stale.bytes);
+  ctl.find_layer("src_picked")->pick_set()->remove_id(99);
+
   EXPECT_FALSE(ctl.save_layer_file("nowhere", path, ""));
   EXPECT_FALSE(ctl.save_layer_file("src", dir.file("no/such/folder/l.bin"), ""));
   EXPECT_EQ(read_all(path), one.bytes);  // a failed save leaves the file
