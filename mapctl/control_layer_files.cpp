@@ -21,7 +21,6 @@ namespace velmo {
 namespace {
 
 constexpr std::string_view kEnvironmentLayer = "tarnoenv";
-constexpr unsigned kDefinitionFileMode = 0644;
 
 bool has_option(std::string_view options, std::string_view key) {
   for (const text_entry& e : parse_keyed_text(options))
@@ -110,7 +109,7 @@ void set_attribute(DBFInfo* dbf, int32_t row, int field, record& r, int32_t colu
 bool map_control::save_layer_file(std::string_view layer_name, const std::string& path,
                                   std::string_view options) {
   if (compare_nocase(layer_name, kEnvironmentLayer) == 0)
-    return platform::write_file_atomic(path, definition_text(), kDefinitionFileMode);
+    return platform::write_file_atomic(path, definition_text(), kLayerFileMode);
   map_layer* layer = find_layer(layer_name);
   if (!layer) return false;
   // Shapefiles are written by the shapefile export, which this control does

@@ -14,6 +14,7 @@
 
 #include "core/record_filter.h"
 #include "core/text_utils.h"
+#include "mapctl/layer_file.h"
 #include "mapctl/map_control.h"
 #include "platform/base/fs.h"
 
@@ -24,7 +25,6 @@ namespace {
 constexpr std::string_view kFilterHeader = "filter:";
 constexpr std::string_view kStyleHeader = "style:";
 constexpr std::string_view kThemeHeader = "theme:";
-constexpr unsigned kDefinitionFileMode = 0644;
 
 void put_block(std::string& out, std::string_view header, std::string_view name,
                std::string_view text) {
@@ -60,7 +60,7 @@ bool write_text(const std::string& path, std::string text, bool append) {
     if (!platform::read_file(path, old)) return false;
     text.insert(0, old);
   }
-  return platform::write_file_atomic(path, text, kDefinitionFileMode);
+  return platform::write_file_atomic(path, text, kLayerFileMode);
 }
 
 // Calls `define` with the name and the text of every complete block of the

@@ -12,8 +12,6 @@ namespace velmo {
 
 namespace {
 
-constexpr unsigned kLayerFileMode = 0644;
-
 // Reads the file's bytes from the front; every take is checked against
 // what is left.
 class byte_reader {

@@ -33,6 +33,10 @@ namespace velmo {
 
 class map_layer;
 
+// The mode of the layer and definition files the control writes: they are
+// made to be handed to other programs.
+inline constexpr unsigned kLayerFileMode = 0644;
+
 // The layer's view as the bytes of a layer file.
 std::string layer_file_bytes(map_layer& layer);
 // Writes the file through a temporary file beside it, so a failed save
