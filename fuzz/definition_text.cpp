@@ -16,7 +16,8 @@ using namespace velmo;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static platform::temp_dir dir("velmo-fuzz");
   const std::string path = dir.file("defs.txt");
-  if (!platform::write_file_atomic(path, std::string_view(reinterpret_cast<const char*>(data), size)))
+  if (!platform::write_file_atomic(path,
+                                   std::string_view(reinterpret_cast<const char*>(data), size)))
     return 0;
   map_control ctl;
   ctl.create_recordset("defs", "TIPO_ISOLA string(3),anno int");

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse_color_option(text, color);
   velmo::extent rect;
   parse_rect_option(text, rect);
-  for (std::string_view word : split_field_list(text)) velmo_fuzz::touch(classify_filler_word(word).operand);
+  for (std::string_view word : split_field_list(text))
+    velmo_fuzz::touch(classify_filler_word(word).operand);
   return 0;
 }

@@ -19,12 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view shx = in.take(in.u32());
   const std::string_view dbf = in.rest();
   const std::string path = dir.file("f.shp");
-  if (!platform::write_file_atomic(path, shp) || !platform::write_file_atomic(dir.file("f.shx"), shx) ||
+  if (!platform::write_file_atomic(path, shp) ||
+      !platform::write_file_atomic(dir.file("f.shx"), shx) ||
       !platform::write_file_atomic(dir.file("f.dbf"), dbf))
     return 0;
   map_control ctl;
   ctl.create_recordset("defs", "NOME string(20),ANNO int,SUPERF double,W wstring(10)");
-  const geometry_kind kinds[] = {geometry_kind::polygon, geometry_kind::point, geometry_kind::multipoint};
+  const geometry_kind kinds[] = {geometry_kind::polygon, geometry_kind::point,
+                                 geometry_kind::multipoint};
   for (geometry_kind kind : kinds) {
     const std::string name = "l" + std::to_string(int(kind));
     ctl.add_layer(name, kind, "defs");

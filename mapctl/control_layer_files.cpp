@@ -40,9 +40,13 @@ struct shape_closer {
 
 bool is_loadable_shape_type(int type) {
   switch (type) {
-    case SHPT_POLYGON: case SHPT_POLYGONZ: case SHPT_POLYGONM:
-    case SHPT_POINT: case SHPT_POINTM:
-    case SHPT_MULTIPOINT: case SHPT_MULTIPOINTM:
+    case SHPT_POLYGON:
+    case SHPT_POLYGONZ:
+    case SHPT_POLYGONM:
+    case SHPT_POINT:
+    case SHPT_POINTM:
+    case SHPT_MULTIPOINT:
+    case SHPT_MULTIPOINTM:
       return true;
     default:
       return false;  // lines, and points and multipoints with z
@@ -164,7 +168,8 @@ void map_control::load_shapefile(const std::string& path, std::string_view layer
     for (int j = 0; j < fields; ++j) {
       char name[XBASE_FLDNAME_LEN_READ + 1] = {};
       DBFGetFieldInfo(dbf.get(), j, name, nullptr, nullptr);
-      targets[size_t(j)] = match_by_name ? schema->column_index(name) : schema->check_column_index(j);
+      targets[size_t(j)] =
+          match_by_name ? schema->column_index(name) : schema->check_column_index(j);
     }
     rs.reserve_strings(size_t(std::max(shapes, 0)));
   }

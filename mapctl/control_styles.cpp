@@ -122,10 +122,8 @@ bool map_control::set_layer_style(std::string_view style_name, std::string_view 
   map_layer* layer = find_layer(layer_name);
   if (!layer) return false;
   layer->style = style;
-  if (layer->pick_set())
-    layer->pick_set()->set_callback(&map_control::on_layer_changed, this);
-  else
-    layer->recordset()->set_callback(&map_control::on_layer_changed, this);
+  if (layer->pick_set()) layer->pick_set()->set_callback(&map_control::on_layer_changed, this);
+  else layer->recordset()->set_callback(&map_control::on_layer_changed, this);
   layer->set_callback(&map_control::on_layer_changed, this);
   map_dirty = true;
   return true;

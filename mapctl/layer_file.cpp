@@ -70,10 +70,8 @@ std::string layer_file_bytes(map_layer& layer) {
       out.put_bytes(blob.data(), uint32_t(blob.size()));
     }
     if (with_values) {
-      if (r)
-        r->write_binary(out);
-      else
-        out.put_int(0);
+      if (r) r->write_binary(out);
+      else out.put_int(0);
     }
   }
   return std::string(reinterpret_cast<const char*>(out.data()), out.size());

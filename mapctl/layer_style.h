@@ -49,10 +49,10 @@ struct layer_style {
   std::string label_font{kDefaultLabelFont};
   int32_t label_valign = 1;  // 0 near, 1 centre, 2 far
   int32_t label_halign = 1;
-  float label_size = 12.0f;  // pixels
-  uint32_t label_flags = 0;  // 1 bold, 2 italic, 4 underline, 8 strikeout
+  float label_size = 12.0f;   // pixels
+  uint32_t label_flags = 0;   // 1 bold, 2 italic, 4 underline, 8 strikeout
   int32_t label_outline = 0;  // outline pen width in pixels; 0 none
-  int32_t point_symbol = 0;  // 0 plain, 1 rotation arrow
+  int32_t point_symbol = 0;   // 0 plain, 1 rotation arrow
   Color line_color{255, 0, 0, 0};
   Color fill_color{255, 230, 230, 230};  // alpha 0: nothing is filled
   Color text_color{255, 0, 0, 0};

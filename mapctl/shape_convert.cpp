@@ -78,8 +78,8 @@ SHPObject* polygon_to_shape(polygon& p, int32_t shape_id, int* part_starts, int*
       y.push_back(ring.front().y);
     }
   }
-  return SHPCreateObject(SHPT_POLYGON, shape_id, p.count(), part_starts, part_types,
-                         int(x.size()), x.data(), y.data(), nullptr, nullptr);
+  return SHPCreateObject(SHPT_POLYGON, shape_id, p.count(), part_starts, part_types, int(x.size()),
+                         x.data(), y.data(), nullptr, nullptr);
 }
 
 }  // namespace velmo

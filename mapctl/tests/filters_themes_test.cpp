@@ -21,7 +21,8 @@ constexpr double kEast = 1720000.0, kNorth = 4630000.0;
 
 polygon grid_rectangle(double east, double north, double w, double h) {
   polygon p;
-  p.add_contour(vertex_list{{{east, north}, {east + w, north}, {east + w, north + h}, {east, north + h}}}, 0);
+  p.add_contour(
+      vertex_list{{{east, north}, {east + w, north}, {east + w, north + h}, {east, north + h}}}, 0);
   return p;
 }
 
@@ -43,9 +44,11 @@ struct island_fixture {
     two.add_contour(grid_square(kEast + 1100, kNorth, 60).contour[0], 0);
     two.add_contour(grid_square(kEast + 1010, kNorth + 10, 20).contour[0], 1);
     polygon triangle;
-    triangle.add_contour(vertex_list{{{kEast + 2000, kNorth}, {kEast + 2100, kNorth}, {kEast + 2000, kNorth + 100}}}, 0);
-    const polygon shapes[4] = {grid_square(kEast, kNorth, 100), grid_rectangle(kEast + 500, kNorth, 200, 40),
-                               two, triangle};
+    triangle.add_contour(
+        vertex_list{{{kEast + 2000, kNorth}, {kEast + 2100, kNorth}, {kEast + 2000, kNorth + 100}}},
+        0);
+    const polygon shapes[4] = {grid_square(kEast, kNorth, 100),
+                               grid_rectangle(kEast + 500, kNorth, 200, 40), two, triangle};
     struct row {
       const char* tipo;
       const char* cod;  // null: absent
@@ -95,12 +98,12 @@ TEST(Filters, CompileAndEvaluateTable) {
       {"anno >= 2020", {1, 3}},
       {"anno < 2020", {2, 4}},
       {"anno <= 2019", {2, 4}},
-      {"anno > 2019.5", {1, 3}},    // a double literal truncated to the int column
-      {"anno = '2020'", {1}},       // a text literal read as the int column
-      {"superf > 1", {1, 2, 4}},    // an int literal widened to the double column
+      {"anno > 2019.5", {1, 3}},  // a double literal truncated to the int column
+      {"anno = '2020'", {1}},     // a text literal read as the int column
+      {"superf > 1", {1, 2, 4}},  // an int literal widened to the double column
       {"superf = 3.25", {4}},
       {"superf <= -0.5", {}},
-      {"controllo = 5", {3}},       // a number written as the text column's text
+      {"controllo = 5", {3}},  // a number written as the text column's text
       {"controllo = 'A B'", {1}},
       {"controllo = 'A   B'", {1}},  // blanks inside a quoted literal become one
       {"DATA_INIZIO_VAL >= \"2020-01-01\"", {1, 3, 4}},
@@ -120,9 +123,9 @@ TEST(Filters, CompileAndEvaluateTable) {
       {"anno ! 5", {1, 2, 3, 4}},
       {"anno ~ 5", {1, 2, 3, 4}},
       {"nessuna_colonna = ''", {1, 2, 3, 4}},  // a field expression of no column: empty
-      {"anno >", {1, 2, 3, 4}},               // fewer than three words: ignored
+      {"anno >", {1, 2, 3, 4}},                // fewer than three words: ignored
       {"anno", {1, 2, 3, 4}},
-      {"cod_varieta = '", {1, 3}},            // a lone quote: core reads the empty text
+      {"cod_varieta = '", {1, 3}},  // a lone quote: core reads the empty text
       {"anno > 2020 & controllo", {3}},
   };
   for (const Case& c : cases) {
@@ -195,16 +198,17 @@ TEST(Themes, RulesInOrderAndTheLaterRuleOnTop) {
     const int32_t slot = rs.slot_of(id);
     return t->style_on_top(*rs.record_at(slot), rs.geometry_at(slot), rs.kind());
   };
-  EXPECT_EQ(top(1), green);  // dis only
-  EXPECT_EQ(top(2), grey);   // dis and old: the later rule
+  EXPECT_EQ(top(1), green);    // dis only
+  EXPECT_EQ(top(2), grey);     // dis and old: the later rule
   EXPECT_EQ(top(3), nullptr);  // only the rule without a style
   EXPECT_EQ(top(4), grey);
   // A rule whose style is off draws nothing.
   f.ctl.define_theme("off");
   EXPECT_TRUE(f.ctl.add_theme_rule("off", "dis", "hidden"));
   const int32_t slot = rs.slot_of(1);
-  EXPECT_EQ(f.ctl.find_theme("off")->style_on_top(*rs.record_at(slot), rs.geometry_at(slot), rs.kind()),
-            nullptr);
+  EXPECT_EQ(
+      f.ctl.find_theme("off")->style_on_top(*rs.record_at(slot), rs.geometry_at(slot), rs.kind()),
+      nullptr);
   // Redefining empties the rules.
   f.ctl.define_theme("t");
   EXPECT_EQ(f.ctl.find_theme("t"), t);

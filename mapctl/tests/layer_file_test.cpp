@@ -160,8 +160,8 @@ std::string blob_of(geometry_kind kind, const geometry_value* g) {
 
 TEST(LayerFile, RoundTripOfEveryColumnTypeAndGeometryKind) {
   platform::temp_dir dir;
-  const geometry_kind kinds[] = {geometry_kind::point, geometry_kind::multipoint, geometry_kind::line,
-                                 geometry_kind::polygon, geometry_kind::none};
+  const geometry_kind kinds[] = {geometry_kind::point, geometry_kind::multipoint,
+                                 geometry_kind::line, geometry_kind::polygon, geometry_kind::none};
   for (geometry_kind kind : kinds) {
     SCOPED_TRACE(int(kind));
     map_control ctl;
@@ -186,7 +186,8 @@ TEST(LayerFile, RoundTripOfEveryColumnTypeAndGeometryKind) {
       EXPECT_EQ(ra.get_wtext_at(3), rb.get_wtext_at(3));
       EXPECT_EQ(ra.get_double_at(1), rb.get_double_at(1));
       const auto ba = ra.get_bin_at(4), bb = rb.get_bin_at(4);
-      EXPECT_EQ(std::vector<uint8_t>(ba.begin(), ba.end()), std::vector<uint8_t>(bb.begin(), bb.end()));
+      EXPECT_EQ(std::vector<uint8_t>(ba.begin(), ba.end()),
+                std::vector<uint8_t>(bb.begin(), bb.end()));
       EXPECT_EQ(blob_of(kind, a.geometry_at(slot)), blob_of(kind, b.geometry_at(slot))) << slot;
     }
     // Saving what was loaded gives the same bytes but for the ids.
@@ -256,8 +257,7 @@ TEST(LayerFile, RefusedFiles) {
       {"unknown blob kind", golden().u32(1).u32(1).u32(1).u8(9).u32(0).bytes},
       {"blob counts past the blob", golden().u32(1).u32(1).u32(5).u8(4).u32(1000).u32(0).bytes},
       {"bytes after the last record", good + std::string("\0", 1)},
-      {"a point layer's file without value blocks",
-       golden().u32(1).u32(1).point_blob(1, 2).bytes},
+      {"a point layer's file without value blocks", golden().u32(1).u32(1).point_blob(1, 2).bytes},
   };
   for (size_t cut = 1; cut < good.size(); cut += 7)
     cases.push_back({"truncated", good.substr(0, cut)});

@@ -47,11 +47,15 @@ TEST(LayerStyle, ParseTable) {
       {"on_off:off; on_off:on", [](const layer_style& s) { return s.on_off == 0; }},
       {" on_off:off", [](const layer_style& s) { return s.on_off == 1; }},
       {"on_off:off;on_off:on", [](const layer_style& s) { return s.on_off == 1; }},
-      {"fill_color:0,300,-1,0", [](const layer_style& s) { return s.fill_color == Color(0, 44, 255, 0); }},
-      {"line_color:10,20", [](const layer_style& s) { return s.line_color == Color(10, 20, 0, 0); }},
-      {"text_color:1,,2,3,4,5", [](const layer_style& s) { return s.text_color == Color(1, 2, 3, 4); }},
+      {"fill_color:0,300,-1,0",
+       [](const layer_style& s) { return s.fill_color == Color(0, 44, 255, 0); }},
+      {"line_color:10,20",
+       [](const layer_style& s) { return s.line_color == Color(10, 20, 0, 0); }},
+      {"text_color:1,,2,3,4,5",
+       [](const layer_style& s) { return s.text_color == Color(1, 2, 3, 4); }},
       {"outline_color:", [](const layer_style& s) { return s.outline_color == Color(0, 0, 0, 0); }},
-      {"label_field:particella", [](const layer_style& s) { return s.label_field == "particella"; }},
+      {"label_field:particella",
+       [](const layer_style& s) { return s.label_field == "particella"; }},
       {"label_field:NULL", [](const layer_style& s) { return s.label_field.empty(); }},
       {"label_prefix:nUlL", [](const layer_style& s) { return s.label_prefix.empty(); }},
       {"label_prefix:Fg. ", [](const layer_style& s) { return s.label_prefix == "Fg. "; }},
@@ -64,8 +68,10 @@ TEST(LayerStyle, ParseTable) {
       {"POINT_SYMBOL:ARROW_ROTATION", [](const layer_style& s) { return s.point_symbol == 1; }},
       {"point_symbol=", [](const layer_style& s) { return s.point_symbol == 0; }},
       {"point_symbol:arrow", [](const layer_style& s) { return s.point_symbol == 0; }},
-      {"label_valign:0\tlabel_halign:2", [](const layer_style& s) { return s.label_valign == 0 && s.label_halign == 2; }},
-      {"line_width:3\r\nfill_style:5\n", [](const layer_style& s) { return s.line_width == 3 && s.fill_style == 5; }},
+      {"label_valign:0\tlabel_halign:2",
+       [](const layer_style& s) { return s.label_valign == 0 && s.label_halign == 2; }},
+      {"line_width:3\r\nfill_style:5\n",
+       [](const layer_style& s) { return s.line_width == 3 && s.fill_style == 5; }},
       {"unknown:5;;;=;:", [](const layer_style& s) { return s.to_text() == kDefaultText; }},
   };
   for (const Case& c : cases) {
@@ -81,11 +87,12 @@ TEST(LayerStyle, RoundTripOfAProgramText) {
       "fill_color:0,255,120,120;line_color:150,50,50,0;line_width:3;on_off:on;"
       "label_field:particella;label_on_off:off;label_size:14;label_flags:1;text_color:255,0,0,0;"
       "label_prefix:n. ;point_symbol=arrow_rotation;label_outline:2;outline_color:9,8,7,6");
-  EXPECT_EQ(a.to_text(),
-            "LINE_COLOR:150,50,50,0;FILL_COLOR:0,255,120,120;TEXT_COLOR:255,0,0,0;"
-            "OUTLINE_COLOR:9,8,7,6;FILL_STYLE:0;LINE_WIDTH:3;LABEL_SIZE:14;LABEL_FLAGS:1;"
-            "LABEL_OUTLINE:2;LABEL_VALIGN:1;LABEL_HALIGN:1;ON_OFF:ON;LABEL_ON_OFF:OFF;"
-            "LABEL_FIELD:particella;LABEL_PREFIX:n. ;LABEL_FONT:Arial;POINT_SYMBOL:ARROW_ROTATION;");
+  EXPECT_EQ(
+      a.to_text(),
+      "LINE_COLOR:150,50,50,0;FILL_COLOR:0,255,120,120;TEXT_COLOR:255,0,0,0;"
+      "OUTLINE_COLOR:9,8,7,6;FILL_STYLE:0;LINE_WIDTH:3;LABEL_SIZE:14;LABEL_FLAGS:1;"
+      "LABEL_OUTLINE:2;LABEL_VALIGN:1;LABEL_HALIGN:1;ON_OFF:ON;LABEL_ON_OFF:OFF;"
+      "LABEL_FIELD:particella;LABEL_PREFIX:n. ;LABEL_FONT:Arial;POINT_SYMBOL:ARROW_ROTATION;");
   layer_style b;
   b.parse(a.to_text());
   EXPECT_EQ(b.to_text(), a.to_text());
@@ -122,7 +129,8 @@ TEST(LayerStyle, StyleBlocksOfAFile) {
       {"text line last without a line end", "style:s\nline_width:7", false},
       {"header last", "junk\nstyle:s", false},
       {"blanks trimmed, CR LF", "  style:s  \r\n  line_width:7 \r\n", true},
-      {"other blocks ignored", "filter:f\nline_width:7\ntheme:t\na:b;\nstyle:s\nline_width:7\n", true},
+      {"other blocks ignored", "filter:f\nline_width:7\ntheme:t\na:b;\nstyle:s\nline_width:7\n",
+       true},
       {"header with other case", "Style:s\nline_width:7\n", false},
   };
   for (const Case& c : cases) {

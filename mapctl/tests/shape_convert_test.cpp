@@ -17,7 +17,8 @@ constexpr double kE = 2300000.0, kN = 4900000.0;
 
 // A polygon shape of the parts (each a list of points) with the part
 // starts given, or consecutive when starts is empty.
-shape_ptr polygon_shape(const std::vector<std::vector<geo_point>>& parts, std::vector<int> starts = {}) {
+shape_ptr polygon_shape(const std::vector<std::vector<geo_point>>& parts,
+                        std::vector<int> starts = {}) {
   std::vector<double> x, y;
   std::vector<int> consecutive;
   for (const auto& part : parts) {
@@ -28,14 +29,17 @@ shape_ptr polygon_shape(const std::vector<std::vector<geo_point>>& parts, std::v
     }
   }
   if (starts.empty()) starts = consecutive;
-  return shape_ptr(SHPCreateObject(SHPT_POLYGON, 0, int(starts.size()), starts.data(), nullptr, int(x.size()),
-                                   x.data(), y.data(), nullptr, nullptr));
+  return shape_ptr(SHPCreateObject(SHPT_POLYGON, 0, int(starts.size()), starts.data(), nullptr,
+                                   int(x.size()), x.data(), y.data(), nullptr, nullptr));
 }
 
 const std::vector<geo_point> kClockwiseOuter = {
     {kE, kN}, {kE, kN + 100}, {kE + 100, kN + 100}, {kE + 100, kN}, {kE, kN}};
-const std::vector<geo_point> kCounterClockwiseInner = {
-    {kE + 10, kN + 10}, {kE + 30, kN + 10}, {kE + 30, kN + 30}, {kE + 10, kN + 30}, {kE + 10, kN + 10}};
+const std::vector<geo_point> kCounterClockwiseInner = {{kE + 10, kN + 10},
+                                                       {kE + 30, kN + 10},
+                                                       {kE + 30, kN + 30},
+                                                       {kE + 10, kN + 30},
+                                                       {kE + 10, kN + 10}};
 
 TEST(ShapeConvert, ShapeToPolygon) {
   struct Case {
@@ -45,14 +49,32 @@ TEST(ShapeConvert, ShapeToPolygon) {
     std::vector<int32_t> counts, holes;
   };
   Case cases[] = {
-      {"outer and inner ring", polygon_shape({kClockwiseOuter, kCounterClockwiseInner}), true, {5, 5}, {0, 1}},
-      {"the middle of three parts empty", polygon_shape({kClockwiseOuter, {}, kCounterClockwiseInner}), true,
-       {5, 5}, {0, 1}},
+      {"outer and inner ring",
+       polygon_shape({kClockwiseOuter, kCounterClockwiseInner}),
+       true,
+       {5, 5},
+       {0, 1}},
+      {"the middle of three parts empty",
+       polygon_shape({kClockwiseOuter, {}, kCounterClockwiseInner}),
+       true,
+       {5, 5},
+       {0, 1}},
       {"all parts empty", polygon_shape({{}, {}}), false, {}, {}},
       {"no parts", polygon_shape({}), false, {}, {}},
-      {"a counter-clockwise ring alone is a hole", polygon_shape({kCounterClockwiseInner}), true, {5}, {1}},
-      {"starts past the vertices", polygon_shape({kClockwiseOuter}, {0, 3, 99}), true, {3, 2}, {0, 1}},
-      {"starts going back", polygon_shape({kClockwiseOuter, kCounterClockwiseInner}, {0, 7, 2}), true, {7, 3},
+      {"a counter-clockwise ring alone is a hole",
+       polygon_shape({kCounterClockwiseInner}),
+       true,
+       {5},
+       {1}},
+      {"starts past the vertices",
+       polygon_shape({kClockwiseOuter}, {0, 3, 99}),
+       true,
+       {3, 2},
+       {0, 1}},
+      {"starts going back",
+       polygon_shape({kClockwiseOuter, kCounterClockwiseInner}, {0, 7, 2}),
+       true,
+       {7, 3},
        {0, 1}},
   };
   for (Case& c : cases) {
@@ -80,7 +102,8 @@ TEST(ShapeConvert, PointsAndVertexLists) {
   shape_ptr empty(SHPCreateSimpleObject(SHPT_POINT, 0, nullptr, nullptr, nullptr));
   EXPECT_EQ(shape_to_point(*empty), (geo_point{0, 0}));
 
-  shape_ptr multi(vertex_list_to_shape(vertex_list{{{kE, kN}, {kE + 1, kN + 2}, {kE + 3, kN - 4}}}, 7));
+  shape_ptr multi(
+      vertex_list_to_shape(vertex_list{{{kE, kN}, {kE + 1, kN + 2}, {kE + 3, kN - 4}}}, 7));
   ASSERT_NE(multi, nullptr);
   EXPECT_EQ(multi->nSHPType, SHPT_MULTIPOINT);
   EXPECT_EQ(multi->nShapeId, 7);
@@ -106,7 +129,10 @@ TEST(ShapeConvert, PolygonToShape) {
   polygon p;
   p.add_contour(vertex_list{{{kE, kN}, {kE + 50, kN}, {kE + 50, kN + 50}, {kE, kN + 50}}}, 0);
   // A hole running clockwise, its closing point repeated.
-  p.add_contour(vertex_list{{{kE + 10, kN + 10}, {kE + 10, kN + 20}, {kE + 20, kN + 20}, {kE + 20, kN + 10},
+  p.add_contour(vertex_list{{{kE + 10, kN + 10},
+                             {kE + 10, kN + 20},
+                             {kE + 20, kN + 20},
+                             {kE + 20, kN + 10},
                              {kE + 10, kN + 10}}},
                 1);
   int starts[2], types[2];

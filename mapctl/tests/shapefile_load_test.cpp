@@ -55,20 +55,18 @@ void write_shapefile(const std::string& path, int type, const std::vector<shp_fi
     }
     const bool with_parts = type == SHPT_POLYGON || type == SHPT_ARC;
     SHPObject* o = SHPCreateObject(type, -1, with_parts ? int(starts.size()) : 0,
-                                   with_parts ? starts.data() : nullptr, nullptr, int(x.size()), x.data(),
-                                   y.data(), z.data(), nullptr);
+                                   with_parts ? starts.data() : nullptr, nullptr, int(x.size()),
+                                   x.data(), y.data(), z.data(), nullptr);
     SHPWriteObject(shp, -1, o);
     SHPDestroyObject(o);
     for (size_t j = 0; j < fields.size(); ++j) {
       const cell& c = shapes[i].values[j];
-      if (!c.text)
-        DBFWriteNULLAttribute(dbf, int(i), int(j));
+      if (!c.text) DBFWriteNULLAttribute(dbf, int(i), int(j));
       else if (fields[j].type == FTInteger)
         DBFWriteIntegerAttribute(dbf, int(i), int(j), std::stoi(c.text));
       else if (fields[j].type == FTDouble)
         DBFWriteDoubleAttribute(dbf, int(i), int(j), std::stod(c.text));
-      else
-        DBFWriteStringAttribute(dbf, int(i), int(j), c.text);
+      else DBFWriteStringAttribute(dbf, int(i), int(j), c.text);
     }
   }
   SHPClose(shp);
@@ -81,14 +79,18 @@ std::vector<geo_point> square(double e, double n, double side, bool clockwise) {
   return r;
 }
 
-const std::vector<shp_field> kFields = {
-    {"NOME", FTString, 20, 0}, {"EXTRA", FTString, 5, 0}, {"ANNO", FTInteger, 6, 0}, {"SUPERF", FTDouble, 12, 3}};
+const std::vector<shp_field> kFields = {{"NOME", FTString, 20, 0},
+                                        {"EXTRA", FTString, 5, 0},
+                                        {"ANNO", FTInteger, 6, 0},
+                                        {"SUPERF", FTDouble, 12, 3}};
 
 // Two polygons: a clockwise square with a counter-clockwise hole, and two
 // clockwise squares; the second has a null ANNO.
 std::vector<shape_spec> polygon_shapes() {
-  return {{{square(kE, kN, 100, true), square(kE + 10, kN + 10, 20, false)}, {{"primo"}, {"e1"}, {"2020"}, {"1.5"}}},
-          {{square(kE + 500, kN, 50, true), square(kE + 600, kN, 50, true)}, {{"secondo"}, {"e2"}, {nullptr}, {"7.125"}}}};
+  return {{{square(kE, kN, 100, true), square(kE + 10, kN + 10, 20, false)},
+           {{"primo"}, {"e1"}, {"2020"}, {"1.5"}}},
+          {{square(kE + 500, kN, 50, true), square(kE + 600, kN, 50, true)},
+           {{"secondo"}, {"e2"}, {nullptr}, {"7.125"}}}};
 }
 
 struct counts {
@@ -141,11 +143,14 @@ TEST(ShapefileLoad, PolygonsWithFieldsByNameAndByPosition) {
 TEST(ShapefileLoad, KindsAndRefusedFiles) {
   platform::temp_dir dir;
   const std::vector<shp_field> one = {{"NOME", FTString, 10, 0}};
-  const std::string polys = dir.file("polys.shp"), points = dir.file("points.shp"), multi = dir.file("multi.shp"),
-                    pointz = dir.file("pointz.shp"), lines = dir.file("lines.shp");
+  const std::string polys = dir.file("polys.shp"), points = dir.file("points.shp"),
+                    multi = dir.file("multi.shp"), pointz = dir.file("pointz.shp"),
+                    lines = dir.file("lines.shp");
   write_shapefile(polys, SHPT_POLYGON, one, {{{square(kE, kN, 10, true)}, {{"p"}}}});
-  write_shapefile(points, SHPT_POINT, one, {{{{{kE + 1, kN + 2}}}, {{"a"}}}, {{{{kE + 3, kN + 4}}}, {{"b"}}}});
-  write_shapefile(multi, SHPT_MULTIPOINT, one, {{{{{kE, kN}, {kE + 5, kN + 5}, {kE + 9, kN}}}, {{"m"}}}});
+  write_shapefile(points, SHPT_POINT, one,
+                  {{{{{kE + 1, kN + 2}}}, {{"a"}}}, {{{{kE + 3, kN + 4}}}, {{"b"}}}});
+  write_shapefile(multi, SHPT_MULTIPOINT, one,
+                  {{{{{kE, kN}, {kE + 5, kN + 5}, {kE + 9, kN}}}, {{"m"}}}});
   write_shapefile(pointz, SHPT_POINTZ, one, {{{{{kE, kN}}}, {{"z"}}}});
   write_shapefile(lines, SHPT_ARC, one, {{{{{kE, kN}, {kE + 5, kN + 5}}}, {{"l"}}}});
   struct Case {
@@ -157,7 +162,11 @@ TEST(ShapefileLoad, KindsAndRefusedFiles) {
   };
   const Case cases[] = {
       {"points", points, geometry_kind::point, 2, {{kE + 1, kN + 2}}},
-      {"multipoint", multi, geometry_kind::multipoint, 1, {{kE, kN}, {kE + 5, kN + 5}, {kE + 9, kN}}},
+      {"multipoint",
+       multi,
+       geometry_kind::multipoint,
+       1,
+       {{kE, kN}, {kE + 5, kN + 5}, {kE + 9, kN}}},
       {"multipoint into points", multi, geometry_kind::point, 1, {{kE, kN}}},
       {"polygon into points", polys, geometry_kind::point, 1, {{kE, kN}}},
       {"points do not convert to polygons", points, geometry_kind::polygon, 0, {}},
@@ -200,7 +209,8 @@ TEST(ShapefileLoad, RewindTurnsRingsToTheShapefileOrientation) {
   const std::string path = dir.file("wrong.shp");
   // A counter-clockwise outer ring with a clockwise hole: read as written,
   // the outer ring is taken for a hole; rewound, the flags come right.
-  write_shapefile(path, SHPT_POLYGON, {}, {{{square(kE, kN, 100, false), square(kE + 10, kN + 10, 20, true)}, {}}});
+  write_shapefile(path, SHPT_POLYGON, {},
+                  {{{square(kE, kN, 100, false), square(kE + 10, kN + 10, 20, true)}, {}}});
   for (bool rewind : {false, true}) {
     map_control ctl;
     map_layer* layer = ctl.add_layer("l", geometry_kind::polygon);
@@ -208,7 +218,8 @@ TEST(ShapefileLoad, RewindTurnsRingsToTheShapefileOrientation) {
     ASSERT_EQ(layer->count(), 1);
     layer->first();
     const polygon& p = std::get<polygon>(*layer->current_geometry());
-    const std::vector<int32_t> flags = rewind ? std::vector<int32_t>{0, 1} : std::vector<int32_t>{1, 0};
+    const std::vector<int32_t> flags =
+        rewind ? std::vector<int32_t>{0, 1} : std::vector<int32_t>{1, 0};
     EXPECT_EQ(p.hole, flags) << rewind;
   }
 }
