@@ -130,9 +130,11 @@ class map_control {
   // callback is on_layer_changed.
   map_layer* add_layer(std::string_view name, geometry_kind kind, std::string_view source = {});
   // A selection layer of that name over the data layer's recordset (made
-  // when missing); null when the data layer does not exist.
+  // when missing), emptied and made current; null when the data layer does
+  // not exist or a data layer has the name.
   map_layer* add_selection_layer(std::string_view selection_name, std::string_view data_name);
-  // Deletes a selection layer (exact name) and its pick set.
+  // Deletes a selection layer (exact name) and its pick set; marks the map
+  // dirty in every case.
   void remove_selection_layer(std::string_view name);
   // Deletes a data layer (exact name) with its recordset and every
   // selection layer over it. A selection layer's name or an absent name

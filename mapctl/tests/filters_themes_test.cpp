@@ -385,5 +385,30 @@ TEST(DefinitionFiles, ThemeBlocks) {
   }
 }
 
+TEST(SelectionLayers, AskedAgainEmptiedAndCurrent) {
+  island_fixture f;
+  f.picked->pick_set()->add(2);
+  f.ctl.select_layer("isole");
+  map_layer* again = f.ctl.add_selection_layer("isole_picked", "isole");
+  EXPECT_EQ(again, f.picked);
+  EXPECT_EQ(f.ctl.current_layer, f.picked);
+  EXPECT_EQ(f.picked->count(), 0);
+  map_layer* work = f.ctl.add_selection_layer("isole_work", "isole");
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(f.ctl.current_layer, work);
+  EXPECT_EQ(work->recordset(), f.data->recordset());
+  EXPECT_EQ(f.ctl.add_selection_layer("isole", "isole"), nullptr);  // a data layer's name
+  EXPECT_EQ(f.ctl.add_selection_layer("x_picked", "absent"), nullptr);
+  EXPECT_EQ(f.ctl.find_layer("x_picked"), nullptr);
+  // Removing a data layer's name does nothing but mark the map dirty.
+  f.ctl.map_dirty = false;
+  f.ctl.remove_selection_layer("isole");
+  EXPECT_TRUE(f.ctl.map_dirty);
+  EXPECT_EQ(f.ctl.find_layer("isole"), f.data);
+  f.ctl.remove_selection_layer("isole_work");
+  EXPECT_EQ(f.ctl.find_layer("isole_work"), nullptr);
+  EXPECT_EQ(f.ctl.current_layer, nullptr);
+}
+
 }  // namespace
 }  // namespace velmo
