@@ -16,8 +16,8 @@
 // so a value may hold ":" ("label_field:a:b" gives "a:b"). A key with
 // nothing after it has an empty value. Entries without a key are left out.
 //
-// Plain functions on a text: it reads nothing beyond the text and keeps no
-// state, so it is safe from any thread.
+// Plain functions on a text: they read nothing beyond the text and keep no
+// state, so they are safe from any thread.
 #pragma once
 
 #include <string>
