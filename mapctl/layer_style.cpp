@@ -4,6 +4,7 @@
 
 #include "core/text_utils.h"
 #include "mapctl/entry_text.h"
+#include "platform/base/numtext.h"
 
 namespace velmo {
 
@@ -14,6 +15,10 @@ bool is_on(std::string_view value) { return to_upper(value) == "ON"; }
 bool is_null_word(std::string_view value) { return compare_nocase(value, "NULL") == 0; }
 
 std::string on_off_text(uint8_t v) { return v ? "ON" : "OFF"; }
+
+// The low 32 bits, so that the unsigned number the canonical text writes
+// for a negative value reads back as that value.
+uint32_t flags_from_text(std::string_view v) { return uint32_t(uint64_t(platform::parse_int(v))); }
 
 }  // namespace
 
@@ -40,7 +45,7 @@ void layer_style::parse(std::string_view text) {
     else if (k == "FILL_STYLE") fill_style = uint8_t(string_to_int(v));
     else if (k == "LINE_WIDTH") line_width = uint8_t(string_to_int(v));
     else if (k == "LABEL_SIZE") label_size = float(string_to_int(v));
-    else if (k == "LABEL_FLAGS") label_flags = uint32_t(string_to_int(v));
+    else if (k == "LABEL_FLAGS") label_flags = flags_from_text(v);
     else if (k == "LABEL_OUTLINE") label_outline = string_to_int(v);
     else if (k == "LABEL_VALIGN") label_valign = string_to_int(v);
     else if (k == "LABEL_HALIGN") label_halign = string_to_int(v);

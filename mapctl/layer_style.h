@@ -8,7 +8,9 @@
 //   LINE_COLOR FILL_COLOR TEXT_COLOR OUTLINE_COLOR  "a,r,g,b" (color_from_text)
 //   FILL_STYLE LINE_WIDTH        integer, low 8 bits kept (300 gives 44)
 //   LABEL_SIZE                   integer, stored as a float (8.5 gives 8)
-//   LABEL_FLAGS LABEL_OUTLINE LABEL_VALIGN LABEL_HALIGN   integer
+//   LABEL_OUTLINE LABEL_VALIGN LABEL_HALIGN   integer
+//   LABEL_FLAGS                  integer, its low 32 bits (-1 and 4294967295
+//                                are the same flags)
 //   ON_OFF LABEL_ON_OFF          1 only when the value is "ON" in any case
 //   LABEL_FIELD LABEL_PREFIX     the value; "NULL" (any case) clears it
 //   LABEL_FONT                   the value; "NULL" (any case) gives "Arial"

@@ -38,6 +38,8 @@ TEST(LayerStyle, ParseTable) {
       {"label_size:abc", [](const layer_style& s) { return s.label_size == 0.0f; }},
       {"label_size:", [](const layer_style& s) { return s.label_size == 0.0f; }},
       {"label_flags: 3x", [](const layer_style& s) { return s.label_flags == 3u; }},
+      {"label_flags:-1257", [](const layer_style& s) { return s.label_flags == 4294966039u; }},
+      {"label_flags:4294966039", [](const layer_style& s) { return s.label_flags == 4294966039u; }},
       {"label_outline:-2", [](const layer_style& s) { return s.label_outline == -2; }},
       {"label_on_off:On", [](const layer_style& s) { return s.label_on_off == 1; }},
       {"label_on_off:on", [](const layer_style& s) { return s.label_on_off == 1; }},
