@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -295,7 +296,19 @@ TEST(LayerFile, SaveAndLoadThroughTheControl) {
 
   EXPECT_FALSE(ctl.save_layer_file("nowhere", path, ""));
   EXPECT_FALSE(ctl.save_layer_file("src", dir.file("no/such/folder/l.bin"), ""));
-  EXPECT_EQ(read_all(path), one.bytes);  // a failed save leaves the file
+  // The old file is never written in place: a link to it keeps the old
+  // bytes, and no temporary file stays beside the new one.
+  std::filesystem::create_hard_link(path, dir.file("old.bin"));
+  ASSERT_TRUE(ctl.save_layer_file("src", path, ""));
+  EXPECT_EQ(read_all(dir.file("old.bin")), one.bytes);
+  EXPECT_NE(read_all(path), one.bytes);
+  EXPECT_EQ(platform::list_folder(dir.path()).size(), 2u);
+  ASSERT_TRUE(ctl.save_layer_file("src_picked", path, ""));
+  // A target that cannot be replaced fails and stays as it was.
+  ASSERT_TRUE(platform::make_dir(dir.file("folder.bin")));
+  ASSERT_TRUE(platform::write_file_atomic(dir.file("folder.bin/inside"), "x"));
+  EXPECT_FALSE(ctl.save_layer_file("src", dir.file("folder.bin"), ""));
+  EXPECT_EQ(read_all(dir.file("folder.bin/inside")), "x");
 
   // The load empties the layer first, also when the file is missing.
   EXPECT_TRUE(ctl.load_layer_file("src", path, ""));
