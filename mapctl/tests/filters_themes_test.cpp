@@ -125,7 +125,8 @@ TEST(Filters, CompileAndEvaluateTable) {
       {"nessuna_colonna = ''", {1, 2, 3, 4}},  // a field expression of no column: empty
       {"anno >", {1, 2, 3, 4}},                // fewer than three words: ignored
       {"anno", {1, 2, 3, 4}},
-      {"cod_varieta = '", {1, 3}},  // a lone quote: core reads the empty text
+      {"cod_varieta = '", {1, 2, 3, 4}},  // a lone quote: ignored
+      {"cod_varieta = ''", {1, 3}},
       {"anno > 2020 & controllo", {3}},
   };
   for (const Case& c : cases) {
