@@ -34,6 +34,8 @@
 namespace velmo {
 
 class record_filter;
+struct layer_style;
+struct layer_theme;
 
 enum class layer_kind : int32_t { data = 0, selection = 1 };
 
@@ -50,6 +52,12 @@ class map_layer {
   std::u16string description;  // empty: not listed in the layer panel
   bool point_picking = false;
   int32_t external_id = 0;
+  // Drawing binding (map_control::set_layer_style / set_layer_theme): the
+  // control's style and theme, or null. A layer with a theme is drawn only
+  // through it. A data layer's binding stands for its recordset's, a
+  // selection layer's for its pick set's.
+  const layer_style* style = nullptr;
+  const layer_theme* theme = nullptr;
 
   layer_kind kind() const { return kind_; }
   bool is_selection() const { return kind_ == layer_kind::selection; }
