@@ -1,5 +1,7 @@
 #include "core/bin_store.h"
 
+#include "core/coding.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -260,7 +262,7 @@ const char16_t* bin_store::get_wstring() {
   const uint8_t* p = take_counted(4, 2, &n);
   if (p == nullptr) return nullptr;
   char16_t* out = scratch_wide(n);
-  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(decode_fixed16(p + 2 * i));
   out[n] = u'\0';
   return out;
 }

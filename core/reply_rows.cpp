@@ -27,6 +27,7 @@
 #include <map>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 #include "core/geometry_blob.h"
 #include "core/recordset.h"
 #include "core/text_utils.h"
@@ -53,7 +54,7 @@ std::map<int32_t, int32_t> parse_mapping(std::string_view text) {
 
 std::u16string read_utf16le(const uint8_t* p, uint32_t n) {
   std::u16string out(n, u'\0');
-  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(decode_fixed16(p + 2 * i));
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
 #include "gisserver/wire.h"
@@ -74,7 +75,7 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
         case 5:
         case 11:
           if (!r.bytes(8, raw)) return false;
-          std::memcpy(&v.number, raw.data(), 8);
+          v.number = velmo::decode_double(raw.data());
           break;
         case 8: {
           uint16_t year;

@@ -1,5 +1,6 @@
 #include "server/archive_remote.h"
 
+#include "core/coding.h"
 #include "platform/net/http_channel.h"
 
 namespace velmo {
@@ -68,7 +69,7 @@ bool remote_read(const archive& a, const std::string& path, bin_store& result,
     const uint8_t* d = answer.data.get();
     const bool whole =
         answer.length >= 5 &&
-        (uint32_t(d[1]) << 24 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 8 | uint32_t(d[4])) <=
+        decode_fixed32_be(d + 1) <=
             answer.length - 5;
     if (whole) {
       const uint32_t before = result.size();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 #include "core/hashes.h"
 #include "core/settings_store.h"
 #include "core/text_utils.h"
@@ -23,18 +24,6 @@ constexpr int kReadWaitMs = 10000;
 constexpr size_t kMaxRecordFile = 1280;
 constexpr size_t kMaxServerText = 256;
 constexpr size_t kMaxHelloText = 4095;
-
-std::string u32_bytes(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
-
-uint32_t u32_of(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(s[at + i])) << (8 * i);
-  return v;
-}
 
 std::string counted_text(std::string_view t) {
   bin_store s(0);
@@ -166,15 +155,14 @@ bool server_session::read_u8(uint8_t& v) { return read_exact(&v, 1); }
 bool server_session::read_u16(uint16_t& v) {
   uint8_t b[2];
   if (!read_exact(b, 2)) return false;
-  v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  v = decode_fixed16(b);
   return true;
 }
 
 bool server_session::read_u32(uint32_t& v) {
   uint8_t b[4];
   if (!read_exact(b, 4)) return false;
-  v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-      (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  v = decode_fixed32(b);
   return true;
 }
 
@@ -291,7 +279,7 @@ std::string server_session::read_record_file() {
   if (!platform::read_file(record_path, bytes) || bytes.size() < 4 ||
       bytes.size() > kMaxRecordFile)
     return {};
-  uint32_t n = u32_of(bytes, 0);
+  uint32_t n = decode_fixed32(bytes.data());
   if (n == 0 || bytes.size() - 4 < n) return {};
   return bytes.substr(4, n);
 }
@@ -303,7 +291,7 @@ bool server_session::write_record_file(std::string_view server_text) {
   std::string enciphered = rc4_crypt(session_key(), plain);
   if (enciphered.size() + 4 > kMaxRecordFile) return false;
   return platform::write_file_atomic(
-      record_path, u32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
+      record_path, fixed32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
 }
 
 int server_session::open() {
@@ -331,7 +319,7 @@ int server_session::open() {
   frame_spec spec;
   spec.code = 1;
   spec.payload = counted_text(record) +
-                 u32_bytes(static_cast<uint32_t>(platform::wall_seconds()));
+                 fixed32_bytes(static_cast<uint32_t>(platform::wall_seconds()));
   std::string tag;
   uint32_t id = 0, rest = 0;
   if (!send_frame(spec) || !read_tag(tag) || tag != "tol" || !read_u32(id)) {
@@ -348,7 +336,7 @@ int server_session::open() {
       time_offset = static_cast<int32_t>(offset);
       if (rest - 4 <= kMaxServerText + 2 && read_bytes(rest - 4, tail) && session_id != 0 &&
           !buffer_folder_.empty() && tail.size() >= 2) {
-        size_t n = static_cast<uint8_t>(tail[0]) | (static_cast<uint8_t>(tail[1]) << 8);
+        size_t n = decode_fixed16(tail.data());
         // An empty server text is a record too: the file must name this
         // session, not one of an earlier open.
         if (n <= tail.size() - 2) recorded = write_record_file(tail.substr(2, n));
