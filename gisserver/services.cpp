@@ -9,6 +9,7 @@
 
 #include "core/bin_store.h"
 #include "core/coding.h"
+#include "core/value_types.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
 #include "gisserver/wire.h"
@@ -65,19 +66,22 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
       uint32_t i;
       std::string_view raw;
       switch (e.type) {
-        case 0: if (!r.u8(b)) return false; v.integer = b; break;
-        case 1: if (!r.u16(s)) return false; v.integer = static_cast<int16_t>(s); break;
-        case 2: if (!r.u32(i)) return false; v.integer = static_cast<int32_t>(i); break;
-        case 3:
+        case velmo::vt_byte: if (!r.u8(b)) return false; v.integer = b; break;
+        case velmo::vt_short:
+          if (!r.u16(s)) return false;
+          v.integer = static_cast<int16_t>(s);
+          break;
+        case velmo::vt_int: if (!r.u32(i)) return false; v.integer = static_cast<int32_t>(i); break;
+        case velmo::vt_text:
           if (!r.u16(s) || !r.bytes(s, raw)) return false;
           v.text = platform::cp1252_to_utf8(raw);
           break;
-        case 5:
-        case 11:
+        case velmo::vt_double:
+        case velmo::vt_bare_double:
           if (!r.bytes(8, raw)) return false;
           v.number = velmo::decode_double(raw.data());
           break;
-        case 8: {
+        case velmo::vt_date: {
           uint16_t year;
           std::string_view rest;
           if (!r.u16(year) || !r.bytes(5, rest)) return false;
@@ -87,14 +91,14 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
           v.text = buf;
           break;
         }
-        case 9: {
+        case velmo::vt_wide_text: {
           if (!r.u32(i) || i > r.left() / 2 || !r.bytes(size_t(i) * 2, raw)) return false;
           std::u16string w(i, u'\0');
           std::memcpy(w.data(), raw.data(), raw.size());
           v.text = platform::utf16_to_utf8(w);
           break;
         }
-        case 15:
+        case velmo::vt_block:
           if (!r.u32(i) || !r.bytes(i, raw)) return false;
           v.text.assign(raw);
           v.is_blob = true;
@@ -111,7 +115,8 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
 // One SQL value of a row as the column's type code.
 void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
   bool null = i >= sqlite3_column_count(st) || sqlite3_column_type(st, i) == SQLITE_NULL;
-  if (type == 7 || type == 10 || type == 13) null = true;
+  if (type == velmo::vt_text_list || type == velmo::vt_wide_text_list || type == velmo::vt_box)
+    null = true;
   out.put_byte(null ? 0 : 1);
   if (null) return;
   auto bytes = [&] {
@@ -125,22 +130,22 @@ void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
                        static_cast<size_t>(sqlite3_column_bytes(st, i)));
   };
   switch (type) {
-    case 0: out.put_byte(static_cast<uint8_t>(sqlite3_column_int(st, i))); break;
-    case 1: out.put_short(static_cast<uint16_t>(sqlite3_column_int(st, i))); break;
-    case 2: out.put_int(sqlite3_column_int(st, i)); break;
-    case 3: {
+    case velmo::vt_byte: out.put_byte(static_cast<uint8_t>(sqlite3_column_int(st, i))); break;
+    case velmo::vt_short: out.put_short(static_cast<uint16_t>(sqlite3_column_int(st, i))); break;
+    case velmo::vt_int: out.put_int(sqlite3_column_int(st, i)); break;
+    case velmo::vt_text: {
       std::string t = platform::utf8_to_cp1252(text());
       out.put_chars(t.data(), static_cast<uint32_t>(std::min<size_t>(t.size(), 65535)));
       break;
     }
-    case 5: out.put_double(sqlite3_column_double(st, i)); break;
-    case 6:
-    case 15: {
+    case velmo::vt_double: out.put_double(sqlite3_column_double(st, i)); break;
+    case velmo::vt_long_text:
+    case velmo::vt_block: {
       std::string b = bytes();
       out.put_blob(b.data(), static_cast<uint32_t>(b.size()));
       break;
     }
-    case 8: {
+    case velmo::vt_date: {
       std::string t = text();  // YYYYMMDD[HHMISS]
       auto num = [&](size_t at, size_t n) {
         return at + n <= t.size() ? std::atoi(t.substr(at, n).c_str()) : 0;
@@ -149,7 +154,7 @@ void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
       for (size_t at : {4, 6, 8, 10, 12}) out.put_byte(static_cast<uint8_t>(num(at, 2)));
       break;
     }
-    case 9: {
+    case velmo::vt_wide_text: {
       std::u16string w = platform::utf8_to_utf16(text());
       out.put_int(static_cast<int32_t>(w.size()));
       out.put_bytes(w.data(), static_cast<uint32_t>(w.size() * 2));
@@ -231,9 +236,10 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
       sqlite3_bind_null(st, at);
     } else if (v.is_blob) {
       sqlite3_bind_blob(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
-    } else if (v.entry->type == 3 || v.entry->type == 8 || v.entry->type == 9) {
+    } else if (v.entry->type == velmo::vt_text || v.entry->type == velmo::vt_date ||
+               v.entry->type == velmo::vt_wide_text) {
       sqlite3_bind_text(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
-    } else if (v.entry->type == 5 || v.entry->type == 11) {
+    } else if (v.entry->type == velmo::vt_double || v.entry->type == velmo::vt_bare_double) {
       sqlite3_bind_double(st, at, v.number);
     } else {
       sqlite3_bind_int64(st, at, v.integer);
@@ -266,7 +272,7 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
       continue;
     }
     for (size_t c = 0; c < columns.size(); ++c) {
-      if (c == 0 && columns[0].type == 6) {
+      if (c == 0 && columns[0].type == velmo::vt_long_text) {
         bool null = sqlite3_column_type(st, 0) == SQLITE_NULL;
         rows.put_byte(null ? 0 : 1);
         if (!null) {

@@ -12,6 +12,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/fs.h"
 #include "server/net_settings.h"
+#include "server/protocol_codes.h"
 #include "server/record_cipher.h"
 #include "server/server_connection.h"
 
@@ -208,7 +209,7 @@ std::string server_session::receive_answer_tag(const frame_spec& spec,
                                                server_connection* connection) {
   std::string tag;
   if (!read_tag(tag)) return tag;
-  if (tag != "nat") return tag;
+  if (tag != kTagNoSession) return tag;
   if (open() != 1) return tag;
   if (connection == nullptr || connection->load_catalogue() != 0) {
     close();
@@ -244,18 +245,18 @@ void server_session::apply_hello_words(std::string_view text) {
 uint32_t server_session::handshake() {
   announced_connections.clear();
   frame_spec spec;
-  spec.code = 16;
+  spec.code = req_hello;
   std::string tag;
   if (!send_frame(spec) || !read_tag(tag)) return 0;
-  if (tag == "nor") {
-    spec.code = 9;
+  if (tag == kTagUnknownCode) {
+    spec.code = req_hello_old;
     if (!send_frame(spec) || !read_tag(tag)) return 0;
   }
-  if (tag != "ver" && tag != "vex") return 0;
+  if (tag != kTagVersion && tag != kTagVersionText) return 0;
   uint32_t version;
   if (!read_u32(version)) return 0;
   server_version = version;
-  if (tag == "vex") {
+  if (tag == kTagVersionText) {
     uint16_t n;
     std::string text;
     if (read_u16(n) && read_bytes(n, text)) {
@@ -317,12 +318,12 @@ int server_session::open() {
   std::string record = read_record_file();
   if (record.empty()) record = rc4_crypt(session_key(), default_record());
   frame_spec spec;
-  spec.code = 1;
+  spec.code = req_open;
   spec.payload = counted_text(record) +
                  fixed32_bytes(static_cast<uint32_t>(platform::wall_seconds()));
   std::string tag;
   uint32_t id = 0, rest = 0;
-  if (!send_frame(spec) || !read_tag(tag) || tag != "tol" || !read_u32(id)) {
+  if (!send_frame(spec) || !read_tag(tag) || tag != kTagAccepted || !read_u32(id)) {
     session_id = 0;
     return 0;
   }
@@ -353,9 +354,9 @@ int server_session::open() {
 bool server_session::close() {
   if (session_id != 0) {
     frame_spec spec;
-    spec.code = 2;
+    spec.code = req_close;
     std::string tag, rest;
-    if (send_frame(spec) && read_tag(tag) && tag == "tol") read_bytes(3, rest);
+    if (send_frame(spec) && read_tag(tag) && tag == kTagAccepted) read_bytes(3, rest);
   }
   session_id = 0;
   if (!buffer_folder_.empty() && !record_path.empty() && platform::path_exists(record_path))
