@@ -16,14 +16,14 @@ void ComputeCrc32::build_table() {
   }
 }
 
-int ComputeCrc32::compute(const uint8_t* data, size_t length, uint32_t& out) {
+crc_result ComputeCrc32::compute(const uint8_t* data, size_t length, uint32_t& out) {
   // The original demanded a built table; building it here removes a crash
   // without changing any result.
   if (!table_) build_table();
   uint32_t crc = 0xFFFFFFFFu;
   for (size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ table_[(crc ^ data[i]) & 0xFF];
   out = crc;
-  return 0;
+  return crc_ok;
 }
 
 uint32_t elf_hash(const uint8_t* data, int32_t length) {

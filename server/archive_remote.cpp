@@ -16,11 +16,12 @@ constexpr uint8_t kReplyError = 246;
 bool exchange(const archive& a, const bin_store& call, platform::net::answer_buffer& answer,
               std::string* error) {
   platform::net::http_channel channel;
-  if (channel.set_target(a.proxy_host, a.proxy_port, a.proxy_resource, true) != 0) {
+  if (channel.set_target(a.proxy_host, a.proxy_port, a.proxy_resource, true) !=
+      platform::net::open_ok) {
     archive_set_error(error, "Raster proxy http open failed");
     return false;
   }
-  if (channel.send_request(call.data(), call.size(), answer) != 0) {
+  if (channel.send_request(call.data(), call.size(), answer) != platform::net::send_ok) {
     archive_set_error(error, "Raster proxy http call failed");
     return false;
   }

@@ -194,13 +194,13 @@ void server_connection::poll_reply(service_reply& reply) {
     after_nat = false;
     reply.state = reply_no_answer;
     if (!session->send_frame(poll)) {
-      if (session->open() != 1) return;
+      if (session->open() != open_opened) return;
       continue;
     }
     std::string tag;
     if (!session->read_tag(tag)) return;
     if (tag == kTagNoSession) {
-      if (session->open() != 1) return;
+      if (session->open() != open_opened) return;
       after_nat = true;
       continue;
     }

@@ -58,8 +58,8 @@ uint32_t server_session::request_time() const {
 
 // ---------------------------------------------------------------- transport
 
-int server_session::connect_socket() {
-  if (http_mode) return 0;
+platform::net::connect_result server_session::connect_socket() {
+  if (http_mode) return platform::net::connect_ok;
   return socket_.connect(address, port);
 }
 
@@ -75,9 +75,9 @@ int32_t server_session::send_buffer(std::string_view frame) {
   }
   if (http_mode) {
     read_position_ = 0;
-    int rc = http.send_request(bytes, frame.size(), answer_);
+    platform::net::send_result rc = http.send_request(bytes, frame.size(), answer_);
     read_position_ = 0;
-    return rc == 0 ? static_cast<int32_t>(frame.size()) : 0;
+    return rc == platform::net::send_ok ? static_cast<int32_t>(frame.size()) : 0;
   }
   if (!socket_.is_open() || socket_.wait_writable(kSendWaitMs) != platform::net::wait_ready)
     return 0;
@@ -91,7 +91,7 @@ int32_t server_session::send_buffer(std::string_view frame) {
     }
     // A peer that lost the stream cannot take the rest of a frame: the
     // whole frame goes again on the new connection, once.
-    if (reconnected || connect_socket() != 0) {
+    if (reconnected || connect_socket() != platform::net::connect_ok) {
       session_id = 0;
       return 0;
     }
@@ -197,7 +197,7 @@ bool server_session::read_bytes(size_t n, std::string& text) {
 
 bool server_session::send_with_recovery(const frame_spec& spec, server_connection* connection) {
   if (send_frame(spec)) return true;
-  if (open() != 1) return false;
+  if (open() != open_opened) return false;
   if (connection != nullptr && connection->load_catalogue() != 0) {
     close();
     return false;
@@ -210,7 +210,7 @@ std::string server_session::receive_answer_tag(const frame_spec& spec,
   std::string tag;
   if (!read_tag(tag)) return tag;
   if (tag != kTagNoSession) return tag;
-  if (open() != 1) return tag;
+  if (open() != open_opened) return tag;
   if (connection == nullptr || connection->load_catalogue() != 0) {
     close();
     return tag;
@@ -295,25 +295,30 @@ bool server_session::write_record_file(std::string_view server_text) {
       record_path, fixed32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
 }
 
-int server_session::open() {
+open_result server_session::open() {
+  open_error_text.clear();
   address_hash = elf_hash_string(address);
   record_path = buffer_folder_ + ulong_to_string(address_hash) + int_to_string(port) +
                 int_to_string(entry_number) + ".server";
   if (http_mode) {
     http.reset_session();
     open_server_error = http.set_target(address, port, resource, true);
-    if (open_server_error != 0) return 0;
-  } else if (!socket_.is_open() && connect_socket() != 0) {
-    return 0;
+    if (open_server_error != open_error_none) {
+      open_error_text = http.error_text();
+      return open_not_opened;
+    }
+  } else if (!socket_.is_open() && connect_socket() != platform::net::connect_ok) {
+    return open_not_opened;
   }
   uint32_t version = handshake();
   if (version == 0) {
-    open_server_error = 3;
-    return 0;
+    open_server_error = open_error_no_hello;
+    if (http_mode) open_error_text = http.error_text();
+    return open_not_opened;
   }
   if (version < 5) {
     compatible_server = false;
-    return 0;
+    return open_not_opened;
   }
   std::string record = read_record_file();
   if (record.empty()) record = rc4_crypt(session_key(), default_record());
@@ -325,7 +330,7 @@ int server_session::open() {
   uint32_t id = 0, rest = 0;
   if (!send_frame(spec) || !read_tag(tag) || tag != kTagAccepted || !read_u32(id)) {
     session_id = 0;
-    return 0;
+    return open_not_opened;
   }
   session_id = id;
   // A rest of 1 to 3 bytes cannot hold the time offset: nothing more is read.
@@ -348,7 +353,7 @@ int server_session::open() {
   // older session id at the next open.
   if (session_id != 0 && !recorded && !buffer_folder_.empty() && platform::path_exists(record_path))
     platform::remove_file(record_path);
-  return session_id != 0 ? 1 : 0;
+  return session_id != 0 ? open_opened : open_not_opened;
 }
 
 bool server_session::close() {
@@ -378,23 +383,23 @@ std::unique_ptr<server_connection> server_session::create_connection(std::string
   return std::make_unique<server_connection>(this, application);
 }
 
-int server_session::login(std::unique_ptr<server_connection> c) {
+login_result server_session::login(std::unique_ptr<server_connection> c) {
   switch (c->load_catalogue()) {
     case 0: break;
-    case 2: return 100;
-    case 3: return 101;
-    default: return 0;
+    case 2: return login_catalogue_refused_1;
+    case 3: return login_catalogue_refused_2;
+    default: return login_no_catalogue;
   }
-  if (c->login_method() != 0 && c->login_exchange() != 1) return 1;
+  if (c->login_method() != 0 && c->login_exchange() != 1) return login_refused;
   uint32_t key = c->name_hash;
   server_connection* raw = c.get();
-  if (connections_by_name_.count(key) != 0) return 2;  // the first one stays registered
+  if (connections_by_name_.count(key) != 0) return login_ok;  // the first one stays registered
   connections_by_name_.emplace(key, std::move(c));
   if (!raw->tag.empty()) connections_by_tag_.emplace(elf_hash_string(raw->tag), raw);
-  return 2;
+  return login_ok;
 }
 
-int server_session::load_settings(std::string_view application, std::string_view text) {
+login_result server_session::load_settings(std::string_view application, std::string_view text) {
   std::unique_ptr<server_connection> c = create_connection(application);
   settings_store s;
   s.parse(text, ";\t\n\r", kGlobalSection);
