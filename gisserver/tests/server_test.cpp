@@ -13,6 +13,7 @@
 #include "platform/net/http_channel.h"
 #include "platform/net/tcp_socket.h"
 #include "server/request_frame.h"
+#include "testsupport/gisserver.h"
 
 namespace gisserver {
 namespace {
@@ -23,7 +24,7 @@ class temp_dir : public platform::temp_dir {
   temp_dir() { platform::env_set("VELMO_REGISTRY", file("registry")); }
 };
 
-std::string program() { return std::string(VELMO_BINARY_DIR) + "/gisserver/gisserver"; }
+std::string program() { return velmo::testing::gisserver_program(); }
 
 int run(const std::vector<std::string>& args, const std::string& input = "",
         std::string* first_line = nullptr) {

@@ -8,7 +8,7 @@
 #include "platform/base/temp_dir.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
-#include "server/tests/gisserver_fixture.h"
+#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {
