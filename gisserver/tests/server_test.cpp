@@ -13,6 +13,7 @@
 #include "platform/net/http_channel.h"
 #include "platform/net/tcp_socket.h"
 #include "server/request_frame.h"
+#include "core/coding.h"
 #include "testsupport/gisserver.h"
 
 namespace gisserver {
@@ -110,7 +111,7 @@ TEST(GisserverFuzz, RandomFramesNeverStopTheServer) {
     ch.set_target("127.0.0.1", server.http_port(), "gis", true);
     ASSERT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>(f.data()), f.size(), a), 0);
     ASSERT_GE(a.length, 7u);
-    std::memcpy(&live, a.data.get() + 3, 4);
+    live = velmo::decode_fixed32(a.data.get() + 3);
     ASSERT_NE(live, 0u);
   }
   std::mt19937 rng(20261227);
