@@ -74,42 +74,23 @@ inline uint64_t decode_fixed64_be(const void* src) {
 }
 
 // Appending to a byte string.
-inline void put_fixed16(std::string& out, uint16_t v) {
-  char b[2];
-  encode_fixed16(b, v);
-  out.append(b, 2);
+namespace coding_detail {
+template <typename T, void (*Encode)(void*, T)>
+void append(std::string& out, T v) {
+  out.resize(out.size() + sizeof(T));
+  Encode(out.data() + out.size() - sizeof(T), v);
 }
-inline void put_fixed32(std::string& out, uint32_t v) {
-  char b[4];
-  encode_fixed32(b, v);
-  out.append(b, 4);
-}
-inline void put_fixed64(std::string& out, uint64_t v) {
-  char b[8];
-  encode_fixed64(b, v);
-  out.append(b, 8);
-}
+}  // namespace coding_detail
+inline void put_fixed16(std::string& out, uint16_t v) { coding_detail::append<uint16_t, encode_fixed16>(out, v); }
+inline void put_fixed32(std::string& out, uint32_t v) { coding_detail::append<uint32_t, encode_fixed32>(out, v); }
+inline void put_fixed64(std::string& out, uint64_t v) { coding_detail::append<uint64_t, encode_fixed64>(out, v); }
 inline void put_fixed32_be(std::string& out, uint32_t v) {
-  char b[4];
-  encode_fixed32_be(b, v);
-  out.append(b, 4);
+  coding_detail::append<uint32_t, encode_fixed32_be>(out, v);
 }
 
 // The bytes alone, for building frames in one expression.
-inline std::string fixed16_bytes(uint16_t v) {
-  std::string s;
-  put_fixed16(s, v);
-  return s;
-}
-inline std::string fixed32_bytes(uint32_t v) {
-  std::string s;
-  put_fixed32(s, v);
-  return s;
-}
-inline std::string fixed32_be_bytes(uint32_t v) {
-  std::string s;
-  put_fixed32_be(s, v);
-  return s;
-}
+inline std::string fixed16_bytes(uint16_t v) { std::string s; put_fixed16(s, v); return s; }
+inline std::string fixed32_bytes(uint32_t v) { std::string s; put_fixed32(s, v); return s; }
+inline std::string fixed32_be_bytes(uint32_t v) { std::string s; put_fixed32_be(s, v); return s; }
 
 }  // namespace velmo

@@ -15,12 +15,27 @@
 // A request is text(service), text(method), int(argument count) and that
 // many values; a reply is exactly one value, whose type byte the caller reads
 // with get_byte.
+#include <array>
 #include <bit>
 
 #include "core/bin_store.h"
 #include "core/coding.h"
 
 namespace velmo {
+namespace {
+
+std::array<uint8_t, 4> be4(uint32_t v) {
+  std::array<uint8_t, 4> b;
+  encode_fixed32_be(b.data(), v);
+  return b;
+}
+std::array<uint8_t, 8> be8(uint64_t v) {
+  std::array<uint8_t, 8> b;
+  encode_fixed64_be(b.data(), v);
+  return b;
+}
+
+}  // namespace
 
 void bin_store::put_be(uint8_t type, const void* v, uint32_t n) {
   uint8_t* out = reserve(1 + n);
@@ -30,9 +45,7 @@ void bin_store::put_be(uint8_t type, const void* v, uint32_t n) {
 
 void bin_store::put_rmi_string(std::string_view text) {
   uint32_t n = uint32_t(text.size());
-  uint8_t be[4];
-  encode_fixed32_be(be, n);
-  put_be(0, be, 4);
+  put_be(0, be4(n).data(), 4);
   uint8_t* out = reserve(n);
   if (n != 0) std::memcpy(out, text.data(), n);
 }
@@ -45,33 +58,23 @@ void bin_store::put_rmi_call(std::string_view service, std::string_view method,
 }
 
 void bin_store::put_rmi_int(int32_t v) {
-  uint8_t be[4];
-  encode_fixed32_be(be, uint32_t(v));
-  put_be(3, be, 4);
+  put_be(3, be4(uint32_t(v)).data(), 4);
 }
 
 void bin_store::put_rmi_float(float v) {
-  uint8_t be[4];
-  encode_fixed32_be(be, std::bit_cast<uint32_t>(v));
-  put_be(4, be, 4);
+  put_be(4, be4(std::bit_cast<uint32_t>(v)).data(), 4);
 }
 
 void bin_store::put_rmi_long(int64_t v) {
-  uint8_t be[8];
-  encode_fixed64_be(be, uint64_t(v));
-  put_be(5, be, 8);
+  put_be(5, be8(uint64_t(v)).data(), 8);
 }
 
 void bin_store::put_rmi_double(double v) {
-  uint8_t be[8];
-  encode_fixed64_be(be, std::bit_cast<uint64_t>(v));
-  put_be(6, be, 8);
+  put_be(6, be8(std::bit_cast<uint64_t>(v)).data(), 8);
 }
 
 void bin_store::put_rmi_bytes(const void* p, uint32_t n) {
-  uint8_t be[4];
-  encode_fixed32_be(be, n);
-  put_be(51, be, 4);
+  put_be(51, be4(n).data(), 4);
   uint8_t* out = reserve(n);
   if (n != 0) std::memcpy(out, p, n);
 }

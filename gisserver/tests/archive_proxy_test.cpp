@@ -21,6 +21,7 @@
 #include "testsupport/bytes.h"
 #include "testsupport/files.h"
 #include "testsupport/gisserver.h"
+#include "testsupport/archive_request.h"
 
 namespace gisserver {
 namespace {
@@ -39,15 +40,7 @@ std::string rmi_text(const std::string& s) { return std::string(1, '\0') + be32(
 std::string rmi_int(int32_t v) { return std::string(1, '\3') + be32(uint32_t(v)); }
 
 bin_store request(const std::string& name, const std::string& content, const std::string* note) {
-  bin_store r(1);
-  r.put_string(name);
-  r.put_blob(content.data(), uint32_t(content.size()));
-  if (note)
-    r.put_string(*note);
-  else
-    r.put_marker(0);
-  r.put_marker(0);
-  return r;
+  return velmo::testing::archive_request(name, content, note);
 }
 
 // One HTTP exchange served by hand: keeps the request body, answers `reply`.

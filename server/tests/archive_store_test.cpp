@@ -20,6 +20,7 @@
 #include "platform/base/temp_dir.h"
 #include "testsupport/bytes.h"
 #include "testsupport/files.h"
+#include "testsupport/archive_request.h"
 
 namespace velmo {
 namespace {
@@ -40,22 +41,7 @@ uint32_t crc_of(const std::string& s) {
   return out;
 }
 
-// A store request as the map control's callers build it.
-bin_store make_request(const std::string& name, const std::string& content,
-                       const std::string* text = nullptr, const std::string* block = nullptr) {
-  bin_store r(1);
-  r.put_string(name);
-  r.put_blob(content.data(), uint32_t(content.size()));
-  if (text)
-    r.put_string(*text);
-  else
-    r.put_marker(0);
-  if (block)
-    r.put_blob(block->data(), uint32_t(block->size()));
-  else
-    r.put_marker(0);
-  return r;
-}
+using testing::archive_request;
 
 class ArchiveTest : public ::testing::Test {
  protected:
@@ -72,7 +58,7 @@ class ArchiveTest : public ::testing::Test {
   }
   int32_t store(const std::string& name, const std::string& content, int32_t number = 0,
                 const std::string* text = nullptr, const std::string* block = nullptr) {
-    bin_store r = make_request(name, content, text, block);
+    bin_store r = archive_request(name, content, text, block);
     int32_t n = number;
     int32_t code = archive_store(a_, r, n, "ORIGINE", &error_);
     last_number_ = n;
@@ -327,7 +313,7 @@ TEST_F(ArchiveTest, ProcessesStoringAtOnceGetDistinctNumbers) {
         int32_t code = kArchiveNoNumber;
         // The lock is tried three times only; a busy moment is tried again.
         for (int attempt = 0; attempt < 20 && code == kArchiveNoNumber; ++attempt) {
-          bin_store r = make_request(name, content);
+          bin_store r = archive_request(name, content);
           int32_t n = 0;
           code = archive_store(a_, r, n, "proc" + std::to_string(c));
           if (code == kArchiveOk) log << n << ' ' << name << '\n';
