@@ -81,9 +81,15 @@ void append(std::string& out, T v) {
   Encode(out.data() + out.size() - sizeof(T), v);
 }
 }  // namespace coding_detail
-inline void put_fixed16(std::string& out, uint16_t v) { coding_detail::append<uint16_t, encode_fixed16>(out, v); }
-inline void put_fixed32(std::string& out, uint32_t v) { coding_detail::append<uint32_t, encode_fixed32>(out, v); }
-inline void put_fixed64(std::string& out, uint64_t v) { coding_detail::append<uint64_t, encode_fixed64>(out, v); }
+inline void put_fixed16(std::string& out, uint16_t v) {
+  coding_detail::append<uint16_t, encode_fixed16>(out, v);
+}
+inline void put_fixed32(std::string& out, uint32_t v) {
+  coding_detail::append<uint32_t, encode_fixed32>(out, v);
+}
+inline void put_fixed64(std::string& out, uint64_t v) {
+  coding_detail::append<uint64_t, encode_fixed64>(out, v);
+}
 inline void put_fixed32_be(std::string& out, uint32_t v) {
   coding_detail::append<uint32_t, encode_fixed32_be>(out, v);
 }

@@ -25,6 +25,8 @@ inline std::string counted(std::string_view t) {
 inline std::string bytes_of(const bin_store& s) {
   return std::string(reinterpret_cast<const char*>(s.data()), s.size());
 }
-inline std::string bytes_of(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+inline std::string bytes_of(const std::vector<uint8_t>& v) {
+  return std::string(v.begin(), v.end());
+}
 
 }  // namespace velmo::testing

@@ -11,6 +11,7 @@
 #include "core/tests/store_test_util.h"
 #include "platform/base/codepage.h"
 #include "platform/base/temp_dir.h"
+#include "core/coding.h"
 
 namespace {
 
@@ -383,8 +384,7 @@ TEST(BinStoreGolden, RequestHeaderIsTagRandomBytesAndTheirHash) {
     s.put_request_header();
     ASSERT_EQ(s.size(), 11u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.data()), 3), "tol");
-    uint32_t stored = 0;
-    std::memcpy(&stored, s.data() + 7, 4);
+    const uint32_t stored = velmo::decode_fixed32(s.data() + 7);
     EXPECT_EQ(stored, velmo::elf_hash(s.data() + 3, 4));
   }
 }

@@ -15,7 +15,8 @@ using velmo::settings_store;
 class SettingsRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
-    registry_ = std::make_unique<velmo::testing::scoped_env>("VELMO_REGISTRY", dir_.file("registry"));
+    registry_ =
+        std::make_unique<velmo::testing::scoped_env>("VELMO_REGISTRY", dir_.file("registry"));
   }
   void TearDown() override { registry_.reset(); }
   platform::registry_key read_tree() {

@@ -14,6 +14,7 @@
 #include "server/server_connection.h"
 #include "testsupport/gisserver.h"
 #include "testsupport/bytes.h"
+#include "core/coding.h"
 
 namespace velmo {
 namespace {
@@ -212,7 +213,7 @@ class open_peer {
       const size_t field = head[15] == 3 ? 4 : head[15];
       uint8_t len[4] = {0, 0, 0, 0};
       if (s.recv_exact(len, field, 10000) != field) return;
-      std::string body(6 + (len[0] | len[1] << 8 | len[2] << 16 | size_t(len[3]) << 24), '\0');
+      std::string body(6 + size_t(decode_fixed32(len)), '\0');
       if (s.recv_exact(reinterpret_cast<uint8_t*>(body.data()), body.size(), 10000) != body.size())
         return;
       opened = body[0] == 1;

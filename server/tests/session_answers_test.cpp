@@ -7,6 +7,7 @@
 
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
+#include "core/coding.h"
 
 namespace velmo {
 namespace {
@@ -28,7 +29,7 @@ void hook(server_session& s, replay& r) {
   s.exchange = [&r](std::string_view frame, std::string& answer) {
     // The request code follows the 16-byte prefix and the length field.
     const size_t field = std::string_view("\0\1\2\4", 4)[uint8_t(frame[15])];
-    r.codes.push_back(uint16_t(uint8_t(frame[16 + field]) | (uint8_t(frame[17 + field]) << 8)));
+    r.codes.push_back(decode_fixed16(frame.data() + 16 + field));
     if (r.next == r.answers.size()) return false;
     answer = r.answers[r.next++];
     return true;
