@@ -12,6 +12,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/temp_dir.h"
 #include "core/coding.h"
+#include "testsupport/files.h"
 
 namespace {
 
@@ -460,12 +461,11 @@ class BinStoreFiles : public ::testing::Test {
  protected:
   std::string path(const char* name) const { return dir_.file(name); }
   void write(const char* name, const Bytes& content) const {
-    std::ofstream(path(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+    velmo::testing::spit(path(name), std::string(content.begin(), content.end()));
   }
   Bytes read(const char* name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = velmo::testing::slurp(path(name));
+    return Bytes(bytes.begin(), bytes.end());
   }
   platform::temp_dir dir_;
 };

@@ -211,5 +211,30 @@ TEST(HttpChannel, ConnectModeWithoutHostCannotConnect) {
   EXPECT_EQ(ch.set_target("", 80, "r", true), 1);
 }
 
+// A failed exchange keeps libcurl's reason, a URL-mode GET that fails to
+// open too; the next success clears it.
+TEST(HttpChannel, FailuresSayWhyAndASuccessClearsIt) {
+  int32_t dead_port;
+  {
+    tcp_listener l;
+    ASSERT_TRUE(l.listen("127.0.0.1", 0));
+    dead_port = l.port();
+  }
+  http_channel ch;
+  answer_buffer ans;
+  ASSERT_EQ(ch.set_target("127.0.0.1", dead_port, "r", true), open_ok);
+  EXPECT_EQ(ch.error_text(), "");
+  EXPECT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("x"), 1, ans), send_failed);
+  EXPECT_NE(ch.error_text(), "");
+  EXPECT_EQ(ch.set_target("127.0.0.1", dead_port, "r", false), open_failed);
+  EXPECT_NE(ch.error_text(), "");
+
+  tiny_http_server srv;
+  srv.reply = [](const tiny_http_server::request&) { return std::string("ok"); };
+  ASSERT_EQ(ch.set_target("127.0.0.1", srv.port(), "r", true), open_ok);
+  ASSERT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("x"), 1, ans), send_ok);
+  EXPECT_EQ(ch.error_text(), "");
+}
+
 }  // namespace
 }  // namespace platform::net
