@@ -162,13 +162,15 @@ TEST(HttpChannel, EmptyAndLargeAnswers) {
   EXPECT_EQ(text(ans), big);
 }
 
+// A loopback port that was just free: nothing listens there.
+int32_t closed_port() {
+  tcp_listener l;
+  return l.listen("127.0.0.1", 0) ? l.port() : 0;
+}
+
 TEST(HttpChannel, FailedSendIsRetriedOnceThenReported) {
-  int32_t dead_port;
-  {
-    tcp_listener l;
-    ASSERT_TRUE(l.listen("127.0.0.1", 0));
-    dead_port = l.port();
-  }
+  const int32_t dead_port = closed_port();
+  ASSERT_GT(dead_port, 0);
   http_channel ch;
   ASSERT_EQ(ch.set_target("127.0.0.1", dead_port, "r", true), 0);
   answer_buffer ans;
@@ -214,12 +216,8 @@ TEST(HttpChannel, ConnectModeWithoutHostCannotConnect) {
 // A failed exchange keeps libcurl's reason, a URL-mode GET that fails to
 // open too; the next success clears it.
 TEST(HttpChannel, FailuresSayWhyAndASuccessClearsIt) {
-  int32_t dead_port;
-  {
-    tcp_listener l;
-    ASSERT_TRUE(l.listen("127.0.0.1", 0));
-    dead_port = l.port();
-  }
+  const int32_t dead_port = closed_port();
+  ASSERT_GT(dead_port, 0);
   http_channel ch;
   answer_buffer ans;
   ASSERT_EQ(ch.set_target("127.0.0.1", dead_port, "r", true), open_ok);
