@@ -10,6 +10,7 @@
 #include "core/bin_store.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
+#include "gisserver/map_services.h"
 #include "gisserver/wire.h"
 #include "platform/base/codepage.h"
 
@@ -203,6 +204,7 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   if (!lists.empty() && !decode_parameters(params, lists[0], values))
     return failure(kBadParameters, "Parametri non validi");
 
+  if (map_handler handler = find_map_handler(s.handler)) return handler(db_, s, kind, params);
   if (s.handler == "echo") {
     if (s.reply_form != "rows") return {1, pack_single(s.reply_form, params)};
     velmo::bin_store rows(0);
