@@ -11,7 +11,9 @@
 // (control_callbacks.cpp), layers and their registry
 // (layer_registry.cpp), layer environment (layer_env.cpp), options
 // (control_options.cpp), servers, clients and server status
-// (control_servers.cpp). Beside it: the layer object (map_layer.h), entry
+// (control_servers.cpp), service calls, reply handling and archive
+// commands (service_calls.cpp, reply_handling.cpp, archive_commands.cpp;
+// contract in service_calls.h). Beside it: the layer object (map_layer.h), entry
 // texts (entry_text.h), captions (captions.h), client entries
 // (client_entry.h) and the store filler (store_filler.h).
 //
@@ -27,8 +29,9 @@
 // pick_context and the layers of the mode records are borrowed from the
 // layers; removing a layer clears every such reference. Destruction frees,
 // in order: the pipe manager; the recordsets of the data layers; the pick
-// sets; the layers; the column definitions; the server sessions (each shut
-// down); the client entries. It fires no callback of the host.
+// sets; the layers; the column definitions; the replies; the server
+// sessions (each shut down); the client entries. Return stores are
+// borrowed from the caller. It fires no callback of the host.
 // Thread-safety: none; every operation runs on the host's user-interface
 // thread, and callbacks run synchronously inside them.
 #pragma once
@@ -280,6 +283,7 @@ class map_control {
                  uint32_t rows, const std::vector<uint8_t>& data);
   std::map<int32_t, std::unique_ptr<service_reply>> replies_;
   std::vector<uint8_t> request_buffer_;
+  // ---- end of service calls ----
 
  private:
   // Forgets every reference to the layer held outside the layer table.

@@ -52,7 +52,6 @@ service_reply* map_control::execute_service(int32_t kind, int32_t server_id,
   }
   service_reply* reply = send_request(kind, service, params);
   if (reply) {
-    reply->handling_text.clear();
     reply->tag_text = destination;
     if (kind > 0) reply->kind = kind;
   }

@@ -11,7 +11,9 @@
 // buffer file holds this request's answer is not sent. Every reply gets
 // the id one above the highest registered (1 when none). The host's
 // repaint-now callback runs before the first request of a batch (none
-// pending), invalidate after the first one is registered. A reply keeps the
+// pending), invalidate after the first one is registered. The destination
+// given to execute_service becomes the reply's tag text (the "Tag: " line
+// of its error). A reply keeps the
 // kind the caller gave, or the kind sent when the caller gave 0 or less (so
 // the default handling and the readers see the service's real kind).
 // An unknown session, application or service, and a request that cannot
