@@ -45,6 +45,21 @@ void show_archive_code(const client_entry& client, int32_t code) {
                                 "\nError text: " + archive_command_text(code));
 }
 
+// One call of the archive's service into `answer`; true when the wait
+// reported no error (whose boxes it shows, captioned by the entry).
+bool call_archive_service(map_control& ctl, const client_entry& client, int32_t kind,
+                          std::string_view archive_name, const bin_store* params,
+                          bin_store& answer) {
+  service_reply* reply =
+      ctl.execute_service(kind, client.server_number, client.application, archive_name, params, "");
+  if (!reply) return false;
+  reply->result_store = &answer;
+  ctl.set_reply_handling(reply->id, "to_bin_store", false, "", client.options, "");
+  int32_t errors = 0;
+  ctl.wait_replies(errors);
+  return errors == 0;
+}
+
 }  // namespace
 
 const char* archive_command_text(int32_t code) {
@@ -84,15 +99,10 @@ int32_t map_control::archive_store_file(int32_t client_number, std::string_view 
     show_archive_code(*client, code);
     return code;
   }
-  service_reply* reply =
-      execute_service(9, client->server_number, client->application, archive_name, data, "");
-  if (!reply) return kArchiveServiceFailed;
   bin_store answer(0);
-  reply->result_store = &answer;
-  set_reply_handling(reply->id, "to_bin_store", false, "", client->options, "");
-  int32_t errors = 0;
-  wait_replies(errors);
-  if (errors != 0 || answer.size() < kRowCountSize + 4) return kArchiveServiceFailed;
+  if (!call_archive_service(*this, *client, 9, archive_name, data, answer) ||
+      answer.size() < kRowCountSize + 4)
+    return kArchiveServiceFailed;
   answer.get_int();  // the row count
   file_id = answer.get_int();
   return kArchiveOk;
@@ -138,15 +148,10 @@ int32_t map_control::archive_fetch_file(int32_t client_number, std::string_view 
   bin_store request(1);
   request.put_int(file_id);
   request.put_string(file_name);
-  service_reply* reply =
-      execute_service(10, client->server_number, client->application, archive_name, &request, "");
-  if (!reply) return kArchiveServiceFailed;
   bin_store answer(0);
-  reply->result_store = &answer;
-  set_reply_handling(reply->id, "to_bin_store", false, "", client->options, "");
-  int32_t errors = 0;
-  wait_replies(errors);
-  if (errors != 0 || answer.size() <= kRowCountSize) return kArchiveServiceFailed;
+  if (!call_archive_service(*this, *client, 10, archive_name, &request, answer) ||
+      answer.size() <= kRowCountSize)
+    return kArchiveServiceFailed;
   result.clear();
   result.put_bytes(answer.data() + kRowCountSize, answer.size() - kRowCountSize);
   result.rewind();

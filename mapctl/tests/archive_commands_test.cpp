@@ -85,13 +85,6 @@ TEST(ArchiveCommandTexts, EveryCode) {
 class ArchiveCommandsLocal : public ::testing::Test {
  protected:
   void SetUp() override {
-    hooks_ = std::make_unique<platform::ui::ScopedModalHooks>(platform::ui::ModalHooks{
-        .message_box =
-            [this](const platform::ui::MessageBoxCall& c) {
-              boxes.push_back({to_narrow(c.caption), to_narrow(c.text), c.icon});
-              return platform::ui::IDOK;
-            },
-        .unanswered = [](const std::string& what) { ADD_FAILURE() << "unanswered " << what; }});
     client_number = ctl.register_client(0, "tolmviewv2", kCaptionText, "");
     auto a = std::make_unique<archive>();
     a->name = "storage:fotocampo";
@@ -118,10 +111,8 @@ class ArchiveCommandsLocal : public ::testing::Test {
   int32_t client_number = 0;
   archive* the_archive = nullptr;
   std::shared_ptr<archive_sequence> sequence;
-  std::vector<testing::shown_box> boxes;
-
- private:
-  std::unique_ptr<platform::ui::ScopedModalHooks> hooks_;
+  testing::box_recorder recorder;
+  std::vector<testing::shown_box>& boxes = recorder.boxes;
 };
 
 TEST_F(ArchiveCommandsLocal, StoreFetchAndEveryFailure) {

@@ -24,6 +24,19 @@ struct shown_box {
   uint32_t icon = 0;
 };
 
+// Answers every message box with OK and keeps what it showed; any other
+// modal request fails the test.
+struct box_recorder {
+  std::vector<shown_box> boxes;
+  platform::ui::ScopedModalHooks hooks{platform::ui::ModalHooks{
+      .message_box =
+          [this](const platform::ui::MessageBoxCall& c) {
+            boxes.push_back({to_narrow(c.caption), to_narrow(c.text), c.icon});
+            return platform::ui::IDOK;
+          },
+      .unanswered = [](const std::string& what) { ADD_FAILURE() << "unanswered " << what; }}};
+};
+
 inline std::string hex_of(const std::vector<uint8_t>& bytes) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string out;
@@ -63,13 +76,6 @@ class service_test : public ::testing::Test {
     add({"fail_a", "1", "--fail", "77", "Foglio inesistente"});
     add({"fail_b", "1", "--fail", "78", "Particella bloccata"});
     add({"storage:fotocampo", "9", "--handler", "archive"});
-    hooks_ = std::make_unique<platform::ui::ScopedModalHooks>(platform::ui::ModalHooks{
-        .message_box =
-            [this](const platform::ui::MessageBoxCall& c) {
-              boxes.push_back({to_narrow(c.caption), to_narrow(c.text), c.icon});
-              return platform::ui::IDOK;
-            },
-        .unanswered = [](const std::string& what) { ADD_FAILURE() << "unanswered " << what; }});
   }
 
   void add(std::vector<std::string> args) {
@@ -96,10 +102,8 @@ class service_test : public ::testing::Test {
   map_control ctl;
   server_session* session = nullptr;
   server_connection* connection = nullptr;
-  std::vector<shown_box> boxes;
-
- private:
-  std::unique_ptr<platform::ui::ScopedModalHooks> hooks_;
+  box_recorder recorder;
+  std::vector<shown_box>& boxes = recorder.boxes;
 };
 
 }  // namespace velmo::testing
