@@ -52,6 +52,22 @@ TEST_F(ServiceCalls, DefaultServiceLayerIsMadeOnFirstUseAndRefilled) {
   EXPECT_EQ(ctl.pending_requests, 0);
 }
 
+TEST_F(ServiceCalls, CatalogueReloadedWhileAReplyIsPending) {
+  connect();
+  const int32_t id = send("parcels", 1);
+  ASSERT_NE(id, 0);
+  ASSERT_EQ(connection->load_catalogue(), 0);
+  ASSERT_NE(ctl.find_reply(id)->service.get(), connection->find_service("parcels"))
+      << "the reload made new descriptors";
+  int32_t errors = -1;
+  ctl.wait_replies(errors);
+  EXPECT_EQ(errors, 0);
+  map_layer* layer = ctl.find_layer("svc:gis:parcels");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->count(), 3);
+  EXPECT_EQ(layer->recordset()->current_record()->get_text_at(1), "p1");
+}
+
 TEST_F(ServiceCalls, NamedMissingAndRetainedDestinations) {
   connect();
   ctl.create_recordset("mine_def", "ID int,NAME string(20)");
