@@ -12,7 +12,9 @@
 // (layer_registry.cpp), layer environment (layer_env.cpp), options
 // (control_options.cpp), servers, clients and server status
 // (control_servers.cpp), the spatial and table commands (spatial_ops.cpp,
-// table_ops.cpp). Beside it: the layer object (map_layer.h), entry
+// table_ops.cpp), service calls, reply handling and archive commands
+// (service_calls.cpp, reply_handling.cpp, archive_commands.cpp; contract in
+// service_calls.h). Beside it: the layer object (map_layer.h), entry
 // texts (entry_text.h), captions (captions.h), client entries
 // (client_entry.h) and the store filler (store_filler.h).
 //
@@ -28,8 +30,9 @@
 // pick_context and the layers of the mode records are borrowed from the
 // layers; removing a layer clears every such reference. Destruction frees,
 // in order: the pipe manager; the recordsets of the data layers; the pick
-// sets; the layers; the column definitions; the server sessions (each shut
-// down); the client entries. It fires no callback of the host.
+// sets; the layers; the column definitions; the replies; the server
+// sessions (each shut down); the client entries. Return stores are
+// borrowed from the caller. It fires no callback of the host.
 // Thread-safety: none; every operation runs on the host's user-interface
 // thread, and callbacks run synchronously inside them.
 #pragma once
@@ -51,9 +54,11 @@
 #include "mapctl/layer_theme.h"
 #include "mapctl/map_layer.h"
 #include "platform/gfx/image_attributes.h"
+#include "server/server_error.h"
 
 namespace velmo {
 
+class bin_store;
 class pipe_manager;
 class record_filter;
 class record_schema;
@@ -330,6 +335,55 @@ class map_control {
   // ---- busy bracket (mapctl/busy_bracket.h) ----
   int32_t busy_depth = 0;  // above 0 the map shows its wait prompt
   bool map_outdated = false;
+
+  // ---- service calls, reply handling, archive commands ----
+  // (service_calls.cpp, reply_handling.cpp, archive_commands.cpp; see
+  // mapctl/service_calls.h for the contract.)
+  service_reply* execute_service(int32_t kind, int32_t server_id, std::string_view application,
+                                 std::string_view service, const bin_store* params,
+                                 std::string_view destination);
+  int32_t execute_service_id(int32_t kind, int32_t server_id, std::string_view application,
+                             std::string_view service, const bin_store* params,
+                             std::string_view destination);
+  service_reply* send_request(int32_t kind, const std::shared_ptr<service_descriptor>& service,
+                              const bin_store* params);
+  int32_t wait_replies(int32_t& error_count);
+  bool wait_replies_default_caption();
+  int32_t check_reply(int32_t id);
+  int32_t load_reply_into_layer(int32_t id, std::string_view layer_name, std::string_view mapping);
+  void close_server_connection(int32_t server_id);
+  int32_t configure_server(int32_t server_id, std::string_view application,
+                           std::string_view settings_text);
+  void set_reply_handling(int32_t id, std::string_view mode, bool clear_first,
+                          std::string_view mapping, std::string_view caption_options,
+                          std::string_view options);
+  bool process_replies(std::vector<server_error>& errors);
+  void release_reply(int32_t id);
+  int32_t read_reply_value(int32_t id, const std::string& path);
+  service_reply* find_reply(int32_t id) const;
+  const std::map<int32_t, std::unique_ptr<service_reply>>& replies() const { return replies_; }
+  int32_t archive_store_file(int32_t client, std::string_view archive_name, bin_store* data,
+                             int32_t& file_id);
+  int32_t archive_fetch_file(int32_t client, std::string_view archive_name, int32_t file_id,
+                             std::string_view file_name, bin_store& result);
+  std::vector<server_error> collected_errors;
+  std::map<int32_t, bin_store*> return_stores;  // borrowed; RETURN_BIN_STORE numbers
+  int64_t reply_wait_limit_ms = 120000;
+
+ private:
+  // Handles a complete reply by its mode; false (with the error appended)
+  // when the handling failed.
+  bool handle_reply(service_reply& reply, std::vector<server_error>& errors);
+  void report_send_error(const server_error& error);
+  // The reply's service as its connection describes it now (a catalogue
+  // reload may have replaced the one it was sent with), else that one.
+  std::shared_ptr<service_descriptor> current_service(const service_reply& reply) const;
+  // Reads unpacked reply rows into the layer by the service's columns.
+  void load_rows(const service_reply& reply, map_layer& layer, std::string_view mapping,
+                 uint32_t rows, const std::vector<uint8_t>& data);
+  std::map<int32_t, std::unique_ptr<service_reply>> replies_;
+  std::vector<uint8_t> request_buffer_;
+  // ---- end of service calls ----
 
  private:
   // Forgets every reference to the layer held outside the layer table.
