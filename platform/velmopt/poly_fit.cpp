@@ -67,13 +67,13 @@ bool fit_poly_map(const term_set& terms, std::span<const double> x, std::span<co
   if (t == 0 || n < t || y.size() != n || ox.size() != n || oy.size() != n) return false;
   if (!all_finite(x) || !all_finite(y) || !all_finite(ox) || !all_finite(oy)) return false;
 
+  // The first point as origin keeps the differences exact at national-grid
+  // magnitudes; the largest of them is the unit.
   poly_map m;
-  for (size_t i = 0; i < n; ++i) {
-    m.cx += x[i] / double(n);
-    m.cy += y[i] / double(n);
-  }
+  m.cx = x[0];
+  m.cy = y[0];
   double spread = 0.0;
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 1; i < n; ++i)
     spread = std::max({spread, std::abs(x[i] - m.cx), std::abs(y[i] - m.cy)});
   m.scale = spread > 0.0 ? spread : 1.0;
 

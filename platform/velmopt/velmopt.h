@@ -9,7 +9,7 @@
 //   1 <= p2 <= p1 <= 5; otherwise it returns null.
 // prt_set_control_points(h, sx, sy, tx, ty, n) fits x' and y' to the n pairs
 //   (source sx[i], sy[i] -> target tx[i], ty[i]) by least squares, on
-//   coordinates centred on the pairs' mean and divided by their spread so
+//   coordinates relative to the first pair and divided by their spread so
 //   the fit holds at national-grid magnitudes. It also fits the reverse
 //   polynomial (target -> source), the first guess of the inverse. 1 when
 //   fitted; 0 (the handle then holds no fit) when h is null, n < t, a value
