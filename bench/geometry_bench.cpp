@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/geos_bench_util.h"
 #include "core/geometry_contain.h"
 #include "platform/clip/clip.h"
 
@@ -24,6 +25,8 @@ namespace {
 using platform::geo_point;
 using platform::polygon;
 using platform::vertex_list;
+using velmo_bench::copy_out;
+using velmo_bench::to_geos;
 
 // A star-shaped simple ring of n vertices around (cx, cy).
 vertex_list star(std::mt19937_64& rng, double cx, double cy, int n) {
@@ -104,36 +107,6 @@ BENCHMARK(BM_ClipKitIntersection<pairs>)->Name("BM_ClipKitIntersection")->Unit(b
 BENCHMARK(BM_ClipKitIntersection<neighbours>)
     ->Name("BM_ClipKitNeighbours")
     ->Unit(benchmark::kMillisecond);
-
-GEOSGeometry* to_geos(GEOSContextHandle_t ctx, const vertex_list& v) {
-  std::vector<double> xy;
-  for (const geo_point& p : v.points) xy.insert(xy.end(), {p.x, p.y});
-  xy.insert(xy.end(), {v.points[0].x, v.points[0].y});
-  GEOSCoordSequence* seq = GEOSCoordSeq_copyFromBuffer_r(ctx, xy.data(), xy.size() / 2, 0, 0);
-  return GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
-}
-
-// Copies every ring of a polygonal result out, as the kit does.
-size_t copy_out(GEOSContextHandle_t ctx, const GEOSGeometry* g, std::vector<double>& buf) {
-  size_t total = 0;
-  const int type = GEOSGeomTypeId_r(ctx, g);
-  if (type == GEOS_POLYGON) {
-    const int holes = GEOSGetNumInteriorRings_r(ctx, g);
-    for (int i = -1; i < holes; ++i) {
-      const GEOSGeometry* ring = i < 0 ? GEOSGetExteriorRing_r(ctx, g) : GEOSGetInteriorRingN_r(ctx, g, i);
-      const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(ctx, ring);
-      unsigned int n = 0;
-      GEOSCoordSeq_getSize_r(ctx, seq, &n);
-      buf.resize(2 * n);
-      if (n) GEOSCoordSeq_copyToBuffer_r(ctx, seq, buf.data(), 0, 0);
-      total += n;
-    }
-  } else if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
-    for (int i = 0; i < GEOSGetNumGeometries_r(ctx, g); ++i)
-      total += copy_out(ctx, GEOSGetGeometryN_r(ctx, g, i), buf);
-  }
-  return total;
-}
 
 template <const pair_set& (*kPairs)(), bool kGrid>
 void BM_GeosIntersection(benchmark::State& state) {

@@ -1,11 +1,17 @@
-# velmo_library(NAME [DEPS ...] [PRIVATE_DEPS ...])
-#   A static library of every *.cpp in the calling folder (not its sub-folders).
+# velmo_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...]
+#               [SOURCES ...] [TEST_SOURCES ...])
+#   A static library of every *.cpp in the calling folder (not its sub-folders),
+#   or of SOURCES when given (a folder that holds more than one library).
 #   Headers are included from the project root: #include "core/record.h".
 #   When the folder has tests/, every tests/*.cpp becomes one GoogleTest
-#   program NAME_tests, registered with CTest.
+#   program NAME_tests (of TEST_SOURCES when given), registered with CTest.
 function(velmo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCES;TEST_SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -17,7 +23,7 @@ function(velmo_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    velmo_tests(${name} DEPS ${name} ${ARG_TEST_DEPS})
+    velmo_tests(${name} DEPS ${name} ${ARG_TEST_DEPS} SOURCES ${ARG_TEST_SOURCES})
   endif()
 endfunction()
 
@@ -41,10 +47,15 @@ function(velmo_shared_library name)
   endif()
 endfunction()
 
-# velmo_tests(NAME DEPS ...): tests/*.cpp of the calling folder as NAME_tests.
+# velmo_tests(NAME DEPS ... [SOURCES ...]): tests/*.cpp of the calling folder
+# (or SOURCES) as NAME_tests.
 function(velmo_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(tsrcs ${ARG_SOURCES})
+  else()
+    file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  endif()
   if(NOT tsrcs)
     return()
   endif()

@@ -118,8 +118,11 @@ void record_filter::parse_terms() {
     join_quoted_words(words);
     term t;
     t.left = classify(words[0]);
-    if (words.size() > 1) t.operator_word = words[1];
-    if (words.size() > 2) t.right = classify(words[2]);
+    // A lone quote mark as the right operand opens a literal it never
+    // closes: the term is ignored, as a term without operator (it holds).
+    const bool lone_quote = words.size() > 2 && words[2].size() == 1 && is_quote(words[2][0]);
+    if (words.size() > 1 && !lone_quote) t.operator_word = words[1];
+    if (words.size() > 2 && !lone_quote) t.right = classify(words[2]);
     terms_.push_back(std::move(t));
   }
 }

@@ -8,8 +8,16 @@
 // part (a key without a value) is left out. Keys and values are kept as
 // written; callers compare keys ignoring case.
 //
-// A plain function on a text: it reads nothing beyond the text and keeps no
-// state, so it is safe from any thread.
+// Keyed texts (the style texts and the options of layer files) read their
+// entries another way, parse_keyed_text: an entry is split at "=" when that
+// gives two non-empty pieces, else at ":"; the key is the first non-empty
+// piece, upper-cased and not trimmed (" on_off" keeps its blank), and the
+// value is everything after the key and the one separator that follows it,
+// so a value may hold ":" ("label_field:a:b" gives "a:b"). A key with
+// nothing after it has an empty value. Entries without a key are left out.
+//
+// Plain functions on a text: they read nothing beyond the text and keep no
+// state, so they are safe from any thread.
 #pragma once
 
 #include <string>
@@ -26,5 +34,6 @@ struct text_entry {
 inline constexpr std::string_view kEntrySeparators = ";\t\n\r";
 
 std::vector<text_entry> parse_entry_text(std::string_view text);
+std::vector<text_entry> parse_keyed_text(std::string_view text);
 
 }  // namespace velmo

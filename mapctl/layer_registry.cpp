@@ -69,16 +69,24 @@ map_layer* map_control::add_selection_layer(std::string_view selection_name,
   auto data = layers_.find(data_name);
   if (data == layers_.end() || data->second.layer->is_selection()) return nullptr;
   auto existing = layers_.find(selection_name);
-  if (existing != layers_.end()) return existing->second.layer.get();
-  const std::string name(selection_name);
-  layer_slot slot;
-  slot.picks = std::make_unique<velmo::pick_set>(name, *data->second.layer->recordset());
-  slot.layer = std::make_unique<map_layer>(name, slot.picks.get());
-  map_layer* layer = slot.layer.get();
-  layer->set_progress_counter(&progress_counter);
-  layer->set_progress_callback(host_callbacks.on_layer_progress.fn,
-                               host_callbacks.on_layer_progress.user);
-  layers_.emplace(name, std::move(slot));
+  if (existing == layers_.end()) {
+    const std::string name(selection_name);
+    layer_slot slot;
+    slot.picks = std::make_unique<velmo::pick_set>(name, *data->second.layer->recordset());
+    slot.layer = std::make_unique<map_layer>(name, slot.picks.get());
+    map_layer* layer = slot.layer.get();
+    layer->set_progress_counter(&progress_counter);
+    layer->set_progress_callback(host_callbacks.on_layer_progress.fn,
+                                 host_callbacks.on_layer_progress.user);
+    existing = layers_.emplace(name, std::move(slot)).first;
+  }
+  map_layer* layer = existing->second.layer.get();
+  if (!layer->is_selection()) return nullptr;
+  // Asked again, the selection starts empty.
+  layer->pick_set()->clear();
+  layer->first();
+  current_layer = layer;
+  map_dirty = true;
   return layer;
 }
 
@@ -91,6 +99,7 @@ void map_control::forget_layer(const map_layer* layer) {
 }
 
 void map_control::remove_selection_layer(std::string_view name) {
+  map_dirty = true;
   auto it = layers_.find(name);
   if (it == layers_.end() || !it->second.layer->is_selection()) return;
   forget_layer(it->second.layer.get());

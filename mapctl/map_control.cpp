@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/record_filter.h"
 #include "mapctl/client_entry.h"
 #include "platform/gfx/screen.h"
 #include "server/pipe_manager.h"

@@ -11,7 +11,8 @@
 // (control_callbacks.cpp), layers and their registry
 // (layer_registry.cpp), layer environment (layer_env.cpp), options
 // (control_options.cpp), servers, clients and server status
-// (control_servers.cpp). Beside it: the layer object (map_layer.h), entry
+// (control_servers.cpp), the spatial and table commands (spatial_ops.cpp,
+// table_ops.cpp). Beside it: the layer object (map_layer.h), entry
 // texts (entry_text.h), captions (captions.h), client entries
 // (client_entry.h) and the store filler (store_filler.h).
 //
@@ -46,12 +47,15 @@
 #include "core/settings_store.h"
 #include "mapctl/control_options.h"
 #include "mapctl/host_callbacks.h"
+#include "mapctl/layer_style.h"
+#include "mapctl/layer_theme.h"
 #include "mapctl/map_layer.h"
 #include "platform/gfx/image_attributes.h"
 
 namespace velmo {
 
 class pipe_manager;
+class record_filter;
 class record_schema;
 class server_connection;
 class server_session;
@@ -127,9 +131,11 @@ class map_control {
   // callback is on_layer_changed.
   map_layer* add_layer(std::string_view name, geometry_kind kind, std::string_view source = {});
   // A selection layer of that name over the data layer's recordset (made
-  // when missing); null when the data layer does not exist.
+  // when missing), emptied and made current; null when the data layer does
+  // not exist or a data layer has the name.
   map_layer* add_selection_layer(std::string_view selection_name, std::string_view data_name);
-  // Deletes a selection layer (exact name) and its pick set.
+  // Deletes a selection layer (exact name) and its pick set; marks the map
+  // dirty in every case.
   void remove_selection_layer(std::string_view name);
   // Deletes a data layer (exact name) with its recordset and every
   // selection layer over it. A selection layer's name or an absent name
@@ -202,6 +208,99 @@ class map_control {
   // "n" or a number; "" for an unknown server or query.
   std::string server_status(int32_t server_id, std::string_view query) const;
 
+  // ---- layer commands (spatial_ops.cpp, table_ops.cpp) ----
+  // The spatial set operations between two layers (mapctl/spatial_ops.h).
+  void spatial_operation(std::string_view source_name, std::string_view dest_name,
+                         std::string_view command);
+  // The table operations over up to three layers (mapctl/table_ops.h).
+  void table_operation(std::string_view first_name, std::string_view second_name,
+                       std::string_view third_name, std::string_view operation,
+                       std::string_view parameters);
+
+  // ---- styles, filters, themes and layer files ----
+  // Styles, filters and themes are kept by exact name in byte order and
+  // never removed while the control lives, so layers and theme rules refer
+  // to them directly; redefining one changes it in place
+  // (control_styles.cpp). Definition files hold "filter:", "style:" and
+  // "theme:" blocks of two lines, a header naming the item and its text
+  // (definition_texts.cpp); layer files are in mapctl/layer_file.h
+  // (control_layer_files.cpp).
+  using style_table = std::map<std::string, std::unique_ptr<layer_style>, std::less<>>;
+  using filter_table = std::map<std::string, std::unique_ptr<record_filter>, std::less<>>;
+  using theme_table = std::map<std::string, std::unique_ptr<layer_theme>, std::less<>>;
+  // Creates the style with the defaults when absent, then applies the text
+  // (only the keys it names change).
+  void define_style(std::string_view name, std::string_view text);
+  layer_style* find_style(std::string_view name) const;
+  // Creates the filter when absent, then compiles the text into it.
+  void define_filter(std::string_view name, std::string_view text);
+  record_filter* find_filter(std::string_view name) const;
+  // The selection layer's selection becomes exactly the records of its
+  // data layer that the filter keeps; true when it picked any. False for
+  // a missing layer or filter, and for a data layer (it has no selection).
+  bool apply_filter(std::string_view layer_name, std::string_view filter_name);
+  // Creates the theme, or empties the rules of the existing one.
+  void define_theme(std::string_view name);
+  layer_theme* find_theme(std::string_view name) const;
+  // Appends the rule; false (nothing added) when the theme or the filter
+  // does not exist. A style name no style bears gives a rule without style.
+  bool add_theme_rule(std::string_view theme_name, std::string_view filter_name,
+                      std::string_view style_name);
+  // False when the theme does not exist; else selects the layer (it
+  // becomes current) and, when found, binds the theme to it.
+  bool set_layer_theme(std::string_view theme_name, std::string_view layer_name);
+  // Selects the layer and, when found, takes its theme off.
+  void clear_layer_theme(std::string_view layer_name);
+  // Binds the style (an empty name or "nothing", any case: no style) to the
+  // layer (find_layer: an empty name is the current layer) and installs
+  // on_layer_changed as the change callback of the layer and of its
+  // recordset or pick set. False, nothing changed, for a style name no
+  // style bears or a missing layer.
+  bool set_layer_style(std::string_view style_name, std::string_view layer_name);
+  // Role "raster_full_path" (any case): the column (-1 when absent) becomes
+  // the recordset's raster path column. False when the layer or its schema
+  // does not exist; other roles change nothing.
+  bool set_column_role(std::string_view layer_name, std::string_view column_name,
+                       std::string_view role);
+  // The id of the current layer's current record; 0 without one.
+  int32_t current_record_id() const;
+  // Block readers: define every complete block of their kind; false when
+  // the file cannot be read. Themes need their filters and styles first.
+  bool read_style_text(const std::string& path);
+  bool read_filter_text(const std::string& path);
+  bool read_theme_text(const std::string& path);
+  // Block writers, in name order; the file is replaced (through a
+  // temporary file beside it) or, with append, extended. False when it
+  // cannot be written.
+  bool write_style_text(const std::string& path, bool append);
+  bool write_filter_text(const std::string& path, bool append);
+  bool write_theme_text(const std::string& path, bool append);
+  // The blocks of every filter, then style, then theme: the text of a
+  // definition file.
+  std::string definition_text() const;
+  // "tarnoenv" (any case): the definition file. Else the layer as a binary
+  // layer file (mapctl/layer_file.h); options SHAPE_FILE (a shapefile) and
+  // APPEND (which replaces the file all the same). False for a missing
+  // layer or a file that cannot be written.
+  bool save_layer_file(std::string_view layer_name, const std::string& path,
+                       std::string_view options);
+  // "tarnoenv": reads filters, styles, then themes. Else empties the layer
+  // and loads the binary layer file, or with SHAPE_FILE or SHP the
+  // shapefile, into it; false for a missing layer or an unreadable,
+  // truncated or foreign file.
+  bool load_layer_file(std::string_view layer_name, const std::string& path,
+                       std::string_view options);
+  // Adds the shapes (polygon, point or multipoint files) and attributes of
+  // the shapefile to the layer, converted to the layer's kind; line and
+  // table layers load nothing. Attributes go to the columns of the same
+  // name, or by position without match_by_name. rewind_rings first turns
+  // each shape's rings to the shapefile orientation.
+  void load_shapefile(const std::string& path, std::string_view layer_name, bool match_by_name,
+                      bool rewind_rings);
+  const style_table& styles() const { return styles_; }
+  const filter_table& filters() const { return filters_; }
+  const theme_table& themes() const { return themes_; }
+
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;
   control_options options;
@@ -228,6 +327,9 @@ class map_control {
   bool map_dirty = false;
   int32_t dpi_x = 96, dpi_y = 96;
   platform::gfx::ImageAttributes image_attributes;
+  // ---- busy bracket (mapctl/busy_bracket.h) ----
+  int32_t busy_depth = 0;  // above 0 the map shows its wait prompt
+  bool map_outdated = false;
 
  private:
   // Forgets every reference to the layer held outside the layer table.
@@ -236,6 +338,10 @@ class map_control {
   void empty_layer(map_layer& layer);
 
   std::unique_ptr<pipe_manager> pipes_;
+  // Styles, filters and themes (control_styles.cpp).
+  style_table styles_;
+  filter_table filters_;
+  theme_table themes_;
   layer_table layers_;
   schema_table recordset_defs_;
   std::map<int32_t, std::unique_ptr<server_session>> servers_;

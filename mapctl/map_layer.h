@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/extent.h"
 #include "core/pick_set.h"
 #include "core/recordset.h"
 #include "mapctl/host_callbacks.h"
@@ -33,6 +34,8 @@
 namespace velmo {
 
 class record_filter;
+struct layer_style;
+struct layer_theme;
 
 enum class layer_kind : int32_t { data = 0, selection = 1 };
 
@@ -49,6 +52,12 @@ class map_layer {
   std::u16string description;  // empty: not listed in the layer panel
   bool point_picking = false;
   int32_t external_id = 0;
+  // Drawing binding (map_control::set_layer_style / set_layer_theme): the
+  // control's style and theme, or null. A layer with a theme is drawn only
+  // through it. A data layer's binding stands for its recordset's, a
+  // selection layer's for its pick set's.
+  const layer_style* style = nullptr;
+  const layer_theme* theme = nullptr;
 
   layer_kind kind() const { return kind_; }
   bool is_selection() const { return kind_ == layer_kind::selection; }
@@ -128,6 +137,19 @@ class map_layer {
   // geometry changes in place; !begin: stores it back (box, R-tree,
   // modified flags, recordset callback).
   void edit_current_geometry(bool begin);
+
+  // ---- id lists and progress (layer_ids.cpp) ----
+  // Appends the ids whose boxes overlap the rectangle (R-tree search, in
+  // the search's order), only the picked ones on a selection layer. The
+  // corners are put in order first.
+  void ids_in_box(const extent& rect, std::vector<int32_t>& ids) const;
+  // Appends every id in ascending order (the picked ids on a selection
+  // layer); the current record stays. The count appended.
+  int32_t all_ids(std::vector<int32_t>& ids) const;
+  // Calls the progress callback, when installed, with the progress value.
+  void report_progress(int32_t total, int32_t done) const {
+    if (on_progress) on_progress(on_progress_data, progress_value(), total, done);
+  }
 
   // ---- wiring ----
   void set_callback(change_callback fn, void* user) {

@@ -39,7 +39,9 @@ TEST(RecordFilterCompile, OperandsAndOperators) {
       {"t like 'ab%'", filter_field, "LIKE", filter_begins_with, 0, filter_constant, operand_text, "ab", 0, 0},
       {"t lu 'ab'", filter_field, "LU", filter_contains, 1, filter_constant, operand_text, "ab", 0, 0},
       {"t like '%'", filter_field, "LIKE", filter_ends_with, 0, filter_constant, operand_text, "", 0, 0},
-      {"t = '", filter_field, "=", filter_eq, 0, filter_constant, operand_text, "", 0, 0},
+      {"t = '", filter_field, "", filter_always, 0, filter_none, operand_none, "", 0, 0},
+      {"t = \"", filter_field, "", filter_always, 0, filter_none, operand_none, "", 0, 0},
+      {"t = ''", filter_field, "=", filter_eq, 0, filter_constant, operand_text, "", 0, 0},
       {"t = NuLl", filter_field, "=", filter_eq, 0, filter_none, operand_none, "", 0, 0},
       {"Geometry:area > 1", filter_field, ">", filter_gt, 0, filter_constant, operand_integer, "", 1, 0},
   };

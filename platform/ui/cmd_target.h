@@ -42,6 +42,7 @@ struct Notify {
   int32_t item = -1;      // row or item index, when the code concerns one
   int32_t sub_item = -1;  // column, when it concerns one
   int32_t value = 0;      // new position, new check state, ...
+  uint32_t changed = 0;   // LVN_ITEMCHANGED: the LVIS_ bits the change concerns
   Point point;            // where the mouse was, for click codes
   int64_t result = 0;     // what the handler answers (e.g. non-zero refuses)
 };

@@ -102,6 +102,7 @@ std::unique_ptr<Wnd> handle_for(QWidget* w, const ControlDef& def, Wnd* target) 
   h->impl().attach(w, false);
   h->impl().id = def.id;
   h->impl().parent = target;
+  set_window_styles(w, def.style);
   return h;
 }
 
@@ -139,10 +140,11 @@ built build_static(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   else if (st & SS_RIGHT) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (st & WS_BORDER) l->setFrameStyle(QFrame::Box | QFrame::Plain);
   built b = with_handle<Static>(l, def, ctx);
-  if (st & SS_NOTIFY) {
-    Wnd* self = b.handle.get();
-    l->on_click = [self] { notify_parent(*self, STN_CLICKED); };
-  }
+  // The style may change later (ModifyStyle), so it is read at the click.
+  Wnd* self = b.handle.get();
+  l->on_click = [self] {
+    if (self->GetStyle() & SS_NOTIFY) notify_parent(*self, STN_CLICKED);
+  };
   return b;
 }
 

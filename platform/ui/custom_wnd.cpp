@@ -17,6 +17,74 @@ namespace platform::ui {
 
 namespace {
 Point pt(const QPointF& p) { return {static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y())}; }
+
+// The toolkit's events as the handlers take them, for a created window and
+// a subclassed one alike.
+void mouse_press(CustomWnd& o, QMouseEvent* e) {
+  uint32_t f = mk_flags(e->buttons(), e->modifiers());
+  Point p = pt(e->position());
+  if (e->button() == Qt::LeftButton) CustomWnd::Access::lbd(o, f, p);
+  else if (e->button() == Qt::RightButton) CustomWnd::Access::rbd(o, f, p);
+  else if (e->button() == Qt::MiddleButton) CustomWnd::Access::mbd(o, f, p);
+}
+
+void mouse_release(CustomWnd& o, QMouseEvent* e) {
+  uint32_t f = mk_flags(e->buttons(), e->modifiers());
+  Point p = pt(e->position());
+  if (e->button() == Qt::LeftButton) CustomWnd::Access::lbu(o, f, p);
+  else if (e->button() == Qt::RightButton) CustomWnd::Access::rbu(o, f, p);
+  else if (e->button() == Qt::MiddleButton) CustomWnd::Access::mbu(o, f, p);
+}
+
+void mouse_double_click(CustomWnd& o, QMouseEvent* e) {
+  // Only the left button has a double-click handler; others press again.
+  if (e->button() == Qt::LeftButton)
+    CustomWnd::Access::lbdbl(o, mk_flags(e->buttons(), e->modifiers()), pt(e->position()));
+  else mouse_press(o, e);
+}
+
+void mouse_move(CustomWnd& o, QMouseEvent* e) {
+  CustomWnd::Access::setcursor(o);
+  CustomWnd::Access::move(o, mk_flags(e->buttons(), e->modifiers()), pt(e->position()));
+}
+
+// Paint, mouse and size events of a subclassed control go to its CustomWnd.
+class SubclassFilter : public QObject {
+ public:
+  explicit SubclassFilter(CustomWnd* owner) : owner_(owner) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = static_cast<QWidget*>(o);
+    switch (e->type()) {
+      case QEvent::Paint: {
+        QPainter painter(w);
+        paint_subclassed(*owner_, painter);
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+        mouse_press(*owner_, static_cast<QMouseEvent*>(e));
+        return true;
+      case QEvent::MouseButtonRelease:
+        mouse_release(*owner_, static_cast<QMouseEvent*>(e));
+        return true;
+      case QEvent::MouseButtonDblClick:
+        mouse_double_click(*owner_, static_cast<QMouseEvent*>(e));
+        return true;
+      case QEvent::MouseMove:
+        mouse_move(*owner_, static_cast<QMouseEvent*>(e));
+        return true;
+      case QEvent::Resize:
+        CustomWnd::Access::size(*owner_, w->width(), w->height());
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  CustomWnd* owner_;
+};
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent, CustomWnd* owner) : QWidget(parent), owner_(owner) {
@@ -31,35 +99,10 @@ void HostWidget::paintEvent(QPaintEvent*) {
 }
 
 void HostWidget::resizeEvent(QResizeEvent*) { CustomWnd::Access::size(*owner_, width(), height()); }
-
-void HostWidget::mousePressEvent(QMouseEvent* e) {
-  uint32_t f = mk_flags(e->buttons(), e->modifiers());
-  Point p = pt(e->position());
-  if (e->button() == Qt::LeftButton) CustomWnd::Access::lbd(*owner_, f, p);
-  else if (e->button() == Qt::RightButton) CustomWnd::Access::rbd(*owner_, f, p);
-  else if (e->button() == Qt::MiddleButton) CustomWnd::Access::mbd(*owner_, f, p);
-}
-
-void HostWidget::mouseReleaseEvent(QMouseEvent* e) {
-  uint32_t f = mk_flags(e->buttons(), e->modifiers());
-  Point p = pt(e->position());
-  if (e->button() == Qt::LeftButton) CustomWnd::Access::lbu(*owner_, f, p);
-  else if (e->button() == Qt::RightButton) CustomWnd::Access::rbu(*owner_, f, p);
-  else if (e->button() == Qt::MiddleButton) CustomWnd::Access::mbu(*owner_, f, p);
-}
-
-void HostWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-  uint32_t f = mk_flags(e->buttons(), e->modifiers());
-  Point p = pt(e->position());
-  // Only the left button has a double-click handler; others press again.
-  if (e->button() == Qt::LeftButton) CustomWnd::Access::lbdbl(*owner_, f, p);
-  else mousePressEvent(e);
-}
-
-void HostWidget::mouseMoveEvent(QMouseEvent* e) {
-  CustomWnd::Access::setcursor(*owner_);
-  CustomWnd::Access::move(*owner_, mk_flags(e->buttons(), e->modifiers()), pt(e->position()));
-}
+void HostWidget::mousePressEvent(QMouseEvent* e) { mouse_press(*owner_, e); }
+void HostWidget::mouseReleaseEvent(QMouseEvent* e) { mouse_release(*owner_, e); }
+void HostWidget::mouseDoubleClickEvent(QMouseEvent* e) { mouse_double_click(*owner_, e); }
+void HostWidget::mouseMoveEvent(QMouseEvent* e) { mouse_move(*owner_, e); }
 
 void HostWidget::wheelEvent(QWheelEvent* e) {
   int16_t delta = static_cast<int16_t>(e->angleDelta().y());
@@ -97,6 +140,26 @@ bool CustomWnd::Create(Wnd* parent, int32_t id, const Rect& r) {
   if (r.Width() > 0 && r.Height() > 0) w->setGeometry(r.left, r.top, r.Width(), r.Height());
   if (pw) w->show();
   return true;
+}
+
+bool CustomWnd::SubclassWindow(Wnd& control) {
+  QWidget* w = control.impl().widget;
+  if (IsWindow() || !w) return false;
+  impl().attach(w, false);
+  impl().id = control.GetDlgCtrlID();
+  impl().parent = control.GetParent();
+  auto filter = std::make_unique<SubclassFilter>(this);
+  w->installEventFilter(filter.get());
+  w->setMouseTracking(true);
+  impl().filter = std::move(filter);
+  w->update();
+  PreSubclassWindow();
+  return true;
+}
+
+bool CustomWnd::SubclassDlgItem(int32_t id, Wnd* parent) {
+  Wnd* control = parent ? parent->GetDlgItem(id) : nullptr;
+  return control && SubclassWindow(*control);
 }
 
 void CustomWnd::SetCursor(StandardCursor c) {

@@ -7,7 +7,14 @@
 // the call (do not keep it). OnSetCursor runs before each mouse move and may
 // set the cursor; when it returns false the window's own cursor stays.
 // The window owns its toolkit window; destroying the object destroys it.
-// UI thread only.
+//
+// Instead of creating a window, a CustomWnd may subclass an existing control
+// (a dialog's static): the control keeps its place, id and parent, and its
+// painting, mouse and size events go to these handlers instead of the
+// control's own code. Nothing is erased before OnPaint, so what the handler
+// leaves unpainted shows the parent behind; the layer then draws the
+// control's WS_BORDER and WS_EX_STATICEDGE. The control's widget stays with
+// its dialog; destroying this object hands the events back. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +37,11 @@ class CustomWnd : public Wnd {
   // A child of `parent` (or a top-level window when nullptr) with control id
   // `id` at `r` (empty = sized by its parent's layout).
   bool Create(Wnd* parent, int32_t id, const Rect& r = {});
+  // Subclasses the control behind `control` (see above); false when this
+  // object already has a window or the control has none.
+  bool SubclassWindow(Wnd& control);
+  // The control `id` of `parent`, subclassed.
+  bool SubclassDlgItem(int32_t id, Wnd* parent);
 
   void SetCursor(StandardCursor c);
   // A cursor resource (resources.h); false when absent.

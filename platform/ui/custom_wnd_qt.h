@@ -31,8 +31,11 @@ class HostWidget : public QWidget {
   CustomWnd* owner_;
 };
 
-// Paints the window through its OnPaint (custom_wnd_paint.cpp).
+// Paints the window through its OnPaint (custom_wnd_paint.cpp): a created
+// window is first erased with its palette's background; a subclassed one is
+// not, and gets its border and static edge drawn after.
 void paint_custom(CustomWnd& w, QPainter& painter);
+void paint_subclassed(CustomWnd& w, QPainter& painter);
 
 struct CustomWnd::Access {
   static void paint(CustomWnd& w, gfx::Graphics& g) { w.OnPaint(g); }

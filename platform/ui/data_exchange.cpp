@@ -5,6 +5,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/numtext.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/custom_wnd.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/wnd_qt.h"
 
@@ -172,9 +173,16 @@ void DDX_DateTime(DataExchange& dx, int32_t id, Date& value) {
 void DDX_Control(DataExchange& dx, int32_t id, Wnd& member) {
   Wnd* w = control(dx, id);
   if (!w || member.IsWindow()) return;
-  member.impl().attach(w->impl().widget, false, /*primary=*/false);
+  // The member subclasses the control: it becomes the Wnd the widget maps
+  // back to, so it sees the control's notifications first (OnChildNotify).
+  if (auto* custom = dynamic_cast<CustomWnd*>(&member)) {
+    custom->SubclassWindow(*w);
+    return;
+  }
+  member.impl().attach(w->impl().widget, false);
   member.impl().id = id;
   member.impl().parent = w->impl().parent;
+  member.PreSubclassWindow();
 }
 
 void DDV_MinMaxInt(DataExchange& dx, int32_t value, int32_t min, int32_t max) {

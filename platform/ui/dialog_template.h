@@ -30,10 +30,17 @@ inline constexpr uint32_t WS_GROUP = 0x00020000;   // starts a new radio group
 inline constexpr uint32_t WS_DISABLED = 0x08000000;
 inline constexpr uint32_t WS_HIDDEN = 0x40000000;  // created hidden
 inline constexpr uint32_t WS_BORDER = 0x00800000;
+// Extended styles (Wnd::ModifyStyleEx).
+inline constexpr uint32_t WS_EX_TRANSPARENT = 0x00000020;
+inline constexpr uint32_t WS_EX_STATICEDGE = 0x00020000;
 // Static.
 inline constexpr uint32_t SS_CENTER = 0x1;
 inline constexpr uint32_t SS_RIGHT = 0x2;
+inline constexpr uint32_t SS_LEFTNOWORDWRAP = 0xC;
+inline constexpr uint32_t SS_OWNERDRAW = 0xD;
+inline constexpr uint32_t SS_TYPEMASK = 0x1F;
 inline constexpr uint32_t SS_NOTIFY = 0x100;  // clicks reach the parent as STN_CLICKED
+inline constexpr uint32_t SS_CENTERIMAGE = 0x200;
 // Edit.
 inline constexpr uint32_t ES_CENTER = 0x1;
 inline constexpr uint32_t ES_RIGHT = 0x2;

@@ -106,6 +106,34 @@ bool ToolBar::HasImage(int32_t id) const {
   QAction* a = impl_->find(id);
   return a && !a->icon().isNull();
 }
+namespace {
+void set_button_images(ToolBarImpl& tb, const ImageList& images, QIcon::Mode mode) {
+  int image = 0;
+  for (auto& [id, a] : tb.buttons) {
+    if (id == 0 || !a) continue;
+    QIcon icon;
+    // Keep the pixmaps of the other modes.
+    const QSize size = tb.bar ? tb.bar->iconSize() : QSize(20, 20);
+    for (QIcon::Mode other : {QIcon::Normal, QIcon::Active, QIcon::Disabled})
+      if (other != mode && !a->icon().isNull() && !a->icon().availableSizes(other).isEmpty())
+        icon.addPixmap(a->icon().pixmap(size, other), other);
+    if (image < images.GetImageCount()) icon.addPixmap(images.impl().images[image], mode);
+    ++image;
+    a->setIcon(icon);
+  }
+}
+}  // namespace
+
+void ToolBar::SetImageList(const ImageList& images) {
+  set_button_images(*impl_, images, QIcon::Normal);
+}
+void ToolBar::SetHotImageList(const ImageList& images) {
+  set_button_images(*impl_, images, QIcon::Active);
+}
+void ToolBar::SetDisabledImageList(const ImageList& images) {
+  set_button_images(*impl_, images, QIcon::Disabled);
+}
+
 void ToolBar::PressButton(int32_t id) {
   QAction* a = impl_->find(id);
   if (a && a->isEnabled()) a->trigger();

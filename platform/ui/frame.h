@@ -24,6 +24,7 @@
 
 namespace platform::ui {
 
+class ImageList;
 class Menu;
 class View;
 class FrameWnd;
@@ -85,6 +86,13 @@ class ToolBar {
   bool IsButtonChecked(int32_t id) const;
   std::u16string GetToolTip(int32_t id) const;
   bool HasImage(int32_t id) const;
+  // Replaces the buttons' images (normal, hot: under the mouse, or
+  // disabled) by the list's, one per button in order, separators skipped; a
+  // list shorter than the buttons leaves the rest without an image of that
+  // kind.
+  void SetImageList(const ImageList& images);
+  void SetHotImageList(const ImageList& images);
+  void SetDisabledImageList(const ImageList& images);
   // Presses the button as the user does.
   void PressButton(int32_t id);
   ToolBarImpl& impl() const { return *impl_; }

@@ -1,6 +1,10 @@
 #include "platform/ui/list_ctrl.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <vector>
@@ -16,6 +20,8 @@ namespace {
 
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kCellColourRole = Qt::UserRole + 1;  // per column: own colours set
+constexpr int kImageRole = Qt::UserRole + 2;       // per column: the image index
+constexpr int kSortMarkRole = Qt::UserRole + 3;    // header items: kSortMark...
 
 class ReportView : public QTreeWidget {
  public:
@@ -56,15 +62,53 @@ class ReportView : public QTreeWidget {
     return s;
   }
 
-  void send(int32_t code, int row, int col) {
+  void send(int32_t code, int row, int col, uint32_t changed = LVIS_SELECTED | LVIS_FOCUSED) {
     if (quiet > 0 || !handle) return;
     Notify n;
     n.item = row;
     n.sub_item = col;
     n.value = static_cast<int32_t>(state_of(row));
+    if (code == LVN_ITEMCHANGED) n.changed = changed;
     notify_parent(*handle, code, n);
   }
 
+  void column_click(int col, bool ctrl) {
+    if (quiet > 0 || !handle) return;
+    Notify n;
+    n.sub_item = col;
+    n.value = ctrl ? static_cast<int32_t>(MK_CONTROL) : 0;
+    notify_parent(*handle, LVN_COLUMNCLICK, n);
+  }
+
+  bool ignore_space = false;
+
+  // The sort marks of the header items, to carry them when columns move.
+  std::vector<int> sort_marks() const {
+    std::vector<int> marks;
+    for (int c = 0; c < columnCount(); ++c)
+      marks.push_back(headerItem()->data(c, kSortMarkRole).toInt());
+    return marks;
+  }
+  void set_sort_marks(const std::vector<int>& marks) {
+    for (int c = 0; c < columnCount(); ++c) {
+      const int mark = c < static_cast<int>(marks.size()) ? marks[c] : kSortMarkNone;
+      headerItem()->setData(c, kSortMarkRole, mark);
+      QStyle::StandardPixmap arrow =
+          mark == kSortMarkUp ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown;
+      headerItem()->setIcon(c, mark == kSortMarkNone ? QIcon() : style()->standardIcon(arrow));
+    }
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (ignore_space && e->key() == Qt::Key_Space) {
+      e->accept();
+      return;
+    }
+    QTreeWidget::keyPressEvent(e);
+  }
+
+ public:
   void user_click(int row, int col, bool ctrl) {
     QTreeWidgetItem* it = topLevelItem(row);
     if (it) {
@@ -83,6 +127,33 @@ class ReportView : public QTreeWidget {
   }
 };
 
+// Paints a cell in the colours the list's own class gives it, when it does.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CellDelegate(ReportView* v) : QStyledItemDelegate(v), view_(v) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    auto* list = dynamic_cast<ListCtrl*>(primary_wnd(view_));
+    Colour text, back;
+    const bool selected = option.state & QStyle::State_Selected;
+    if (!list || !list->OnDrawCell(index.row(), index.column(), selected, text, back)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    opt.backgroundBrush = QBrush(QColor(back.r, back.g, back.b));
+    opt.palette.setColor(QPalette::Text, QColor(text.r, text.g, text.b));
+    painter->fillRect(opt.rect, opt.backgroundBrush);
+    view_->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view_);
+  }
+
+ private:
+  ReportView* view_;
+};
+
 ReportView* view_of(const Wnd& h) { return widget_as<ReportView>(h); }
 
 QTreeWidgetItem* row_of(const Wnd& h, int item) {
@@ -94,17 +165,19 @@ QColor qc(Colour c) { return QColor(c.r, c.g, c.b); }
 
 }  // namespace
 
-std::unique_ptr<Wnd> make_list_view(const ControlDef& def, QWidget* parent) {
-  auto* v = new ReportView(parent);
-  auto h = std::make_unique<ListCtrl>();
-  h->impl().attach(v, false);
-  h->impl().id = def.id;
-  v->handle = h.get();
-  v->setSelectionMode((def.style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                  : QAbstractItemView::ExtendedSelection);
+namespace {
+
+// Wires a new view to the handle that addresses it.
+void set_up_view(ReportView* v, ListCtrl& h, int32_t id, uint32_t style) {
+  h.impl().id = id;
+  set_window_styles(v, style);
+  v->handle = &h;
+  v->setItemDelegate(new CellDelegate(v));
+  v->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                              : QAbstractItemView::ExtendedSelection);
   v->setSelectionBehavior(QAbstractItemView::SelectRows);
-  if (def.style & LVS_NOCOLUMNHEADER) v->setHeaderHidden(true);
-  if (def.style & LVS_NOSORTHEADER) v->header()->setSectionsClickable(false);
+  if (style & LVS_NOCOLUMNHEADER) v->setHeaderHidden(true);
+  if (style & LVS_NOSORTHEADER) v->header()->setSectionsClickable(false);
 
   QObject::connect(v, &QTreeWidget::itemPressed, [v](QTreeWidgetItem* it, int col) {
     // The mouse already changed the selection; report it and the click.
@@ -121,15 +194,34 @@ std::unique_ptr<Wnd> make_list_view(const ControlDef& def, QWidget* parent) {
     v->send(NM_RCLICK, idx.isValid() ? idx.row() : -1, idx.isValid() ? idx.column() : -1);
   });
   QObject::connect(v->header(), &QHeaderView::sectionClicked, [v](int col) {
-    if (v->quiet > 0 || !v->handle) return;
-    Notify n;
-    n.sub_item = col;
-    notify_parent(*v->handle, LVN_COLUMNCLICK, n);
+    v->column_click(col, QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
   });
   QObject::connect(v, &QTreeWidget::itemChanged, [v](QTreeWidgetItem* it, int col) {
-    if (col == 0 && (v->ex_style & LVS_EX_CHECKBOXES)) v->send(LVN_ITEMCHANGED, v->indexOfTopLevelItem(it), 0);
+    if (col == 0 && (v->ex_style & LVS_EX_CHECKBOXES))
+      v->send(LVN_ITEMCHANGED, v->indexOfTopLevelItem(it), 0, LVIS_CHECKED);
   });
+}
+
+}  // namespace
+
+std::unique_ptr<Wnd> make_list_view(const ControlDef& def, QWidget* parent) {
+  auto* v = new ReportView(parent);
+  auto h = std::make_unique<ListCtrl>();
+  h->impl().attach(v, false);
+  set_up_view(v, *h, def.id, def.style);
   return h;
+}
+
+bool ListCtrl::Create(Wnd* parent, int32_t id, const Rect& r, uint32_t style) {
+  if (IsWindow()) return false;
+  QWidget* pw = parent ? parent->impl().widget.data() : nullptr;
+  auto* v = new ReportView(pw);
+  impl().attach(v, true);
+  impl().parent = parent;
+  set_up_view(v, *this, id, style);
+  if (r.Width() > 0 && r.Height() > 0) v->setGeometry(r.left, r.top, r.Width(), r.Height());
+  if (pw) v->show();
+  return true;
 }
 
 int ListCtrl::InsertColumn(int index, const std::string& heading, int format, int width) {
@@ -144,6 +236,8 @@ int ListCtrl::InsertColumn(int index, const std::u16string& heading, int format,
   QStringList texts;
   for (int c = 0; c < n; ++c) texts << head->text(c);
   texts.insert(index, to_q(heading));
+  std::vector<int> marks = v->sort_marks();
+  marks.insert(marks.begin() + index, kSortMarkNone);
   v->formats.insert(v->formats.begin() + index, format);
   ++v->quiet;
   v->setColumnCount(n + 1);
@@ -157,6 +251,7 @@ int ListCtrl::InsertColumn(int index, const std::u16string& heading, int format,
     it->setText(index, QString());
   }
   v->setHeaderLabels(texts);
+  v->set_sort_marks(marks);
   for (int c = 0; c <= n; ++c) head->setTextAlignment(c, v->align(c));
   --v->quiet;
   SetColumnWidth(index, width);
@@ -170,6 +265,8 @@ bool ListCtrl::DeleteColumn(int index) {
   QStringList texts;
   for (int c = 0; c < n; ++c)
     if (c != index) texts << head->text(c);
+  std::vector<int> marks = v->sort_marks();
+  marks.erase(marks.begin() + index);
   ++v->quiet;
   for (int r = 0; r < v->topLevelItemCount(); ++r) {
     QTreeWidgetItem* it = v->topLevelItem(r);
@@ -178,6 +275,7 @@ bool ListCtrl::DeleteColumn(int index) {
   v->formats.erase(v->formats.begin() + index);
   v->setColumnCount(n - 1);
   v->setHeaderLabels(texts);
+  v->set_sort_marks(marks);
   --v->quiet;
   return true;
 }
@@ -195,6 +293,17 @@ int ListCtrl::GetColumnWidth(int column) const {
   ReportView* v = view_of(*this);
   if (!v || column < 0 || column >= v->columnCount() || v->isColumnHidden(column)) return 0;
   return v->columnWidth(column);
+}
+
+int ListCtrl::GetColumnFormat(int column) const {
+  ReportView* v = view_of(*this);
+  if (!v || column < 0 || column >= static_cast<int>(v->formats.size())) return -1;
+  return v->formats[column];
+}
+std::u16string ListCtrl::GetColumnHeading(int column) const {
+  ReportView* v = view_of(*this);
+  if (!v || column < 0 || column >= v->columnCount()) return {};
+  return to_u16(v->headerItem()->text(column));
 }
 
 void ListCtrl::SetExtendedStyle(uint32_t ex_style) {
@@ -414,7 +523,14 @@ void ListCtrl::SetItemImage(int item, int sub_item, int image) {
   ++v->quiet;
   if (image >= 0 && image < static_cast<int>(v->icons.size())) it->setIcon(sub_item, v->icons[image]);
   else it->setIcon(sub_item, QIcon());
+  it->setData(sub_item, kImageRole, image >= 0 ? QVariant(image) : QVariant());
   --v->quiet;
+}
+int ListCtrl::GetItemImage(int item, int sub_item) const {
+  QTreeWidgetItem* it = row_of(*this, item);
+  if (!it || sub_item < 0 || sub_item >= view_of(*this)->columnCount()) return -1;
+  QVariant v = it->data(sub_item, kImageRole);
+  return v.isValid() ? v.toInt() : -1;
 }
 
 void ListCtrl::SetSortArrow(int column, bool ascending) {
@@ -432,6 +548,30 @@ void ListCtrl::SetSortArrow(int column, bool ascending) {
 void ListCtrl::SetHeaderClickable(bool on) {
   if (ReportView* v = view_of(*this)) v->header()->setSectionsClickable(on);
 }
+bool ListCtrl::IsHeaderClickable() const {
+  ReportView* v = view_of(*this);
+  return v && v->header()->sectionsClickable();
+}
+bool ListCtrl::HasHeader() const {
+  ReportView* v = view_of(*this);
+  return v && !v->isHeaderHidden();
+}
+void ListCtrl::SetHeaderSortMark(int column, int mark) {
+  ReportView* v = view_of(*this);
+  if (!v || column < 0 || column >= v->columnCount()) return;
+  std::vector<int> marks = v->sort_marks();
+  marks[column] = mark;
+  v->set_sort_marks(marks);
+}
+int ListCtrl::GetHeaderSortMark(int column) const {
+  ReportView* v = view_of(*this);
+  if (!v || column < 0 || column >= v->columnCount()) return kSortMarkNone;
+  return v->headerItem()->data(column, kSortMarkRole).toInt();
+}
+void ListCtrl::SetSpaceKeyIgnored(bool on) {
+  if (ReportView* v = view_of(*this)) v->ignore_space = on;
+}
+bool ListCtrl::OnDrawCell(int, int, bool, Colour&, Colour&) { return false; }
 
 int ListCtrl::HitTest(Point p, int* sub_item) const {
   ReportView* v = view_of(*this);
@@ -463,10 +603,10 @@ void ListCtrl::RightClickItem(int item, int sub_item) {
   }
   v->send(NM_RCLICK, row_of(*this, item) ? item : -1, sub_item);
 }
-void ListCtrl::ClickHeader(int column) {
+void ListCtrl::ClickHeader(int column, bool ctrl) {
   ReportView* v = view_of(*this);
   if (!v || column < 0 || column >= v->columnCount() || !v->header()->sectionsClickable()) return;
-  emit v->header()->sectionClicked(column);
+  v->column_click(column, ctrl);
 }
 void ListCtrl::ToggleCheckByUser(int item) {
   QTreeWidgetItem* it = row_of(*this, item);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/gfx/qt_bridge.h"
 #include "platform/ui/modal_internal.h"
 #include "platform/ui/wnd_qt.h"
 
@@ -74,14 +75,26 @@ void pump_until_idle(int max_rounds) {
   QCoreApplication::instance()->removeEventFilter(&counter);
 }
 
-bool save_window_png(const Wnd& w, const std::string& path_cp1252) {
+namespace {
+// The window's rendering, laid out first when it was never shown.
+QPixmap render(const Wnd& w) {
   QWidget* widget = w.impl().widget;
-  if (!widget) return false;
+  if (!widget) return {};
   widget->ensurePolished();
   if (QLayout* l = widget->layout()) l->activate();
   if (!widget->isVisible()) widget->adjustSize();
-  QPixmap shot = widget->grab();
+  return widget->grab();
+}
+}  // namespace
+
+bool save_window_png(const Wnd& w, const std::string& path_cp1252) {
+  QPixmap shot = render(w);
   return !shot.isNull() && shot.save(to_q(path_cp1252), "PNG");
+}
+
+std::unique_ptr<gfx::Bitmap> grab_window(const Wnd& w) {
+  QPixmap shot = render(w);
+  return shot.isNull() ? nullptr : gfx::bitmap_from_qimage(shot.toImage());
 }
 
 namespace {

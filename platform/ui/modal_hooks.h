@@ -18,11 +18,16 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/types.h"
+
+namespace platform::gfx {
+class Bitmap;
+}
 
 namespace platform::ui {
 
@@ -72,6 +77,9 @@ struct ModalHooks {
   // The chosen command id, 0 for "dismissed".
   std::function<int32_t(const PopupMenuCall&)> popup_menu;
   std::function<void(const std::string& what)> unanswered;
+  // Links and files handed to the desktop's opener (OpenUrl); the answer
+  // is what OpenUrl returns.
+  std::function<bool(const std::u16string& target)> open_url;
   // Beeps are counted here when set (nothing sounds under test).
   std::function<void(uint32_t type)> beep;
 };
@@ -94,6 +102,8 @@ void pump_until_idle(int max_rounds = 200);
 
 // Renders the window (shown or not) into a PNG file; false on failure.
 bool save_window_png(const Wnd& w, const std::string& path_cp1252);
+// The same rendering as a bitmap (null when the window has none).
+std::unique_ptr<gfx::Bitmap> grab_window(const Wnd& w);
 
 // Makes the toolkit's application object if there is none yet (tests and
 // tools without a WinApp), at a fixed 96 dpi; close_application destroys it

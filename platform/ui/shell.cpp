@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPalette>
+#include <QUrl>
 
 #include "platform/base/codepage.h"
 #include "platform/ui/modal_internal.h"
@@ -74,6 +77,48 @@ std::optional<std::u16string> ChooseFolder(Wnd* owner, const std::u16string& tit
   QString dir = QFileDialog::getExistingDirectory(window_of(owner), to_q(title), to_q(initial));
   if (dir.isEmpty()) return std::nullopt;
   return to_u16(dir);
+}
+
+bool OpenUrl(const std::u16string& target) {
+  if (detail::headless()) {
+    const ModalHooks* h = detail::hooks();
+    if (h && h->open_url) return h->open_url(target);
+    detail::report_unanswered("unanswered open of \"" + utf16_to_utf8(target) + "\"");
+    return false;
+  }
+  QString text = to_q(target);
+  QUrl url(text, QUrl::StrictMode);
+  // A bare path, or a Windows-style one with a drive letter, is a file.
+  if (!url.isValid() || url.scheme().size() < 2)
+    url = QUrl::fromUserInput(text, QString(), QUrl::AssumeLocalFile);
+  return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+Colour GetSysColor(int index) {
+  QPalette p = QApplication::palette();
+  QColor c;
+  switch (index) {
+    case COLOR_WINDOW:
+      c = p.color(QPalette::Base);
+      break;
+    case COLOR_WINDOWTEXT:
+      c = p.color(QPalette::Text);
+      break;
+    case COLOR_HIGHLIGHT:
+      c = p.color(QPalette::Highlight);
+      break;
+    case COLOR_HIGHLIGHTTEXT:
+      c = p.color(QPalette::HighlightedText);
+      break;
+    case COLOR_BTNFACE:
+      c = p.color(QPalette::Button);
+      break;
+    default:
+      c = QColor(0, 0, 0);
+      break;
+  }
+  return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+          static_cast<uint8_t>(c.blue())};
 }
 
 bool SetClipboardText(const std::string& cp1252) {

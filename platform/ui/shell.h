@@ -1,6 +1,7 @@
 // What the programs use of the desktop around their windows: file and
-// folder choosers, the clipboard's text, the wait cursor, beeps, and the
-// state of keys and mouse. Choosers go through the test hooks when set.
+// folder choosers, the clipboard's text, the wait cursor, beeps, the
+// desktop's opener for links and files, the system colours, and the state of
+// keys and mouse. Choosers and the opener go through the test hooks when set.
 // Paths are UTF-16 (a path may hold characters the code page lacks); the
 // narrow forms convert to Windows-1252. UI thread only.
 #pragma once
@@ -30,6 +31,15 @@ std::optional<std::u16string> ChooseOpenFile(Wnd* owner, const FileDialogOptions
 std::optional<std::u16string> ChooseSaveFile(Wnd* owner, const FileDialogOptions& options);
 std::optional<std::u16string> ChooseFolder(Wnd* owner, const std::u16string& title,
                                            const std::u16string& initial = {});
+
+// Opens a link ("http://...", "mailto:...") or a file path with the
+// desktop's default handler for it, as the user's double-click would. The
+// text is handed over as one URL (a path becomes a file URL); no shell or
+// command line is involved. False when nothing could open it.
+bool OpenUrl(const std::u16string& target);
+
+// The colour of a COLOR_ index of types.h, from the toolkit's palette.
+Colour GetSysColor(int index);
 
 // Clipboard text in the code page (CF_TEXT).
 bool SetClipboardText(const std::string& cp1252);

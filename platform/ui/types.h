@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform::ui {
 
@@ -50,6 +51,22 @@ struct Colour {  // opaque RGB, as a COLORREF carries it
   uint8_t r = 0, g = 0, b = 0;
   friend bool operator==(const Colour&, const Colour&) = default;
 };
+
+// The font a window draws its text with.
+struct WindowFont {
+  std::u16string family;
+  int32_t pixel_height = 0;  // the em in pixels
+  int32_t weight = 400;      // 400 normal, 700 bold
+  bool italic = false;
+  bool underline = false;
+};
+
+// System colours (GetSysColor).
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int COLOR_BTNFACE = 15;
 
 // Ids that end a dialog or answer a message box.
 inline constexpr int IDOK = 1;

@@ -42,6 +42,7 @@ void WndImpl::attach(QWidget* w, bool owns, bool primary) {
 
 void WndImpl::release() {
   timers.clear();
+  filter.reset();  // a deleted filter leaves the widget's filter list
   if (!widget) return;
   ++window_generation;
   QWidget* w = widget.data();
@@ -60,11 +61,17 @@ Wnd* wnd_of(const QWidget* w) {
   return nullptr;
 }
 
+Wnd* primary_wnd(const QWidget* w) {
+  QVariant v = w ? w->property(kWndProperty) : QVariant();
+  return v.isValid() ? reinterpret_cast<Wnd*>(v.value<quintptr>()) : nullptr;
+}
+
 void notify_parent(Wnd& control, int32_t code, Notify n) {
-  Wnd* target = control.impl().parent;
-  if (!target) return;
   n.id = control.GetDlgCtrlID();
   n.code = code;
+  if (Wnd* own = primary_wnd(control.impl().widget); own && own->OnChildNotify(n)) return;
+  Wnd* target = control.impl().parent;
+  if (!target) return;
   CmdMsg msg;
   msg.id = n.id;
   msg.code = code;
@@ -77,6 +84,49 @@ Wnd::~Wnd() {
   // The application must not go on handing out a main window that is gone.
   if (WinApp* app = AfxGetApp(); app && app->main_wnd() == this) app->set_main_wnd(nullptr);
 }
+
+namespace {
+constexpr const char* kStyleProperty = "velmo_style";
+constexpr const char* kExStyleProperty = "velmo_ex_style";
+uint32_t style_bits(const QWidget* w, const char* name) {
+  return w ? w->property(name).toUInt() : 0;
+}
+void change_bits(QWidget* w, const char* name, uint32_t remove, uint32_t add) {
+  if (!w) return;
+  w->setProperty(name, (style_bits(w, name) & ~remove) | add);
+  w->update();
+}
+}  // namespace
+
+void set_window_styles(QWidget* w, uint32_t style, uint32_t ex_style) {
+  w->setProperty(kStyleProperty, style);
+  w->setProperty(kExStyleProperty, ex_style);
+}
+
+uint32_t Wnd::GetStyle() const { return style_bits(impl_->widget, kStyleProperty); }
+uint32_t Wnd::GetExStyle() const { return style_bits(impl_->widget, kExStyleProperty); }
+void Wnd::ModifyStyle(uint32_t remove, uint32_t add) {
+  change_bits(impl_->widget, kStyleProperty, remove, add);
+}
+void Wnd::ModifyStyleEx(uint32_t remove, uint32_t add) {
+  change_bits(impl_->widget, kExStyleProperty, remove, add);
+}
+
+WindowFont Wnd::GetFont() const {
+  WindowFont f;
+  QWidget* w = impl_->widget;
+  QFont q = w ? w->font() : QApplication::font();
+  f.family = to_u16(q.family());
+  f.pixel_height = q.pixelSize() > 0 ? q.pixelSize() : qRound(q.pointSizeF() * 96.0 / 72.0);
+  f.weight = q.weight();
+  f.italic = q.italic();
+  f.underline = q.underline();
+  return f;
+}
+
+void Wnd::NotifyParent(int32_t code, Notify n) { notify_parent(*this, code, std::move(n)); }
+bool Wnd::OnChildNotify(Notify&) { return false; }
+void Wnd::PreSubclassWindow() {}
 
 bool Wnd::IsWindow() const { return impl_->widget != nullptr; }
 int32_t Wnd::GetDlgCtrlID() const { return impl_->id; }

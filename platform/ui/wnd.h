@@ -78,6 +78,30 @@ class Wnd : public CmdTarget {
   // Suspends (false) or resumes (true) painting, e.g. around bulk changes.
   void SetRedraw(bool on);
 
+  // Style bits (dialog_template.h): a control starts with its template's
+  // style; the layer acts on SS_NOTIFY of statics and draws WS_BORDER and
+  // WS_EX_STATICEDGE of subclassed windows (custom_wnd.h); the other bits
+  // are kept for the window's own code to read.
+  uint32_t GetStyle() const;
+  uint32_t GetExStyle() const;
+  void ModifyStyle(uint32_t remove, uint32_t add);
+  void ModifyStyleEx(uint32_t remove, uint32_t add);
+
+  // The font the window draws its text with (the toolkit's default when
+  // none was set).
+  WindowFont GetFont() const;
+
+  // Sends a notification with `code` (and this window's id) to the window
+  // that receives this one's notifications, as a control of it.
+  void NotifyParent(int32_t code, Notify n = {});
+  // Offered every notification this window sends before its parent sees it
+  // (reflection); true keeps it from the parent. Called on the Wnd the
+  // toolkit window maps back to, i.e. the one that subclassed it.
+  virtual bool OnChildNotify(Notify& n);
+  // Called once this Wnd has subclassed a control of a dialog (DDX_Control,
+  // CustomWnd::SubclassWindow), with the window in place.
+  virtual void PreSubclassWindow();
+
   virtual void DestroyWindow();
 
   // A child control by id, or nullptr.

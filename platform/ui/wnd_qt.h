@@ -36,6 +36,8 @@ struct WndImpl {
   // time and is dropped when the window it was meant for is gone.
   std::atomic<uint32_t> window_generation{0};
   std::map<uint32_t, std::unique_ptr<QTimer>> timers;
+  // Takes the widget's events while this Wnd has subclassed it (custom_wnd.cpp).
+  std::unique_ptr<QObject> filter;
 
   // Puts `w` behind the Wnd; `primary` marks the Wnd the widget maps back to.
   void attach(QWidget* w, bool owns, bool primary = true);
@@ -48,6 +50,12 @@ struct WndImpl {
 
 // The primary Wnd of a widget (or of its nearest ancestor with one).
 Wnd* wnd_of(const QWidget* w);
+// The style bits of a control live with its widget, so that every handle
+// over it reads the same.
+void set_window_styles(QWidget* w, uint32_t style, uint32_t ex_style = 0);
+
+// The primary Wnd of exactly this widget, or nullptr.
+Wnd* primary_wnd(const QWidget* w);
 
 // Sends a notification from a control to the window that receives them.
 void notify_parent(Wnd& control, int32_t code, Notify n = {});

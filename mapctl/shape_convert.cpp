@@ -1,0 +1,85 @@
+#include "mapctl/shape_convert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace velmo {
+
+namespace {
+
+geo_point vertex(const SHPObject& s, int32_t i) { return {s.padfX[i], s.padfY[i]}; }
+
+}  // namespace
+
+bool shape_to_polygon(const SHPObject& shape, polygon& p) {
+  p.clear();
+  const int32_t total = std::max(shape.nVertices, 0);
+  int32_t taken = 0;
+  for (int32_t part = 0; part < shape.nParts; ++part) {
+    int64_t end = part + 1 < shape.nParts ? shape.panPartStart[part + 1] : total;
+    end = std::min<int64_t>(end, total);
+    const int64_t count = end - taken;
+    if (count < 1) continue;
+    vertex_list ring;
+    ring.points.reserve(size_t(count));
+    for (int64_t i = 0; i < count; ++i) ring.points.push_back(vertex(shape, taken + int32_t(i)));
+    taken += int32_t(count);
+    const int32_t hole = ring_signed_area2(ring) >= 0.0 ? 1 : 0;
+    p.add_contour(std::move(ring), hole);
+  }
+  return !p.empty();
+}
+
+void shape_to_vertex_list(const SHPObject& shape, vertex_list& v) {
+  v.points.clear();
+  v.points.reserve(size_t(std::max(shape.nVertices, 0)));
+  for (int32_t i = 0; i < shape.nVertices; ++i) v.points.push_back(vertex(shape, i));
+}
+
+geo_point shape_to_point(const SHPObject& shape) {
+  return shape.nVertices > 0 ? vertex(shape, 0) : geo_point{};
+}
+
+SHPObject* vertex_list_to_shape(const vertex_list& v, int32_t shape_id) {
+  std::vector<double> x, y, zero(v.points.size(), 0.0);
+  for (const geo_point& q : v.points) {
+    x.push_back(q.x);
+    y.push_back(q.y);
+  }
+  SHPObject* s = SHPCreateObject(SHPT_MULTIPOINT, shape_id, 0, nullptr, nullptr, v.count(),
+                                 x.data(), y.data(), zero.data(), zero.data());
+  if (s) SHPComputeExtents(s);
+  return s;
+}
+
+SHPObject* point_to_shape(const geo_point& p, int32_t shape_id) {
+  double x = p.x, y = p.y;
+  return SHPCreateObject(SHPT_POINT, shape_id, 0, nullptr, nullptr, 1, &x, &y, nullptr, nullptr);
+}
+
+SHPObject* polygon_to_shape(polygon& p, int32_t shape_id, int* part_starts, int* part_types) {
+  polygon_drop_closing_points(p);
+  std::vector<double> x, y;
+  for (int32_t i = 0; i < p.count(); ++i) {
+    std::vector<geo_point>& ring = p.contour[size_t(i)].points;
+    const bool hole = p.hole[size_t(i)] != 0;
+    const double area2 = ring_signed_area2(p.contour[size_t(i)]);
+    if ((!hole && area2 >= 0.0) || (hole && area2 < 0.0)) std::reverse(ring.begin(), ring.end());
+    part_starts[i] = int(x.size());
+    part_types[i] = hole ? SHPP_INNERRING : SHPP_OUTERRING;
+    for (const geo_point& q : ring) {
+      x.push_back(q.x);
+      y.push_back(q.y);
+    }
+    if (!ring.empty() && (std::fabs(ring.back().x - ring.front().x) > geo_box_slack ||
+                          std::fabs(ring.back().y - ring.front().y) > geo_box_slack)) {
+      x.push_back(ring.front().x);
+      y.push_back(ring.front().y);
+    }
+  }
+  return SHPCreateObject(SHPT_POLYGON, shape_id, p.count(), part_starts, part_types, int(x.size()),
+                         x.data(), y.data(), nullptr, nullptr);
+}
+
+}  // namespace velmo

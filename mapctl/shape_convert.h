@@ -1,0 +1,45 @@
+// Shapes of shapefiles (shapelib's SHPObject) to geometry values and back.
+//
+// Only x and y travel: z and m are dropped on reading and written as 0.
+// Shapefiles run outer rings clockwise and holes counter-clockwise; the
+// system's polygons carry a hole flag per contour instead. Reading takes the
+// flag from the orientation (counter-clockwise or without area: a hole), so
+// a shape written with the other orientation should be rewound first
+// (SHPRewindObject). Writing reverses every contour whose orientation
+// disagrees with its flag and closes every ring.
+//
+// Reading never goes past the shape's vertex count, whatever its part start
+// table says. New shapes belong to the caller, who releases them with
+// SHPDestroyObject. Plain functions; no state.
+#pragma once
+
+#include <shapefil.h>
+
+#include <cstdint>
+
+#include "core/geometry_values.h"
+
+namespace velmo {
+
+// One contour per non-empty part, in part order, with vertices consumed
+// consecutively from vertex 0 (a part's count is the next part's start, or
+// the vertex count, less the vertices taken so far). False, and the polygon
+// left empty, when no part holds a vertex.
+bool shape_to_polygon(const SHPObject& shape, polygon& p);
+// Every vertex in order, parts ignored.
+void shape_to_vertex_list(const SHPObject& shape, vertex_list& v);
+// The first vertex; (0, 0) for a shape without vertices.
+geo_point shape_to_point(const SHPObject& shape);
+
+// A multipoint shape (type 8) of the list's points, no parts.
+SHPObject* vertex_list_to_shape(const vertex_list& v, int32_t shape_id);
+// A point shape (type 1).
+SHPObject* point_to_shape(const geo_point& p, int32_t shape_id);
+// A polygon shape (type 5), one part per contour. The polygon loses its
+// repeated closing points and has its contours turned to the shapefile's
+// orientation, in place. part_starts and part_types need one entry per
+// contour; they receive the start of each part and its type (SHPP_OUTERRING
+// for outer contours, SHPP_INNERRING for holes).
+SHPObject* polygon_to_shape(polygon& p, int32_t shape_id, int* part_starts, int* part_types);
+
+}  // namespace velmo
