@@ -297,6 +297,22 @@ class map_control {
   // each shape's rings to the shapefile orientation.
   void load_shapefile(const std::string& path, std::string_view layer_name, bool match_by_name,
                       bool rewind_rings);
+  // ---- shapefiles (shapefile_export.cpp, mapctl/shapefile_export.h) ----
+  // Writes the layer as a shapefile named like the path (.shp, .shx, .dbf
+  // and .cpg), in id order, only the picked records of a selection layer,
+  // with slot 6 told the total and each record written; the layer's
+  // polygons are left oriented and without repeated closing points. The
+  // files replace the old ones only when all are written: false, the old
+  // files as they were, for a missing layer, a line or geometry-less layer
+  // or a file that cannot be written.
+  bool export_shapefile(std::string_view layer_name, const std::string& path);
+  // The geometry kind of the .shp at the path, as a code; 4 (none) when no
+  // file is there, it cannot be read or its type is not one of the kinds.
+  int32_t check_shapefile(const std::string& path) const;
+  // The column specification of the .dbf named like the path; "" when it
+  // cannot be read.
+  std::string dbf_column_spec(const std::string& path) const;
+
   const style_table& styles() const { return styles_; }
   const filter_table& filters() const { return filters_; }
   const theme_table& themes() const { return themes_; }
