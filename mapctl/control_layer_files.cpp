@@ -28,15 +28,6 @@ bool has_option(std::string_view options, std::string_view key) {
   return false;
 }
 
-struct shp_closer {
-  void operator()(SHPInfo* h) const { SHPClose(h); }
-};
-struct dbf_closer {
-  void operator()(DBFInfo* h) const { DBFClose(h); }
-};
-struct shape_closer {
-  void operator()(SHPObject* s) const { SHPDestroyObject(s); }
-};
 
 bool is_loadable_shape_type(int type) {
   switch (type) {

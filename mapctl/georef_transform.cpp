@@ -343,12 +343,7 @@ std::optional<extent> georef_transform::point_bounds() const {
   if (pairs_.empty()) return std::nullopt;
   extent e;
   e.set(pairs_[0].source_x, pairs_[0].source_y, pairs_[0].source_x, pairs_[0].source_y);
-  for (const control_pair& p : pairs_) {
-    e.x1 = std::min(e.x1, p.source_x);
-    e.y1 = std::min(e.y1, p.source_y);
-    e.x2 = std::max(e.x2, p.source_x);
-    e.y2 = std::max(e.y2, p.source_y);
-  }
+  for (const control_pair& p : pairs_) e.expand(p.source_x, p.source_y);
   return e;
 }
 

@@ -34,16 +34,6 @@ constexpr int32_t kLongWidth = 10;
 constexpr int32_t kDoubleWidth = 19, kDoubleDecimals = 9;
 constexpr int32_t kMaxTextWidth = 255;
 
-struct shp_closer {
-  void operator()(SHPInfo* h) const { SHPClose(h); }
-};
-struct dbf_closer {
-  void operator()(DBFInfo* h) const { DBFClose(h); }
-};
-struct shape_closer {
-  void operator()(SHPObject* s) const { SHPDestroyObject(s); }
-};
-using shape_ptr = std::unique_ptr<SHPObject, shape_closer>;
 
 int shape_type_of(geometry_kind kind) {
   switch (kind) {

@@ -11,6 +11,7 @@
 #include "core/geometry_values.h"
 #include "core/recordset.h"
 #include "mapctl/map_control.h"
+#include "mapctl/shape_convert.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 #include "platform/net/child_process.h"
@@ -78,15 +79,6 @@ map_layer* add_parcels(map_control& ctl) {
   return layer;
 }
 
-struct shp_closer {
-  void operator()(SHPInfo* h) const { SHPClose(h); }
-};
-struct dbf_closer {
-  void operator()(DBFInfo* h) const { DBFClose(h); }
-};
-struct obj_closer {
-  void operator()(SHPObject* o) const { SHPDestroyObject(o); }
-};
 
 // ogrinfo -al on the file: its output lines.
 std::vector<std::string> ogrinfo(const std::string& path) {
@@ -150,7 +142,7 @@ TEST(ShapefileExport, PolygonLayerReadBackWithShapelib) {
       {1, 5, -1}, {2, 10, 1}, {kManyContours, 5 * kManyContours, -1}, {1, 5, -1}};
   for (int i = 0; i < count; ++i) {
     SCOPED_TRACE(i);
-    const std::unique_ptr<SHPObject, obj_closer> o(SHPReadObject(shp.get(), i));
+    const shape_ptr o(SHPReadObject(shp.get(), i));
     ASSERT_TRUE(o);
     EXPECT_EQ(o->nShapeId, i);
     EXPECT_EQ(o->nParts, want[i].parts);
@@ -279,7 +271,7 @@ TEST(ShapefileExport, PointsAndMultipoints) {
     EXPECT_EQ(type, c.type);
     ASSERT_EQ(count, int(c.vertices.size()));
     for (int i = 0; i < count; ++i) {
-      const std::unique_ptr<SHPObject, obj_closer> o(SHPReadObject(shp.get(), i));
+      const shape_ptr o(SHPReadObject(shp.get(), i));
       ASSERT_TRUE(o);
       EXPECT_EQ(o->nVertices, c.vertices[size_t(i)]);
       EXPECT_EQ(o->nParts, 0);
@@ -287,7 +279,7 @@ TEST(ShapefileExport, PointsAndMultipoints) {
     }
   }
   const std::unique_ptr<SHPInfo, shp_closer> shp(SHPOpen(dir.file("trees.shp").c_str(), "rb"));
-  const std::unique_ptr<SHPObject, obj_closer> o(SHPReadObject(shp.get(), 1));
+  const shape_ptr o(SHPReadObject(shp.get(), 1));
   EXPECT_EQ((geo_point{o->padfX[0], o->padfY[0]}), (geo_point{kE + 3, kN + 4}));
 }
 
