@@ -28,7 +28,6 @@ bool has_option(std::string_view options, std::string_view key) {
   return false;
 }
 
-
 bool is_loadable_shape_type(int type) {
   switch (type) {
     case SHPT_POLYGON:

@@ -40,8 +40,12 @@ bool is_polynomial(int32_t type) {
 // differences stay exact at national-grid magnitudes, and their largest
 // distance from it as unit.
 georef_transform::frame frame_of(const std::vector<control_pair>& pairs, int32_t k, bool source) {
-  auto x_of = [&](int32_t i) { return source ? pairs[size_t(i)].source_x : pairs[size_t(i)].target_x; };
-  auto y_of = [&](int32_t i) { return source ? pairs[size_t(i)].source_y : pairs[size_t(i)].target_y; };
+  auto x_of = [&](int32_t i) {
+    return source ? pairs[size_t(i)].source_x : pairs[size_t(i)].target_x;
+  };
+  auto y_of = [&](int32_t i) {
+    return source ? pairs[size_t(i)].source_y : pairs[size_t(i)].target_y;
+  };
   georef_transform::frame f{x_of(0), y_of(0), 1.0};
   double spread = 0.0;
   for (int32_t i = 1; i < k; ++i)
@@ -236,7 +240,8 @@ bool georef_transform::solve_systems(int32_t k) {
         const control_pair& p = pairs_[size_t(j)];
         const double x = direction == 0 ? p.source_x : p.target_x;
         const double y = direction == 0 ? p.source_y : p.target_y;
-        const std::vector<double> row = monomials(type_, (x - f.cx) / f.scale, (y - f.cy) / f.scale);
+        const std::vector<double> row =
+            monomials(type_, (x - f.cx) / f.scale, (y - f.cy) / f.scale);
         std::copy(row.begin(), row.end(), matrix_.begin() + ptrdiff_t(j) * (k + 1));
         const double tx = direction == 0 ? p.target_x : p.source_x;
         const double ty = direction == 0 ? p.target_y : p.source_y;
@@ -264,8 +269,7 @@ bool georef_transform::solve_engine() {
     tx.push_back(p.target_x);
     ty.push_back(p.target_y);
   }
-  return prt_set_control_points_(engine_, sx.data(), sy.data(), tx.data(), ty.data(), count()) ==
-         1;
+  return prt_set_control_points_(engine_, sx.data(), sy.data(), tx.data(), ty.data(), count()) == 1;
 }
 
 bool georef_transform::inside_triangle(double x, double y) const {

@@ -34,7 +34,6 @@ constexpr int32_t kLongWidth = 10;
 constexpr int32_t kDoubleWidth = 19, kDoubleDecimals = 9;
 constexpr int32_t kMaxTextWidth = 255;
 
-
 int shape_type_of(geometry_kind kind) {
   switch (kind) {
     case geometry_kind::point:
@@ -49,8 +48,8 @@ int shape_type_of(geometry_kind kind) {
 }
 
 shape_ptr null_shape(int32_t id) {
-  return shape_ptr(SHPCreateObject(SHPT_NULL, id, 0, nullptr, nullptr, 0, nullptr, nullptr,
-                                   nullptr, nullptr));
+  return shape_ptr(
+      SHPCreateObject(SHPT_NULL, id, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr));
 }
 
 // The record's shape; polygons are oriented and closed in place.
@@ -175,8 +174,7 @@ bool map_control::export_shapefile(std::string_view layer_name, const std::strin
   const std::string temp = base + kTemporarySuffix;
   bool ok = true;
   {
-    const std::unique_ptr<DBFInfo, dbf_closer> dbf(
-        DBFCreateEx((temp + ".dbf").c_str(), kCodePage));
+    const std::unique_ptr<DBFInfo, dbf_closer> dbf(DBFCreateEx((temp + ".dbf").c_str(), kCodePage));
     const std::unique_ptr<SHPInfo, shp_closer> shp(
         dbf ? SHPCreate((temp + ".shp").c_str(), shape_type) : nullptr);
     std::vector<int> fields;

@@ -66,7 +66,8 @@ TEST(ControlPoints, TheSubsetWithoutTheOutlierWins) {
 TEST(ControlPoints, ATieKeepsTheEarlierSubset) {
   // Shifts: pair 0 by (100, 0), pairs 1 and 2 by (100, 3). Subsets {1} and
   // {2} score the same, exactly, and better than {0}.
-  const std::vector<geo_point> sources = {{kEast, kNorth}, {kEast + 40, kNorth}, {kEast, kNorth + 40}};
+  const std::vector<geo_point> sources = {
+      {kEast, kNorth}, {kEast + 40, kNorth}, {kEast, kNorth + 40}};
   const std::vector<geo_point> targets = {
       {kEast + 100, kNorth}, {kEast + 140, kNorth + 3}, {kEast + 100, kNorth + 43}};
   std::vector<int32_t> subset;

@@ -8,8 +8,8 @@
 
 namespace {
 
-using velmo::georef_transform;
 using velmo::geo_point;
+using velmo::georef_transform;
 
 constexpr double kEast = 2'150'000, kNorth = 4'630'000;
 
@@ -24,7 +24,7 @@ using mapping = std::function<geo_point(geo_point)>;
 
 // Source points spread over a scanned sheet (pixels), none three collinear.
 const std::vector<geo_point> kSheet = {
-    {120, 340},  {4870, 410},  {4710, 3590}, {260, 3420}, {2480, 1770}, {1210, 2650},
+    {120, 340},  {4870, 410},  {4710, 3590}, {260, 3420},  {2480, 1770}, {1210, 2650},
     {3630, 980}, {3920, 2840}, {860, 1190},  {2050, 3310}, {4300, 2100}, {1700, 560},
 };
 
@@ -52,7 +52,9 @@ TEST(GeorefTransform, GoldenCasesOfTheSimpleKinds) {
 
   // A rotation by 90 degrees about the origin, then about a national-grid point.
   for (const geo_point c : {geo_point{0, 0}, geo_point{kEast, kNorth}}) {
-    const mapping rot = [c](geo_point p) { return geo_point{c.x - (p.y - c.y), c.y + (p.x - c.x)}; };
+    const mapping rot = [c](geo_point p) {
+      return geo_point{c.x - (p.y - c.y), c.y + (p.x - c.x)};
+    };
     georef_transform affine;
     for (const geo_point s : {geo_point{1, 0}, geo_point{0, 1}, geo_point{3, 2}}) {
       const geo_point from{c.x + s.x * 100, c.y + s.y * 100}, to = rot(from);
@@ -72,7 +74,9 @@ TEST(GeorefTransform, GoldenCasesOfTheSimpleKinds) {
 TEST(GeorefTransform, EachKindMapsAndReturns) {
   const double c = std::cos(0.41) * 0.25, s = std::sin(0.41) * 0.25;
   const mapping shift = [](geo_point p) { return geo_point{p.x + kEast, p.y + kNorth}; };
-  const mapping axes = [](geo_point p) { return geo_point{kEast + 0.25 * p.x, kNorth - 0.3 * p.y}; };
+  const mapping axes = [](geo_point p) {
+    return geo_point{kEast + 0.25 * p.x, kNorth - 0.3 * p.y};
+  };
   const mapping affine = [=](geo_point p) {
     return geo_point{kEast + c * p.x - s * p.y, kNorth + s * p.x + c * p.y};
   };
@@ -83,9 +87,9 @@ TEST(GeorefTransform, EachKindMapsAndReturns) {
     int32_t p1 = 0, p2 = 0;
   };
   const Case cases[] = {
-      {velmo::kGeorefShift, 1, shift},        {velmo::kGeorefScale, 2, axes},
-      {velmo::kGeorefAffine, 3, affine},      {velmo::kGeorefBilinear, 4, affine},
-      {velmo::kGeorefSecondOrder, 6, affine}, {velmo::kGeorefThirdOrder, 10, affine},
+      {velmo::kGeorefShift, 1, shift},         {velmo::kGeorefScale, 2, axes},
+      {velmo::kGeorefAffine, 3, affine},       {velmo::kGeorefBilinear, 4, affine},
+      {velmo::kGeorefSecondOrder, 6, affine},  {velmo::kGeorefThirdOrder, 10, affine},
       {velmo::kGeorefEngine, 5, affine, 1, 1}, {velmo::kGeorefEngine, 12, affine, 3, 3},
   };
   for (const Case& k : cases) {
@@ -205,8 +209,8 @@ TEST(GeorefTransform, PendingPairsAndBounds) {
 
 TEST(GeorefTransform, IdentityPairsLeavePointsAlone) {
   georef_transform t;
-  for (const geo_point p : {geo_point{kEast, kNorth}, geo_point{kEast + 100, kNorth},
-                            geo_point{kEast, kNorth + 100}})
+  for (const geo_point p :
+       {geo_point{kEast, kNorth}, geo_point{kEast + 100, kNorth}, geo_point{kEast, kNorth + 100}})
     t.add_control_point(p.x, p.y, p.x, p.y);
   EXPECT_EQ(t.identity_count(), 3);
   ASSERT_TRUE(t.solve(velmo::kGeorefAffine));
@@ -228,11 +232,9 @@ TEST(GeorefTransform, RestrictedModeMapsInsideTheTriangleOnly) {
     bool inside;
   };
   const Case cases[] = {
-      {{kEast + 300, kNorth + 300}, true},
-      {{kEast + 1, kNorth + 1}, true},
+      {{kEast + 300, kNorth + 300}, true},  {{kEast + 1, kNorth + 1}, true},
       {{kEast + 400, kNorth + 50}, true},  // on the edge
-      {{kEast + 900, kNorth + 900}, false},
-      {{kEast - 1, kNorth}, false},
+      {{kEast + 900, kNorth + 900}, false}, {{kEast - 1, kNorth}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.p.x - kEast << "," << c.p.y - kNorth);
@@ -256,11 +258,14 @@ TEST(GeorefTransform, SingularSystemsAreNotSolved) {
   };
   const Case cases[] = {
       {"scale with equal source x", velmo::kGeorefScale, {{kEast, kNorth}, {kEast, kNorth + 50}}},
-      {"affine on a line", velmo::kGeorefAffine,
+      {"affine on a line",
+       velmo::kGeorefAffine,
        {{kEast, kNorth}, {kEast + 10, kNorth + 30}, {kEast + 25, kNorth + 75}}},
-      {"bilinear with a repeated point", velmo::kGeorefBilinear,
+      {"bilinear with a repeated point",
+       velmo::kGeorefBilinear,
        {{kEast, kNorth}, {kEast + 10, kNorth}, {kEast, kNorth + 10}, {kEast + 10, kNorth}}},
-      {"second order on a line", velmo::kGeorefSecondOrder,
+      {"second order on a line",
+       velmo::kGeorefSecondOrder,
        {{1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}, {6, 12}}},
       {"unknown kind", 7, {{1, 2}, {3, 4}}},
   };
@@ -277,7 +282,8 @@ TEST(GeorefTransform, SingularSystemsAreNotSolved) {
     EXPECT_EQ(t.transform_direct(kEast + 3, kNorth + 4), (geo_point{kEast + 3, kNorth + 4}));
     EXPECT_EQ(t.transform_inverse(kEast + 3, kNorth + 4), (geo_point{kEast + 3, kNorth + 4}));
     velmo::polygon p;
-    p.add_contour(velmo::vertex_list{{{kEast, kNorth}, {kEast + 9, kNorth}, {kEast, kNorth + 9}}}, 0);
+    p.add_contour(velmo::vertex_list{{{kEast, kNorth}, {kEast + 9, kNorth}, {kEast, kNorth + 9}}},
+                  0);
     const velmo::polygon before = p;
     velmo::polygon_transform(p, t);
     EXPECT_EQ(p, before);

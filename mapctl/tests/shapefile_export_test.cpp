@@ -20,8 +20,9 @@ namespace velmo {
 namespace {
 
 constexpr double kE = 2'310'000.0, kN = 4'480'000.0;
-constexpr const char* kColumns = "CODICE long,SUPERF double,NOME string(20),NOTE wstring(12),"
-                                 "FLAG char,B bin";
+constexpr const char* kColumns =
+    "CODICE long,SUPERF double,NOME string(20),NOTE wstring(12),"
+    "FLAG char,B bin";
 constexpr int32_t kManyContours = 2100;
 
 vertex_list square(double x, double y, double side, bool clockwise) {
@@ -79,7 +80,6 @@ map_layer* add_parcels(map_control& ctl) {
   return layer;
 }
 
-
 // ogrinfo -al on the file: its output lines.
 std::vector<std::string> ogrinfo(const std::string& path) {
   platform::net::child_process p;
@@ -92,8 +92,10 @@ std::vector<std::string> ogrinfo(const std::string& path) {
   return lines;
 }
 
-::testing::AssertionResult has_line(const std::vector<std::string>& lines, const std::string& want) {
-  if (std::find(lines.begin(), lines.end(), want) != lines.end()) return ::testing::AssertionSuccess();
+::testing::AssertionResult has_line(const std::vector<std::string>& lines,
+                                    const std::string& want) {
+  if (std::find(lines.begin(), lines.end(), want) != lines.end())
+    return ::testing::AssertionSuccess();
   auto failure = ::testing::AssertionFailure() << "ogrinfo said:";
   for (const std::string& l : lines) failure << "\n" << l.substr(0, 120);
   return failure;
@@ -120,8 +122,8 @@ TEST(ShapefileExport, PolygonLayerReadBackWithShapelib) {
   map_layer* layer = add_parcels(ctl);
   const std::string path = dir.file("parcels.shp");
   ASSERT_TRUE(ctl.save_layer_file("parcels", path, "SHAPE_FILE"));
-  EXPECT_EQ(progress.calls, (std::vector<std::pair<int32_t, int32_t>>{
-                                {4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}}));
+  EXPECT_EQ(progress.calls,
+            (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}}));
   for (const char* ext : {".shx", ".dbf", ".cpg"})
     EXPECT_TRUE(platform::path_exists(dir.file(std::string("parcels") + ext))) << ext;
   for (const auto& e : platform::list_folder(dir.path()))
@@ -173,8 +175,10 @@ TEST(ShapefileExport, PolygonLayerReadBackWithShapelib) {
     char native;
     int width, decimals;
   };
-  const want_field fields[] = {{"CODICE", 'N', 10, 0}, {"SUPERF", 'N', 19, 9},
-                               {"NOME", 'C', 20, 0},   {"NOTE", 'C', 12, 0},
+  const want_field fields[] = {{"CODICE", 'N', 10, 0},
+                               {"SUPERF", 'N', 19, 9},
+                               {"NOME", 'C', 20, 0},
+                               {"NOTE", 'C', 12, 0},
                                {"FLAG", 'N', 10, 0}};
   ASSERT_EQ(DBFGetFieldCount(dbf.get()), 5);  // the binary column has none
   for (int f = 0; f < 5; ++f) {
@@ -290,10 +294,12 @@ TEST(ShapefileExport, FailuresLeaveTheOldFiles) {
   const std::string path = dir.file("parcels.shp");
   ASSERT_TRUE(ctl.export_shapefile("parcels", path));
   std::vector<std::string> before;
-  for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"}) before.push_back(bytes_of(dir.file(std::string("parcels") + ext)));
+  for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"})
+    before.push_back(bytes_of(dir.file(std::string("parcels") + ext)));
 
-  ctl.add_layer("roads", geometry_kind::line)->recordset()->add_geometry(
-      vertex_list{{{kE, kN}, {kE + 5, kN}}}, 1);
+  ctl.add_layer("roads", geometry_kind::line)
+      ->recordset()
+      ->add_geometry(vertex_list{{{kE, kN}, {kE + 5, kN}}}, 1);
   ctl.add_layer("table", geometry_kind::none);
   map_layer* wide = ctl.add_layer("wide", geometry_kind::point, "parcel_def");
   wide->recordset()->add_geometry(geo_point{kE, kN}, 1);
@@ -310,7 +316,8 @@ TEST(ShapefileExport, FailuresLeaveTheOldFiles) {
   for (const Case& c : cases) {
     EXPECT_FALSE(ctl.export_shapefile(c.layer, c.path)) << c.layer;
     std::vector<std::string> after;
-    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"}) after.push_back(bytes_of(dir.file(std::string("parcels") + ext)));
+    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"})
+      after.push_back(bytes_of(dir.file(std::string("parcels") + ext)));
     EXPECT_EQ(after, before) << c.layer;
   }
   EXPECT_EQ(platform::list_folder(dir.path()).size(), 4u) << "no temporary file is left";

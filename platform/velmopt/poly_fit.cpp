@@ -143,8 +143,7 @@ bool invert_poly_map(const term_set& terms, const poly_map& direct, double tx, d
     y += dy;
     const double size = std::max({1.0, std::abs(x), std::abs(y)});
     if (std::abs(dx) <= 1e-15 * size && std::abs(dy) <= 1e-15 * size) break;
-    if (step == kNewtonSteps - 1 &&
-        (std::abs(dx) > 1e-9 * size || std::abs(dy) > 1e-9 * size))
+    if (step == kNewtonSteps - 1 && (std::abs(dx) > 1e-9 * size || std::abs(dy) > 1e-9 * size))
       return false;
   }
   gx = x;

@@ -33,8 +33,8 @@ __attribute__((visibility("default"))) velmopt_engine* prt_create(int32_t p1, in
 __attribute__((visibility("default"))) void prt_free(velmopt_engine* engine) { delete engine; }
 
 __attribute__((visibility("default"))) int32_t prt_set_control_points(
-    velmopt_engine* engine, const double* source_x, const double* source_y,
-    const double* target_x, const double* target_y, int32_t count) {
+    velmopt_engine* engine, const double* source_x, const double* source_y, const double* target_x,
+    const double* target_y, int32_t count) {
   if (!engine) return 0;
   engine->fitted = false;
   if (count < 1 || !source_x || !source_y || !target_x || !target_y) return 0;
@@ -48,16 +48,16 @@ __attribute__((visibility("default"))) int32_t prt_set_control_points(
 }
 
 __attribute__((visibility("default"))) int32_t prt_direct_transform(velmopt_engine* engine,
-                                                                     int32_t count, double* x,
-                                                                     double* y) {
+                                                                    int32_t count, double* x,
+                                                                    double* y) {
   if (!engine || !engine->fitted || !x || !y) return 0;
   for (int32_t i = 0; i < count; ++i) engine->direct.apply(engine->terms, x[i], y[i], x[i], y[i]);
   return 1;
 }
 
 __attribute__((visibility("default"))) int32_t prt_inverse_transform(velmopt_engine* engine,
-                                                                      int32_t count, double* x,
-                                                                      double* y) {
+                                                                     int32_t count, double* x,
+                                                                     double* y) {
   if (!engine || !engine->fitted || !x || !y) return 0;
   for (int32_t i = 0; i < count; ++i) {
     double gx, gy;

@@ -95,18 +95,17 @@ TEST(Velmopt, FitsEachDegreeAndInvertsIt) {
     const int32_t need = (k.p1 + 2) * (k.p2 + 1) / 2;
     // Fewer pairs than terms: no fit, points untouched.
     pairs few = grid_pairs(5, k.f);
-    EXPECT_EQ(lib.set_points(h, few.sx.data(), few.sy.data(), few.tx.data(), few.ty.data(),
-                             need - 1),
-              0);
+    EXPECT_EQ(
+        lib.set_points(h, few.sx.data(), few.sy.data(), few.tx.data(), few.ty.data(), need - 1), 0);
     double x0 = 1.0, y0 = 2.0;
     EXPECT_EQ(lib.direct(h, 1, &x0, &y0), 0);
     EXPECT_EQ(x0, 1.0);
 
     // More pairs than terms: least squares, exact on data of that form.
     pairs p = grid_pairs(5, k.f);
-    ASSERT_EQ(lib.set_points(h, p.sx.data(), p.sy.data(), p.tx.data(), p.ty.data(),
-                             int32_t(p.sx.size())),
-              1);
+    ASSERT_EQ(
+        lib.set_points(h, p.sx.data(), p.sy.data(), p.tx.data(), p.ty.data(), int32_t(p.sx.size())),
+        1);
     std::vector<double> x = {812.5, 1999.0, 333.3}, y = {640.25, 1720.0, 1111.1};
     std::vector<double> ox = x, oy = y;
     ASSERT_EQ(lib.direct(h, 3, x.data(), y.data()), 1);
