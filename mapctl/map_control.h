@@ -46,6 +46,7 @@
 #include "core/geometry_values.h"
 #include "core/settings_store.h"
 #include "mapctl/control_options.h"
+#include "mapctl/georef_transform.h"
 #include "mapctl/host_callbacks.h"
 #include "mapctl/layer_style.h"
 #include "mapctl/layer_theme.h"
@@ -312,6 +313,13 @@ class map_control {
   // The column specification of the .dbf named like the path; "" when it
   // cannot be read.
   std::string dbf_column_spec(const std::string& path) const;
+
+  // ---- georeferencing (control_transforms.cpp, mapctl/georef_transform.h) ----
+  // The named control-point transforms the control owns, for the layer
+  // command "transform"; find_transform is an exact look-up (null when
+  // absent).
+  georef_transform* find_transform(std::string_view name) const;
+  std::map<std::string, std::unique_ptr<georef_transform>, std::less<>> transforms;
 
   const style_table& styles() const { return styles_; }
   const filter_table& filters() const { return filters_; }

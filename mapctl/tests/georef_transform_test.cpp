@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "mapctl/map_control.h"
 
 namespace {
 
@@ -359,6 +362,20 @@ TEST(GeorefTransform, EngineKindNeedsItsEngineAndEnoughPairs) {
   t.unload_engine();
   EXPECT_FALSE(t.engine_loaded());
   EXPECT_EQ(t.transform_direct(10, 20), (geo_point{10, 20}));
+}
+
+TEST(GeorefTransform, TheControlKeepsTransformsByName) {
+  velmo::map_control ctl;
+  auto t = std::make_unique<georef_transform>();
+  t->engine_param1 = t->engine_param2 = 1;
+  t->add_control_point(0, 0, kEast, kNorth);
+  t->add_control_point(10, 0, kEast + 5, kNorth);
+  t->add_control_point(0, 10, kEast, kNorth + 5);
+  ASSERT_TRUE(t->solve(velmo::kGeorefEngine));  // the control releases the engine too
+  ctl.transforms["sheet 12"] = std::move(t);
+  ASSERT_NE(ctl.find_transform("sheet 12"), nullptr);
+  EXPECT_EQ(ctl.find_transform("SHEET 12"), nullptr);
+  expect_point(ctl.find_transform("sheet 12")->transform_direct(2, 2), {kEast + 1, kNorth + 1});
 }
 
 }  // namespace
