@@ -17,7 +17,8 @@
 // Columns -> .dbf fields, one per column in column order, named after it:
 //   long, char           N, width 10, 0 decimals (the value as a double)
 //   double               N, width 19, 9 decimals
-//   string, wide string  C, the column's width (wide text in Windows-1252)
+//   string, wide string  C, the column's width, at most 255 (wide text in
+//                        Windows-1252)
 //   binary, virtual      no field
 // An absent value is a null attribute. Texts are Windows-1252, which the
 // .cpg says ("1252").
