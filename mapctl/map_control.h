@@ -49,6 +49,7 @@
 #include "core/geometry_values.h"
 #include "core/settings_store.h"
 #include "mapctl/control_options.h"
+#include "mapctl/georef_transform.h"
 #include "mapctl/host_callbacks.h"
 #include "mapctl/layer_style.h"
 #include "mapctl/layer_theme.h"
@@ -302,6 +303,29 @@ class map_control {
   // each shape's rings to the shapefile orientation.
   void load_shapefile(const std::string& path, std::string_view layer_name, bool match_by_name,
                       bool rewind_rings);
+  // ---- shapefiles (shapefile_export.cpp, mapctl/shapefile_export.h) ----
+  // Writes the layer as a shapefile named like the path (.shp, .shx, .dbf
+  // and .cpg), in id order, only the picked records of a selection layer,
+  // with slot 6 told the total and each record written; the layer's
+  // polygons are left oriented and without repeated closing points. The
+  // files replace the old ones only when all are written: false, the old
+  // files as they were, for a missing layer, a line or geometry-less layer
+  // or a file that cannot be written.
+  bool export_shapefile(std::string_view layer_name, const std::string& path);
+  // The geometry kind of the .shp at the path, as a code; 4 (none) when no
+  // file is there, it cannot be read or its type is not one of the kinds.
+  int32_t check_shapefile(const std::string& path) const;
+  // The column specification of the .dbf named like the path; "" when it
+  // cannot be read.
+  std::string dbf_column_spec(const std::string& path) const;
+
+  // ---- georeferencing (control_transforms.cpp, mapctl/georef_transform.h) ----
+  // The named control-point transforms the control owns, for the layer
+  // command "transform"; find_transform is an exact look-up (null when
+  // absent).
+  georef_transform* find_transform(std::string_view name) const;
+  std::map<std::string, std::unique_ptr<georef_transform>, std::less<>> transforms;
+
   const style_table& styles() const { return styles_; }
   const filter_table& filters() const { return filters_; }
   const theme_table& themes() const { return themes_; }
