@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/clip/clip_polygon.h"
+#include "platform/geometry/geometry_types.h"
 
 namespace velmo_bench {
 

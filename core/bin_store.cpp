@@ -1,5 +1,7 @@
 #include "core/bin_store.h"
 
+#include "core/coding.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include "core/date_text.h"
 #include "core/hashes.h"
+#include "core/value_types.h"
 #include "platform/base/codepage.h"
 
 namespace velmo {
@@ -260,7 +263,7 @@ const char16_t* bin_store::get_wstring() {
   const uint8_t* p = take_counted(4, 2, &n);
   if (p == nullptr) return nullptr;
   char16_t* out = scratch_wide(n);
-  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(decode_fixed16(p + 2 * i));
   out[n] = u'\0';
   return out;
 }
@@ -289,50 +292,50 @@ bool bin_store::write_file(const std::string& path, const uint8_t* p, uint32_t n
 
 void bin_store::skip_value(int32_t type_code, uint8_t field_flags) {
   switch (type_code) {
-    case 0:
+    case vt_byte:
       if (get_present()) skip_fixed(1);
       break;
-    case 1:
+    case vt_short:
       if (get_present()) skip_fixed(2);
       break;
-    case 2:
+    case vt_int:
       if (get_present()) skip_fixed(4);
       break;
-    case 3:
+    case vt_text:
       if (get_present()) skip_counted(2, 1);
       break;
-    case 5:
+    case vt_double:
       if ((field_flags & 8) != 0 || get_present()) skip_fixed(8);
       break;
-    case 6:
+    case vt_long_text:
       if (get_present()) skip_counted(4, 1);
       break;
-    case 7:
-    case 10:
+    case vt_text_list:
+    case vt_wide_text_list:
       if (get_present()) {
         int16_t count = int16_t(get_short());
         for (int16_t i = 0; i < count; ++i) {
           if (!get_present()) continue;
-          if (type_code == 7)
+          if (type_code == vt_text_list)
             skip_counted(2, 1);
           else
             skip_counted(4, 2);
         }
       }
       break;
-    case 8:
+    case vt_date:
       if (get_present()) {
         skip_fixed(2);
         for (int i = 0; i < 5; ++i) skip_fixed(1);
       }
       break;
-    case 9:
+    case vt_wide_text:
       if (get_present()) skip_counted(4, 2);
       break;
-    case 13:
+    case vt_box:
       for (int i = 0; i < 4; ++i) skip_fixed(8);
       break;
-    case 15:
+    case vt_block:
       if (get_present()) skip_counted(4, 1);
       break;
     default:  // 4, 11, 12, 14 and codes above 15 hold nothing

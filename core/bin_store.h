@@ -23,12 +23,13 @@
 //   request header   "tol", 4 pseudo-random bytes, u32 ELF hash of those 4
 //                    (never markers)
 //
-// Row value type codes walked by skip_value (presence byte only in marker
-// mode): 0 byte, 1 short, 2 int, 3 text, 5 double (no presence byte when the
-// field flags have bit 8), 6 long text, 7 list of texts (s16 count, then per
-// item a presence byte and a text), 8 date, 9 wide text, 10 list of wide
-// texts, 13 box (no presence byte; each double only when all its 8 bytes
-// remain), 15 block; 4, 11, 12, 14 and codes above 15 hold nothing.
+// Row value type codes (value_type, core/value_types.h) walked by skip_value
+// (presence byte only in marker mode): 0 byte, 1 short, 2 int, 3 text,
+// 5 double (no presence byte when the field flags have bit 8), 6 long text,
+// 7 list of texts (s16 count, then per item a presence byte and a text),
+// 8 date, 9 wide text, 10 list of wide texts, 13 box (no presence byte; each
+// double only when all its 8 bytes remain), 15 block; 4, 11, 12, 14 and
+// codes above 15 hold nothing.
 //
 // The raster proxy stream (type byte + big-endian payload) is written and
 // read by the put_rmi_* / get_rmi_* members; its format is documented in

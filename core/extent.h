@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/clip/clip_polygon.h"
+#include "platform/geometry/geometry_types.h"
 
 namespace velmo {
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/coding.h"
+
 namespace velmo {
 namespace {
 
@@ -13,12 +15,12 @@ struct le_writer {
   uint8_t* at;
   void u8(uint8_t v) { *at++ = v; }
   void u32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) *at++ = static_cast<uint8_t>(v >> (8 * i));
+    encode_fixed32(at, v);
+    at += 4;
   }
   void f64(double d) {
-    uint64_t v;
-    std::memcpy(&v, &d, 8);
-    for (int i = 0; i < 8; ++i) *at++ = static_cast<uint8_t>(v >> (8 * i));
+    encode_double(at, d);
+    at += 8;
   }
   void point(const geo_point& p) {
     f64(p.x);
@@ -40,15 +42,13 @@ struct le_reader {
   }
   uint8_t u8() { return *at++; }
   uint32_t u32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(*at++) << (8 * i);
+    uint32_t v = decode_fixed32(at);
+    at += 4;
     return v;
   }
   double f64() {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= uint64_t(*at++) << (8 * i);
-    double d;
-    std::memcpy(&d, &v, 8);
+    double d = decode_double(at);
+    at += 8;
     return d;
   }
   // n points, after checking that 16n bytes are there.

@@ -1,6 +1,7 @@
 // Geometry values: the kinds, the point, vertex-list and polygon forms (the
-// clipping kit's own, so polygons pass to it and back unchanged), and the
-// small operations that build, copy and release them.
+// system's own, platform/geometry/geometry_types.h, which the clipping kit
+// takes too, so polygons pass to it and back unchanged), and the small
+// operations that build, copy and release them.
 //
 // A record's geometry is a geometry_value whose alternative follows the
 // kind: point -> geo_point, multipoint and line -> vertex_list, polygon ->
@@ -18,7 +19,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "platform/clip/clip_polygon.h"
+#include "platform/geometry/geometry_types.h"
 
 namespace velmo {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/coding.h"
+
 namespace velmo {
 
 void ComputeCrc32::build_table() {
@@ -14,14 +16,14 @@ void ComputeCrc32::build_table() {
   }
 }
 
-int ComputeCrc32::compute(const uint8_t* data, size_t length, uint32_t& out) {
+crc_result ComputeCrc32::compute(const uint8_t* data, size_t length, uint32_t& out) {
   // The original demanded a built table; building it here removes a crash
   // without changing any result.
   if (!table_) build_table();
   uint32_t crc = 0xFFFFFFFFu;
   for (size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ table_[(crc ^ data[i]) & 0xFF];
   out = crc;
-  return 0;
+  return crc_ok;
 }
 
 uint32_t elf_hash(const uint8_t* data, int32_t length) {
@@ -62,8 +64,7 @@ uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 void md5_block(uint32_t state[4], const uint8_t block[64]) {
   uint32_t m[16];
   for (int i = 0; i < 16; ++i)
-    m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 |
-           uint32_t(block[i * 4 + 2]) << 16 | uint32_t(block[i * 4 + 3]) << 24;
+    m[i] = decode_fixed32(block + i * 4);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   for (int i = 0; i < 64; ++i) {
     uint32_t f;

@@ -20,6 +20,9 @@
 
 namespace velmo {
 
+// Results of ComputeCrc32::compute.
+enum crc_result : int { crc_ok = 0 };
+
 class ComputeCrc32 {
  public:
   ComputeCrc32() = default;
@@ -28,9 +31,9 @@ class ComputeCrc32 {
   // (Re)builds the 256-entry table.
   void build_table();
   bool has_table() const { return table_ != nullptr; }
-  // Stores the CRC of the bytes into out and returns 0. Builds the table
+  // Stores the CRC of the bytes into out; always crc_ok. Builds the table
   // first when it was not built.
-  int compute(const uint8_t* data, size_t length, uint32_t& out);
+  crc_result compute(const uint8_t* data, size_t length, uint32_t& out);
 
  private:
   std::unique_ptr<uint32_t[]> table_;

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 #include "core/text_utils.h"
 #include "platform/base/numtext.h"
 
@@ -15,27 +16,6 @@ namespace velmo {
 namespace {
 
 constexpr uint32_t kMaxImageText = 0xFFFF;
-
-int32_t load_i32(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-uint32_t load_u32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-double load_f64(const uint8_t* p) {
-  double v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-void store_i32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
-void store_f64(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
 
 // Truncation toward zero; values outside the 32-bit range saturate and NaN
 // gives 0, so a wild double can never make an undefined conversion.
@@ -99,43 +79,43 @@ uint32_t record::new_holder() {
 }
 
 void record::free_holder(int32_t col) {
-  uint32_t idx = load_u32(slot(col));
+  uint32_t idx = decode_fixed32(slot(col));
   if (idx < holders_.size()) holders_[idx].reset();
 }
 
 std::u16string& record::owned_wide(int32_t col) {
   if (presence(col) != 0) {
-    uint32_t idx = load_u32(slot(col));
+    uint32_t idx = decode_fixed32(slot(col));
     if (idx < holders_.size() && holders_[idx]) return holders_[idx]->wide;
   }
   uint32_t idx = new_holder();
-  std::memcpy(slot(col), &idx, 4);
+  encode_fixed32(slot(col), idx);
   return holders_[idx]->wide;
 }
 
 std::vector<uint8_t>& record::owned_block(int32_t col) {
   if (presence(col) != 0) {
-    uint32_t idx = load_u32(slot(col));
+    uint32_t idx = decode_fixed32(slot(col));
     if (idx < holders_.size() && holders_[idx]) return holders_[idx]->block;
   }
   uint32_t idx = new_holder();
-  std::memcpy(slot(col), &idx, 4);
+  encode_fixed32(slot(col), idx);
   return holders_[idx]->block;
 }
 
 const record::holder* record::holder_of(int32_t col) const {
-  uint32_t idx = load_u32(slot(col));
+  uint32_t idx = decode_fixed32(slot(col));
   return idx < holders_.size() ? holders_[idx].get() : nullptr;
 }
 
 const std::string* record::pool_text(int32_t col) const {
-  uint32_t idx = load_u32(slot(col));
+  uint32_t idx = decode_fixed32(slot(col));
   return idx < pool_->size() ? &(*pool_)[idx] : nullptr;
 }
 
 void record::store_pool_text(int32_t col, std::string_view text) {
   if (presence(col) != 0) {
-    uint32_t idx = load_u32(slot(col));
+    uint32_t idx = decode_fixed32(slot(col));
     if (idx < pool_->size()) {
       std::string& held = (*pool_)[idx];
       // Re-reading a table mostly rewrites a text with one of the same
@@ -150,7 +130,7 @@ void record::store_pool_text(int32_t col, std::string_view text) {
     }
   }
   pool_->emplace_back(text);
-  store_i32(slot(col), int32_t(pool_->size() - 1));
+  encode_fixed32(slot(col), uint32_t(pool_->size() - 1));
 }
 
 // ---- getters ----
@@ -160,9 +140,9 @@ int32_t record::get_long_at(int32_t col) const {
   if (t == col_virtual || presence(col) == 0) return 0;
   switch (t) {
     case col_long:
-      return load_i32(slot(col));
+      return int32_t(decode_fixed32(slot(col)));
     case col_double:
-      return truncate_to_i32(load_f64(slot(col)));
+      return truncate_to_i32(decode_double(slot(col)));
     case col_string: {
       const std::string* s = pool_text(col);
       return s ? string_to_int(*s) : 0;
@@ -181,9 +161,9 @@ double record::get_double_at(int32_t col) const {
   if (t == col_virtual || presence(col) == 0) return 0.0;
   switch (t) {
     case col_long:
-      return load_i32(slot(col));
+      return int32_t(decode_fixed32(slot(col)));
     case col_double:
-      return load_f64(slot(col));
+      return decode_double(slot(col));
     case col_string: {
       const std::string* s = pool_text(col);
       return s ? text_to_double(*s) : 0.0;
@@ -202,9 +182,9 @@ std::string record::get_text_at(int32_t col) const {
   if (t == col_virtual || presence(col) == 0) return std::string();
   switch (t) {
     case col_long:
-      return int_to_string(load_i32(slot(col)));
+      return int_to_string(int32_t(decode_fixed32(slot(col))));
     case col_double:
-      return platform::format_double(load_f64(slot(col)));
+      return platform::format_double(decode_double(slot(col)));
     case col_string: {
       const std::string* s = pool_text(col);
       return s ? *s : std::string();
@@ -223,9 +203,9 @@ std::u16string record::get_wtext_at(int32_t col) const {
   if (t == col_virtual || presence(col) == 0) return std::u16string();
   switch (t) {
     case col_long:
-      return int_to_wstring(load_i32(slot(col)));
+      return int_to_wstring(int32_t(decode_fixed32(slot(col))));
     case col_double:
-      return double_to_wtext(load_f64(slot(col)));
+      return double_to_wtext(decode_double(slot(col)));
     case col_string: {
       const std::string* s = pool_text(col);
       return s ? to_wide(*s) : std::u16string();
@@ -233,7 +213,7 @@ std::u16string record::get_wtext_at(int32_t col) const {
     case col_char:
       return int_to_wstring(int8_t(*slot(col)));
     case col_wstring: {
-      uint32_t idx = load_u32(slot(col));
+      uint32_t idx = decode_fixed32(slot(col));
       return idx < holders_.size() && holders_[idx] ? holders_[idx]->wide : std::u16string();
     }
     default:
@@ -243,7 +223,7 @@ std::u16string record::get_wtext_at(int32_t col) const {
 
 std::span<const uint8_t> record::get_bin_at(int32_t col) const {
   if (type_of(col) != col_binary || presence(col) == 0) return {};
-  uint32_t idx = load_u32(slot(col));
+  uint32_t idx = decode_fixed32(slot(col));
   if (idx >= holders_.size() || !holders_[idx]) return {};
   return holders_[idx]->block;
 }
@@ -259,10 +239,10 @@ void record::put_bin_at(int32_t col, bin_store& store) const {
 void record::set_long_at(int32_t col, int32_t v) {
   switch (type_of(col)) {
     case col_long:
-      store_i32(slot(col), v);
+      encode_fixed32(slot(col), uint32_t(v));
       break;
     case col_double:
-      store_f64(slot(col), double(v));
+      encode_double(slot(col), double(v));
       break;
     case col_string:
       store_pool_text(col, int_to_string(v));
@@ -283,10 +263,10 @@ void record::set_long_at(int32_t col, int32_t v) {
 void record::set_double_at(int32_t col, double v) {
   switch (type_of(col)) {
     case col_long:
-      store_i32(slot(col), truncate_to_i32(v));
+      encode_fixed32(slot(col), uint32_t(truncate_to_i32(v)));
       break;
     case col_double:
-      store_f64(slot(col), v);
+      encode_double(slot(col), v);
       break;
     case col_string:
       store_pool_text(col, platform::format_double(v));
@@ -318,10 +298,10 @@ void record::set_text_at(int32_t col, std::string_view text) {
   }
   switch (t) {
     case col_long:
-      store_i32(slot(col), string_to_int(text));
+      encode_fixed32(slot(col), uint32_t(string_to_int(text)));
       break;
     case col_double:
-      store_f64(slot(col), text_to_double(text));
+      encode_double(slot(col), text_to_double(text));
       break;
     case col_string:
       store_pool_text(col, text);
@@ -485,13 +465,12 @@ void record::encode_payload(bin_store& out) const {
       }
       case col_string: {
         // The slot already in hand holds the pool index.
-        const uint32_t idx = load_u32(v);
+        const uint32_t idx = decode_fixed32(v);
         const std::string* s = idx < pool_->size() ? &(*pool_)[idx] : nullptr;
         uint32_t len = uint32_t(std::min<size_t>(s ? s->size() : 0, kMaxImageText));
         uint8_t* p = out.reserve(3 + len);
         p[0] = 1;
-        p[1] = uint8_t(len & 0xFF);
-        p[2] = uint8_t(len >> 8);
+        encode_fixed16(p + 1, uint16_t(len));
         if (len != 0) std::memcpy(p + 3, s->data(), len);
         break;
       }
@@ -502,11 +481,11 @@ void record::encode_payload(bin_store& out) const {
         uint32_t count = uint32_t(w.size());
         uint8_t* p = out.reserve(5 + 2 * count);
         p[0] = 1;
-        std::memcpy(p + 1, &count, 4);
+        encode_fixed32(p + 1, count);
         p += 5;
         for (char16_t u : w) {
-          *p++ = uint8_t(u & 0xFF);
-          *p++ = uint8_t(u >> 8);
+          encode_fixed16(p, u);
+          p += 2;
         }
         break;
       }
@@ -515,7 +494,7 @@ void record::encode_payload(bin_store& out) const {
         uint32_t len = h ? uint32_t(h->block.size()) : 0;
         uint8_t* p = out.reserve(5 + len);
         p[0] = 1;
-        std::memcpy(p + 1, &len, 4);
+        encode_fixed32(p + 1, len);
         if (len != 0) std::memcpy(p + 5, h->block.data(), len);
         break;
       }
@@ -552,7 +531,7 @@ void record::read_payload(const uint8_t* payload, uint32_t length) {
       case col_long: {
         int32_t v = 0;  // 0 when cut, as the long setter stores it
         if (fits(4)) {
-          v = load_i32(payload + at);
+          v = int32_t(decode_fixed32(payload + at));
           at += 4;
         }
         store_own(cs, v);
@@ -567,7 +546,7 @@ void record::read_payload(const uint8_t* payload, uint32_t length) {
       case col_double: {
         double v = 0.0;
         if (fits(8)) {
-          v = load_f64(payload + at);
+          v = decode_double(payload + at);
           at += 8;
         }
         store_own(cs, v);
@@ -576,7 +555,7 @@ void record::read_payload(const uint8_t* payload, uint32_t length) {
       case col_string: {
         uint32_t n = 0;
         if (fits(2)) {
-          n = uint32_t(payload[at]) | uint32_t(payload[at + 1]) << 8;
+          n = decode_fixed16(payload + at);
           at += 2;
         }
         if (n != 0 && fits(n)) {
@@ -592,7 +571,7 @@ void record::read_payload(const uint8_t* payload, uint32_t length) {
       case col_wstring: {
         uint32_t n = 0;
         if (fits(4)) {
-          n = load_u32(payload + at);
+          n = decode_fixed32(payload + at);
           at += 4;
         }
         if (!fits(2 * uint64_t(n))) {
@@ -602,7 +581,7 @@ void record::read_payload(const uint8_t* payload, uint32_t length) {
         }
         std::u16string w(n, u'\0');
         for (uint32_t i = 0; i < n; ++i)
-          w[i] = char16_t(payload[at + 2 * i] | (payload[at + 2 * i + 1] << 8));
+          w[i] = char16_t(decode_fixed16(payload + at + 2 * i));
         at += 2 * n;
         set_wtext_at(c, w);
         break;
@@ -610,7 +589,7 @@ void record::read_payload(const uint8_t* payload, uint32_t length) {
       case col_binary: {
         uint32_t n = 0;
         if (fits(4)) {
-          n = load_u32(payload + at);
+          n = decode_fixed32(payload + at);
           at += 4;
         }
         if (fits(n)) {
@@ -630,7 +609,7 @@ void record::read_payload(const uint8_t* payload, uint32_t length) {
 bool record::read_binary(bin_store& in) {
   uint32_t n = 0;
   const uint8_t* len = in.get_bytes(4);
-  if (len != nullptr) n = load_u32(len);
+  if (len != nullptr) n = decode_fixed32(len);
   uint32_t available = std::min(n, in.remaining());
   const uint8_t* payload = in.get_bytes(available);
   read_payload(payload, available);
@@ -640,7 +619,7 @@ bool record::read_binary(bin_store& in) {
 bool record::read_binary(std::istream& in) {
   uint8_t len[4];
   in.read(reinterpret_cast<char*>(len), 4);
-  uint32_t n = in.gcount() == 4 ? load_u32(len) : 0;
+  uint32_t n = in.gcount() == 4 ? decode_fixed32(len) : 0;
   bool whole = in.gcount() == 4;
   // Grow with what actually arrives, never by the announced length alone.
   std::vector<uint8_t> payload;

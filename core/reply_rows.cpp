@@ -27,16 +27,16 @@
 #include <map>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 #include "core/geometry_blob.h"
 #include "core/recordset.h"
 #include "core/text_utils.h"
 #include "core/typed_value.h"
+#include "core/value_types.h"
 
 namespace velmo {
 
 namespace {
-
-constexpr int32_t code_geometry = 6;
 
 // source column -> record column, from a mapping text.
 std::map<int32_t, int32_t> parse_mapping(std::string_view text) {
@@ -53,7 +53,7 @@ std::map<int32_t, int32_t> parse_mapping(std::string_view text) {
 
 std::u16string read_utf16le(const uint8_t* p, uint32_t n) {
   std::u16string out(n, u'\0');
-  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+  for (uint32_t i = 0; i < n; ++i) out[i] = char16_t(decode_fixed16(p + 2 * i));
   return out;
 }
 
@@ -65,46 +65,46 @@ void read_value(bin_store& in, int32_t code, uint8_t flags, record* r, int32_t c
     return;
   }
   switch (code) {
-    case 0:
+    case vt_byte:
       r->set_long_at(col, in.get_byte());
       break;
-    case 1:
+    case vt_short:
       r->set_long_at(col, int16_t(in.get_short()));
       break;
-    case 2:
+    case vt_int:
       r->set_long_at(col, in.get_int());
       break;
-    case 3: {
+    case vt_text: {
       uint16_t n = in.get_short();
       if (const uint8_t* p = in.get_bytes(n))
         r->set_text_at(col, std::string_view(reinterpret_cast<const char*>(p), n));
       break;
     }
-    case 5:
+    case vt_double:
       r->set_double_at(col, in.get_double());
       break;
-    case 6: {
+    case vt_long_text: {
       const uint8_t* p = nullptr;
       uint32_t n = 0;
       in.get_blob(&p, &n);
       break;
     }
-    case 8:
+    case vt_date:
       r->set_text_at(col, in.get_date());
       break;
-    case 9: {
+    case vt_wide_text: {
       uint32_t n = uint32_t(in.get_int());
       if (uint64_t(n) * 2 <= in.remaining()) {
         if (const uint8_t* p = in.get_bytes(n * 2)) r->set_wtext_at(col, read_utf16le(p, n));
       }
       break;
     }
-    case 7:
-    case 10:
-    case 13:
+    case vt_text_list:
+    case vt_wide_text_list:
+    case vt_box:
       in.skip_value(code, flags);
       break;
-    case 15: {
+    case vt_block: {
       const uint8_t* p = nullptr;
       uint32_t n = 0;
       in.get_blob(&p, &n);
@@ -138,7 +138,7 @@ bool recordset::read_bin_store(bin_store& in, std::string_view mapping,
   // Rows of a reply without columns take no bytes: their count is all the
   // peer says, so it makes no records (else four billion empty ones).
   if (ncols == 0) return true;
-  const bool geometry_column = ncols > 0 && columns[0].type == code_geometry;
+  const bool geometry_column = ncols > 0 && columns[0].type == vt_long_text;
   const int32_t first_value = geometry_column ? 1 : 0;
 
   // Target record column of each source column (-1: not stored).

@@ -15,16 +15,25 @@
 // A request is text(service), text(method), int(argument count) and that
 // many values; a reply is exactly one value, whose type byte the caller reads
 // with get_byte.
+#include <array>
 #include <bit>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 
 namespace velmo {
 namespace {
 
-// The host is little-endian (see bin_store.h): big-endian is a byte swap.
-uint32_t to_big_endian(uint32_t v) { return __builtin_bswap32(v); }
-uint64_t to_big_endian(uint64_t v) { return __builtin_bswap64(v); }
+std::array<uint8_t, 4> be4(uint32_t v) {
+  std::array<uint8_t, 4> b;
+  encode_fixed32_be(b.data(), v);
+  return b;
+}
+std::array<uint8_t, 8> be8(uint64_t v) {
+  std::array<uint8_t, 8> b;
+  encode_fixed64_be(b.data(), v);
+  return b;
+}
 
 }  // namespace
 
@@ -36,8 +45,7 @@ void bin_store::put_be(uint8_t type, const void* v, uint32_t n) {
 
 void bin_store::put_rmi_string(std::string_view text) {
   uint32_t n = uint32_t(text.size());
-  uint32_t be = to_big_endian(n);
-  put_be(0, &be, 4);
+  put_be(0, be4(n).data(), 4);
   uint8_t* out = reserve(n);
   if (n != 0) std::memcpy(out, text.data(), n);
 }
@@ -50,36 +58,31 @@ void bin_store::put_rmi_call(std::string_view service, std::string_view method,
 }
 
 void bin_store::put_rmi_int(int32_t v) {
-  uint32_t be = to_big_endian(uint32_t(v));
-  put_be(3, &be, 4);
+  put_be(3, be4(uint32_t(v)).data(), 4);
 }
 
 void bin_store::put_rmi_float(float v) {
-  uint32_t be = to_big_endian(std::bit_cast<uint32_t>(v));
-  put_be(4, &be, 4);
+  put_be(4, be4(std::bit_cast<uint32_t>(v)).data(), 4);
 }
 
 void bin_store::put_rmi_long(int64_t v) {
-  uint64_t be = to_big_endian(uint64_t(v));
-  put_be(5, &be, 8);
+  put_be(5, be8(uint64_t(v)).data(), 8);
 }
 
 void bin_store::put_rmi_double(double v) {
-  uint64_t be = to_big_endian(std::bit_cast<uint64_t>(v));
-  put_be(6, &be, 8);
+  put_be(6, be8(std::bit_cast<uint64_t>(v)).data(), 8);
 }
 
 void bin_store::put_rmi_bytes(const void* p, uint32_t n) {
-  uint32_t be = to_big_endian(n);
-  put_be(51, &be, 4);
+  put_be(51, be4(n).data(), 4);
   uint8_t* out = reserve(n);
   if (n != 0) std::memcpy(out, p, n);
 }
 
 uint32_t bin_store::get_be_length() {
-  uint32_t v = 0;
-  if (!get_fixed(&v, 4)) return 0;
-  return to_big_endian(v);
+  uint8_t be[4];
+  if (!get_fixed(be, 4)) return 0;
+  return decode_fixed32_be(be);
 }
 
 std::string bin_store::get_rmi_string() {

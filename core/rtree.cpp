@@ -105,6 +105,170 @@ inline void store4i(int32_t* p, v4i v) { std::memcpy(p, &v, sizeof v); }
 inline v4 vmin(v4 a, v4 b) { return b < a ? b : a; }
 inline v4 vmax(v4 a, v4 b) { return a < b ? b : a; }
 
+// The quadratic split of a full node's branches plus one extra.
+//
+// The boxes are held as parallel arrays padded to a multiple of four so
+// that the volume sums run over all of them at once; the padding lanes
+// repeat the extra branch and are never chosen. Each group's growth for
+// every branch is kept and recomputed only when that group's cover
+// changes: the values, and so the choices, are those of computing them
+// afresh each round.
+class quadratic_split {
+ public:
+  static constexpr int total = RTree::max_branches + 1;
+  static constexpr int limit = total - RTree::min_branches;
+  static constexpr int lanes = (total + 3) / 4 * 4;
+
+  quadratic_split(const Node* n, const Branch& extra, float u) : u_(u) {
+    for (int i = 0; i < RTree::max_branches; ++i) {
+      mnx_[i] = n->minx[i];
+      mny_[i] = n->miny[i];
+      mxx_[i] = n->maxx[i];
+      mxy_[i] = n->maxy[i];
+      refs_[i] = n->ref[i];
+    }
+    for (int i = RTree::max_branches; i < lanes; ++i) {
+      mnx_[i] = extra.r.min[0];
+      mny_[i] = extra.r.min[1];
+      mxx_[i] = extra.r.max[0];
+      mxy_[i] = extra.r.max[1];
+    }
+    refs_[RTree::max_branches] = extra.ref;
+    for (int i = 0; i < lanes; ++i) {
+      float hw = (mxx_[i] - mnx_[i]) * 0.5f;
+      float hh = (mxy_[i] - mny_[i]) * 0.5f;
+      vols_[i] = u_ * (hw * hw) + u_ * (hh * hh);
+    }
+    std::fill(group_, group_ + total, -1);
+    std::fill(assigned_, assigned_ + lanes, 0);
+    std::fill(assigned_ + total, assigned_ + lanes, -1);
+  }
+
+  // Seeds: the pair wasting the most volume, pairs in index order; each
+  // starts its group.
+  void pick_seeds() {
+    Rect all = rect(0);
+    for (int i = 0; i < total; ++i) all = combine(all, rect(i));
+    const float all_vol = volume(all);
+    int seed0 = 0, seed1 = 1;
+    float worst = -all_vol - 1;
+    for (int a = 0; a < total - 1; ++a) {
+      float waste[lanes];
+      grown(rect(a), vols_[a], waste, true);
+      for (int b = a + 1; b < total; ++b) {
+        const float w = waste[b] - vols_[b];
+        const bool take = w > worst;
+        worst = take ? w : worst;
+        seed0 = take ? a : seed0;
+        seed1 = take ? b : seed1;
+      }
+    }
+    classify(seed0, 0);
+    classify(seed1, 1);
+    grown(gcover_[0], gvol_[0], growth_[0], false);
+    grown(gcover_[1], gvol_[1], growth_[1], false);
+  }
+
+  // Assigns the branch whose growth differs most between the groups to the
+  // group it grows less (ties to the smaller group). False when every
+  // branch is assigned, a group is full, or only NaN growths remain.
+  bool pick_next() {
+    if (count_[0] + count_[1] >= total || count_[0] >= limit || count_[1] >= limit) return false;
+    // The growth differences and preferred groups of all lanes first;
+    // assigned branches get -infinity, which never wins either test.
+    float diffs[lanes];
+    int32_t prefer[lanes];
+    for (int i = 0; i < lanes; i += 4) {
+      const v4 d = load4(growth_[1] + i) - load4(growth_[0] + i);
+      const v4i neg = d < splat(0.0f);
+      const v4i taken = load4i(assigned_ + i);
+      v4 v = neg ? -d : d;
+      v = taken ? splat(-std::numeric_limits<float>::infinity()) : v;
+      store4(diffs + i, v);
+      store4i(prefer + i, neg & 1);
+    }
+    float biggest = -1;
+    int chosen = -1, better = 0;
+    for (int i = 0; i < total; ++i) {
+      const float diff = diffs[i];
+      const int g = prefer[i];
+      if (diff > biggest || (diff == biggest && count_[g] < count_[better])) {
+        biggest = diff;
+        chosen = i;
+        better = g;
+      }
+    }
+    if (chosen < 0) return false;  // only NaN growths remain; assign_rest takes them
+    classify(chosen, better);
+    grown(gcover_[better], gvol_[better], growth_[better], false);
+    return true;
+  }
+
+  // What is left goes to group 0 unless it is full.
+  void assign_rest() {
+    if (count_[0] + count_[1] >= total) return;
+    int g = count_[0] >= limit ? 1 : 0;
+    for (int i = 0; i < total; ++i)
+      if (group_[i] < 0) classify(i, g);
+  }
+
+  // Group 0 into n, group 1 into sibling, in branch order.
+  void distribute(Node* n, Node* sibling) const {
+    n->count = 0;
+    sibling->count = 0;
+    for (int i = 0; i < total; ++i) {
+      Node* dst = group_[i] == 0 ? n : sibling;
+      put(dst, dst->count++, Branch{rect(i), refs_[i]});
+    }
+  }
+
+ private:
+  Rect rect(int i) const { return Rect{{mnx_[i], mny_[i]}, {mxx_[i], mxy_[i]}}; }
+
+  float volume(const Rect& r) const {
+    float hw = (r.max[0] - r.min[0]) * 0.5f;
+    float hh = (r.max[1] - r.min[1]) * 0.5f;
+    return u_ * (hw * hw) + u_ * (hh * hh);
+  }
+
+  // Volume of the cover of box i and c, minus sub, for every lane, four
+  // lanes at a time. The operands of min and max keep the order of
+  // combine(c, box i) or combine(box i, c) (as std::min and std::max
+  // would), which matters for NaN.
+  void grown(const Rect& c, float sub, float* out, bool c_first) const {
+    const v4 cx1 = splat(c.min[0]), cy1 = splat(c.min[1]), cx2 = splat(c.max[0]), cy2 = splat(c.max[1]);
+    const v4 half = splat(0.5f), vu = splat(u_), vsub = splat(sub);
+    for (int i = 0; i < lanes; i += 4) {
+      const v4 bx1 = load4(mnx_ + i), by1 = load4(mny_ + i), bx2 = load4(mxx_ + i), by2 = load4(mxy_ + i);
+      v4 x2 = c_first ? vmax(cx2, bx2) : vmax(bx2, cx2);
+      v4 x1 = c_first ? vmin(cx1, bx1) : vmin(bx1, cx1);
+      v4 y2 = c_first ? vmax(cy2, by2) : vmax(by2, cy2);
+      v4 y1 = c_first ? vmin(cy1, by1) : vmin(by1, cy1);
+      v4 cw = (x2 - x1) * half;
+      v4 ch = (y2 - y1) * half;
+      store4(out + i, vu * (cw * cw) + vu * (ch * ch) - vsub);
+    }
+  }
+
+  void classify(int i, int g) {
+    group_[i] = g;
+    assigned_[i] = -1;
+    gcover_[g] = count_[g] == 0 ? rect(i) : combine(rect(i), gcover_[g]);
+    gvol_[g] = volume(gcover_[g]);
+    ++count_[g];
+  }
+
+  const float u_;
+  float mnx_[lanes], mny_[lanes], mxx_[lanes], mxy_[lanes], vols_[lanes];
+  Node::Ref refs_[total];
+  int group_[total];
+  int32_t assigned_[lanes];  // -1 once assigned (padding lanes count as assigned)
+  int count_[2] = {0, 0};
+  Rect gcover_[2];
+  float gvol_[2] = {0, 0};
+  float growth_[2][lanes];
+};
+
 }  // namespace
 
 // The algorithms, with access to the tree's node pool.
@@ -150,141 +314,15 @@ struct RTreeOps {
   }
 
   // Quadratic split of n's branches plus extra into n (group 0) and
-  // sibling (group 1).
-  //
-  // The boxes are held as parallel arrays padded to a multiple of four so
-  // that the volume sums run over all of them at once; the padding lanes
-  // repeat the extra branch and are never chosen. Each group's growth for
-  // every branch is kept and recomputed only when that group's cover
-  // changes: the values, and so the choices, are those of computing them
-  // afresh each round.
+  // sibling (group 1): seeds, then the next branch one at a time, then the
+  // rest to the group that needs them.
   void split(Node* n, const Branch& extra, Node* sibling) {
-    constexpr int total = RTree::max_branches + 1;
-    constexpr int limit = total - RTree::min_branches;
-    constexpr int lanes = (total + 3) / 4 * 4;
-    const float u = t.unit_sphere_volume_;
-    float mnx[lanes], mny[lanes], mxx[lanes], mxy[lanes], vols[lanes];
-    Node::Ref refs[total];
-    for (int i = 0; i < RTree::max_branches; ++i) {
-      mnx[i] = n->minx[i];
-      mny[i] = n->miny[i];
-      mxx[i] = n->maxx[i];
-      mxy[i] = n->maxy[i];
-      refs[i] = n->ref[i];
+    quadratic_split s(n, extra, t.unit_sphere_volume_);
+    s.pick_seeds();
+    while (s.pick_next()) {
     }
-    for (int i = RTree::max_branches; i < lanes; ++i) {
-      mnx[i] = extra.r.min[0];
-      mny[i] = extra.r.min[1];
-      mxx[i] = extra.r.max[0];
-      mxy[i] = extra.r.max[1];
-    }
-    refs[RTree::max_branches] = extra.ref;
-    for (int i = 0; i < lanes; ++i) {
-      float hw = (mxx[i] - mnx[i]) * 0.5f;
-      float hh = (mxy[i] - mny[i]) * 0.5f;
-      vols[i] = u * (hw * hw) + u * (hh * hh);
-    }
-    auto rect = [&](int i) { return Rect{{mnx[i], mny[i]}, {mxx[i], mxy[i]}}; };
-    Rect all = rect(0);
-    for (int i = 0; i < total; ++i) all = combine(all, rect(i));
-    float all_vol = volume(all);
-
-    // Volume of the cover of box i and c, minus sub, for every lane, four
-    // lanes at a time. The operands of min and max keep the order of
-    // combine(c, box i) or combine(box i, c) (as std::min and std::max
-    // would), which matters for NaN.
-    auto grown = [&](const Rect& c, float sub, float* out, bool c_first) {
-      const v4 cx1 = splat(c.min[0]), cy1 = splat(c.min[1]), cx2 = splat(c.max[0]), cy2 = splat(c.max[1]);
-      const v4 half = splat(0.5f), vu = splat(u), vsub = splat(sub);
-      for (int i = 0; i < lanes; i += 4) {
-        const v4 bx1 = load4(mnx + i), by1 = load4(mny + i), bx2 = load4(mxx + i), by2 = load4(mxy + i);
-        v4 x2 = c_first ? vmax(cx2, bx2) : vmax(bx2, cx2);
-        v4 x1 = c_first ? vmin(cx1, bx1) : vmin(bx1, cx1);
-        v4 y2 = c_first ? vmax(cy2, by2) : vmax(by2, cy2);
-        v4 y1 = c_first ? vmin(cy1, by1) : vmin(by1, cy1);
-        v4 cw = (x2 - x1) * half;
-        v4 ch = (y2 - y1) * half;
-        store4(out + i, vu * (cw * cw) + vu * (ch * ch) - vsub);
-      }
-    };
-
-    // Seeds: the pair wasting the most volume, pairs in index order.
-    int seed0 = 0, seed1 = 1;
-    float worst = -all_vol - 1;
-    for (int a = 0; a < total - 1; ++a) {
-      float waste[lanes];
-      grown(rect(a), vols[a], waste, true);
-      for (int b = a + 1; b < total; ++b) {
-        const float w = waste[b] - vols[b];
-        const bool take = w > worst;
-        worst = take ? w : worst;
-        seed0 = take ? a : seed0;
-        seed1 = take ? b : seed1;
-      }
-    }
-
-    int group[total];
-    std::fill(group, group + total, -1);
-    int32_t assigned[lanes];  // -1 once assigned (padding lanes count as assigned)
-    std::fill(assigned, assigned + lanes, 0);
-    std::fill(assigned + total, assigned + lanes, -1);
-    int count[2] = {0, 0};
-    Rect gcover[2];
-    float gvol[2] = {0, 0};
-    float growth[2][lanes];
-    auto classify = [&](int i, int g) {
-      group[i] = g;
-      assigned[i] = -1;
-      gcover[g] = count[g] == 0 ? rect(i) : combine(rect(i), gcover[g]);
-      gvol[g] = volume(gcover[g]);
-      ++count[g];
-    };
-    classify(seed0, 0);
-    classify(seed1, 1);
-    grown(gcover[0], gvol[0], growth[0], false);
-    grown(gcover[1], gvol[1], growth[1], false);
-
-    while (count[0] + count[1] < total && count[0] < limit && count[1] < limit) {
-      // The growth differences and preferred groups of all lanes first;
-      // assigned branches get -infinity, which never wins either test.
-      float diffs[lanes];
-      int32_t prefer[lanes];
-      for (int i = 0; i < lanes; i += 4) {
-        const v4 d = load4(growth[1] + i) - load4(growth[0] + i);
-        const v4i neg = d < splat(0.0f);
-        const v4i taken = load4i(assigned + i);
-        v4 v = neg ? -d : d;
-        v = taken ? splat(-std::numeric_limits<float>::infinity()) : v;
-        store4(diffs + i, v);
-        store4i(prefer + i, neg & 1);
-      }
-      float biggest = -1;
-      int chosen = -1, better = 0;
-      for (int i = 0; i < total; ++i) {
-        const float diff = diffs[i];
-        const int g = prefer[i];
-        if (diff > biggest || (diff == biggest && count[g] < count[better])) {
-          biggest = diff;
-          chosen = i;
-          better = g;
-        }
-      }
-      if (chosen < 0) break;  // only NaN growths remain; the fill below takes them
-      classify(chosen, better);
-      grown(gcover[better], gvol[better], growth[better], false);
-    }
-    if (count[0] + count[1] < total) {
-      int g = count[0] >= limit ? 1 : 0;
-      for (int i = 0; i < total; ++i)
-        if (group[i] < 0) classify(i, g);
-    }
-
-    n->count = 0;
-    sibling->count = 0;
-    for (int i = 0; i < total; ++i) {
-      Node* dst = group[i] == 0 ? n : sibling;
-      put(dst, dst->count++, Branch{rect(i), refs[i]});
-    }
+    s.assign_rest();
+    s.distribute(n, sibling);
   }
 
   // Inserts b at level. Returns the new sibling of n when n split.

@@ -48,9 +48,6 @@ class RTree {
   // first in branch order, until cb returns false. Returns the number of
   // callbacks made. A null cb counts the entries.
   int Search(const float min[2], const float max[2], search_callback cb, void* context) const;
-  // The same with any callable bool(int32_t); used by the hot paths.
-  template <class F>
-  int search(const float min[2], const float max[2], F&& f) const;
 
   // Frees every node; leaves an empty root leaf. The result list is kept.
   void RemoveAll();
@@ -75,6 +72,9 @@ class RTree {
 
   Node* new_node(int level);
   void free_node(Node* n);
+  // Search with any callable bool(int32_t), inlined for the hot paths.
+  template <class F>
+  int search(const float min[2], const float max[2], F&& f) const;
 
   std::unique_ptr<Pool> pool_;
   Node* root_ = nullptr;
@@ -82,6 +82,7 @@ class RTree {
   float unit_sphere_volume_ = 3.1415927f;
 
   friend struct RTreeOps;
+  friend void rtree_search(RTree* tree, double x1, double y1, double x2, double y2);
 };
 
 // A new tree with an empty root leaf and an empty result list.

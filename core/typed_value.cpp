@@ -2,20 +2,22 @@
 
 #include <cstring>
 
+#include "core/value_types.h"
+
 namespace velmo {
 
 void typed_value::normalise_type(int32_t type_code, int32_t* type, uint8_t* flags) {
   *type = type_code;
   switch (type_code) {
-    case 8:
+    case vt_date:
       *flags |= flag_date;
       break;
-    case 11:
-      *type = 5;
+    case vt_bare_double:
+      *type = vt_double;
       *flags |= flag_no_presence;
       break;
-    case 12:
-    case 14:
+    case vt_none_12:
+    case vt_none_14:
       *flags |= flag_no_presence;
       break;
     default:

@@ -1,9 +1,10 @@
 // typed_value: one service parameter or reply column of the server's service
 // catalogue (name index, declared size, type code, flags), able to carry one
 // value of its type. Type codes are the row value codes of bin_store
-// (0 byte, 1 short, 2 int, 3 text, 4 none, 5 double, 6 long text, 7 list of
-// texts, 8 date, 9 wide text, 10 list of wide texts, 13 box, 15 block; 11, 12
-// and 14 are normalised on construction, see set_type).
+// (value_type in core/value_types.h: 0 byte, 1 short, 2 int, 3 text, 4 none,
+// 5 double, 6 long text, 7 list of texts, 8 date, 9 wide text, 10 list of
+// wide texts, 13 box, 15 block; 11, 12 and 14 are normalised on
+// construction, see set_type).
 //
 // filler_field is the store filler's field: a typed_value and the field's
 // name.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 #include "gisserver/http_loop.h"
 #include "platform/base/fs.h"
 
@@ -73,7 +74,8 @@ std::string error_reply(const std::string& message) {
   velmo::bin_store s(0);
   s.put_byte(kError);
   const uint32_t n = uint32_t(message.size());
-  const uint8_t be[4] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+  uint8_t be[4];
+  velmo::encode_fixed32_be(be, n);
   s.put_bytes(be, 4);
   s.put_bytes(message.data(), n);
   return reply_of(s);

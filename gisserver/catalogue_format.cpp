@@ -3,14 +3,16 @@
 #include <map>
 
 #include "core/text_utils.h"
+#include "core/value_types.h"
 #include "gisserver/wire.h"
 #include "platform/base/codepage.h"
 
 namespace gisserver {
 
 uint8_t default_flags(uint8_t type) {
-  if (type == 8) return 4;
-  if (type == 11 || type == 12 || type == 14) return 8;
+  if (type == velmo::vt_date) return 4;
+  if (type == velmo::vt_bare_double || type == velmo::vt_none_12 || type == velmo::vt_none_14)
+    return 8;
   return 0;
 }
 

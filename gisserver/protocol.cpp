@@ -8,6 +8,7 @@
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
 #include "gisserver/login_check.h"
+#include "gisserver/protocol_codes.h"
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
 #include "server/record_cipher.h"
@@ -18,16 +19,16 @@ namespace {
 
 int catalogue_level(uint16_t code) {
   switch (code) {
-    case 6: return 0;
-    case 17: return 1;
-    case 19: return 2;
-    case 20: return 3;
-    case 22: return 4;
+    case req_catalogue: return 0;
+    case req_catalogue_level1: return 1;
+    case req_catalogue_level2: return 2;
+    case req_catalogue_level3: return 3;
+    case req_catalogue_level4: return 4;
     default: return -1;
   }
 }
 
-std::string tag(const char* t) { return std::string(t, 3); }
+std::string tag(std::string_view t) { return std::string(t); }
 
 }  // namespace
 
@@ -69,37 +70,39 @@ void protocol_engine::expire() {
 }
 
 std::string protocol_engine::dispatch(const request_frame& f) {
-  if (f.code == 16 || f.code == 9) return hello(f.code);
-  if (f.code == 1) return open(f);
+  if (f.code == req_hello || f.code == req_hello_old) return hello(f.code);
+  if (f.code == req_open) return open(f);
   int level = catalogue_level(f.code);
-  bool known = level >= 0 || f.code == 2 || f.code == 8 || f.code == 7 || f.code == 21 ||
-               f.code == 3 || f.code == 5 || f.code == 13 || f.code == 14 || f.code == 15;
+  bool known = level >= 0 || f.code == req_close || f.code == req_login_challenge ||
+               f.code == req_login || f.code == req_login_state || f.code == req_execute ||
+               f.code == req_poll || f.code == req_large_begin || f.code == req_large_chunk ||
+               f.code == req_large_end;
   if (!known) {
     count("nor");
-    return tag("nor");
+    return tag(kTagUnknownCode);
   }
   session_state* s = sessions_.find(f.session_id);
   if (s == nullptr) {
     count("nat");
-    return tag("nat");
+    return tag(kTagNoSession);
   }
   if (level >= 0) return catalogue(*s, f, level);
   switch (f.code) {
-    case 2:
+    case req_close:
       sessions_.close(f.session_id);
       count("close");
-      return tag("tol") + "bye";
-    case 8:
+      return tag(kTagAccepted) + "bye";
+    case req_login_challenge:
       return challenge(*s, f);
-    case 7:
+    case req_login:
       return login(*s, f);
-    case 3:
+    case req_execute:
       return execute(*s, f);
-    case 5:
+    case req_poll:
       return poll(*s, f);
-    case 13:
-    case 14:
-    case 15:
+    case req_large_begin:
+    case req_large_chunk:
+    case req_large_end:
       return large(*s, f);
     default:
       return login_state(*s, f);
@@ -107,15 +110,15 @@ std::string protocol_engine::dispatch(const request_frame& f) {
 }
 
 std::string protocol_engine::hello(uint16_t code) {
-  if (code == 16 && config_.old_hello) {
+  if (code == req_hello && config_.old_hello) {
     count("nor");
-    return tag("nor");
+    return tag(kTagUnknownCode);
   }
   count("hello" + std::to_string(code));
-  if (config_.hello_words.empty()) return answer_writer("ver").u32(config_.version).str();
+  if (config_.hello_words.empty()) return answer_writer(kTagVersion).u32(config_.version).str();
   std::string words = platform::utf8_to_cp1252(config_.hello_words);
   if (words.size() > 4095) words.resize(4095);
-  answer_writer w("vex");
+  answer_writer w(kTagVersionText);
   w.u32(config_.version).u16(static_cast<uint16_t>(words.size())).raw(words);
   return w.str();
 }
@@ -126,7 +129,7 @@ std::string protocol_engine::open(const request_frame& f) {
   uint32_t client_time;
   if (!r.counted_text(record) || !r.u32(client_time)) {
     count("open_malformed");
-    return answer_writer("tol").u32(0).u32(0).str();
+    return answer_writer(kTagAccepted).u32(0).u32(0).str();
   }
   open_kind how;
   session_state& s = sessions_.open(velmo::rc4_crypt(velmo::session_key(), record), how);
@@ -135,7 +138,7 @@ std::string protocol_engine::open(const request_frame& f) {
         : how == open_kind::default_record ? "open_default"
                                            : "open_fresh");
   int64_t offset = platform::wall_seconds() - static_cast<int64_t>(client_time);
-  answer_writer w("tol");
+  answer_writer w(kTagAccepted);
   w.u32(s.id).u32(4 + 2 + static_cast<uint32_t>(s.token.size()));
   w.u32(static_cast<uint32_t>(static_cast<int32_t>(offset))).counted_text(s.token);
   return w.str();
@@ -156,11 +159,11 @@ std::string protocol_engine::catalogue(session_state& s, const request_frame& f,
   const application_row* app = application_by_hash(f.app_hash);
   if (app == nullptr) {
     count("catalogue_refused1");
-    return answer_writer("tol").u32(0).u32(1).str();
+    return answer_writer(kTagAccepted).u32(0).u32(1).str();
   }
   if (level < app->level) {
     count("catalogue_refused2");
-    return answer_writer("tol").u32(0).u32(2).str();
+    return answer_writer(kTagAccepted).u32(0).u32(2).str();
   }
   catalogue_input in;
   in.services = db_.services_of(app->name);
@@ -174,7 +177,7 @@ std::string protocol_engine::catalogue(session_state& s, const request_frame& f,
                                  packed) != 0 ||
       packed.size() < 4) {
     count("catalogue_failed");
-    return answer_writer("tol").u32(0).u32(1).str();
+    return answer_writer(kTagAccepted).u32(0).u32(1).str();
   }
   connection_state& c = s.connections[f.app_hash];
   c.application = app->name;
@@ -183,15 +186,15 @@ std::string protocol_engine::catalogue(session_state& s, const request_frame& f,
   if (app->login_method == 0) c.logged_in = true;
   count("catalogue" + std::to_string(level));
   std::string_view stream(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4);
-  return answer_writer("tol").u32(static_cast<uint32_t>(stream.size())).raw(stream).str();
+  return answer_writer(kTagAccepted).u32(static_cast<uint32_t>(stream.size())).raw(stream).str();
 }
 
 std::string protocol_engine::challenge(session_state& s, const request_frame& f) {
   auto it = s.connections.find(f.app_hash);
-  if (it == s.connections.end()) return answer_writer("tol").u8(0).str();
+  if (it == s.connections.end()) return answer_writer(kTagAccepted).u8(0).str();
   it->second.challenge = sessions_.random_challenge();
   count("challenge");
-  answer_writer w("tol");
+  answer_writer w(kTagAccepted);
   w.u8(1).u16(static_cast<uint16_t>(it->second.challenge.size())).raw(it->second.challenge);
   return w.str();
 }
@@ -221,23 +224,23 @@ std::string protocol_engine::login(session_state& s, const request_frame& f) {
     c.challenge.clear();
   }
   count(status == 1 ? "login_ok" : "login_refused");
-  return answer_writer("tol").u8(status).str();
+  return answer_writer(kTagAccepted).u8(status).str();
 }
 
 std::string protocol_engine::login_state(session_state& s, const request_frame& f) {
   // Only a logged-in connection may ask about users.
-  if (logged_in(s, f.app_hash) == nullptr) return answer_writer("tol").u8(0).str();
+  if (logged_in(s, f.app_hash) == nullptr) return answer_writer(kTagAccepted).u8(0).str();
   payload_reader r(f.payload);
   std::string name;
-  if (!r.counted_text(name)) return answer_writer("tol").u8(0).str();
+  if (!r.counted_text(name)) return answer_writer(kTagAccepted).u8(0).str();
   std::optional<user_row> user = db_.find_user(platform::cp1252_to_utf8(name));
-  if (!user) return answer_writer("tol").u8(0).str();
+  if (!user) return answer_writer(kTagAccepted).u8(0).str();
   uint32_t logged = 0;
   for (const auto& [id, s] : sessions_.all())
     for (const auto& [h, c] : s.connections)
       if (c.logged_in && c.user == user->name) ++logged;
   count("login_state");
-  answer_writer w("tol");
+  answer_writer w(kTagAccepted);
   w.u8(1).counted_text(velmo::int_to_string(user->rights));
   w.counted_text(velmo::ulong_to_string(logged));
   return w.str();
@@ -278,57 +281,57 @@ uint32_t protocol_engine::start_request(const connection_state& c, uint32_t serv
 std::string protocol_engine::execute(session_state& s, const request_frame& f) {
   count("execute");
   connection_state* c = logged_in(s, f.app_hash);
-  if (c == nullptr) return answer_writer("tol").u32(0).str();
+  if (c == nullptr) return answer_writer(kTagAccepted).u32(0).str();
   uint32_t id = start_request(*c, f.service_hash, static_cast<int32_t>(f.kind), f.payload);
-  return answer_writer("tol").u32(id).str();
+  return answer_writer(kTagAccepted).u32(id).str();
 }
 
 std::string protocol_engine::large(session_state& s, const request_frame& f) {
   constexpr size_t kMaxLarge = 256u << 20;
   payload_reader r(f.payload);
-  if (f.code == 13) {
+  if (f.code == req_large_begin) {
     if (config_.no_large) {
       count("nor");
-      return tag("nor");
+      return tag(kTagUnknownCode);
     }
     count("large_begin");
-    if (logged_in(s, f.app_hash) == nullptr) return answer_writer("tol").u32(0).str();
+    if (logged_in(s, f.app_hash) == nullptr) return answer_writer(kTagAccepted).u32(0).str();
     uint32_t id;
     do {
       id = sessions_.random_id();
     } while (transfers_.count(id) != 0);
     transfers_[id] = {s.id, f.app_hash, f.service_hash, static_cast<int32_t>(f.kind), {},
                       platform::now_ms()};
-    return answer_writer("tol").u32(id).str();
+    return answer_writer(kTagAccepted).u32(id).str();
   }
   uint32_t id = 0;
   r.u32(id);
   auto it = transfers_.find(id);
   bool mine = it != transfers_.end() && it->second.session_id == s.id &&
               it->second.app_hash == f.app_hash;
-  if (f.code == 14) {
+  if (f.code == req_large_chunk) {
     count("large_chunk");
     uint32_t n = 0;
     std::string_view chunk;
     if (!mine || !r.u32(n) || !r.bytes(n, chunk) || it->second.data.size() + n > kMaxLarge)
-      return answer_writer("tol").u32(0).str();
+      return answer_writer(kTagAccepted).u32(0).str();
     if (large_held_ + n > static_cast<uint64_t>(std::max<int64_t>(0, config_.large_bytes))) {
       count("large_refused");
-      return answer_writer("tol").u32(0).str();
+      return answer_writer(kTagAccepted).u32(0).str();
     }
     it->second.data.append(chunk);
     it->second.since_ms = platform::now_ms();
     large_held_ += n;
-    return answer_writer("tol").u32(n).str();
+    return answer_writer(kTagAccepted).u32(n).str();
   }
   count("large_end");
   connection_state* c = logged_in(s, f.app_hash);
-  if (!mine || c == nullptr) return answer_writer("tol").u32(0).str();
+  if (!mine || c == nullptr) return answer_writer(kTagAccepted).u32(0).str();
   large_transfer t = std::move(it->second);
   transfers_.erase(it);
   large_held_ -= t.data.size();
   uint32_t rid = start_request(*c, t.service_hash, t.kind, t.data);
-  return answer_writer("tol").u32(rid).str();
+  return answer_writer(kTagAccepted).u32(rid).str();
 }
 
 std::string protocol_engine::poll(session_state& s, const request_frame& f) {
@@ -337,18 +340,18 @@ std::string protocol_engine::poll(session_state& s, const request_frame& f) {
     --forced_nat_;
     sessions_.forget(s.id);
     count("nat");
-    return tag("nat");
+    return tag(kTagNoSession);
   }
   payload_reader r(f.payload);
   uint32_t id = 0;
   auto it = r.u32(id) ? requests_.find(id) : requests_.end();
-  if (it == requests_.end()) return answer_writer("tol").u8(4).u32(0).str();
+  if (it == requests_.end()) return answer_writer(kTagAccepted).u8(4).u32(0).str();
   if (it->second.slow_polls > 0) {
     --it->second.slow_polls;
     it->second.since_ms = platform::now_ms();
-    return answer_writer("tol").u8(3).u32(0).str();
+    return answer_writer(kTagAccepted).u8(3).u32(0).str();
   }
-  answer_writer w("tol");
+  answer_writer w(kTagAccepted);
   w.u8(it->second.status).u32(static_cast<uint32_t>(it->second.payload.size()));
   w.raw(it->second.payload);
   requests_.erase(it);

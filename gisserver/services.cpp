@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
+#include "core/value_types.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
+#include "gisserver/map_services.h"
+#include "gisserver/sqlite_statement.h"
 #include "gisserver/wire.h"
 #include "platform/base/codepage.h"
 
@@ -64,19 +68,22 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
       uint32_t i;
       std::string_view raw;
       switch (e.type) {
-        case 0: if (!r.u8(b)) return false; v.integer = b; break;
-        case 1: if (!r.u16(s)) return false; v.integer = static_cast<int16_t>(s); break;
-        case 2: if (!r.u32(i)) return false; v.integer = static_cast<int32_t>(i); break;
-        case 3:
+        case velmo::vt_byte: if (!r.u8(b)) return false; v.integer = b; break;
+        case velmo::vt_short:
+          if (!r.u16(s)) return false;
+          v.integer = static_cast<int16_t>(s);
+          break;
+        case velmo::vt_int: if (!r.u32(i)) return false; v.integer = static_cast<int32_t>(i); break;
+        case velmo::vt_text:
           if (!r.u16(s) || !r.bytes(s, raw)) return false;
           v.text = platform::cp1252_to_utf8(raw);
           break;
-        case 5:
-        case 11:
+        case velmo::vt_double:
+        case velmo::vt_bare_double:
           if (!r.bytes(8, raw)) return false;
-          std::memcpy(&v.number, raw.data(), 8);
+          v.number = velmo::decode_double(raw.data());
           break;
-        case 8: {
+        case velmo::vt_date: {
           uint16_t year;
           std::string_view rest;
           if (!r.u16(year) || !r.bytes(5, rest)) return false;
@@ -86,14 +93,14 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
           v.text = buf;
           break;
         }
-        case 9: {
+        case velmo::vt_wide_text: {
           if (!r.u32(i) || i > r.left() / 2 || !r.bytes(size_t(i) * 2, raw)) return false;
           std::u16string w(i, u'\0');
           std::memcpy(w.data(), raw.data(), raw.size());
           v.text = platform::utf16_to_utf8(w);
           break;
         }
-        case 15:
+        case velmo::vt_block:
           if (!r.u32(i) || !r.bytes(i, raw)) return false;
           v.text.assign(raw);
           v.is_blob = true;
@@ -110,7 +117,8 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
 // One SQL value of a row as the column's type code.
 void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
   bool null = i >= sqlite3_column_count(st) || sqlite3_column_type(st, i) == SQLITE_NULL;
-  if (type == 7 || type == 10 || type == 13) null = true;
+  if (type == velmo::vt_text_list || type == velmo::vt_wide_text_list || type == velmo::vt_box)
+    null = true;
   out.put_byte(null ? 0 : 1);
   if (null) return;
   auto bytes = [&] {
@@ -124,22 +132,22 @@ void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
                        static_cast<size_t>(sqlite3_column_bytes(st, i)));
   };
   switch (type) {
-    case 0: out.put_byte(static_cast<uint8_t>(sqlite3_column_int(st, i))); break;
-    case 1: out.put_short(static_cast<uint16_t>(sqlite3_column_int(st, i))); break;
-    case 2: out.put_int(sqlite3_column_int(st, i)); break;
-    case 3: {
+    case velmo::vt_byte: out.put_byte(static_cast<uint8_t>(sqlite3_column_int(st, i))); break;
+    case velmo::vt_short: out.put_short(static_cast<uint16_t>(sqlite3_column_int(st, i))); break;
+    case velmo::vt_int: out.put_int(sqlite3_column_int(st, i)); break;
+    case velmo::vt_text: {
       std::string t = platform::utf8_to_cp1252(text());
       out.put_chars(t.data(), static_cast<uint32_t>(std::min<size_t>(t.size(), 65535)));
       break;
     }
-    case 5: out.put_double(sqlite3_column_double(st, i)); break;
-    case 6:
-    case 15: {
+    case velmo::vt_double: out.put_double(sqlite3_column_double(st, i)); break;
+    case velmo::vt_long_text:
+    case velmo::vt_block: {
       std::string b = bytes();
       out.put_blob(b.data(), static_cast<uint32_t>(b.size()));
       break;
     }
-    case 8: {
+    case velmo::vt_date: {
       std::string t = text();  // YYYYMMDD[HHMISS]
       auto num = [&](size_t at, size_t n) {
         return at + n <= t.size() ? std::atoi(t.substr(at, n).c_str()) : 0;
@@ -148,7 +156,7 @@ void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
       for (size_t at : {4, 6, 8, 10, 12}) out.put_byte(static_cast<uint8_t>(num(at, 2)));
       break;
     }
-    case 9: {
+    case velmo::vt_wide_text: {
       std::u16string w = platform::utf8_to_utf16(text());
       out.put_int(static_cast<int32_t>(w.size()));
       out.put_bytes(w.data(), static_cast<uint32_t>(w.size() * 2));
@@ -157,6 +165,71 @@ void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
     default:
       break;  // 4, 11, 12, 14 and above 15: nothing follows
   }
+}
+
+// Binds each value to its slot by position (bare "?" slots) and by name
+// (":name"), and the caller's ":user" and ":rights".
+void bind_values(statement& st, const std::vector<param_value>& values, const std::string& user,
+                 int64_t rights) {
+  auto bind = [&](int at, const param_value& v) {
+    if (at <= 0) return;
+    if (v.null) {
+      st.bind_null(at);
+    } else if (v.is_blob) {
+      st.bind_blob(at, v.text);
+    } else if (v.entry->type == velmo::vt_text || v.entry->type == velmo::vt_date ||
+               v.entry->type == velmo::vt_wide_text) {
+      st.bind(at, v.text);
+    } else if (v.entry->type == velmo::vt_double || v.entry->type == velmo::vt_bare_double) {
+      st.bind_double(at, v.number);
+    } else {
+      st.bind(at, v.integer);
+    }
+  };
+  const int slots = st.parameter_count();
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int at = static_cast<int>(i) + 1;
+    const char* slot_name = at <= slots ? st.parameter_name(at) : "";
+    if (at <= slots && (slot_name == nullptr || slot_name[0] == '?')) bind(at, values[i]);
+    bind(st.parameter_index(":" + values[i].entry->name), values[i]);
+  }
+  if (int at = st.parameter_index(":user"); at > 0) st.bind(at, user);
+  if (int at = st.parameter_index(":rights"); at > 0) st.bind(at, rights);
+}
+
+// Steps the statement to its end. As rows (with_rows), each row's values by
+// the column types go into rows; otherwise only the first column of the
+// first row is kept, in first. count is the number of rows. False on an SQL
+// error.
+bool read_rows(statement& st, bool with_rows, const std::vector<field_entry>& columns,
+               velmo::bin_store& rows, uint32_t& count, std::string& first) {
+  sqlite3_stmt* raw = st.get();
+  int rc;
+  while ((rc = st.step()) == SQLITE_ROW) {
+    if (!with_rows) {
+      if (count == 0 && sqlite3_column_count(raw) > 0) {
+        const void* p = sqlite3_column_blob(raw, 0);
+        first.assign(static_cast<const char*>(p ? p : ""),
+                     static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+      }
+      ++count;
+      continue;
+    }
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (c == 0 && columns[0].type == velmo::vt_long_text) {
+        bool null = sqlite3_column_type(raw, 0) == SQLITE_NULL;
+        rows.put_byte(null ? 0 : 1);
+        if (!null) {
+          const void* p = sqlite3_column_blob(raw, 0);
+          rows.put_blob(p, static_cast<uint32_t>(sqlite3_column_bytes(raw, 0)));
+        }
+        continue;
+      }
+      put_value(rows, columns[c].type, raw, static_cast<int>(c));
+    }
+    ++count;
+  }
+  return rc == SQLITE_DONE;
 }
 
 std::string pack_rows(const velmo::bin_store& rows, uint32_t count) {
@@ -203,6 +276,7 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   if (!lists.empty() && !decode_parameters(params, lists[0], values))
     return failure(kBadParameters, "Parametri non validi");
 
+  if (map_handler handler = find_map_handler(s.handler)) return handler(db_, s, kind, params);
   if (s.handler == "echo") {
     if (s.reply_form != "rows") return {1, pack_single(s.reply_form, params)};
     velmo::bin_store rows(0);
@@ -221,66 +295,14 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   }
   if (sql.empty()) return failure(kNoHandler, "Servizio senza risposta");
 
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    return failure(kSqlFailed, sqlite3_errmsg(db_.handle()));
-  auto bind = [&](int at, const param_value& v) {
-    if (at <= 0) return;
-    if (v.null) {
-      sqlite3_bind_null(st, at);
-    } else if (v.is_blob) {
-      sqlite3_bind_blob(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
-    } else if (v.entry->type == 3 || v.entry->type == 8 || v.entry->type == 9) {
-      sqlite3_bind_text(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
-    } else if (v.entry->type == 5 || v.entry->type == 11) {
-      sqlite3_bind_double(st, at, v.number);
-    } else {
-      sqlite3_bind_int64(st, at, v.integer);
-    }
-  };
-  const int slots = sqlite3_bind_parameter_count(st);
-  for (size_t i = 0; i < values.size(); ++i) {
-    const int at = static_cast<int>(i) + 1;
-    const char* slot_name = at <= slots ? sqlite3_bind_parameter_name(st, at) : "";
-    if (at <= slots && (slot_name == nullptr || slot_name[0] == '?')) bind(at, values[i]);
-    bind(sqlite3_bind_parameter_index(st, (":" + values[i].entry->name).c_str()), values[i]);
-  }
-  if (int at = sqlite3_bind_parameter_index(st, ":user"); at > 0)
-    sqlite3_bind_text(st, at, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
-  if (int at = sqlite3_bind_parameter_index(st, ":rights"); at > 0)
-    sqlite3_bind_int(st, at, rights);
-
+  statement st(db_.handle(), sql.c_str());
+  if (!st.ok()) return failure(kSqlFailed, sqlite3_errmsg(db_.handle()));
+  bind_values(st, values, user, rights);
   velmo::bin_store rows(0);
   uint32_t count = 0;
   std::string first;
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    if (s.reply_form != "rows") {
-      if (count == 0 && sqlite3_column_count(st) > 0) {
-        const void* p = sqlite3_column_blob(st, 0);
-        first.assign(static_cast<const char*>(p ? p : ""),
-                     static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-      }
-      ++count;
-      continue;
-    }
-    for (size_t c = 0; c < columns.size(); ++c) {
-      if (c == 0 && columns[0].type == 6) {
-        bool null = sqlite3_column_type(st, 0) == SQLITE_NULL;
-        rows.put_byte(null ? 0 : 1);
-        if (!null) {
-          const void* p = sqlite3_column_blob(st, 0);
-          rows.put_blob(p, static_cast<uint32_t>(sqlite3_column_bytes(st, 0)));
-        }
-        continue;
-      }
-      put_value(rows, columns[c].type, st, static_cast<int>(c));
-    }
-    ++count;
-  }
-  std::string err = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_.handle());
-  sqlite3_finalize(st);
-  if (!err.empty()) return failure(kSqlFailed, err);
+  if (!read_rows(st, s.reply_form == "rows", columns, rows, count, first))
+    return failure(kSqlFailed, sqlite3_errmsg(db_.handle()));
   if (s.reply_form != "rows") return {1, pack_single(s.reply_form, first)};
   return {1, pack_rows(rows, count)};
 }

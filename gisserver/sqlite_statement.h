@@ -31,6 +31,25 @@ class statement {
     sqlite3_bind_int64(st_, i, v);
     return *this;
   }
+  statement& bind_double(int i, double v) {
+    sqlite3_bind_double(st_, i, v);
+    return *this;
+  }
+  statement& bind_blob(int i, const std::string& v) {
+    sqlite3_bind_blob(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  statement& bind_null(int i) {
+    sqlite3_bind_null(st_, i);
+    return *this;
+  }
+  // Parameter slots: their number, the name of slot i (null for a bare "?"),
+  // the slot of a name (0 when none).
+  int parameter_count() { return sqlite3_bind_parameter_count(st_); }
+  const char* parameter_name(int i) { return sqlite3_bind_parameter_name(st_, i); }
+  int parameter_index(const std::string& name) {
+    return sqlite3_bind_parameter_index(st_, name.c_str());
+  }
   int step() { return st_ ? sqlite3_step(st_) : SQLITE_ERROR; }
   std::string text(int i) {
     const unsigned char* p = sqlite3_column_text(st_, i);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/hashes.h"
+#include "gisserver/protocol_codes.h"
 
 namespace gisserver {
 
@@ -34,9 +35,11 @@ size_t frame_size(std::string_view head) {
 
 frame_shape shape_of(uint16_t code) {
   switch (code) {
-    case 3: case 13: case 14: case 15:
+    case req_execute: case req_large_begin: case req_large_chunk: case req_large_end:
       return frame_shape::extended;
-    case 6: case 17: case 19: case 20: case 22: case 8: case 7: case 21:
+    case req_catalogue: case req_catalogue_level1: case req_catalogue_level2:
+    case req_catalogue_level3: case req_catalogue_level4:
+    case req_login_challenge: case req_login: case req_login_state:
       return frame_shape::connection;
     default:
       return frame_shape::session;

@@ -21,6 +21,7 @@
 // length is malformed.
 //
 // Answers begin with a three-letter tag: "tol", "nat", "nor", "ver", "vex".
+// The codes and tags have names in gisserver/protocol_codes.h.
 // Pure functions; safe from any thread.
 #pragma once
 

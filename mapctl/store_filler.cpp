@@ -5,6 +5,7 @@
 #include "core/geometry_blob.h"
 #include "core/geometry_measures.h"
 #include "core/text_utils.h"
+#include "core/value_types.h"
 #include "mapctl/map_layer.h"
 
 namespace velmo {
@@ -44,22 +45,22 @@ void put_geometry_blob(const map_layer& layer, bin_store& store) {
 
 void put_constant(const filler_field& c, std::string_view word, bin_store& store) {
   switch (c.type) {
-    case 0: store.put_byte(uint8_t(c.integer)); break;
-    case 1: store.put_short(uint16_t(c.integer)); break;
-    case 2: store.put_long(c.integer); break;
-    case 3: store.put_string(c.text, true); break;
-    case 4:
-    case 5: store.put_double(c.number); break;
-    case 8:
+    case vt_byte: store.put_byte(uint8_t(c.integer)); break;
+    case vt_short: store.put_short(uint16_t(c.integer)); break;
+    case vt_int: store.put_long(c.integer); break;
+    case vt_text: store.put_string(c.text, true); break;
+    case vt_none:
+    case vt_double: store.put_double(c.number); break;
+    case vt_date:
       if (c.text.empty()) {
         store.put_marker(0);
       } else {
         store.put_date(c.text);
       }
       break;
-    case 9: store.put_wstring(to_wide(c.text), true); break;
-    case 13: store.put_bbox(0.0, 0.0, 0.0, 0.0); break;
-    case 15: break;
+    case vt_wide_text: store.put_wstring(to_wide(c.text), true); break;
+    case vt_box: store.put_bbox(0.0, 0.0, 0.0, 0.0); break;
+    case vt_block: break;
     default: fail(word, filler_error::constant_type);
   }
 }

@@ -1,5 +1,6 @@
 #include "server/archive_remote.h"
 
+#include "core/coding.h"
 #include "platform/net/http_channel.h"
 
 namespace velmo {
@@ -15,11 +16,12 @@ constexpr uint8_t kReplyError = 246;
 bool exchange(const archive& a, const bin_store& call, platform::net::answer_buffer& answer,
               std::string* error) {
   platform::net::http_channel channel;
-  if (channel.set_target(a.proxy_host, a.proxy_port, a.proxy_resource, true) != 0) {
+  if (channel.set_target(a.proxy_host, a.proxy_port, a.proxy_resource, true) !=
+      platform::net::open_ok) {
     archive_set_error(error, "Raster proxy http open failed");
     return false;
   }
-  if (channel.send_request(call.data(), call.size(), answer) != 0) {
+  if (channel.send_request(call.data(), call.size(), answer) != platform::net::send_ok) {
     archive_set_error(error, "Raster proxy http call failed");
     return false;
   }
@@ -68,7 +70,7 @@ bool remote_read(const archive& a, const std::string& path, bin_store& result,
     const uint8_t* d = answer.data.get();
     const bool whole =
         answer.length >= 5 &&
-        (uint32_t(d[1]) << 24 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 8 | uint32_t(d[4])) <=
+        decode_fixed32_be(d + 1) <=
             answer.length - 5;
     if (whole) {
       const uint32_t before = result.size();

@@ -2,24 +2,13 @@
 
 #include <chrono>
 
+#include "core/coding.h"
 #include "server/pipe_endpoint.h"
 
 namespace velmo {
 namespace {
 
 using namespace std::chrono_literals;
-
-void put_u32(uint8_t* out, uint32_t v) {
-  out[0] = uint8_t(v);
-  out[1] = uint8_t(v >> 8);
-  out[2] = uint8_t(v >> 16);
-  out[3] = uint8_t(v >> 24);
-}
-
-uint32_t get_u32(const uint8_t* in) {
-  return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
-         uint32_t(in[3]) << 24;
-}
 
 }  // namespace
 
@@ -103,7 +92,7 @@ void pipe_connection::send_exchange() {
   const std::atomic<bool>* stop = &endpoint->stop_requested;
   std::lock_guard<std::mutex> lock(send_lock_);
   uint8_t len[4];
-  put_u32(len, uint32_t(outgoing_.size()));
+  encode_fixed32(len, uint32_t(outgoing_.size()));
   endpoint->write(len, 4, stop);
   if (!outgoing_.empty()) endpoint->write(outgoing_.data(), uint32_t(outgoing_.size()), stop);
   endpoint->flush();
@@ -113,13 +102,13 @@ void pipe_connection::request_exchange() {
   const std::atomic<bool>* stop = &endpoint->stop_requested;
   if (!reply_endpoint->open()) return;
   uint8_t word[4];
-  put_u32(word, kPipeReadyMarker);
+  encode_fixed32(word, kPipeReadyMarker);
   endpoint->write(word, 4, stop);
   endpoint->flush();
 
   request_length = 4;
   uint32_t got = reply_endpoint->read(request.data(), 4, stop);
-  uint32_t length = got == 4 ? get_u32(request.data()) : 0;
+  uint32_t length = got == 4 ? decode_fixed32(request.data()) : 0;
   if (got != 4 || length > kPipeRequestCapacity) {
     // Refused: nothing is read beyond the buffer and no answer goes out.
     request_length = 0;
@@ -144,7 +133,7 @@ void pipe_connection::request_exchange() {
     handler_thread_.join();
   }
   uint32_t n = response_length <= kPipeResponseCapacity ? response_length : kPipeResponseCapacity;
-  put_u32(word, n);
+  encode_fixed32(word, n);
   endpoint->write(word, 4, stop);
   if (n > 0) endpoint->write(response.data(), n, stop);
   endpoint->flush();

@@ -6,7 +6,7 @@
 //   time          4  u32 time offset + seconds since 1970 (low 32 bits)
 //   length code   1  0: length 0, no field; 1: u8; 2: u16; 3: u32 follows
 //   length    0/1/2/4  bytes after the session id field
-//   code          2  u16 request code
+//   code          2  u16 request code (request_code, server/protocol_codes.h)
 //   session id    4  u32
 //   kind          4  extended frames only
 //   app hash      4  frames that name a connection

@@ -9,6 +9,7 @@
 #include "core/zlib_buffer.h"
 #include "platform/base/clock.h"
 #include "platform/base/fs.h"
+#include "server/protocol_codes.h"
 #include "server/record_cipher.h"
 #include "server/server_session.h"
 
@@ -20,13 +21,13 @@ constexpr size_t kLoginBlock = 512;
 // A catalogue answer longer than this is not a catalogue.
 constexpr uint32_t kMaxCatalogue = 64u << 20;
 
-int catalogue_code(int32_t level) {
+request_code catalogue_code(int32_t level) {
   switch (level) {
-    case 1: return 17;
-    case 2: return 19;
-    case 3: return 20;
-    case 4: return 22;
-    default: return 6;
+    case 1: return req_catalogue_level1;
+    case 2: return req_catalogue_level2;
+    case 3: return req_catalogue_level3;
+    case 4: return req_catalogue_level4;
+    default: return req_catalogue;
   }
 }
 
@@ -70,8 +71,8 @@ int server_connection::load_catalogue() {
   p.put_int(version);
   std::string tag;
   uint32_t length;
-  if (!session->send_frame(spec(static_cast<uint16_t>(catalogue_code(level)), bytes_of(p))) ||
-      !session->read_tag(tag) || tag != "tol" || !session->read_u32(length))
+  if (!session->send_frame(spec(catalogue_code(level), bytes_of(p))) ||
+      !session->read_tag(tag) || tag != kTagAccepted || !session->read_u32(length))
     return 1;
   if (length == 0) {
     uint32_t refusal;
@@ -134,15 +135,15 @@ uint32_t server_connection::execute_large_request(std::string_view params, int32
                                                   const service_descriptor* service,
                                                   bool& unknown) {
   unknown = false;
-  frame_spec begin = request_spec(13, kind, service, {});
+  frame_spec begin = request_spec(req_large_begin, kind, service, {});
   if (!session->send_with_recovery(begin, this)) return 0;
   std::string tag = session->receive_answer_tag(begin, this);
-  if (tag == "nor") {
+  if (tag == kTagUnknownCode) {
     unknown = true;
     return 0;
   }
   uint32_t transfer = 0;
-  if (tag != "tol" || !session->read_u32(transfer) || transfer == 0) return 0;
+  if (tag != kTagAccepted || !session->read_u32(transfer) || transfer == 0) return 0;
   size_t accepted_total = 0;
   for (size_t at = 0; at < params.size(); at += kLargeRequestChunk) {
     std::string_view chunk = params.substr(at, kLargeRequestChunk);
@@ -151,8 +152,8 @@ uint32_t server_connection::execute_large_request(std::string_view params, int32
     p.put_int(static_cast<int32_t>(chunk.size()));
     p.put_bytes(chunk.data(), static_cast<uint32_t>(chunk.size()));
     uint32_t accepted = 0;
-    if (!session->send_frame(request_spec(14, kind, service, bytes_of(p))) ||
-        !session->read_tag(tag) || tag != "tol" || !session->read_u32(accepted) ||
+    if (!session->send_frame(request_spec(req_large_chunk, kind, service, bytes_of(p))) ||
+        !session->read_tag(tag) || tag != kTagAccepted || !session->read_u32(accepted) ||
         accepted != chunk.size())
       break;
     accepted_total += accepted;
@@ -161,8 +162,8 @@ uint32_t server_connection::execute_large_request(std::string_view params, int32
   bin_store p(0);
   p.put_int(static_cast<int32_t>(transfer));
   uint32_t id = 0;
-  if (!session->send_frame(request_spec(15, kind, service, bytes_of(p))) ||
-      !session->read_tag(tag) || tag != "tol" || !session->read_u32(id))
+  if (!session->send_frame(request_spec(req_large_end, kind, service, bytes_of(p))) ||
+      !session->read_tag(tag) || tag != kTagAccepted || !session->read_u32(id))
     return 0;
   return id;
 }
@@ -174,10 +175,10 @@ uint32_t server_connection::execute_request(std::string_view params, int32_t kin
     uint32_t id = execute_large_request(params, kind, service, unknown);
     if (!unknown) return id;
   }
-  frame_spec exec = request_spec(3, kind, service, std::string(params));
+  frame_spec exec = request_spec(req_execute, kind, service, std::string(params));
   if (!session->send_with_recovery(exec, this)) return 0;
   uint32_t id = 0;
-  if (session->receive_answer_tag(exec, this) != "tol" || !session->read_u32(id)) return 0;
+  if (session->receive_answer_tag(exec, this) != kTagAccepted || !session->read_u32(id)) return 0;
   return id;
 }
 
@@ -185,7 +186,7 @@ void server_connection::poll_reply(service_reply& reply) {
   bin_store p(0);
   p.put_int(static_cast<int32_t>(reply.request_id));
   frame_spec poll;
-  poll.code = 5;
+  poll.code = req_poll;
   poll.payload = bytes_of(p);
   bool after_nat = false;
   for (int attempt = 0; attempt < kPollAttempts; ++attempt) {
@@ -193,17 +194,17 @@ void server_connection::poll_reply(service_reply& reply) {
     after_nat = false;
     reply.state = reply_no_answer;
     if (!session->send_frame(poll)) {
-      if (session->open() != 1) return;
+      if (session->open() != open_opened) return;
       continue;
     }
     std::string tag;
     if (!session->read_tag(tag)) return;
-    if (tag == "nat") {
-      if (session->open() != 1) return;
+    if (tag == kTagNoSession) {
+      if (session->open() != open_opened) return;
       after_nat = true;
       continue;
     }
-    if (tag != "tol") return;
+    if (tag != kTagAccepted) return;
     uint8_t status;
     uint32_t n;
     if (!session->read_u8(status)) return;
@@ -254,8 +255,8 @@ std::string build_login_record(int32_t method, std::string_view user, std::strin
 
 int server_connection::login_exchange() {
   std::string tag, challenge;
-  if (!session->send_frame(spec(8)) || !session->read_tag(tag)) return 0;
-  if (tag == "tol") {
+  if (!session->send_frame(spec(req_login_challenge)) || !session->read_tag(tag)) return 0;
+  if (tag == kTagAccepted) {
     uint8_t flag;
     uint16_t n;
     if (session->read_u8(flag) && flag == 1 && session->read_u16(n)) {
@@ -270,7 +271,8 @@ int server_connection::login_exchange() {
   bin_store p(0);
   p.put_chars(enciphered.data(), static_cast<uint32_t>(enciphered.size()));
   uint8_t status;
-  if (!session->send_frame(spec(7, bytes_of(p))) || !session->read_tag(tag) || tag != "tol" ||
+  if (!session->send_frame(spec(req_login, bytes_of(p))) || !session->read_tag(tag) ||
+      tag != kTagAccepted ||
       !session->read_u8(status))
     return 0;
   return status;
@@ -284,7 +286,8 @@ bool server_connection::query_login_state(std::string_view text, int32_t& a, int
   std::string tag, ta, tb;
   uint8_t flag;
   uint16_t n;
-  if (!session->send_frame(spec(21, bytes_of(p))) || !session->read_tag(tag) || tag != "tol" ||
+  if (!session->send_frame(spec(req_login_state, bytes_of(p))) || !session->read_tag(tag) ||
+      tag != kTagAccepted ||
       !session->read_u8(flag) || flag != 1)
     return false;
   if (!session->read_u16(n) || !session->read_bytes(n, ta)) return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 #include "core/hashes.h"
 #include "core/settings_store.h"
 #include "core/text_utils.h"
@@ -11,6 +12,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/fs.h"
 #include "server/net_settings.h"
+#include "server/protocol_codes.h"
 #include "server/record_cipher.h"
 #include "server/server_connection.h"
 
@@ -23,18 +25,6 @@ constexpr int kReadWaitMs = 10000;
 constexpr size_t kMaxRecordFile = 1280;
 constexpr size_t kMaxServerText = 256;
 constexpr size_t kMaxHelloText = 4095;
-
-std::string u32_bytes(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
-
-uint32_t u32_of(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(s[at + i])) << (8 * i);
-  return v;
-}
 
 std::string counted_text(std::string_view t) {
   bin_store s(0);
@@ -68,8 +58,8 @@ uint32_t server_session::request_time() const {
 
 // ---------------------------------------------------------------- transport
 
-int server_session::connect_socket() {
-  if (http_mode) return 0;
+platform::net::connect_result server_session::connect_socket() {
+  if (http_mode) return platform::net::connect_ok;
   return socket_.connect(address, port);
 }
 
@@ -85,9 +75,9 @@ int32_t server_session::send_buffer(std::string_view frame) {
   }
   if (http_mode) {
     read_position_ = 0;
-    int rc = http.send_request(bytes, frame.size(), answer_);
+    platform::net::send_result rc = http.send_request(bytes, frame.size(), answer_);
     read_position_ = 0;
-    return rc == 0 ? static_cast<int32_t>(frame.size()) : 0;
+    return rc == platform::net::send_ok ? static_cast<int32_t>(frame.size()) : 0;
   }
   if (!socket_.is_open() || socket_.wait_writable(kSendWaitMs) != platform::net::wait_ready)
     return 0;
@@ -101,7 +91,7 @@ int32_t server_session::send_buffer(std::string_view frame) {
     }
     // A peer that lost the stream cannot take the rest of a frame: the
     // whole frame goes again on the new connection, once.
-    if (reconnected || connect_socket() != 0) {
+    if (reconnected || connect_socket() != platform::net::connect_ok) {
       session_id = 0;
       return 0;
     }
@@ -166,15 +156,14 @@ bool server_session::read_u8(uint8_t& v) { return read_exact(&v, 1); }
 bool server_session::read_u16(uint16_t& v) {
   uint8_t b[2];
   if (!read_exact(b, 2)) return false;
-  v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  v = decode_fixed16(b);
   return true;
 }
 
 bool server_session::read_u32(uint32_t& v) {
   uint8_t b[4];
   if (!read_exact(b, 4)) return false;
-  v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-      (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  v = decode_fixed32(b);
   return true;
 }
 
@@ -208,7 +197,7 @@ bool server_session::read_bytes(size_t n, std::string& text) {
 
 bool server_session::send_with_recovery(const frame_spec& spec, server_connection* connection) {
   if (send_frame(spec)) return true;
-  if (open() != 1) return false;
+  if (open() != open_opened) return false;
   if (connection != nullptr && connection->load_catalogue() != 0) {
     close();
     return false;
@@ -220,8 +209,8 @@ std::string server_session::receive_answer_tag(const frame_spec& spec,
                                                server_connection* connection) {
   std::string tag;
   if (!read_tag(tag)) return tag;
-  if (tag != "nat") return tag;
-  if (open() != 1) return tag;
+  if (tag != kTagNoSession) return tag;
+  if (open() != open_opened) return tag;
   if (connection == nullptr || connection->load_catalogue() != 0) {
     close();
     return tag;
@@ -256,18 +245,18 @@ void server_session::apply_hello_words(std::string_view text) {
 uint32_t server_session::handshake() {
   announced_connections.clear();
   frame_spec spec;
-  spec.code = 16;
+  spec.code = req_hello;
   std::string tag;
   if (!send_frame(spec) || !read_tag(tag)) return 0;
-  if (tag == "nor") {
-    spec.code = 9;
+  if (tag == kTagUnknownCode) {
+    spec.code = req_hello_old;
     if (!send_frame(spec) || !read_tag(tag)) return 0;
   }
-  if (tag != "ver" && tag != "vex") return 0;
+  if (tag != kTagVersion && tag != kTagVersionText) return 0;
   uint32_t version;
   if (!read_u32(version)) return 0;
   server_version = version;
-  if (tag == "vex") {
+  if (tag == kTagVersionText) {
     uint16_t n;
     std::string text;
     if (read_u16(n) && read_bytes(n, text)) {
@@ -291,7 +280,7 @@ std::string server_session::read_record_file() {
   if (!platform::read_file(record_path, bytes) || bytes.size() < 4 ||
       bytes.size() > kMaxRecordFile)
     return {};
-  uint32_t n = u32_of(bytes, 0);
+  uint32_t n = decode_fixed32(bytes.data());
   if (n == 0 || bytes.size() - 4 < n) return {};
   return bytes.substr(4, n);
 }
@@ -303,40 +292,45 @@ bool server_session::write_record_file(std::string_view server_text) {
   std::string enciphered = rc4_crypt(session_key(), plain);
   if (enciphered.size() + 4 > kMaxRecordFile) return false;
   return platform::write_file_atomic(
-      record_path, u32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
+      record_path, fixed32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
 }
 
-int server_session::open() {
+open_result server_session::open() {
+  open_error_text.clear();
   address_hash = elf_hash_string(address);
   record_path = buffer_folder_ + ulong_to_string(address_hash) + int_to_string(port) +
                 int_to_string(entry_number) + ".server";
   if (http_mode) {
     http.reset_session();
     open_server_error = http.set_target(address, port, resource, true);
-    if (open_server_error != 0) return 0;
-  } else if (!socket_.is_open() && connect_socket() != 0) {
-    return 0;
+    if (open_server_error != open_error_none) {
+      open_error_text = http.error_text();
+      return open_not_opened;
+    }
+  } else if (!socket_.is_open() && connect_socket() != platform::net::connect_ok) {
+    return open_not_opened;
   }
   uint32_t version = handshake();
   if (version == 0) {
-    open_server_error = 3;
-    return 0;
+    open_server_error = open_error_no_hello;
+    if (http_mode) open_error_text = http.error_text();
+    return open_not_opened;
   }
   if (version < 5) {
     compatible_server = false;
-    return 0;
+    return open_not_opened;
   }
   std::string record = read_record_file();
   if (record.empty()) record = rc4_crypt(session_key(), default_record());
   frame_spec spec;
-  spec.code = 1;
+  spec.code = req_open;
   spec.payload = counted_text(record) +
-                 u32_bytes(static_cast<uint32_t>(platform::wall_seconds()));
+                 fixed32_bytes(static_cast<uint32_t>(platform::wall_seconds()));
   std::string tag;
   uint32_t id = 0, rest = 0;
-  if (!send_frame(spec) || !read_tag(tag) || tag != "tol" || !read_u32(id)) {
+  if (!send_frame(spec) || !read_tag(tag) || tag != kTagAccepted || !read_u32(id)) {
     session_id = 0;
-    return 0;
+    return open_not_opened;
   }
   session_id = id;
   // A rest of 1 to 3 bytes cannot hold the time offset: nothing more is read.
@@ -348,7 +342,7 @@ int server_session::open() {
       time_offset = static_cast<int32_t>(offset);
       if (rest - 4 <= kMaxServerText + 2 && read_bytes(rest - 4, tail) && session_id != 0 &&
           !buffer_folder_.empty() && tail.size() >= 2) {
-        size_t n = static_cast<uint8_t>(tail[0]) | (static_cast<uint8_t>(tail[1]) << 8);
+        size_t n = decode_fixed16(tail.data());
         // An empty server text is a record too: the file must name this
         // session, not one of an earlier open.
         if (n <= tail.size() - 2) recorded = write_record_file(tail.substr(2, n));
@@ -359,15 +353,15 @@ int server_session::open() {
   // older session id at the next open.
   if (session_id != 0 && !recorded && !buffer_folder_.empty() && platform::path_exists(record_path))
     platform::remove_file(record_path);
-  return session_id != 0 ? 1 : 0;
+  return session_id != 0 ? open_opened : open_not_opened;
 }
 
 bool server_session::close() {
   if (session_id != 0) {
     frame_spec spec;
-    spec.code = 2;
+    spec.code = req_close;
     std::string tag, rest;
-    if (send_frame(spec) && read_tag(tag) && tag == "tol") read_bytes(3, rest);
+    if (send_frame(spec) && read_tag(tag) && tag == kTagAccepted) read_bytes(3, rest);
   }
   session_id = 0;
   if (!buffer_folder_.empty() && !record_path.empty() && platform::path_exists(record_path))
@@ -389,23 +383,23 @@ std::unique_ptr<server_connection> server_session::create_connection(std::string
   return std::make_unique<server_connection>(this, application);
 }
 
-int server_session::login(std::unique_ptr<server_connection> c) {
+login_result server_session::login(std::unique_ptr<server_connection> c) {
   switch (c->load_catalogue()) {
     case 0: break;
-    case 2: return 100;
-    case 3: return 101;
-    default: return 0;
+    case 2: return login_catalogue_refused_1;
+    case 3: return login_catalogue_refused_2;
+    default: return login_no_catalogue;
   }
-  if (c->login_method() != 0 && c->login_exchange() != 1) return 1;
+  if (c->login_method() != 0 && c->login_exchange() != 1) return login_refused;
   uint32_t key = c->name_hash;
   server_connection* raw = c.get();
-  if (connections_by_name_.count(key) != 0) return 2;  // the first one stays registered
+  if (connections_by_name_.count(key) != 0) return login_ok;  // the first one stays registered
   connections_by_name_.emplace(key, std::move(c));
   if (!raw->tag.empty()) connections_by_tag_.emplace(elf_hash_string(raw->tag), raw);
-  return 2;
+  return login_ok;
 }
 
-int server_session::load_settings(std::string_view application, std::string_view text) {
+login_result server_session::load_settings(std::string_view application, std::string_view text) {
   std::unique_ptr<server_connection> c = create_connection(application);
   settings_store s;
   s.parse(text, ";\t\n\r", kGlobalSection);

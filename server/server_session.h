@@ -39,6 +39,27 @@ namespace velmo {
 
 class server_connection;
 
+// Results of server_session::open.
+enum open_result : int { open_not_opened = 0, open_opened = 1 };
+
+// Why an open failed, in server_session::open_server_error: the HTTP
+// channel's open result, or no valid hello answer.
+enum open_error : int32_t {
+  open_error_none = 0,
+  open_error_no_connection = platform::net::open_no_connection,
+  open_error_request = platform::net::open_failed,
+  open_error_no_hello = 3,
+};
+
+// Results of server_session::login and load_settings.
+enum login_result : int {
+  login_no_catalogue = 0,  // no catalogue answer
+  login_refused = 1,
+  login_ok = 2,            // the session owns the connection
+  login_catalogue_refused_1 = 100,  // the server refused the catalogue with code 1
+  login_catalogue_refused_2 = 101,  // ... with code 2
+};
+
 class server_session {
  public:
   server_session();
@@ -70,7 +91,10 @@ class server_session {
   int32_t capability_level = 0;
   bool login_state_supported = false;
   bool compatible_server = true;
-  int32_t open_server_error = 0;
+  int32_t open_server_error = open_error_none;  // an open_error
+  // More on the last failed open when there is more to say (the HTTP
+  // channel's own words); "" otherwise.
+  std::string open_error_text;
   std::string hello_text;  // at most 4,095 bytes
   uint32_t server_version = 0;
   std::map<std::string, std::string> announced_connections;
@@ -81,9 +105,9 @@ class server_session {
   std::function<bool(std::string_view frame, std::string& answer)> exchange;
 
   // ---- protocol ----
-  // 1 when the server gave a session id, else 0 (cause in open_server_error
-  // or compatible_server).
-  int open();
+  // open_opened when the server gave a session id (cause of a failure in
+  // open_server_error, open_error_text or compatible_server).
+  open_result open();
   // Always true: the session id becomes 0 and the record file is deleted.
   bool close();
   // The hello; the server version, 0 without a valid answer.
@@ -91,13 +115,12 @@ class server_session {
 
   // A new, unregistered connection of this session.
   std::unique_ptr<server_connection> create_connection(std::string_view application);
-  // Loads the catalogue and logs the connection in: 2 logged in (the session
-  // now owns it), 1 login refused, 0 no catalogue answer, 100 / 101
-  // catalogue refused with code 1 / 2. Any result but 2 destroys it.
-  int login(std::unique_ptr<server_connection> connection);
+  // Loads the catalogue and logs the connection in. Any result but login_ok
+  // destroys it.
+  login_result login(std::unique_ptr<server_connection> connection);
   // Creates a connection, applies a settings text (BUFFER_PATH, USER, PASS,
   // TAG, VERSION) and logs it in; the login result.
-  int load_settings(std::string_view application, std::string_view settings_text);
+  login_result load_settings(std::string_view application, std::string_view settings_text);
   server_connection* find_application(std::string_view application);
   server_connection* find_connection(std::string_view tag);
   // The destructor's work: close, drop the connections, close the channel.
@@ -109,9 +132,9 @@ class server_session {
   // Reads up to n answer bytes: n when all arrived (HTTP: fewer when the
   // answer holds fewer), 0 on failure.
   int32_t receive(void* buffer, int32_t n);
-  // Socket mode: 0 connected, 3 no socket, 4 host not resolved, 5 failed;
-  // 0 at once in HTTP mode.
-  int connect_socket();
+  // Socket mode: the socket's connect result; connect_ok at once in HTTP
+  // mode.
+  platform::net::connect_result connect_socket();
 
   // ---- exchanges used by connections ----
   // Builds and sends a frame with the session id and time in force.

@@ -3,6 +3,7 @@
 #include "core/bin_store.h"
 #include "core/hashes.h"
 #include "core/text_utils.h"
+#include "core/value_types.h"
 
 namespace velmo {
 
@@ -126,14 +127,14 @@ std::string schema_text(const service_descriptor& service,
   for (const typed_value& col : service.columns) {
     std::string word;
     switch (col.type) {
-      case 0: case 1: case 2: word = " int,"; break;
-      case 3:
+      case vt_byte: case vt_short: case vt_int: word = " int,"; break;
+      case vt_text:
         word = " string(" + (col.size == 0 ? std::string("255") : int_to_string(col.size)) + "),";
         break;
-      case 4: case 5: word = " double,"; break;
-      case 8: word = " string(14),"; break;
-      case 9: word = " wstring,"; break;
-      case 15: word = " bin,"; break;
+      case vt_none: case vt_double: word = " double,"; break;
+      case vt_date: word = " string(14),"; break;
+      case vt_wide_text: word = " wstring,"; break;
+      case vt_block: word = " bin,"; break;
       default: continue;
     }
     text += (col.name_index < field_names.size() ? field_names[col.name_index] : std::string()) +

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/coding.h"
 #include "core/hashes.h"
 #include "core/text_utils.h"
 #include "core/zlib_buffer.h"
@@ -18,7 +19,7 @@ constexpr uint32_t kValueThreshold = 10000;
 bool u32_at(std::string_view b, size_t at, uint32_t& v) {
   v = 0;
   if (b.size() < at + 4) return false;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(b[at + i])) << (8 * i);
+  v = decode_fixed32(b.data() + at);
   return true;
 }
 
@@ -67,7 +68,7 @@ int8_t read_status_reply(std::string_view buffer, uint32_t& value, std::string* 
     if (text != nullptr) {
       text->clear();
       if (buffer.size() >= 7) {
-        size_t n = static_cast<uint8_t>(buffer[5]) | (static_cast<uint8_t>(buffer[6]) << 8);
+        size_t n = decode_fixed16(buffer.data() + 5);
         if (n <= buffer.size() - 7) text->assign(buffer.substr(7, n));
       }
     }

@@ -65,10 +65,11 @@ triangle_index& triangle_index::operator=(triangle_index&&) noexcept = default;
 std::vector<int32_t> triangle_index::search(float min_x, float min_y, float max_x, float max_y) const {
   std::vector<int32_t> found;
   float mn[2] = {min_x, min_y}, mx[2] = {max_x, max_y};
-  tree_->search(mn, mx, [&](int32_t id) {
-    found.push_back(id);
+  auto keep = [](int32_t id, void* out) {
+    static_cast<std::vector<int32_t>*>(out)->push_back(id);
     return true;
-  });
+  };
+  tree_->Search(mn, mx, keep, &found);
   return found;
 }
 

@@ -11,6 +11,8 @@
 #include "core/tests/store_test_util.h"
 #include "platform/base/codepage.h"
 #include "platform/base/temp_dir.h"
+#include "core/coding.h"
+#include "testsupport/files.h"
 
 namespace {
 
@@ -383,8 +385,7 @@ TEST(BinStoreGolden, RequestHeaderIsTagRandomBytesAndTheirHash) {
     s.put_request_header();
     ASSERT_EQ(s.size(), 11u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.data()), 3), "tol");
-    uint32_t stored = 0;
-    std::memcpy(&stored, s.data() + 7, 4);
+    const uint32_t stored = velmo::decode_fixed32(s.data() + 7);
     EXPECT_EQ(stored, velmo::elf_hash(s.data() + 3, 4));
   }
 }
@@ -460,12 +461,11 @@ class BinStoreFiles : public ::testing::Test {
  protected:
   std::string path(const char* name) const { return dir_.file(name); }
   void write(const char* name, const Bytes& content) const {
-    std::ofstream(path(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+    velmo::testing::spit(path(name), std::string(content.begin(), content.end()));
   }
   Bytes read(const char* name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = velmo::testing::slurp(path(name));
+    return Bytes(bytes.begin(), bytes.end());
   }
   platform::temp_dir dir_;
 };

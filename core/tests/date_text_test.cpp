@@ -5,6 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/env.h"
 #include "platform/base/local_time.h"
+#include "testsupport/scoped_env.h"
 
 namespace {
 
@@ -12,17 +13,14 @@ namespace {
 class DateText : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_tz_ = platform::env_get("TZ");
-    had_tz_ = platform::env_is_set("TZ");
-    platform::env_set("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tz_ = std::make_unique<velmo::testing::scoped_env>("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
     platform::reload_time_zone();
   }
   void TearDown() override {
-    if (had_tz_) platform::env_set("TZ", old_tz_); else platform::env_unset("TZ");
+    tz_.reset();
     platform::reload_time_zone();
   }
-  std::string old_tz_;
-  bool had_tz_ = false;
+  std::unique_ptr<velmo::testing::scoped_env> tz_;
 };
 
 TEST_F(DateText, DisplayForms) {

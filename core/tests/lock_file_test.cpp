@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -9,15 +10,11 @@
 #include "core/files.h"
 #include "platform/base/process.h"
 #include "platform/base/temp_dir.h"
+#include "testsupport/files.h"
 
 namespace {
 
-int read_counter(const std::string& path) {
-  std::ifstream in(path);
-  int v = 0;
-  in >> v;
-  return v;
-}
+int read_counter(const std::string& path) { return std::atoi(velmo::testing::slurp(path).c_str()); }
 
 TEST(LockFile, ObjectsOfOneProcessExcludeEachOther) {
   platform::temp_dir dir;

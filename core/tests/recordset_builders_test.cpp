@@ -7,6 +7,8 @@
 #include <random>
 
 #include "core/geometry_measures.h"
+#include "platform/base/temp_dir.h"
+#include "testsupport/files.h"
 
 namespace velmo {
 namespace {
@@ -25,18 +27,12 @@ const std::vector<geo_point>& outer(const recordset& rs, int32_t id) {
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("velmo_builders_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& text) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
+    std::string path = dir_.file(name);
+    testing::spit(path, text);
     return path;
   }
-  fs::path dir_;
+  platform::temp_dir dir_;
 };
 
 TEST(RecordsetBuilders, PointsQuadsAndRectanglesByKind) {
@@ -76,7 +72,7 @@ TEST_F(TempDir, RasterRecordsFromCornersWorldFilesAndTileNames) {
   ASSERT_NE(id, 0);
   EXPECT_EQ(outer(rs, id), (std::vector<geo_point>{{100, 200}, {100, 190}, {110, 200}, {110, 190}}));
   EXPECT_EQ(rs.record_at(rs.slot_of(id))->get_text_at(0), image);
-  EXPECT_EQ(rs.add_raster_file((dir_ / "missing.jpg").string(), 0, 0, 1, 1), 0);
+  EXPECT_EQ(rs.add_raster_file(dir_.file("missing.jpg"), 0, 0, 1, 1), 0);
   EXPECT_EQ(rs.count(), 1);
 
   write("ortho.tfw", "2\n0\n0\n-2\n1000\n5000\n");

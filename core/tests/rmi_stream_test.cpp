@@ -7,6 +7,7 @@
 #include "core/bin_store.h"
 #include "core/tests/store_test_util.h"
 #include "platform/base/temp_dir.h"
+#include "testsupport/files.h"
 
 namespace {
 
@@ -156,8 +157,8 @@ TEST(RmiStreamReplies, BytesToFile) {
   platform::temp_dir tmp;
   const std::filesystem::path dir = tmp.path();
   auto read = [](const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = velmo::testing::slurp(p);
+    return Bytes(bytes.begin(), bytes.end());
   };
   {
     Bytes b = hex("00 00 00 03 FF D8 FF");

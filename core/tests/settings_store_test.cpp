@@ -5,6 +5,7 @@
 #include "platform/base/env.h"
 #include "platform/base/process.h"
 #include "platform/base/temp_dir.h"
+#include "testsupport/scoped_env.h"
 
 namespace {
 
@@ -14,21 +15,17 @@ using velmo::settings_store;
 class SettingsRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
-    had_ = platform::env_is_set("VELMO_REGISTRY");
-    old_ = platform::env_get("VELMO_REGISTRY");
-    platform::env_set("VELMO_REGISTRY", dir_.file("registry"));
+    registry_ =
+        std::make_unique<velmo::testing::scoped_env>("VELMO_REGISTRY", dir_.file("registry"));
   }
-  void TearDown() override {
-    if (had_) platform::env_set("VELMO_REGISTRY", old_); else platform::env_unset("VELMO_REGISTRY");
-  }
+  void TearDown() override { registry_.reset(); }
   platform::registry_key read_tree() {
     platform::registry_key root;
     EXPECT_TRUE(platform::registry_store().read(root));
     return root;
   }
   platform::temp_dir dir_;
-  bool had_ = false;
-  std::string old_;
+  std::unique_ptr<velmo::testing::scoped_env> registry_;
 };
 
 TEST(SettingsStore, NamesAreUpperCasedValuesKeptAsGiven) {

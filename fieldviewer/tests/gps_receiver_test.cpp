@@ -18,6 +18,7 @@
 #include "platform/base/temp_dir.h"
 #include "platform/serial/port_names.h"
 #include "platform/serial/pty_pair.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo::fieldviewer {
 namespace {
@@ -83,7 +84,7 @@ bool wait_running(const CGpsReceiver& r) {
 
 std::u16string wide(const std::string& s) { return platform::cp1252_to_utf16(s); }
 
-class GpsReceiverPty : public testing::Test {
+class GpsReceiverPty : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(pty.ok()); }
   recorder seen;  // outlives the receivers of each test
@@ -139,7 +140,7 @@ TEST_F(GpsReceiverPty, PositionCallbackRespectsItsIntervalOnTheReplaceableClock)
   } steps[] = {{0, 1}, {0, 1}, {1999, 1}, {1, 2}, {500, 2}, {3000, 3}, {2000, 4}};
   size_t round = 0;
   for (const auto& s : steps) {
-    SCOPED_TRACE(testing::Message() << "step " << round);
+    SCOPED_TRACE(::testing::Message() << "step " << round);
     clock.advance_ms(s.advance_ms);
     ASSERT_TRUE(pty.send(kGga + kVtg));
     ++round;
@@ -197,8 +198,7 @@ TEST_F(GpsReceiverPty, StopIsPromptAndPutsBackTheLineSettingsFound) {
 
 TEST_F(GpsReceiverPty, ComPortNamesReachTheConfiguredDevice) {
   platform::temp_dir dir;
-  const std::string old = platform::env_get("VELMO_REGISTRY");
-  platform::env_set("VELMO_REGISTRY", dir.file("registry"));
+  velmo::testing::scoped_env registry("VELMO_REGISTRY", dir.file("registry"));
   const std::string path = pty.slave_path();
   ASSERT_TRUE(platform::registry_store().write(
       [&](platform::registry_key& root) { root.make(platform::serial::kSerialPortsKey).set_value("COM4", path); }));
@@ -209,7 +209,6 @@ TEST_F(GpsReceiverPty, ComPortNamesReachTheConfiguredDevice) {
     EXPECT_TRUE(seen.wait_for(seen.fixes, 1));
   }  // the destructor stops the running receiver
   EXPECT_EQ(seen.count(seen.messages), 0u);
-  platform::env_set("VELMO_REGISTRY", old);
 }
 
 TEST(GpsReceiver, OpeningFailuresShowOneMessageThenStartFailed) {

@@ -17,6 +17,11 @@
 #include "server/archive_files.h"
 #include "server/archive_store.h"
 #include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
+#include "testsupport/bytes.h"
+#include "testsupport/files.h"
+#include "testsupport/gisserver.h"
+#include "testsupport/archive_request.h"
 
 namespace gisserver {
 namespace {
@@ -26,35 +31,16 @@ using velmo::archive;
 using velmo::archive_data;
 using velmo::bin_store;
 
-std::string slurp(const fs::path& p) {
-  std::string bytes;
-  platform::read_file(p.string(), bytes);
-  return bytes;
-}
+using velmo::testing::be32;
+using velmo::testing::slurp;
+using velmo::testing::spit;
 
-void spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string text(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
-
-std::string be32(uint32_t n) {
-  return {char(n >> 24), char((n >> 16) & 0xFF), char((n >> 8) & 0xFF), char(n & 0xFF)};
-}
+std::string text(const std::vector<uint8_t>& v) { return velmo::testing::bytes_of(v); }
 std::string rmi_text(const std::string& s) { return std::string(1, '\0') + be32(uint32_t(s.size())) + s; }
 std::string rmi_int(int32_t v) { return std::string(1, '\3') + be32(uint32_t(v)); }
 
 bin_store request(const std::string& name, const std::string& content, const std::string* note) {
-  bin_store r(1);
-  r.put_string(name);
-  r.put_blob(content.data(), uint32_t(content.size()));
-  if (note)
-    r.put_string(*note);
-  else
-    r.put_marker(0);
-  r.put_marker(0);
-  return r;
+  return velmo::testing::archive_request(name, content, note);
 }
 
 // One HTTP exchange served by hand: keeps the request body, answers `reply`.
@@ -94,9 +80,7 @@ class fake_proxy {
 class ArchiveProxyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() /
-            ("archive-proxy-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    root_ = dir_.path();
     fs::create_directories(root_ / "proxy");
     fs::create_directories(root_ / "seq");
     proxy_ = std::make_unique<archive_proxy>((root_ / "proxy").string());
@@ -114,13 +98,10 @@ class ArchiveProxyTest : public ::testing::Test {
     a_.proxy_port = proxy_->port();
     a_.proxy_resource = "rmi";
   }
-  void TearDown() override {
-    proxy_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void TearDown() override { proxy_.reset(); }
   fs::path proxied(const std::string& rel) const { return root_ / "proxy" / rel; }
 
+  platform::temp_dir dir_;
   fs::path root_;
   std::unique_ptr<archive_proxy> proxy_;
   archive a_;
@@ -255,7 +236,7 @@ TEST_F(ArchiveProxyTest, ProxyKeepsPathsInsideItsFolder) {
   call.put_rmi_string("../fuori.txt");
   call.put_rmi_bytes("yes", 3);
   call.put_rmi_int(3);
-  std::string reply = proxy_->answer(std::string(reinterpret_cast<const char*>(call.data()), call.size()));
+  std::string reply = proxy_->answer(velmo::testing::bytes_of(call));
   EXPECT_EQ(reply.substr(0, 1), refused_prefix);
   EXPECT_EQ(slurp(root_ / "fuori.txt"), "no");
 }
@@ -279,12 +260,12 @@ TEST_F(ArchiveProxyTest, ProxyAnswersBadCallsWithErrors) {
   call.put_rmi_string("file.bin");
   call.put_rmi_long(2);
   call.put_rmi_int(5);
-  std::string reply = proxy_->answer(std::string(reinterpret_cast<const char*>(call.data()), call.size()));
+  std::string reply = proxy_->answer(velmo::testing::bytes_of(call));
   EXPECT_EQ(reply, std::string("\x33\x00\x00\x00\x05", 5) + "23456");
 }
 
 TEST_F(ArchiveProxyTest, ServeCommandAnswersTheArchiveProxy) {
-  const std::string program = std::string(VELMO_BINARY_DIR) + "/gisserver/gisserver";
+  const std::string program = velmo::testing::gisserver_program();
   const std::string db = (root_ / "gis.db").string();
   const std::vector<std::pair<std::string, std::string>> env = {
       {"VELMO_REGISTRY", (root_ / "registry").string()}};

@@ -13,6 +13,7 @@
 #include "platform/base/temp_dir.h"
 #include "server/record_cipher.h"
 #include "server/request_frame.h"
+#include "testsupport/bytes.h"
 
 namespace gisserver {
 namespace {
@@ -29,13 +30,9 @@ class EngineLimits : public ::testing::Test {
     return engine_->handle(velmo::build_frame(spec, session, 0), transport::socket);
   }
   static uint32_t u32_at(const std::string& answer, size_t at) {
-    uint32_t v = 0;
-    if (answer.size() >= at + 4) std::memcpy(&v, answer.data() + at, 4);
-    return v;
+    return answer.size() >= at + 4 ? velmo::testing::le32_at(answer, at) : 0;
   }
-  static std::string u32_bytes(uint32_t v) {
-    return std::string(reinterpret_cast<const char*>(&v), 4);
-  }
+  static std::string u32_bytes(uint32_t v) { return velmo::testing::le32(v); }
 
   // Opens a session with an enciphered record; its id and token.
   std::pair<uint32_t, std::string> open(const std::string& plain_record) {

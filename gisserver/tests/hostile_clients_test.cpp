@@ -11,7 +11,7 @@
 
 #include "platform/net/tcp_socket.h"
 #include "server/request_frame.h"
-#include "server/tests/gisserver_fixture.h"
+#include "testsupport/gisserver.h"
 
 namespace gisserver {
 namespace {

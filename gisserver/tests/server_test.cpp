@@ -13,6 +13,8 @@
 #include "platform/net/http_channel.h"
 #include "platform/net/tcp_socket.h"
 #include "server/request_frame.h"
+#include "core/coding.h"
+#include "testsupport/gisserver.h"
 
 namespace gisserver {
 namespace {
@@ -23,7 +25,7 @@ class temp_dir : public platform::temp_dir {
   temp_dir() { platform::env_set("VELMO_REGISTRY", file("registry")); }
 };
 
-std::string program() { return std::string(VELMO_BINARY_DIR) + "/gisserver/gisserver"; }
+std::string program() { return velmo::testing::gisserver_program(); }
 
 int run(const std::vector<std::string>& args, const std::string& input = "",
         std::string* first_line = nullptr) {
@@ -109,7 +111,7 @@ TEST(GisserverFuzz, RandomFramesNeverStopTheServer) {
     ch.set_target("127.0.0.1", server.http_port(), "gis", true);
     ASSERT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>(f.data()), f.size(), a), 0);
     ASSERT_GE(a.length, 7u);
-    std::memcpy(&live, a.data.get() + 3, 4);
+    live = velmo::decode_fixed32(a.data.get() + 3);
     ASSERT_NE(live, 0u);
   }
   std::mt19937 rng(20261227);

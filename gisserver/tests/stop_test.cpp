@@ -12,11 +12,12 @@
 #include "platform/net/http_channel.h"
 #include "platform/net/tcp_socket.h"
 #include "server/request_frame.h"
+#include "testsupport/gisserver.h"
 
 namespace gisserver {
 namespace {
 
-std::string program() { return std::string(VELMO_BINARY_DIR) + "/gisserver/gisserver"; }
+std::string program() { return velmo::testing::gisserver_program(); }
 
 enum class before_stop { nothing, http_hello, socket_hello, open_http_client, open_socket_client };
 

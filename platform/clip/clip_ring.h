@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "platform/clip/clip_polygon.h"
+#include "platform/geometry/geometry_types.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/clip/clip_polygon.h"
+#include "platform/geometry/geometry_types.h"
 #include "platform/clip/geos_context.h"
 
 namespace platform::clip_detail {

@@ -100,24 +100,25 @@ void http_channel::close_session() {
   curl_ = nullptr;
 }
 
-int http_channel::open_request() {
-  if (request_open_) return 0;
-  if (curl_ == nullptr) return 1;
+open_result http_channel::open_request() {
+  if (request_open_) return open_ok;
+  error_text_.clear();
+  if (curl_ == nullptr) return open_no_connection;
   if (connect_mode) {
-    if (host.empty()) return 1;
+    if (host.empty()) return open_no_connection;
     url_ = "http://" + host + ":" + format_int(port) + "/" + resource;
     request_open_ = true;
-    return 0;
+    return open_ok;
   }
   url_ = host.empty() ? resource : "http://" + host + ":" + format_int(port) + "/" + resource;
   staged_.clear();
   if (url_.empty() || !perform(nullptr, 0, false)) {
     url_.clear();
     staged_.clear();
-    return 2;
+    return open_failed;
   }
   request_open_ = true;
-  return 0;
+  return open_ok;
 }
 
 bool http_channel::perform(const uint8_t* data, size_t length, bool with_body) {
@@ -154,12 +155,14 @@ bool http_channel::perform(const uint8_t* data, size_t length, bool with_body) {
   CURLcode rc = curl_easy_perform(c);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
+  if (rc != CURLE_OK) error_text_ = curl_easy_strerror(rc);
   return rc == CURLE_OK;
 }
 
-int http_channel::send_request(const uint8_t* data, size_t length, answer_buffer& answer) {
+send_result http_channel::send_request(const uint8_t* data, size_t length,
+                                       answer_buffer& answer) {
   answer.length = 0;
-  if (open_request() != 0) return 1;
+  if (open_request() != open_ok) return send_failed;
   answer.begin_answer();
   if (connect_mode) {
     sink_ = &answer;
@@ -167,20 +170,21 @@ int http_channel::send_request(const uint8_t* data, size_t length, answer_buffer
     if (!ok) {
       answer.length = 0;
       reset_session();
-      ok = open_request() == 0 && perform(data, length, true);
+      ok = open_request() == open_ok && perform(data, length, true);
     }
     sink_ = nullptr;
     if (!ok) {
       answer.length = 0;
       close();
-      return 1;
+      return send_failed;
     }
   } else {
     answer.append(reinterpret_cast<const uint8_t*>(staged_.data()), staged_.size());
     staged_.clear();
   }
   close();
-  return 0;
+  error_text_.clear();
+  return send_ok;
 }
 
 void http_channel::reset_session() {
@@ -190,7 +194,8 @@ void http_channel::reset_session() {
   if (!host.empty()) open_request();
 }
 
-int http_channel::set_target(const std::string& h, int32_t p, const std::string& r, bool cm) {
+open_result http_channel::set_target(const std::string& h, int32_t p, const std::string& r,
+                                     bool cm) {
   close();
   host = h;
   port = p;

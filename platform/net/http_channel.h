@@ -43,6 +43,16 @@ struct answer_buffer {
   void append(const uint8_t* bytes, size_t n);
 };
 
+// Results of http_channel::open_request and set_target.
+enum open_result : int {
+  open_ok = 0,
+  open_no_connection = 1,  // no host in connect mode, or no session
+  open_failed = 2,         // the request cannot be opened (URL mode: the GET failed)
+};
+
+// Results of http_channel::send_request.
+enum send_result : int { send_ok = 0, send_failed = 1 };
+
 class http_channel {
  public:
   // Opens the session with the agent name "TolmGis".
@@ -63,25 +73,23 @@ class http_channel {
   long idle_timeout_s = 60;
   uint32_t max_answer = 0x7FFFFFFF;
 
-  // Opens the request for the current target: 0 on success (also when one
-  // is open already), 1 when the connection cannot be made (no host in
-  // connect mode, no session), 2 when the request cannot be opened (in URL
-  // mode: the GET failed).
-  int open_request();
+  // Opens the request for the current target: open_ok also when one is
+  // open already.
+  open_result open_request();
 
   // One exchange: the body goes to the server (connect mode) and the whole
   // response body lands in `answer`. A failed send is retried once after a
-  // session reset. Returns 0 on success, 1 on failure; the request is closed
-  // in both cases. In URL mode the data is ignored.
-  int send_request(const uint8_t* data, size_t length, answer_buffer& answer);
+  // session reset. The request is closed in both cases. In URL mode the data
+  // is ignored.
+  send_result send_request(const uint8_t* data, size_t length, answer_buffer& answer);
 
   // Ends the session and starts a new one (connections and cookies are
   // dropped), then reopens the request when a host is set.
   void reset_session();
 
   // Sets the target and opens the request; returns open_request()'s result.
-  int set_target(const std::string& host, int32_t port, const std::string& resource,
-                 bool connect_mode);
+  open_result set_target(const std::string& host, int32_t port, const std::string& resource,
+                         bool connect_mode);
 
   // Closes the request and connection handles; the session stays.
   void close();
@@ -89,6 +97,9 @@ class http_channel {
   bool request_open() const { return request_open_; }
   // The URL the open request goes to (empty when none is open).
   const std::string& url() const { return url_; }
+  // Why the last open or send failed, in libcurl's words ("" after a
+  // success, or when the failure was no transfer's).
+  const std::string& error_text() const { return error_text_; }
   // Number of sessions started so far (the constructor's included).
   int sessions_started() const { return sessions_started_; }
 
@@ -101,6 +112,7 @@ class http_channel {
   bool request_open_ = false;
   std::string url_;
   std::string staged_;  // body of a URL-mode GET, read by send_request
+  std::string error_text_;
   answer_buffer* sink_ = nullptr;
   int sessions_started_ = 0;
   friend size_t http_channel_write(char*, size_t, size_t, void*);

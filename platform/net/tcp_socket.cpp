@@ -29,7 +29,7 @@ void tcp_socket::close() {
   fd_ = -1;
 }
 
-int tcp_socket::connect(const std::string& address, int32_t port) {
+connect_result tcp_socket::connect(const std::string& address, int32_t port) {
   close();
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {

@@ -37,7 +37,7 @@ class tcp_socket {
   // Closes any old socket, then connects to a dotted IPv4 address or a host
   // name (first IPv4 address) and port. A connect that fails with "address
   // in use" is tried once more after a second. On failure no socket is left.
-  int connect(const std::string& address, int32_t port);
+  connect_result connect(const std::string& address, int32_t port);
   void close();
   bool is_open() const { return fd_ >= 0; }
 

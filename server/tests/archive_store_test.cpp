@@ -1,8 +1,6 @@
 #include "server/archive_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,29 +16,23 @@
 #include "platform/base/clock.h"
 #include "server/archive_sequence.h"
 #include "platform/base/fs.h"
+#include "platform/base/process.h"
+#include "platform/base/temp_dir.h"
+#include "testsupport/bytes.h"
+#include "testsupport/files.h"
+#include "testsupport/archive_request.h"
 
 namespace velmo {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::string bytes;
-  platform::read_file(p.string(), bytes);
-  return bytes;
-}
+using testing::le16;
+using testing::le32;
+using testing::slurp;
+using testing::spit;
 
-void spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string bytes_text(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
-
-std::string u16le(size_t n) { return {char(n & 0xFF), char(n >> 8)}; }
-std::string u32le(uint32_t n) {
-  return {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)};
-}
+std::string bytes_text(const std::vector<uint8_t>& v) { return testing::bytes_of(v); }
 
 uint32_t crc_of(const std::string& s) {
   ComputeCrc32 crc;
@@ -49,29 +41,12 @@ uint32_t crc_of(const std::string& s) {
   return out;
 }
 
-// A store request as the map control's callers build it.
-bin_store make_request(const std::string& name, const std::string& content,
-                       const std::string* text = nullptr, const std::string* block = nullptr) {
-  bin_store r(1);
-  r.put_string(name);
-  r.put_blob(content.data(), uint32_t(content.size()));
-  if (text)
-    r.put_string(*text);
-  else
-    r.put_marker(0);
-  if (block)
-    r.put_blob(block->data(), uint32_t(block->size()));
-  else
-    r.put_marker(0);
-  return r;
-}
+using testing::archive_request;
 
 class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() /
-            ("archive-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    root_ = dir_.path();
     fs::create_directories(root_ / "store");
     fs::create_directories(root_ / "seq");
     seq_ = std::make_shared<archive_sequence>();
@@ -81,20 +56,16 @@ class ArchiveTest : public ::testing::Test {
     a_.store_path = (root_ / "store").string() + "/";
     a_.sequence = seq_;
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
   int32_t store(const std::string& name, const std::string& content, int32_t number = 0,
                 const std::string* text = nullptr, const std::string* block = nullptr) {
-    bin_store r = make_request(name, content, text, block);
+    bin_store r = archive_request(name, content, text, block);
     int32_t n = number;
     int32_t code = archive_store(a_, r, n, "ORIGINE", &error_);
     last_number_ = n;
     return code;
   }
 
+  platform::temp_dir dir_;
   fs::path root_;
   std::shared_ptr<archive_sequence> seq_;
   archive a_;
@@ -183,11 +154,11 @@ TEST_F(ArchiveTest, StoreWritesDataAndTheInformationRecord) {
 
   const std::string date = current_datetime_text();
   ASSERT_EQ(date.size(), 14u);
-  std::string record = u16le(8) + "foto.jpg" + u32le(3) + u32le(crc_of("abc")) + u16le(14) +
-                       date + u16le(7) + "ORIGINE" + u32le(4) + "nota" + u32le(3) + block;
+  std::string record = le16(8) + "foto.jpg" + le32(3) + le32(crc_of("abc")) + le16(14) +
+                       date + le16(7) + "ORIGINE" + le32(4) + "nota" + le32(3) + block;
   EXPECT_EQ(crc_of("abc"), ~0x352441C2u);  // the uncomplemented CRC-32
   EXPECT_EQ(slurp(root_ / "store" / "3000" / "inf2500.dat"),
-            u32le(uint32_t(record.size())) + record);
+            le32(uint32_t(record.size())) + record);
 
   // Nothing but the files of the number (no part files left beside them).
   std::set<std::string> names;
@@ -282,7 +253,7 @@ TEST_F(ArchiveTest, FetchByNumber) {
   EXPECT_TRUE(d.block1.empty() && d.block2.empty());
 
   // An information file without record; a number without data.
-  spit(root_ / "store" / "1000" / "inf77.dat", u32le(0));
+  spit(root_ / "store" / "1000" / "inf77.dat", le32(0));
   EXPECT_EQ(archive_fetch_data(a_, 77, d, &name, &date, &origin), kArchiveEmptyInfo);
   EXPECT_EQ(archive_fetch_data(a_, 78, d, &name, &date, &origin), kArchiveMissing);
 }
@@ -331,11 +302,9 @@ TEST_F(ArchiveTest, EmptyContentKeepsTheRestOfTheRequest) {
 
 TEST_F(ArchiveTest, ProcessesStoringAtOnceGetDistinctNumbers) {
   constexpr int kChildren = 6, kEach = 8;
-  std::vector<pid_t> pids;
+  std::vector<int64_t> pids;
   for (int c = 0; c < kChildren; ++c) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    int64_t pid = platform::fork_process([&, c] {
       std::ofstream log(root_ / ("child" + std::to_string(c)));
       int status = 0;
       for (int i = 0; i < kEach; ++i) {
@@ -344,7 +313,7 @@ TEST_F(ArchiveTest, ProcessesStoringAtOnceGetDistinctNumbers) {
         int32_t code = kArchiveNoNumber;
         // The lock is tried three times only; a busy moment is tried again.
         for (int attempt = 0; attempt < 20 && code == kArchiveNoNumber; ++attempt) {
-          bin_store r = make_request(name, content);
+          bin_store r = archive_request(name, content);
           int32_t n = 0;
           code = archive_store(a_, r, n, "proc" + std::to_string(c));
           if (code == kArchiveOk) log << n << ' ' << name << '\n';
@@ -352,15 +321,12 @@ TEST_F(ArchiveTest, ProcessesStoringAtOnceGetDistinctNumbers) {
         if (code != kArchiveOk) status = 1;
       }
       log.close();
-      ::_exit(status);
-    }
+      return status;
+    });
+    ASSERT_GE(pid, 0);
     pids.push_back(pid);
   }
-  for (pid_t pid : pids) {
-    int status = -1;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  for (int64_t pid : pids) EXPECT_EQ(platform::wait_process(pid), 0);
 
   std::set<int32_t> numbers;
   for (int c = 0; c < kChildren; ++c) {
@@ -383,7 +349,7 @@ TEST_F(ArchiveTest, ProcessesStoringAtOnceGetDistinctNumbers) {
       std::string info = slurp(root_ / "store" / ("inf" + std::to_string(n) + ".dat"));
       ASSERT_GT(info.size(), 6 + name.size() + 8);
       EXPECT_EQ(info.substr(6 + name.size(), 8),
-                u32le(uint32_t(content.size())) + u32le(crc_of(content)));
+                le32(uint32_t(content.size())) + le32(crc_of(content)));
     }
     EXPECT_EQ(count, kEach);
   }

@@ -8,7 +8,8 @@
 #include "platform/base/temp_dir.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
-#include "server/tests/gisserver_fixture.h"
+#include "testsupport/gisserver.h"
+#include "testsupport/bytes.h"
 
 namespace velmo {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(LoginTest, DigestsNeedAFreshChallenge) {
   EXPECT_FALSE(c->query_login_state("rossi", a, b));
   auto send_login = [&](const std::string& challenge) {
     std::string record = rc4_crypt(login_key(), build_login_record(2, "bianchi", "pw2", challenge));
-    std::string payload = std::string{char(record.size() & 0xFF), char(record.size() >> 8)} + record;
+    std::string payload = testing::counted(record);
     std::string tag;
     uint8_t status = 9;
     EXPECT_TRUE(s.send_frame(c->spec(7, payload)));

@@ -11,41 +11,33 @@
 
 #include "platform/base/env.h"
 #include "server/pipe_manager.h"
+#include "core/coding.h"
+#include "platform/base/temp_dir.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
 
 namespace fs = std::filesystem;
 
-uint32_t u32_of(const uint8_t* b) {
-  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-void put_u32(uint8_t* b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[i] = uint8_t(v >> (8 * i));
-}
 
 class PipeChannelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("pipechan-" + std::to_string(rd()) + "-" +
-                                         std::to_string(rd()));
-    ASSERT_TRUE(fs::create_directory(root_));
-    platform::env_set("TEMP", root_.string());
+    root_ = dir_.path();
+    ASSERT_FALSE(dir_.path().empty());
+    temp_ = std::make_unique<testing::scoped_env>("TEMP", root_.string());
   }
-  void TearDown() override {
-    platform::env_unset("TEMP");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void TearDown() override { temp_.reset(); }
   // Where the socket of a pipe lives.
   static std::string socket_file(const std::string& pipe_name) {
     std::string path;
     platform::net::local_pipe_socket_path(pipe_path("", pipe_name), &path, nullptr);
     return path;
   }
+  platform::temp_dir dir_;
   fs::path root_;
+  std::unique_ptr<testing::scoped_env> temp_;
 };
 
 // The other program of a request exchange: it serves the reply pipe and
@@ -65,14 +57,14 @@ struct peer {
     if (!reply.server_handle_open && !reply.open()) return "<no reply pipe>";
     if (!channel.open()) return "<no channel>";
     uint8_t word[4];
-    if (channel.read(word, 4) != 4 || u32_of(word) != kPipeReadyMarker) return "<no marker>";
+    if (channel.read(word, 4) != 4 || decode_fixed32(word) != kPipeReadyMarker) return "<no marker>";
     if (!reply.connect()) return "<no reply peer>";
-    put_u32(word, announced_length);
+    encode_fixed32(word, announced_length);
     reply.write(word, 4);
     reply.write(request.data(), uint32_t(request.size()));
     std::string answer = "<none>";
     if (channel.read(word, 4) == 4) {
-      answer.assign(u32_of(word), '\0');
+      answer.assign(decode_fixed32(word), '\0');
       answer.resize(channel.read(answer.data(), uint32_t(answer.size())));
     }
     reply.disconnect();
@@ -148,7 +140,7 @@ TEST_F(PipeChannelTest, SendExchangeGivesEachPeerTheOutgoingMessage) {
       if (!client.open()) return;
       uint8_t word[4];
       if (client.read(word, 4) != 4) return;
-      got.assign(u32_of(word), '\0');
+      got.assign(decode_fixed32(word), '\0');
       got.resize(client.read(got.data(), uint32_t(got.size())));
       char extra;
       if (client.read(&extra, 1) != 0) got += "<more>";  // nothing after the message
@@ -230,7 +222,7 @@ TEST_F(PipeChannelTest, StopWhileAPeerWaitsEndsCleanly) {
   ASSERT_TRUE(channel.open());
   uint8_t word[4];
   ASSERT_EQ(channel.read(word, 4), 4u);
-  EXPECT_EQ(u32_of(word), kPipeReadyMarker);
+  EXPECT_EQ(decode_fixed32(word), kPipeReadyMarker);
   ASSERT_TRUE(reply.connect());
 
   m.clear();

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/base/env.h"
 #include "platform/base/registry.h"
 #include "server/net_settings.h"
 #include "platform/base/temp_dir.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
@@ -53,10 +55,9 @@ TEST(CipherKeys, DefaultsRegistryAndEnvironment) {
   EXPECT_EQ(kDefaultSessionKey.size(), 63u);
   EXPECT_NE(kDefaultLoginKey, kDefaultSessionKey);
   platform::temp_dir tmp;
-  const std::string old_registry = platform::env_get("VELMO_REGISTRY");
-  setenv("VELMO_REGISTRY", tmp.file("registry").c_str(), 1);
-  unsetenv("VELMO_LOGIN_KEY");
-  unsetenv("VELMO_SESSION_KEY");
+  testing::scoped_env registry("VELMO_REGISTRY", tmp.file("registry"));
+  std::optional<testing::scoped_env> login(std::in_place, "VELMO_LOGIN_KEY", std::nullopt);
+  std::optional<testing::scoped_env> session(std::in_place, "VELMO_SESSION_KEY", std::nullopt);
   EXPECT_EQ(login_key(), kDefaultLoginKey);
   EXPECT_EQ(session_key(), kDefaultSessionKey);
   EXPECT_EQ(http_idle_timeout_s(), 60);
@@ -68,13 +69,10 @@ TEST(CipherKeys, DefaultsRegistryAndEnvironment) {
   EXPECT_EQ(login_key(), "fromregistry");
   EXPECT_EQ(session_key(), kDefaultSessionKey);
   EXPECT_EQ(http_idle_timeout_s(), 5);
-  setenv("VELMO_LOGIN_KEY", "abc", 1);
-  setenv("VELMO_SESSION_KEY", "def", 1);
+  login.emplace("VELMO_LOGIN_KEY", "abc");
+  session.emplace("VELMO_SESSION_KEY", "def");
   EXPECT_EQ(login_key(), "abc");
   EXPECT_EQ(session_key(), "def");
-  unsetenv("VELMO_LOGIN_KEY");
-  unsetenv("VELMO_SESSION_KEY");
-  platform::env_set("VELMO_REGISTRY", old_registry);
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 #include "server/server_error.h"
+#include "testsupport/bytes.h"
 
 namespace velmo {
 namespace {
 
-std::string le32(uint32_t v) {
-  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
-                     char((v >> 24) & 0xFF)};
-}
+using testing::bytes_of;
+using testing::le32;
+
 
 std::string zlib(const std::string& plain) {
   std::vector<uint8_t> out;
@@ -33,9 +33,6 @@ service_reply complete(std::string payload, int32_t state = reply_complete) {
   return r;
 }
 
-std::string bytes_of(const bin_store& s) {
-  return std::string(reinterpret_cast<const char*>(s.data()), s.size());
-}
 
 TEST(ReplyReaders, DataBlocks) {
   // Three rows into a marked store: the count, then the rows, each marked.

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/hashes.h"
+#include "testsupport/bytes.h"
 
 namespace velmo {
 namespace {
 
-uint32_t le32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(s[at + i])) << (8 * i);
-  return v;
-}
+using testing::le32_at;
+
 
 TEST(RequestFrame, HeaderTimeCodeAndSession) {
   frame_spec spec;
@@ -19,11 +17,11 @@ TEST(RequestFrame, HeaderTimeCodeAndSession) {
   std::string f = build_frame(spec, 0x01020304, 0xA0B0C0D0);
   ASSERT_EQ(f.size(), 22u);
   EXPECT_EQ(f.substr(0, 3), "tol");
-  EXPECT_EQ(le32(f, 7), elf_hash(reinterpret_cast<const uint8_t*>(f.data() + 3), 4));
-  EXPECT_EQ(le32(f, 11), 0xA0B0C0D0u);
+  EXPECT_EQ(le32_at(f, 7), elf_hash(reinterpret_cast<const uint8_t*>(f.data() + 3), 4));
+  EXPECT_EQ(le32_at(f, 11), 0xA0B0C0D0u);
   EXPECT_EQ(uint8_t(f[15]), 0);  // length code 0, no length field
   EXPECT_EQ(f.substr(16, 2), std::string("\x10\x00", 2));
-  EXPECT_EQ(le32(f, 18), 0x01020304u);
+  EXPECT_EQ(le32_at(f, 18), 0x01020304u);
 }
 
 TEST(RequestFrame, LengthCodeTable) {
@@ -59,9 +57,9 @@ TEST(RequestFrame, OptionalFieldsFollowTheFrameShape) {
   std::string f = build_frame(exec, 9, 0);
   EXPECT_EQ(uint8_t(f[15]), 1);
   EXPECT_EQ(uint8_t(f[16]), 112);
-  EXPECT_EQ(le32(f, 23), 13u);
-  EXPECT_EQ(le32(f, 27), 0x11111111u);
-  EXPECT_EQ(le32(f, 31), 0x22222222u);
+  EXPECT_EQ(le32_at(f, 23), 13u);
+  EXPECT_EQ(le32_at(f, 27), 0x11111111u);
+  EXPECT_EQ(le32_at(f, 31), 0x22222222u);
   EXPECT_EQ(f.size(), 17u + 6 + 112);
 
   // A catalogue frame names the connection with no kind: not extended.
@@ -72,13 +70,13 @@ TEST(RequestFrame, OptionalFieldsFollowTheFrameShape) {
   cat.payload = std::string("\x05\x00\x00\x00", 4);
   f = build_frame(cat, 9, 0);
   EXPECT_EQ(uint8_t(f[16]), 8);
-  EXPECT_EQ(le32(f, 23), 0x33333333u);
+  EXPECT_EQ(le32_at(f, 23), 0x33333333u);
   // With a kind other than 99 the same frame is extended.
   cat.kind = 1;
   f = build_frame(cat, 9, 0);
   EXPECT_EQ(uint8_t(f[16]), 16);
-  EXPECT_EQ(le32(f, 23), 1u);
-  EXPECT_EQ(le32(f, 31), 0u);
+  EXPECT_EQ(le32_at(f, 23), 1u);
+  EXPECT_EQ(le32_at(f, 31), 0u);
 }
 
 }  // namespace

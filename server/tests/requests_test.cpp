@@ -11,7 +11,7 @@
 #include "server/server_error.h"
 #include "server/server_session.h"
 #include "server/service_reply.h"
-#include "server/tests/gisserver_fixture.h"
+#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {

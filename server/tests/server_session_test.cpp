@@ -12,7 +12,9 @@
 #include "platform/net/tcp_socket.h"
 #include "server/record_cipher.h"
 #include "server/server_connection.h"
-#include "server/tests/gisserver_fixture.h"
+#include "testsupport/gisserver.h"
+#include "testsupport/bytes.h"
+#include "core/coding.h"
 
 namespace velmo {
 namespace {
@@ -190,8 +192,6 @@ TEST(SessionOpen, SecondProcessResumes) {
   EXPECT_EQ(s.session_id, static_cast<uint32_t>(std::stoul(parts[2])));
 }
 
-// A u32 as its wire bytes (the host is little-endian, as the wire).
-std::string u32_bytes(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
 // A peer on a raw TCP socket that answers hellos with version 7 and an open
 // with session 42 and the given rest of the open answer (after the length).
@@ -213,12 +213,12 @@ class open_peer {
       const size_t field = head[15] == 3 ? 4 : head[15];
       uint8_t len[4] = {0, 0, 0, 0};
       if (s.recv_exact(len, field, 10000) != field) return;
-      std::string body(6 + (len[0] | len[1] << 8 | len[2] << 16 | size_t(len[3]) << 24), '\0');
+      std::string body(6 + size_t(decode_fixed32(len)), '\0');
       if (s.recv_exact(reinterpret_cast<uint8_t*>(body.data()), body.size(), 10000) != body.size())
         return;
       opened = body[0] == 1;
-      std::string answer = opened ? std::string("tol") + u32_bytes(42) + rest
-                                  : std::string("ver") + u32_bytes(7);
+      std::string answer = opened ? std::string("tol") + testing::le32(42) + rest
+                                  : std::string("ver") + testing::le32(7);
       if (!s.send_all(reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), 10000))
         return;
     }
@@ -237,8 +237,8 @@ TEST(SessionOpen, RecordFileFollowsAnOpenWithoutServerText) {
     std::string rest;  // u32 length, then that many bytes
     bool file;
   } cases[] = {
-      {"empty server text", u32_bytes(6) + u32_bytes(0) + std::string(2, '\0'), true},
-      {"no server text at all", u32_bytes(4) + u32_bytes(0), false},
+      {"empty server text", testing::le32(6) + testing::le32(0) + std::string(2, '\0'), true},
+      {"no server text at all", testing::le32(4) + testing::le32(0), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -253,7 +253,7 @@ TEST(SessionOpen, RecordFileFollowsAnOpenWithoutServerText) {
     const std::string path = record_file(s, folder);
     // The file of an earlier session of this endpoint.
     ASSERT_TRUE(platform::write_file_atomic(
-        path, u32_bytes(27) + rc4_crypt(session_key(), "000000111" "12345678901234" "tail")));
+        path, testing::le32(27) + rc4_crypt(session_key(), "000000111" "12345678901234" "tail")));
     ASSERT_EQ(s.open(), 1);
     EXPECT_EQ(s.session_id, 42u);
     EXPECT_EQ(platform::path_exists(path), c.file);

@@ -5,22 +5,19 @@
 #include <vector>
 
 #include "core/zlib_buffer.h"
+#include "testsupport/bytes.h"
 
 namespace velmo {
 namespace {
 
-std::string counted(const std::string& t) {
-  return std::string{char(t.size() & 0xFF), char(t.size() >> 8)} + t;
-}
-std::string u16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
-std::string u32(uint32_t v) {
-  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
-                     char(v >> 24)};
-}
+using testing::counted;
+using testing::le16;
+using testing::le32;
+
 
 TEST(CatalogueDecode, LevelZeroService) {
-  const std::string bytes = u32(1) + counted("get_sequence") + u16(1) + u32(0) + u16(0) +
-                            u16(0) + std::string(1, '\0');
+  const std::string bytes = le32(1) + counted("get_sequence") + le16(1) + le32(0) + le16(0) +
+                            le16(0) + std::string(1, '\0');
   service_catalogue c;
   ASSERT_TRUE(decode_catalogue(bytes, 0, nullptr, c));
   ASSERT_EQ(c.services.size(), 1u);
@@ -33,12 +30,12 @@ TEST(CatalogueDecode, LevelZeroService) {
 
 TEST(CatalogueDecode, NamesTypesAndSchemaText) {
   auto entry = [](uint8_t type, uint32_t size, const std::string& name) {
-    return std::string(1, char(type)) + u32(size) + counted(name);
+    return std::string(1, char(type)) + le32(size) + counted(name);
   };
-  const std::string bytes = u32(1) + counted("s") + u16(3) + u32(1) + u16(6) +
+  const std::string bytes = le32(1) + counted("s") + le16(3) + le32(1) + le16(6) +
                             entry(2, 0, "id") + entry(3, 30, "name") + entry(6, 0, "shape") +
                             entry(3, 0, "note") + entry(8, 0, "made") + entry(11, 0, "id") +
-                            u16(0) + std::string(1, '\x02');
+                            le16(0) + std::string(1, '\x02');
   service_catalogue c;
   ASSERT_TRUE(decode_catalogue(bytes, 0, nullptr, c));
   const service_descriptor& d = *c.services.at("s");
@@ -55,15 +52,15 @@ TEST(CatalogueDecode, NamesTypesAndSchemaText) {
 
 TEST(CatalogueDecode, CutAndInvalidCatalogues) {
   // Cut after the service name: the service is there, empty.
-  const std::string cut = u32(3) + counted("a");
+  const std::string cut = le32(3) + counted("a");
   service_catalogue c;
   ASSERT_TRUE(decode_catalogue(cut, 1, nullptr, c));
   EXPECT_EQ(c.services.size(), 1u);
   EXPECT_EQ(c.services.at("a")->kind, 0);
   // A level-3 name index beyond the field names is invalid.
-  const std::string bad = u16(0) + u16(1) + counted("id") + u32(1) + counted("s") + counted("") +
-                          u16(1) + u16(1) + u32(0) + u16(1) + std::string(1, '\x02') + u32(0) +
-                          u32(5) + std::string(1, '\0') + u16(0) + u32(0) +
+  const std::string bad = le16(0) + le16(1) + counted("id") + le32(1) + counted("s") + counted("") +
+                          le16(1) + le16(1) + le32(0) + le16(1) + std::string(1, '\x02') + le32(0) +
+                          le32(5) + std::string(1, '\0') + le16(0) + le32(0) +
                           std::string(1, '\0');
   service_catalogue keep;
   keep.login_method = 9;
@@ -71,7 +68,7 @@ TEST(CatalogueDecode, CutAndInvalidCatalogues) {
   EXPECT_EQ(keep.login_method, 9);
   // A huge service count with no bytes behind it ends at once.
   service_catalogue h;
-  EXPECT_TRUE(decode_catalogue(u32(0xFFFFFFFF), 0, nullptr, h));
+  EXPECT_TRUE(decode_catalogue(le32(0xFFFFFFFF), 0, nullptr, h));
   EXPECT_TRUE(h.services.empty());
 }
 
@@ -86,13 +83,13 @@ TEST(CatalogueDecode, HugeCountsEndAtTheCut) {
     size_t services, groups;
   };
   const std::vector<Case> cases = {
-      {"services, one byte left", u32(0xFF0100FF) + std::string(1, '\xFF'), 2, 0, 0},
-      {"groups, one byte left", u32(0) + u32(0xFFFFFFF0) + std::string(1, '\xFF'), 1, 0, 0},
+      {"services, one byte left", le32(0xFF0100FF) + std::string(1, '\xFF'), 2, 0, 0},
+      {"groups, one byte left", le32(0) + le32(0xFFFFFFF0) + std::string(1, '\xFF'), 1, 0, 0},
       {"columns, one byte left",
-       u32(1) + counted("s") + u16(1) + u32(0) + u16(0xFFFF) + std::string(1, '\x03'), 0, 1, 0},
-      {"catalogue texts, one byte left", u16(0x7FFF) + std::string(1, '\x01'), 3, 0, 0},
+       le32(1) + counted("s") + le16(1) + le32(0) + le16(0xFFFF) + std::string(1, '\x03'), 0, 1, 0},
+      {"catalogue texts, one byte left", le16(0x7FFF) + std::string(1, '\x01'), 3, 0, 0},
       {"group members, one byte left",
-       u32(0) + u32(1) + counted("g") + counted("G") + u16(4) + u16(0xFFFF) + std::string(1, 'x'),
+       le32(0) + le32(1) + counted("g") + counted("G") + le16(4) + le16(0xFFFF) + std::string(1, 'x'),
        1, 0, 1},
   };
   for (const Case& c : cases) {

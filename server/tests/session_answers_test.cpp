@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "server/server_session.h"
+#include "testsupport/bytes.h"
+#include "core/coding.h"
 
 namespace velmo {
 namespace {
 
-std::string u16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
-std::string u32(uint32_t v) {
-  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
-                     char(v >> 24)};
-}
-std::string counted(const std::string& t) { return u16(uint16_t(t.size())) + t; }
+using testing::counted;
+using testing::le16;
+using testing::le32;
+
 
 struct replay {
   std::vector<std::string> answers;
@@ -29,7 +29,7 @@ void hook(server_session& s, replay& r) {
   s.exchange = [&r](std::string_view frame, std::string& answer) {
     // The request code follows the 16-byte prefix and the length field.
     const size_t field = std::string_view("\0\1\2\4", 4)[uint8_t(frame[15])];
-    r.codes.push_back(uint16_t(uint8_t(frame[16 + field]) | (uint8_t(frame[17 + field]) << 8)));
+    r.codes.push_back(decode_fixed16(frame.data() + 16 + field));
     if (r.next == r.answers.size()) return false;
     answer = r.answers[r.next++];
     return true;
@@ -37,9 +37,9 @@ void hook(server_session& s, replay& r) {
 }
 
 TEST(SessionAnswers, HelloAndOpenFromMemory) {
-  const std::string open_ok = "tol" + u32(1234) + u32(20) + u32(3600) + counted("20261227193000");
+  const std::string open_ok = "tol" + le32(1234) + le32(20) + le32(3600) + counted("20261227193000");
   replay r;
-  r.answers = {"vex" + u32(7) + counted("put;capv4;ust;conn:12.catasto"), open_ok};
+  r.answers = {"vex" + le32(7) + counted("put;capv4;ust;conn:12.catasto"), open_ok};
   server_session s;
   hook(s, r);
   ASSERT_EQ(s.open(), 1);
@@ -61,12 +61,12 @@ TEST(SessionAnswers, CutAndRefusedAnswers) {
     uint32_t version;
   };
   const std::vector<Case> cases = {
-      {"old hello, then the open is cut after the id", {"nor", "ver" + u32(5), "tol" + u32(77)},
+      {"old hello, then the open is cut after the id", {"nor", "ver" + le32(5), "tol" + le32(77)},
        1, 5},
-      {"server too old", {"ver" + u32(4)}, 0, 4},
-      {"hello text longer than the answer", {"vex" + u32(6) + u16(500) + "capv5"}, 0, 6},
+      {"server too old", {"ver" + le32(4)}, 0, 4},
+      {"hello text longer than the answer", {"vex" + le32(6) + le16(500) + "capv5"}, 0, 6},
       {"no answer at all", {}, 0, 0},
-      {"open refused", {"ver" + u32(6), "tol" + u32(0) + u32(0)}, 0, 6},
+      {"open refused", {"ver" + le32(6), "tol" + le32(0) + le32(0)}, 0, 6},
   };
   for (const Case& c : cases) {
     replay r;

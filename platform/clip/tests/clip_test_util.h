@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clip/clip_polygon.h"
+#include "platform/geometry/geometry_types.h"
 #include "platform/clip/clip_ring.h"
 
 namespace platform::test {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/clip/clip_polygon.h"
+#include "platform/geometry/geometry_types.h"
 
 namespace platform::test {
 

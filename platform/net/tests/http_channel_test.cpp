@@ -162,13 +162,15 @@ TEST(HttpChannel, EmptyAndLargeAnswers) {
   EXPECT_EQ(text(ans), big);
 }
 
+// A loopback port that was just free: nothing listens there.
+int32_t closed_port() {
+  tcp_listener l;
+  return l.listen("127.0.0.1", 0) ? l.port() : 0;
+}
+
 TEST(HttpChannel, FailedSendIsRetriedOnceThenReported) {
-  int32_t dead_port;
-  {
-    tcp_listener l;
-    ASSERT_TRUE(l.listen("127.0.0.1", 0));
-    dead_port = l.port();
-  }
+  const int32_t dead_port = closed_port();
+  ASSERT_GT(dead_port, 0);
   http_channel ch;
   ASSERT_EQ(ch.set_target("127.0.0.1", dead_port, "r", true), 0);
   answer_buffer ans;
@@ -209,6 +211,27 @@ TEST(HttpChannel, UrlModeFetchesWithGet) {
 TEST(HttpChannel, ConnectModeWithoutHostCannotConnect) {
   http_channel ch;
   EXPECT_EQ(ch.set_target("", 80, "r", true), 1);
+}
+
+// A failed exchange keeps libcurl's reason, a URL-mode GET that fails to
+// open too; the next success clears it.
+TEST(HttpChannel, FailuresSayWhyAndASuccessClearsIt) {
+  const int32_t dead_port = closed_port();
+  ASSERT_GT(dead_port, 0);
+  http_channel ch;
+  answer_buffer ans;
+  ASSERT_EQ(ch.set_target("127.0.0.1", dead_port, "r", true), open_ok);
+  EXPECT_EQ(ch.error_text(), "");
+  EXPECT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("x"), 1, ans), send_failed);
+  EXPECT_NE(ch.error_text(), "");
+  EXPECT_EQ(ch.set_target("127.0.0.1", dead_port, "r", false), open_failed);
+  EXPECT_NE(ch.error_text(), "");
+
+  tiny_http_server srv;
+  srv.reply = [](const tiny_http_server::request&) { return std::string("ok"); };
+  ASSERT_EQ(ch.set_target("127.0.0.1", srv.port(), "r", true), open_ok);
+  ASSERT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("x"), 1, ans), send_ok);
+  EXPECT_EQ(ch.error_text(), "");
 }
 
 }  // namespace

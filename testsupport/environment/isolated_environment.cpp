@@ -1,4 +1,4 @@
-// Every test program of the client starts with a registry and temporary
+// Every test program that links this starts with a registry and temporary
 // folder of its own, so no test reads the user's settings or files.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// One offscreen application for every test of this program.
+// One offscreen application for every test of the program that links this
+// (an object library: it registers itself with GoogleTest at start-up).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

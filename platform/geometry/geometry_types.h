@@ -1,6 +1,8 @@
-// The polygon form of the clipping kit, which is also the system's own
-// geometry form: a point, a list of points, and a polygon made of closed
-// contours each with a hole flag.
+// The system's own geometry values: a point, a list of points, and a polygon
+// made of closed contours each with a hole flag. The clipping kit
+// (platform/clip) takes and gives polygons in this form, and the core's
+// geometry values (core/geometry_values.h) are these; the header depends on
+// nothing but the C++ library, so neither has to include the other.
 //
 // Values own their arrays and copy deeply. A contour is a closed ring whose
 // last point joins its first; the first point may or may not be repeated at

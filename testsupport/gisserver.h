@@ -1,5 +1,6 @@
-// Starts and stops a real `gisserver` program on loopback for the client's
-// tests, with its own database and temporary folder.
+// The built `gisserver` program for tests: its path, one command run to its
+// end, and a server started and stopped on loopback with its own database
+// and temporary folder. For test programs only (VELMO_BINARY_DIR).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -99,8 +100,9 @@ class gisserver_process {
   std::string hook(const std::string& what) {
     platform::net::http_channel ch;
     platform::net::answer_buffer a;
-    if (ch.set_target("127.0.0.1", port, "velmo-test/" + what, false) != 0) return {};
-    if (ch.send_request(nullptr, 0, a) != 0) return {};
+    if (ch.set_target("127.0.0.1", port, "velmo-test/" + what, false) != platform::net::open_ok)
+      return {};
+    if (ch.send_request(nullptr, 0, a) != platform::net::send_ok) return {};
     return std::string(reinterpret_cast<const char*>(a.data.get()), a.length);
   }
   static std::map<std::string, int> parse(const std::string& text) {
