@@ -91,7 +91,8 @@ constexpr const char* kSemi = "fill_color:128,40,120,220;line_color:255,20,20,80
 constexpr const char* kOpaque =
     "fill_color:255,230,200,120;line_color:255,80,60,20;line_width:1;label_on_off:on;"
     "label_field:N;label_size:9";
-constexpr const char* kOpaqueNoLabels = "fill_color:255,230,200,120;line_color:255,80,60,20;line_width:1";
+constexpr const char* kOpaqueNoLabels =
+    "fill_color:255,230,200,120;line_color:255,80,60,20;line_width:1";
 
 void run_map(benchmark::State& state, bool semi, bool opaque, bool labels = true) {
   ensure_gui();

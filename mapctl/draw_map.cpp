@@ -19,11 +19,16 @@ using renderer = void (*)(const record_context&, const record&, const geometry_v
 
 renderer renderer_for(geometry_kind kind) {
   switch (kind) {
-    case geometry_kind::point: return &draw_point_record;
-    case geometry_kind::multipoint: return &draw_multipoint_record;
-    case geometry_kind::line: return &draw_line_record;
-    case geometry_kind::polygon: return &draw_polygon_record;
-    default: return nullptr;
+    case geometry_kind::point:
+      return &draw_point_record;
+    case geometry_kind::multipoint:
+      return &draw_multipoint_record;
+    case geometry_kind::line:
+      return &draw_line_record;
+    case geometry_kind::polygon:
+      return &draw_polygon_record;
+    default:
+      return nullptr;
   }
 }
 
@@ -134,7 +139,8 @@ void map_control::draw_map(map_painter& p) {
   }
 
   if (layers_.empty()) {
-    p.draw_string(options.default_message, gfx::Font("Arial", 12, gfx::kFontBold, gfx::Unit::kPixel),
+    p.draw_string(options.default_message,
+                  gfx::Font("Arial", 12, gfx::kFontBold, gfx::Unit::kPixel),
                   gfx::SolidBrush(gfx::colors::kBlack), {10, 10}, gfx::StringFormat());
   } else {
     draw_georef_image(p);

@@ -50,13 +50,12 @@ class map_painter {
   virtual void draw_arc(const gfx::Pen& pen, const gfx::RectF& r, double start, double sweep) = 0;
   virtual void draw_path(const gfx::Pen& pen, const gfx::GraphicsPath& path) = 0;
   virtual void fill_path(const gfx::Brush& brush, const gfx::GraphicsPath& path) = 0;
-  virtual void draw_string(std::u16string_view text, const gfx::Font& font,
-                           const gfx::Brush& brush, gfx::PointF at,
-                           const gfx::StringFormat& format) = 0;
-  virtual gfx::RectF measure_string(std::u16string_view text, const gfx::Font& font,
-                                    gfx::PointF at, const gfx::StringFormat& format) const = 0;
-  virtual void draw_image(const gfx::Bitmap& image, const gfx::RectF& dest, const gfx::RectF& source,
-                          const gfx::ImageAttributes* attributes) = 0;
+  virtual void draw_string(std::u16string_view text, const gfx::Font& font, const gfx::Brush& brush,
+                           gfx::PointF at, const gfx::StringFormat& format) = 0;
+  virtual gfx::RectF measure_string(std::u16string_view text, const gfx::Font& font, gfx::PointF at,
+                                    const gfx::StringFormat& format) const = 0;
+  virtual void draw_image(const gfx::Bitmap& image, const gfx::RectF& dest,
+                          const gfx::RectF& source, const gfx::ImageAttributes* attributes) = 0;
   virtual void draw_image(const gfx::Bitmap& image, const std::array<gfx::PointF, 3>& dest,
                           const gfx::RectF& source, const gfx::ImageAttributes* attributes) = 0;
   // The image file (Windows-1252 path), or null when it cannot be read.
@@ -72,18 +71,30 @@ class graphics_painter : public map_painter {
   gfx::SmoothingMode smoothing() const override { return g_.smoothing_mode(); }
   void set_interpolation(gfx::InterpolationMode m) override { g_.set_interpolation_mode(m); }
   gfx::InterpolationMode interpolation() const override { return g_.interpolation_mode(); }
-  void set_compositing_quality(gfx::CompositingQuality q) override { g_.set_compositing_quality(q); }
+  void set_compositing_quality(gfx::CompositingQuality q) override {
+    g_.set_compositing_quality(q);
+  }
   gfx::CompositingQuality compositing_quality() const override { return g_.compositing_quality(); }
 
-  void draw_line(const gfx::Pen& pen, gfx::PointF a, gfx::PointF b) override { g_.draw_line(pen, a, b); }
-  void draw_rectangle(const gfx::Pen& pen, const gfx::RectF& r) override { g_.draw_rectangle(pen, r); }
-  void fill_rectangle(const gfx::Brush& brush, const gfx::RectF& r) override { g_.fill_rectangle(brush, r); }
+  void draw_line(const gfx::Pen& pen, gfx::PointF a, gfx::PointF b) override {
+    g_.draw_line(pen, a, b);
+  }
+  void draw_rectangle(const gfx::Pen& pen, const gfx::RectF& r) override {
+    g_.draw_rectangle(pen, r);
+  }
+  void fill_rectangle(const gfx::Brush& brush, const gfx::RectF& r) override {
+    g_.fill_rectangle(brush, r);
+  }
   void draw_ellipse(const gfx::Pen& pen, const gfx::RectF& r) override { g_.draw_ellipse(pen, r); }
-  void fill_ellipse(const gfx::Brush& brush, const gfx::RectF& r) override { g_.fill_ellipse(brush, r); }
+  void fill_ellipse(const gfx::Brush& brush, const gfx::RectF& r) override {
+    g_.fill_ellipse(brush, r);
+  }
   void draw_arc(const gfx::Pen& pen, const gfx::RectF& r, double start, double sweep) override {
     g_.draw_arc(pen, r, start, sweep);
   }
-  void draw_path(const gfx::Pen& pen, const gfx::GraphicsPath& path) override { g_.draw_path(pen, path); }
+  void draw_path(const gfx::Pen& pen, const gfx::GraphicsPath& path) override {
+    g_.draw_path(pen, path);
+  }
   void fill_path(const gfx::Brush& brush, const gfx::GraphicsPath& path) override {
     g_.fill_path(brush, path);
   }

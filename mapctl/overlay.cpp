@@ -26,12 +26,14 @@ struct prompt_entry {
   std::string_view section, key;
 };
 constexpr prompt_entry kPrompts[] = {
-    {2, "pick", "zoom_wnd_1"},  {3, "pick", "zoom_wnd_2"},  {4, "pick", "ntt"},
-    {5, "pick", "vtx_source"},  {6, "pick", "vtx_dest"},    {7, "draw", "polygon"},
-    {8, "cut", "polygon"},      {9, "pick", "user_wnd_1"},  {10, "pick", "user_wnd_2"},
-    {11, "draw", "line"},       {12, "draw", "poly_buff"},  {13, "pick", "ntt"},
-    {14, "pick", "drag_source"}, {15, "pick", "drag_dest"}, {16, "pick", "vtx_snap"},
-    {19, "tarno.tool.ppicker", "move_dest"},
+    {2, "pick", "zoom_wnd_1"},   {3, "pick", "zoom_wnd_2"},
+    {4, "pick", "ntt"},          {5, "pick", "vtx_source"},
+    {6, "pick", "vtx_dest"},     {7, "draw", "polygon"},
+    {8, "cut", "polygon"},       {9, "pick", "user_wnd_1"},
+    {10, "pick", "user_wnd_2"},  {11, "draw", "line"},
+    {12, "draw", "poly_buff"},   {13, "pick", "ntt"},
+    {14, "pick", "drag_source"}, {15, "pick", "drag_dest"},
+    {16, "pick", "vtx_snap"},    {19, "tarno.tool.ppicker", "move_dest"},
 };
 
 // An overlay text style: font, text brush and (styles 1 and 3) the box.
@@ -43,8 +45,11 @@ struct text_style {
 
 text_style overlay_text_style(const map_control& ctl, int style) {
   switch (style) {
-    case 2: return {gfx::Font("Arial", 32, gfx::kFontBold, gfx::Unit::kPoint), ctl.centre_text_color, false};
-    case 3: return {gfx::Font("Arial", 18, gfx::kFontBold, gfx::Unit::kPoint), gfx::colors::kBlack, true};
+    case 2:
+      return {gfx::Font("Arial", 32, gfx::kFontBold, gfx::Unit::kPoint), ctl.centre_text_color,
+              false};
+    case 3:
+      return {gfx::Font("Arial", 18, gfx::kFontBold, gfx::Unit::kPoint), gfx::colors::kBlack, true};
     default:
       return {gfx::Font("Arial", ctl.message_bar_height, gfx::kFontRegular, gfx::Unit::kPixel),
               gfx::colors::kBlack, true};
@@ -138,7 +143,8 @@ bool map_control::draw_overlay(map_painter& p) {
       drawn = true;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 
   const gfx::StringFormat top_left(gfx::StringAlignment::kNear, gfx::StringAlignment::kNear);
@@ -155,7 +161,8 @@ bool map_control::draw_overlay(map_painter& p) {
   if (!bottom_message.empty()) {
     const double y = win.y2 - (message_bar_height + 10) + message_bar_height / 2;
     draw_text_box(p, overlay_text_style(*this, bottom_message_bold ? 3 : 1), bottom_message,
-                  {10, y}, gfx::StringFormat(gfx::StringAlignment::kNear, gfx::StringAlignment::kCenter));
+                  {10, y},
+                  gfx::StringFormat(gfx::StringAlignment::kNear, gfx::StringAlignment::kCenter));
     drawn = true;
   }
 
@@ -276,7 +283,6 @@ void map_control::draw_drawn_figure(map_painter& p) {
     wide.set_color(0x80C8FF00u);
     wide.set_width(transform.window_length(2 * mode.layer->recordset()->line_buffer_size));
   }
-  const gfx::SmoothingMode before = p.smoothing();
   p.set_smoothing(gfx::SmoothingMode::kAntiAlias);
   if (px.size() > 1) {
     p.draw_path(wide, path);
@@ -288,7 +294,7 @@ void map_control::draw_drawn_figure(map_painter& p) {
     closing.set_end_cap(gfx::LineCap::kArrowAnchor);
     p.draw_line(closing, px.back(), px.front());
   }
-  p.set_smoothing(before == gfx::SmoothingMode::kAntiAlias ? gfx::SmoothingMode::kNone : before);
+  p.set_smoothing(gfx::SmoothingMode::kNone);
 }
 
 std::vector<std::u16string> map_control::measure_lines() const {
@@ -300,7 +306,8 @@ std::vector<std::u16string> map_control::measure_lines() const {
   with_mouse.contour[0].points.push_back(mouse_point);
   const auto line = [&](std::string_view key, double alone, double mouse) {
     const std::string text = message_table.get(key, "measure", "") + number_text(alone) + " (" +
-                             message_table.get("mouse", "measure", "") + " " + number_text(mouse) + ")";
+                             message_table.get("mouse", "measure", "") + " " + number_text(mouse) +
+                             ")";
     lines.push_back(platform::cp1252_to_utf16(text));
   };
   if (mode.mode == 7 && drawn_points.size() > 2) {

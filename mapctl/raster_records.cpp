@@ -44,7 +44,8 @@ void paint_raster_record(const record_context& c, const recordset& rs, const rec
   // Footprints have four corners; a shorter one is not an image.
   if (v.size() < 4) return;
   gfx::PointF px[4];
-  for (int i = 0; i < 4; ++i) px[i] = c.transform.map_to_window(v[i].x + rs.deltax, v[i].y + rs.deltay);
+  for (int i = 0; i < 4; ++i)
+    px[i] = c.transform.map_to_window(v[i].x + rs.deltax, v[i].y + rs.deltay);
   const gfx::PointF ul = px[0], ll = px[1], ur = px[2], lr = px[3];
 
   if (std::unique_ptr<gfx::Bitmap> image = c.painter.load_image(path)) {

@@ -14,9 +14,12 @@ namespace {
 
 gfx::StringAlignment alignment(int32_t code) {
   switch (code) {
-    case 1: return gfx::StringAlignment::kCenter;
-    case 2: return gfx::StringAlignment::kFar;
-    default: return gfx::StringAlignment::kNear;
+    case 1:
+      return gfx::StringAlignment::kCenter;
+    case 2:
+      return gfx::StringAlignment::kFar;
+    default:
+      return gfx::StringAlignment::kNear;
   }
 }
 

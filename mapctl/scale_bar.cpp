@@ -34,14 +34,16 @@ bool map_control::draw_scale_bar(map_painter& p) {
   const gfx::SolidBrush dark(0xBE000000u);
   int i = 0;
   for (; (i + 2) * l.segment < l.available; ++i)
-    p.fill_rectangle(dark, {l.x0 + (i + 1) * l.segment, l.y0 + (i % 2 ? f / 2 : 0), l.segment, f / 2});
+    p.fill_rectangle(dark,
+                     {l.x0 + (i + 1) * l.segment, l.y0 + (i % 2 ? f / 2 : 0), l.segment, f / 2});
   p.draw_rectangle(border_pen, {l.x0, l.y0, (i + 1) * l.segment, f});
   const gfx::PointF label_at{l.x0 + 2, l.y0 + f / 2};
-  p.draw_string(platform::cp1252_to_utf16(l.label), font, gfx::SolidBrush(text), label_at, left_format);
+  p.draw_string(platform::cp1252_to_utf16(l.label), font, gfx::SolidBrush(text), label_at,
+                left_format);
 
   compute_scale();
-  const std::u16string scale_text =
-      platform::cp1252_to_utf16("1:" + platform::format_double(std::floor(current_scale + 0.5), 15));
+  const std::u16string scale_text = platform::cp1252_to_utf16(
+      "1:" + platform::format_double(std::floor(current_scale + 0.5), 15));
   const recordset* mode_rs = mode.layer ? mode.layer->recordset() : nullptr;
   const bool too_far =
       mode_rs && mode_rs->edit_scale_max > 0 && mode_rs->edit_scale_max < current_scale;

@@ -78,10 +78,17 @@ tooltip_layout layout_tooltip(double x, double y, size_t lines, size_t longest, 
   const double tip = t.tail_right ? L + W - 25 : L + 25;
   const double b2 = t.tail_right ? L + W - 10 : L + 40;
   if (t.below) {
-    t.outline = {{{L, T}, {b1, T}, {tip, T - 15}, {b2, T}, {L + W, T}, {L + W, T + H}, {L, T + H}, {L, T}}};
+    t.outline = {
+        {{L, T}, {b1, T}, {tip, T - 15}, {b2, T}, {L + W, T}, {L + W, T + H}, {L, T + H}, {L, T}}};
   } else {
-    t.outline = {{{L, T}, {L + W, T}, {L + W, T + H}, {b2, T + H}, {tip, T + H + 15}, {b1, T + H},
-                  {L, T + H}, {L, T}}};
+    t.outline = {{{L, T},
+                  {L + W, T},
+                  {L + W, T + H},
+                  {b2, T + H},
+                  {tip, T + H + 15},
+                  {b1, T + H},
+                  {L, T + H},
+                  {L, T}}};
   }
   return t;
 }

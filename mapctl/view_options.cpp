@@ -13,7 +13,8 @@ namespace velmo {
 void map_control::set_view_options(std::string_view text) {
   const size_t colon = text.find(':');
   const std::string_view name = text.substr(0, colon);
-  const std::string_view value = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+  const std::string_view value =
+      colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
   if (compare_nocase(name, "showCenter") == 0) {
     overlay_requests |= 1;
   } else if (compare_nocase(name, "showMousePos") == 0) {
@@ -33,14 +34,19 @@ void map_control::set_view_options(std::string_view text) {
 
 void map_control::set_message(std::u16string text, int32_t kind) {
   switch (kind) {
-    case 0: mode_message = std::move(text); break;
+    case 0:
+      mode_message = std::move(text);
+      break;
     case 1:
     case 2:
       bottom_message = std::move(text);
       bottom_message_bold = kind == 2;
       break;
-    case 3: centre_message = std::move(text); break;
-    default: break;
+    case 3:
+      centre_message = std::move(text);
+      break;
+    default:
+      break;
   }
   invalidate();
 }
@@ -74,9 +80,9 @@ void map_control::resume_painting() {
 void map_control::get_position(std::string_view text, double& x, double& y) {
   enum class corner { top_left, top_right, bottom_left, bottom_right, center, delta };
   static constexpr std::pair<std::string_view, corner> kCorners[] = {
-      {"top-left", corner::top_left},         {"top-right", corner::top_right},
-      {"bottom-left", corner::bottom_left},   {"bottom-right", corner::bottom_right},
-      {"center", corner::center},             {"delta", corner::delta},
+      {"top-left", corner::top_left},       {"top-right", corner::top_right},
+      {"bottom-left", corner::bottom_left}, {"bottom-right", corner::bottom_right},
+      {"center", corner::center},           {"delta", corner::delta},
   };
   extent r = view_extent;
   corner pos = corner::center;
@@ -103,12 +109,24 @@ void map_control::get_position(std::string_view text, double& x, double& y) {
     }
   }
   switch (pos) {
-    case corner::top_left: x = r.x1, y = r.y1; break;
-    case corner::top_right: x = r.x2, y = r.y1; break;
-    case corner::bottom_left: x = r.x1, y = r.y2; break;
-    case corner::bottom_right: x = r.x2, y = r.y2; break;
-    case corner::center: x = (r.x1 + r.x2) / 2, y = (r.y1 + r.y2) / 2; break;
-    case corner::delta: x = r.x2 - r.x1, y = r.y2 - r.y1; break;
+    case corner::top_left:
+      x = r.x1, y = r.y1;
+      break;
+    case corner::top_right:
+      x = r.x2, y = r.y1;
+      break;
+    case corner::bottom_left:
+      x = r.x1, y = r.y2;
+      break;
+    case corner::bottom_right:
+      x = r.x2, y = r.y2;
+      break;
+    case corner::center:
+      x = (r.x1 + r.x2) / 2, y = (r.y1 + r.y2) / 2;
+      break;
+    case corner::delta:
+      x = r.x2 - r.x1, y = r.y2 - r.y1;
+      break;
   }
   if (r.whole_width() != 0 || r.whole_height() != 0) x += margin, y += margin;
 }

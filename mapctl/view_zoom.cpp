@@ -146,7 +146,8 @@ void map_control::zoom_to_scale(double s) {
 bool map_control::zoom_to_layer(std::string_view text) {
   const size_t semi = text.find(';');
   const std::string_view name = text.substr(0, semi);
-  const std::string_view rest = semi == std::string_view::npos ? std::string_view{} : text.substr(semi + 1);
+  const std::string_view rest =
+      semi == std::string_view::npos ? std::string_view{} : text.substr(semi + 1);
   extent e;
   if (map_layer* layer = find_layer(name)) {
     e = layer_extent(*layer);

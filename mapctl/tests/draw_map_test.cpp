@@ -142,9 +142,10 @@ TEST(DrawMap, LabelsFillsAndVertexMarkers) {
   map_control ctl;
   show_grid(ctl);
   map_layer* layer = testing::add_parcels(ctl);
-  ctl.define_style("s",
-                   "fill_color:255,1,2,3;line_color:255,0,0,0;line_width:2;label_on_off:on;"
-                   "label_field:T;label_prefix:n.;text_color:255,9,9,9;label_halign:0;label_valign:0");
+  ctl.define_style(
+      "s",
+      "fill_color:255,1,2,3;line_color:255,0,0,0;line_width:2;label_on_off:on;"
+      "label_field:T;label_prefix:n.;text_color:255,9,9,9;label_halign:0;label_valign:0");
   ctl.set_layer_style("s", "parcels");
   recording_painter p;
   ctl.draw_map(p);
@@ -251,14 +252,14 @@ TEST(DrawMap, RasterRecords) {
     p.add_contour(vertex_list{{ul, ll, ur, lr}}, 0);
     return p;
   };
-  rs.add_geometry(footprint({1650100, 4810300}, {1650100, 4810200}, {1650200, 4810300},
-                            {1650200, 4810200}), 1);
+  rs.add_geometry(
+      footprint({1650100, 4810300}, {1650100, 4810200}, {1650200, 4810300}, {1650200, 4810200}), 1);
   rs.current_record()->set_text_at(0, "upright.png");
-  rs.add_geometry(footprint({1650250, 4810300}, {1650240, 4810200}, {1650350, 4810310},
-                            {1650340, 4810210}), 2);
+  rs.add_geometry(
+      footprint({1650250, 4810300}, {1650240, 4810200}, {1650350, 4810310}, {1650340, 4810210}), 2);
   rs.current_record()->set_text_at(0, "skewed.png");
-  rs.add_geometry(footprint({1650100, 4810100}, {1650100, 4810050}, {1650150, 4810100},
-                            {1650150, 4810050}), 3);
+  rs.add_geometry(
+      footprint({1650100, 4810100}, {1650100, 4810050}, {1650150, 4810100}, {1650150, 4810050}), 3);
   rs.current_record()->set_text_at(0, "missing.png");
   ctl.define_style("r", "line_color:255,255,0,0;label_on_off:on;label_prefix:img ");
   ctl.set_layer_style("r", "ortho");

@@ -73,7 +73,8 @@ class MapImages : public ::testing::Test {
 
 bool near(gfx::Color c, uint32_t want) {
   const gfx::Color w(want);
-  return std::abs(c.r() - w.r()) <= 8 && std::abs(c.g() - w.g()) <= 8 && std::abs(c.b() - w.b()) <= 8;
+  return std::abs(c.r() - w.r()) <= 8 && std::abs(c.g() - w.g()) <= 8 &&
+         std::abs(c.b() - w.b()) <= 8;
 }
 
 TEST_F(MapImages, HatchedPolygonsWithLabels) {
@@ -81,8 +82,9 @@ TEST_F(MapImages, HatchedPolygonsWithLabels) {
   map_layer* big = ctl.add_layer("big", geometry_kind::polygon, "parcel_def");
   big->recordset()->add_geometry(testing::grid_square(1650010, 4810040, 60), 1);
   big->recordset()->current_record()->set_text_at(2, "A7");
-  ctl.define_style("cross", "fill_style:5;fill_color:255,255,255,200;line_color:255,0,0,160;line_width:2;"
-                            "label_on_off:on;label_field:T;label_size:14;text_color:255,200,0,0");
+  ctl.define_style("cross",
+                   "fill_style:5;fill_color:255,255,255,200;line_color:255,0,0,160;line_width:2;"
+                   "label_on_off:on;label_field:T;label_size:14;text_color:255,200,0,0");
   ctl.define_style("diag", "fill_style:2;fill_color:255,200,255,200;line_color:255,0,120,0");
   ctl.set_layer_style("cross", "big");
   ctl.set_layer_style("diag", "parcels");
@@ -99,7 +101,8 @@ TEST_F(MapImages, HatchedPolygonsWithLabels) {
   EXPECT_TRUE(fore && back);
   int red = 0;
   for (int y = 40; y < 60; ++y)
-    for (int x = 30; x < 50; ++x) red += image.get_pixel(x, y).r() > 150 && image.get_pixel(x, y).g() < 80;
+    for (int x = 30; x < 50; ++x)
+      red += image.get_pixel(x, y).r() > 150 && image.get_pixel(x, y).g() < 80;
   EXPECT_GT(red, 5);
 }
 
@@ -121,9 +124,9 @@ map_layer* raster_layer(map_control& ctl, const std::string& path) {
   map_layer* layer = ctl.add_layer("ortho", geometry_kind::polygon, "ortho_def");
   ctl.set_column_role("ortho", "PATH", "raster_full_path");
   polygon p;  // upper left, lower left, upper right, lower right
-  p.add_contour(vertex_list{{{1650040, 4810100}, {1650040, 4810020}, {1650120, 4810100},
-                             {1650120, 4810020}}},
-                0);
+  p.add_contour(
+      vertex_list{{{1650040, 4810100}, {1650040, 4810020}, {1650120, 4810100}, {1650120, 4810020}}},
+      0);
   layer->recordset()->add_geometry(p, 1);
   layer->recordset()->current_record()->set_text_at(0, path);
   ctl.define_style("frame", "line_color:255,0,0,0");

@@ -14,15 +14,15 @@
 namespace velmo::testing {
 
 struct painted {
-  std::string kind;  // "line", "rect", "fill_rect", "ellipse", "fill_ellipse", "arc",
-                     // "path", "fill_path", "text", "image", "image3"
-  uint32_t color = 0;      // pen or brush colour
-  uint32_t second = 0;     // hatch background
-  int hatch = -1;          // hatch style of a hatch brush
-  double width = 0;        // pen width
+  std::string kind;     // "line", "rect", "fill_rect", "ellipse", "fill_ellipse", "arc",
+                        // "path", "fill_path", "text", "image", "image3"
+  uint32_t color = 0;   // pen or brush colour
+  uint32_t second = 0;  // hatch background
+  int hatch = -1;       // hatch style of a hatch brush
+  double width = 0;     // pen width
   gfx::DashStyle dash = gfx::DashStyle::kSolid;
-  gfx::RectF rect;         // rectangle, ellipse box, path bounds, image destination
-  gfx::PointF a, b, c;     // line ends, text anchor, parallelogram corners
+  gfx::RectF rect;      // rectangle, ellipse box, path bounds, image destination
+  gfx::PointF a, b, c;  // line ends, text anchor, parallelogram corners
   std::u16string text;
   const gfx::ImageAttributes* attributes = nullptr;  // as given; may be gone
   std::optional<gfx::ImageAttributes> attributes_copy;
@@ -45,10 +45,18 @@ class recording_painter : public map_painter {
     p.a = a, p.b = b;
     ops.push_back(p);
   }
-  void draw_rectangle(const gfx::Pen& pen, const gfx::RectF& r) override { push(of(pen, "rect"), r); }
-  void fill_rectangle(const gfx::Brush& b, const gfx::RectF& r) override { push(of(b, "fill_rect"), r); }
-  void draw_ellipse(const gfx::Pen& pen, const gfx::RectF& r) override { push(of(pen, "ellipse"), r); }
-  void fill_ellipse(const gfx::Brush& b, const gfx::RectF& r) override { push(of(b, "fill_ellipse"), r); }
+  void draw_rectangle(const gfx::Pen& pen, const gfx::RectF& r) override {
+    push(of(pen, "rect"), r);
+  }
+  void fill_rectangle(const gfx::Brush& b, const gfx::RectF& r) override {
+    push(of(b, "fill_rect"), r);
+  }
+  void draw_ellipse(const gfx::Pen& pen, const gfx::RectF& r) override {
+    push(of(pen, "ellipse"), r);
+  }
+  void fill_ellipse(const gfx::Brush& b, const gfx::RectF& r) override {
+    push(of(b, "fill_ellipse"), r);
+  }
   void draw_arc(const gfx::Pen& pen, const gfx::RectF& r, double, double) override {
     push(of(pen, "arc"), r);
   }

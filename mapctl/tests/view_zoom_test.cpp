@@ -12,7 +12,8 @@
 namespace velmo {
 namespace {
 
-void expect_extent(const extent& e, double x1, double y1, double x2, double y2, const std::string& what) {
+void expect_extent(const extent& e, double x1, double y1, double x2, double y2,
+                   const std::string& what) {
   EXPECT_NEAR(e.x1, x1, 1e-6) << what;
   EXPECT_NEAR(e.y1, y1, 1e-6) << what;
   EXPECT_NEAR(e.x2, x2, 1e-6) << what;
@@ -60,8 +61,8 @@ TEST(ViewTransform, MapsBothWaysWithNorthUp) {
 TEST(ViewTransform, WindowRectKeepsCentreAndUnitsPerPixel) {
   struct Case {
     const char* what;
-    double x2, y2;       // the new window (0, 0, x2, y2)
-    double width, top;   // the view width and its north edge afterwards
+    double x2, y2;      // the new window (0, 0, x2, y2)
+    double width, top;  // the view width and its north edge afterwards
   };
   // From a 399 x 599 window showing 1650000..1650399, 4810599..4810000.
   const Case cases[] = {
@@ -127,9 +128,9 @@ TEST(ViewTransform, ScaleFromViewWidthAndDpi) {
 TEST(Zoom, RectangleFitsTheWindowShape) {
   struct Case {
     const char* what;
-    double wx2, wy2;           // window (0, 0, wx2, wy2)
-    double x1, y1, x2, y2;     // requested
-    double ex1, ey1, ex2, ey2; // shown
+    double wx2, wy2;            // window (0, 0, wx2, wy2)
+    double x1, y1, x2, y2;      // requested
+    double ex1, ey1, ex2, ey2;  // shown
   };
   const Case cases[] = {
       {"wide window widens", 400, 200, 0, 0, 100, 100, -50, 100, 150, 0},
@@ -210,12 +211,9 @@ TEST(Zoom, FlagsCentrePanAndScale) {
   };
   // The view: 1650000..1650400 x 4810000..4810400 in a square window.
   const Case cases[] = {
-      {1, 0, 0, 1650200, 4810200, 800},
-      {2, 0, 0, 1650200, 4810200, 200},
-      {3, 0, 0, 1650200, 4810200, 400},
-      {4, 1651000, 4811000, 1651000, 4811000, 400},
-      {16, 10, -20, 1650190, 4810220, 400},
-      {4 | 16, 1651000, 4811000, 0, 0, 400},
+      {1, 0, 0, 1650200, 4810200, 800},     {2, 0, 0, 1650200, 4810200, 200},
+      {3, 0, 0, 1650200, 4810200, 400},     {4, 1651000, 4811000, 1651000, 4811000, 400},
+      {16, 10, -20, 1650190, 4810220, 400}, {4 | 16, 1651000, 4811000, 0, 0, 400},
   };
   for (const Case& c : cases) {
     map_control ctl;
@@ -252,7 +250,7 @@ TEST(Zoom, ToLayerRecordAndAll) {
       {"parcels", true, (1650100 + 1650330) / 2.0, 4810015},
       {"parcels;ntt:2", true, 1650210, 4810010},
       {"parcels;ntt:99", true, (1650100 + 1650330) / 2.0, 4810015},  // no record 99: the layer
-      {"", true, (1650100 + 1650330) / 2.0, 4810015},                  // the current layer
+      {"", true, (1650100 + 1650330) / 2.0, 4810015},                // the current layer
   };
   for (const Case& c : cases) {
     ctl.select_layer("parcels");
@@ -344,10 +342,10 @@ TEST(ViewOptions, OneShotBitsFillingsAndMessages) {
     bool dirty;
   };
   const Case cases[] = {
-      {"showCenter", 1, true, false},      {"SHOWMOUSEPOS", 2, true, false},
+      {"showCenter", 1, true, false},        {"SHOWMOUSEPOS", 2, true, false},
       {"showPercentage:25", 4, true, false}, {"showTooltip", 0, true, false},
-      {"Fillings:OFF", 0, false, true},    {"fillings:on", 0, true, true},
-      {"Fillings", 0, true, true},         {"Fillings:maybe", 0, true, true},
+      {"Fillings:OFF", 0, false, true},      {"fillings:on", 0, true, true},
+      {"Fillings", 0, true, true},           {"Fillings:maybe", 0, true, true},
       {"unknown:1", 0, true, false},
   };
   for (const Case& c : cases) {
