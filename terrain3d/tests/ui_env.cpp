@@ -1,8 +1,12 @@
-// One offscreen application at 96 dpi for every test of this program.
+// One offscreen application at 96 dpi for every test of this program, over
+// an X display of its own when none is given, so the 3D views get OpenGL
+// (Mesa, in software).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "platform/gl/private_display.h"
 #include "platform/ui/modal_hooks.h"
 
 namespace {
@@ -11,9 +15,17 @@ class UiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::string error;
+    ASSERT_TRUE(display_.start(&error)) << error;
     platform::ui::ensure_application();
   }
-  void TearDown() override { platform::ui::close_application(); }
+  void TearDown() override {
+    platform::ui::close_application();
+    display_.stop();
+  }
+
+ private:
+  platform::gl::private_display display_;
 };
 
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
