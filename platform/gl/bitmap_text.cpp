@@ -29,11 +29,19 @@ void* font_of(int32_t font) {
   }
 }
 
+// 0 not tried, 1 started, -1 unavailable.
+int g_text_state = 0;
+
 }  // namespace
 
 bool text_available() {
-  static const bool started = start_freeglut();
-  return started;
+  if (g_text_state == 0) g_text_state = start_freeglut() ? 1 : -1;
+  return g_text_state == 1;
+}
+
+void stop_text() {
+  if (g_text_state == 1) glutExit();
+  g_text_state = 0;
 }
 
 void draw_bitmap_text(int32_t font, std::string_view cp1252) {

@@ -80,6 +80,9 @@ void raster_pos(float x, float y);
 void raster_pos(float x, float y, float z);
 void draw_bitmap_text(int32_t font, std::string_view cp1252);
 bool text_available();
+// Closes freeglut's connection to the display (before that display ends);
+// texts start it again when next drawn.
+void stop_text();
 
 // One contour (x, y, z doubles) filled through GLU's tessellator with the
 // non-zero winding rule, its begin, end and vertex callbacks going straight

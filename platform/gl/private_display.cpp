@@ -11,6 +11,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/gl/gl.h"
+
 namespace platform::gl {
 namespace {
 
@@ -82,6 +84,8 @@ bool private_display::start(std::string* error) {
 
 void private_display::stop() {
   if (pid_ <= 0) return;
+  // A connection still open when the server ends would end this process.
+  stop_text();
   const pid_t pid = pid_t(pid_);
   pid_ = -1;
   kill(pid, SIGTERM);

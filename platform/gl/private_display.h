@@ -1,7 +1,8 @@
 // A private X display for the tests of OpenGL windows: when DISPLAY names
 // no display, start() runs an Xvfb server of its own (it picks a free
 // display number itself, so tests may run side by side) and points DISPLAY
-// at it; stop() ends the server and waits for it. Mesa renders there in
+// at it; stop() closes the bitmap fonts' connection to it, ends the server
+// and waits for it. Mesa renders there in
 // software. Call start() before the toolkit's application object is made,
 // stop() after it is gone; one thread.
 #pragma once
