@@ -1,13 +1,21 @@
-# velmo_library(NAME [DEPS ...] [PRIVATE_DEPS ...])
-#   A static library of every *.cpp in the calling folder (not its sub-folders).
+# velmo_library(NAME [SHARED] [DEPS ...] [PRIVATE_DEPS ...])
+#   A static library of every *.cpp in the calling folder (not its sub-folders);
+#   with SHARED a shared library, for the platform layers that hold
+#   process-wide state (the toolkit's application, test hooks, clock,
+#   registry), so that a program and the shared libraries it links use one
+#   copy of them.
 #   Headers are included from the project root: #include "core/record.h".
 #   When the folder has tests/, every tests/*.cpp becomes one GoogleTest
 #   program NAME_tests, registered with CTest.
 function(velmo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(kind STATIC)
+  if(ARG_SHARED)
+    set(kind SHARED)
+  endif()
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} ${kind} ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()

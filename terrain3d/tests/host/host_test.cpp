@@ -1,0 +1,45 @@
+// A host program linking libTerrain3d.so as the main program does: the
+// library and the host share one copy of the window layer, so the test
+// hooks the host sets answer the library's message boxes too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/text_utils.h"
+#include "platform/base/temp_dir.h"
+#include "platform/gl/private_display.h"
+#include "platform/ui/modal_hooks.h"
+#include "terrain3d/terrain3d.h"
+
+namespace {
+
+TEST(HostTest, TheLibrarySharesTheHostsWindowLayer) {
+  platform::gl::private_display display;
+  std::string error;
+  ASSERT_TRUE(display.start(&error)) << error;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  platform::ui::ensure_application();
+  {
+    std::vector<std::u16string> boxes;
+    platform::ui::ModalHooks h;
+    h.message_box = [&](const platform::ui::MessageBoxCall& c) {
+      boxes.push_back(c.text);
+      return 1;
+    };
+    platform::ui::ScopedModalHooks hooks(h);
+    const int32_t handle = Create3D(u"Visualizzazione tridimensionale", 200, 100, 320, 240);
+    ASSERT_EQ(handle, 1);
+    platform::temp_dir dir;
+    const std::u16string jpg = velmo::to_wide(dir.file("shot.jpg"));
+    SaveImage(handle, jpg.c_str());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], u"Errore in fase di salvataggio dell'immagine");
+    Reset_dll_3D();
+    EXPECT_EQ(GetWin3D(), 0);
+  }
+  platform::ui::close_application();
+}
+
+}  // namespace
