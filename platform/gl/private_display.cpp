@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@ bool private_display::start(std::string* error) {
   if (current && *current && display_opens()) return true;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return fail(error, "pipe failed");
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
@@ -46,6 +48,9 @@ bool private_display::start(std::string* error) {
     return fail(error, "fork failed");
   }
   if (pid == 0) {
+    // The server ends with this process, even when it is killed or crashes.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     // The write end stays open across exec; Xvfb writes its number there.
     const int fd = dup(fds[1]);
     const std::string fd_text = std::to_string(fd);
