@@ -1,6 +1,7 @@
 #include "platform/gl/private_display.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <set>
 #include <thread>
 
 #include "platform/gl/gl.h"
@@ -104,6 +107,16 @@ void private_display::stop() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+void keep_gl_drivers_loaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> drivers;
+  for (std::string line; std::getline(maps, line);) {
+    const size_t at = line.find('/');
+    if (at != std::string::npos && line.ends_with("_dri.so")) drivers.insert(line.substr(at));
+  }
+  for (const std::string& path : drivers) dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace platform::gl

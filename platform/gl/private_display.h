@@ -28,4 +28,9 @@ class private_display {
   int64_t pid_ = -1;
 };
 
+// Keeps the GL drivers mapped so far loaded until the process ends (call
+// after a context was made): a leak report at exit can then name the driver's
+// own allocations, which a suppression for "_dri.so" skips.
+void keep_gl_drivers_loaded();
+
 }  // namespace platform::gl

@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/gl/gl_wnd.h"
 #include "platform/gl/private_display.h"
 #include "platform/ui/modal_hooks.h"
+
+// Mesa's software driver keeps a few bytes of its one-time set-up.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\n"; }
 
 namespace {
 
@@ -18,6 +22,8 @@ class UiEnvironment : public ::testing::Environment {
     std::string error;
     ASSERT_TRUE(display_.start(&error)) << error;
     platform::ui::ensure_application();
+    ASSERT_TRUE(platform::gl::gl_available());
+    platform::gl::keep_gl_drivers_loaded();
   }
   void TearDown() override {
     platform::ui::close_application();

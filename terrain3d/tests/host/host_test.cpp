@@ -9,9 +9,13 @@
 
 #include "core/text_utils.h"
 #include "platform/base/temp_dir.h"
+#include "platform/gl/gl_wnd.h"
 #include "platform/gl/private_display.h"
 #include "platform/ui/modal_hooks.h"
 #include "terrain3d/terrain3d.h"
+
+// Mesa's software driver keeps a few bytes of its one-time set-up.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\n"; }
 
 namespace {
 
@@ -21,6 +25,8 @@ TEST(HostTest, TheLibrarySharesTheHostsWindowLayer) {
   ASSERT_TRUE(display.start(&error)) << error;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::ui::ensure_application();
+  ASSERT_TRUE(platform::gl::gl_available());
+  platform::gl::keep_gl_drivers_loaded();
   {
     std::vector<std::u16string> boxes;
     platform::ui::ModalHooks h;
