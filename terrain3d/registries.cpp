@@ -2,19 +2,21 @@
 
 namespace terrain3d {
 
+// Never destroyed: windows a host leaves open must not be freed after the
+// toolkit is gone at exit.
 window_registry<Window3D>& windows_3d() {
-  static window_registry<Window3D> r;
-  return r;
+  static auto* r = new window_registry<Window3D>;
+  return *r;
 }
 
 window_registry<Window2D>& slope_windows() {
-  static window_registry<Window2D> r;
-  return r;
+  static auto* r = new window_registry<Window2D>;
+  return *r;
 }
 
 window_registry<Window2D>& profile_windows() {
-  static window_registry<Window2D> r;
-  return r;
+  static auto* r = new window_registry<Window2D>;
+  return *r;
 }
 
 }  // namespace terrain3d

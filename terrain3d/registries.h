@@ -1,5 +1,6 @@
 // The library's three window registries (3D, slope, profile), process-wide,
-// made empty when first used. UI thread only; nothing is locked.
+// made empty when first used and kept to the end of the process (Reset_dll_3D
+// frees the windows). UI thread only; nothing is locked.
 #pragma once
 
 #include "terrain3d/window2d.h"

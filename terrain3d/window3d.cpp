@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/fixed_client.h"
+#include "terrain3d/frame_open.h"
 
 namespace terrain3d {
 namespace {
@@ -36,15 +37,7 @@ bool Window3D::OnInitDialog() {
 }
 
 bool Window3D::Open() {
-  if (!Create(nullptr, false) || !view_.IsWindow()) {
-    view_.DestroyWindow();
-    DestroyWindow();
-    return false;
-  }
-  SetPosition({x_, y_});
-  SetTopMost(true);
-  ShowWindow(true);
-  return true;
+  return open_frame(*this, view_, {x_, y_}, nullptr);
 }
 
 void Window3D::OnCancel() {
