@@ -74,9 +74,11 @@ int32_t OpenWinInclinazioneTerreno(const char16_t* title, int32_t x, int32_t y) 
   return open_chart(slope_windows(), title, x, y, kSlopeWindowSize, kChartSlope);
 }
 
-void SetParamsInclinazioneTerreno(int32_t handle, const char16_t* longitude, const char16_t* latitude,
-                                  int32_t altitude, int32_t slope, int32_t direction) {
-  if (Window2D* w = slope_windows().get(handle)) w->SetParams(text(longitude), text(latitude), altitude, slope, direction);
+void SetParamsInclinazioneTerreno(int32_t handle, const char16_t* longitude,
+                                  const char16_t* latitude, int32_t altitude, int32_t slope,
+                                  int32_t direction) {
+  if (Window2D* w = slope_windows().get(handle))
+    w->SetParams(text(longitude), text(latitude), altitude, slope, direction);
 }
 
 void CloseWinInclinazioneTerreno(int32_t handle) { slope_windows().close(handle); }
@@ -86,7 +88,8 @@ int32_t OpenWinProfiloAltimetrico(const char16_t* title, int32_t x, int32_t y) {
   return open_chart(profile_windows(), title, x, y, kProfileWindowSize, kChartProfile);
 }
 
-void SetPuntiProfiloAltimetrico(int32_t handle, int32_t n, const float* x, const float* y, const float* z) {
+void SetPuntiProfiloAltimetrico(int32_t handle, int32_t n, const float* x, const float* y,
+                                const float* z) {
   Window2D* w = profile_windows().get(handle);
   if (!w) return;
   std::vector<terrain_point> points;

@@ -21,7 +21,8 @@ gl_image from_bitmap(platform::gfx::Bitmap* bitmap) {
   const size_t row_bytes = size_t(out.width) * 3;
   out.pixels.resize(row_bytes * size_t(out.height));
   for (int32_t y = 0; y < out.height; ++y)
-    std::copy_n(data.scan0 + ptrdiff_t(y) * data.stride, row_bytes, out.pixels.data() + row_bytes * size_t(y));
+    std::copy_n(data.scan0 + ptrdiff_t(y) * data.stride, row_bytes,
+                out.pixels.data() + row_bytes * size_t(y));
   bitmap->unlock_bits(&data);
   return out;
 }
@@ -66,8 +67,8 @@ bool point_in_polygon(point_2d p, std::span<const point_2d> polygon) {
   return inside;
 }
 
-gl_image mask_parcel(const gl_image& image, std::span<const terrain_point> parcel, float min_x, float max_x,
-                     float min_y, float max_y) {
+gl_image mask_parcel(const gl_image& image, std::span<const terrain_point> parcel, float min_x,
+                     float max_x, float min_y, float max_y) {
   gl_image out;
   out.pixels = image.pixels;
   out.width = image.width;

@@ -50,7 +50,7 @@ bool point_in_polygon(point_2d p, std::span<const point_2d> polygon);
 // pixels (px = (x - min x) * width / (max x - min x), likewise y) keeps only
 // its red byte. Without parcel points the copy equals the image. The
 // texture name is not copied.
-gl_image mask_parcel(const gl_image& image, std::span<const terrain_point> parcel, float min_x, float max_x,
-                     float min_y, float max_y);
+gl_image mask_parcel(const gl_image& image, std::span<const terrain_point> parcel, float min_x,
+                     float max_x, float min_y, float max_y);
 
 }  // namespace terrain3d

@@ -11,10 +11,10 @@
 
 namespace terrain3d {
 
-inline constexpr int32_t kToolbarBitmap = 129;      // 192 x 32
+inline constexpr int32_t kToolbarBitmap = 129;        // 192 x 32
 inline constexpr int32_t kTextureButtonBitmap = 104;  // 96 x 32
-inline constexpr int32_t kCompassBitmap = 130;      // 100 x 100
-inline constexpr int32_t kInclinometerBitmap = 131;  // 50 x 50
+inline constexpr int32_t kCompassBitmap = 130;        // 100 x 100
+inline constexpr int32_t kInclinometerBitmap = 131;   // 50 x 50
 
 void register_overlay_images();
 

@@ -15,7 +15,8 @@
 
 #define VELMO_TERRAIN3D_API extern "C" __attribute__((visibility("default")))
 
-VELMO_TERRAIN3D_API int32_t Create3D(const char16_t* title, int32_t x, int32_t y, int32_t width, int32_t height);
+VELMO_TERRAIN3D_API int32_t Create3D(const char16_t* title, int32_t x, int32_t y, int32_t width,
+                                     int32_t height);
 VELMO_TERRAIN3D_API void Close3D(int32_t handle);
 VELMO_TERRAIN3D_API int32_t GetWin3D();
 VELMO_TERRAIN3D_API bool LoadModel(int32_t handle, const char16_t* path);
@@ -28,14 +29,14 @@ VELMO_TERRAIN3D_API void SaveImage(int32_t handle, const char16_t* path);
 
 VELMO_TERRAIN3D_API int32_t OpenWinInclinazioneTerreno(const char16_t* title, int32_t x, int32_t y);
 VELMO_TERRAIN3D_API void SetParamsInclinazioneTerreno(int32_t handle, const char16_t* longitude,
-                                                      const char16_t* latitude, int32_t altitude, int32_t slope,
-                                                      int32_t direction);
+                                                      const char16_t* latitude, int32_t altitude,
+                                                      int32_t slope, int32_t direction);
 VELMO_TERRAIN3D_API void CloseWinInclinazioneTerreno(int32_t handle);
 VELMO_TERRAIN3D_API int32_t GetWinInclinazioneTerreno();
 
 VELMO_TERRAIN3D_API int32_t OpenWinProfiloAltimetrico(const char16_t* title, int32_t x, int32_t y);
-VELMO_TERRAIN3D_API void SetPuntiProfiloAltimetrico(int32_t handle, int32_t n, const float* x, const float* y,
-                                                    const float* z);
+VELMO_TERRAIN3D_API void SetPuntiProfiloAltimetrico(int32_t handle, int32_t n, const float* x,
+                                                    const float* y, const float* z);
 VELMO_TERRAIN3D_API void CloseWinProfiloAltimetrico(int32_t handle);
 VELMO_TERRAIN3D_API int32_t GetWinProfiloAltimetrico();
 

@@ -18,14 +18,28 @@ namespace terrain3d {
 
 namespace gl = platform::gl;
 
-const uint32_t gl_blend_factors[11] = {gl::kZero,          gl::kOne,       gl::kSrcColor,
-                                       gl::kOneMinusSrcColor, gl::kSrcAlpha, gl::kOneMinusSrcAlpha,
-                                       gl::kDstAlpha,      gl::kOneMinusDstAlpha, gl::kDstColor,
-                                       gl::kOneMinusDstColor, gl::kSrcAlphaSaturate};
-const char* const gl_blend_factor_names[11] = {
-    "GL_ZERO",      "GL_ONE",       "GL_SRC_COLOR",          "GL_ONE_MINUS_SRC_COLOR",
-    "GL_SRC_ALPHA", "GL_ONE_MINUS_SRC_ALPHA", "GL_DST_ALPHA", "GL_ONE_MINUS_DST_ALPHA",
-    "GL_DST_COLOR", "GL_ONE_MINUS_DST_COLOR", "GL_SRC_ALPHA_SATURATE"};
+const uint32_t gl_blend_factors[11] = {gl::kZero,
+                                       gl::kOne,
+                                       gl::kSrcColor,
+                                       gl::kOneMinusSrcColor,
+                                       gl::kSrcAlpha,
+                                       gl::kOneMinusSrcAlpha,
+                                       gl::kDstAlpha,
+                                       gl::kOneMinusDstAlpha,
+                                       gl::kDstColor,
+                                       gl::kOneMinusDstColor,
+                                       gl::kSrcAlphaSaturate};
+const char* const gl_blend_factor_names[11] = {"GL_ZERO",
+                                               "GL_ONE",
+                                               "GL_SRC_COLOR",
+                                               "GL_ONE_MINUS_SRC_COLOR",
+                                               "GL_SRC_ALPHA",
+                                               "GL_ONE_MINUS_SRC_ALPHA",
+                                               "GL_DST_ALPHA",
+                                               "GL_ONE_MINUS_DST_ALPHA",
+                                               "GL_DST_COLOR",
+                                               "GL_ONE_MINUS_DST_COLOR",
+                                               "GL_SRC_ALPHA_SATURATE"};
 
 float normalize_tilt(float tilt) {
   const int32_t n = int32_t(std::fabs(tilt + 90.0f + 0.5f));
@@ -154,7 +168,8 @@ void Win3D::FitViewport(int32_t w, int32_t h) {
     fh = float(w) / a;
   }
   letterbox_ = float(h) - fh;
-  gl::viewport(int32_t((float(w) - fw) * 0.5f), int32_t((float(h) - fh) * 0.5f), int32_t(fw), int32_t(fh));
+  gl::viewport(int32_t((float(w) - fw) * 0.5f), int32_t((float(h) - fh) * 0.5f), int32_t(fw),
+               int32_t(fh));
 }
 
 void Win3D::OnSize(int32_t cx, int32_t cy) {
@@ -177,15 +192,15 @@ void Win3D::SaveImage(const std::u16string& path) {
     const uint32_t error = gl::get_error();
     DoneCurrent();
     if (error != gl::kNoError)
-      platform::ui::MessageBox(this, u"Errore OpenGL: " + velmo::to_wide(gl::error_text(error)), u"",
-                               platform::ui::MB_OK);
+      platform::ui::MessageBox(this, u"Errore OpenGL: " + velmo::to_wide(gl::error_text(error)),
+                               u"", platform::ui::MB_OK);
   }
   if (rows.size() != size_t(w) * size_t(h) * 3) rows.assign(size_t(w) * size_t(h) * 3, 0);
   std::u16string target = path;
   if (target.empty()) {
     // The folder already ends in its separator.
-    target = velmo::to_wide(screenshot_folder_ + screenshot_name_ + "_" + velmo::current_datetime_text() +
-                            "." + screenshot_ext_);
+    target = velmo::to_wide(screenshot_folder_ + screenshot_name_ + "_" +
+                            velmo::current_datetime_text() + "." + screenshot_ext_);
   }
   // GL's rows run bottom up; the file's top down.
   platform::gfx::Bitmap image(w, h, platform::gfx::PixelFormat::kRgb32);

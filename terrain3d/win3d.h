@@ -34,10 +34,10 @@ inline constexpr int32_t kToolNone = -1, kToolOnePoint = 1, kToolTwoPoints = 2, 
 inline constexpr int32_t kDragNone = -1, kDragRotate = 2, kDragCompass = 3, kDragInclinometer = 4;
 // Menu resource and commands.
 inline constexpr int32_t kViewMenu = 101;
-inline constexpr int32_t kCmdLoadTexture1 = 40002, kCmdLoadTexture2 = 40013, kCmdLoadTexture3 = 40014,
-                         kCmdLoadParcel = 40003, kCmdOnePoint = 40004, kCmdTwoPoints = 40005,
-                         kCmdSlope = 40010, kCmdProfile = 40006, kCmdArea = 40007, kCmdVolume = 40008,
-                         kCmdClearSelection = 40009;
+inline constexpr int32_t kCmdLoadTexture1 = 40002, kCmdLoadTexture2 = 40013,
+                         kCmdLoadTexture3 = 40014, kCmdLoadParcel = 40003, kCmdOnePoint = 40004,
+                         kCmdTwoPoints = 40005, kCmdSlope = 40010, kCmdProfile = 40006,
+                         kCmdArea = 40007, kCmdVolume = 40008, kCmdClearSelection = 40009;
 inline constexpr int32_t kViewId = 1050;
 
 // The eleven GL blend factors by index, with their names.

@@ -24,17 +24,18 @@ void register_view_menu() {
   if (resources::menu(kViewMenu)) return;
   resources::add_menu(
       kViewMenu,
-      MenuDef{{menu_popup(u"File", {menu_item(u"Carica prima texture", kCmdLoadTexture1),
-                                   menu_item(u"Carica seconda texture", kCmdLoadTexture2),
-                                   menu_item(u"Carica terza texture", kCmdLoadTexture3),
-                                   menu_item(u"Carica particella", kCmdLoadParcel)}),
-               menu_popup(u"Strumenti", {menu_item(u"Misura 1 punto", kCmdOnePoint),
-                                        menu_item(u"Misura 2 punti", kCmdTwoPoints),
-                                        menu_item(u"Inclinazione terreno", kCmdSlope),
-                                        menu_item(u"Profilo altimetrico", kCmdProfile),
-                                        menu_item(u"Calcola area", kCmdArea),
-                                        menu_item(u"Calcola volume", kCmdVolume),
-                                        menu_item(u"Annulla selezione punti", kCmdClearSelection)})}});
+      MenuDef{
+          {menu_popup(u"File", {menu_item(u"Carica prima texture", kCmdLoadTexture1),
+                                menu_item(u"Carica seconda texture", kCmdLoadTexture2),
+                                menu_item(u"Carica terza texture", kCmdLoadTexture3),
+                                menu_item(u"Carica particella", kCmdLoadParcel)}),
+           menu_popup(u"Strumenti", {menu_item(u"Misura 1 punto", kCmdOnePoint),
+                                     menu_item(u"Misura 2 punti", kCmdTwoPoints),
+                                     menu_item(u"Inclinazione terreno", kCmdSlope),
+                                     menu_item(u"Profilo altimetrico", kCmdProfile),
+                                     menu_item(u"Calcola area", kCmdArea),
+                                     menu_item(u"Calcola volume", kCmdVolume),
+                                     menu_item(u"Annulla selezione punti", kCmdClearSelection)})}});
 }
 
 }  // namespace
@@ -116,22 +117,47 @@ void Win3D::OnKeyDown(int vk, uint32_t) {
               dz = std::fabs(b.max_z - b.min_z) / 50;
   using namespace platform::ui;
   switch (vk) {
-    case VK_PRIOR: camera_.pan_y -= dz; break;
-    case VK_NEXT: camera_.pan_y += dz; break;
-    case VK_UP: camera_.zoom += dy; break;
-    case VK_DOWN: camera_.zoom -= dy; break;
-    case VK_LEFT: camera_.pan_x += dx; break;
-    case VK_RIGHT: camera_.pan_x -= dx; break;
-    case 'C': CopyInfo(); break;
-    case 'S': SaveScreenshotAs(); break;
-    case 'L': labels_shown_ = !labels_shown_; break;
-    case 'I': info_shown_ = !info_shown_; break;
-    case 'P': parcel_highlight_ = !parcel_highlight_; break;
-    case 'R': GotoInitPos(); break;
+    case VK_PRIOR:
+      camera_.pan_y -= dz;
+      break;
+    case VK_NEXT:
+      camera_.pan_y += dz;
+      break;
+    case VK_UP:
+      camera_.zoom += dy;
+      break;
+    case VK_DOWN:
+      camera_.zoom -= dy;
+      break;
+    case VK_LEFT:
+      camera_.pan_x += dx;
+      break;
+    case VK_RIGHT:
+      camera_.pan_x -= dx;
+      break;
+    case 'C':
+      CopyInfo();
+      break;
+    case 'S':
+      SaveScreenshotAs();
+      break;
+    case 'L':
+      labels_shown_ = !labels_shown_;
+      break;
+    case 'I':
+      info_shown_ = !info_shown_;
+      break;
+    case 'P':
+      parcel_highlight_ = !parcel_highlight_;
+      break;
+    case 'R':
+      GotoInitPos();
+      break;
     case 'T':
       if (texture_.has_pixels()) texture_display_ = texture_display_ == 0 ? 1 : 0;
       break;
-    default: break;
+    default:
+      break;
   }
   Invalidate();
 }
@@ -184,18 +210,41 @@ void Win3D::ShowMenu(int32_t submenu) {
 
 void Win3D::OnCommand(int32_t id) {
   switch (id) {
-    case kCmdLoadTexture1: OnLoadTexture(0); break;
-    case kCmdLoadTexture2: OnLoadTexture(1); break;
-    case kCmdLoadTexture3: OnLoadTexture(2); break;
-    case kCmdLoadParcel: OnLoadParcel(); break;
-    case kCmdOnePoint: SetTool(kToolOnePoint); break;
-    case kCmdTwoPoints: SetTool(kToolTwoPoints); break;
-    case kCmdSlope: SetTool(kToolSlope); break;
-    case kCmdProfile: SetTool(kToolProfile); break;
-    case kCmdArea: SetTool(kToolArea); break;
-    case kCmdVolume: SetTool(kToolVolume); break;
-    case kCmdClearSelection: ClearSelection(); break;
-    default: return;
+    case kCmdLoadTexture1:
+      OnLoadTexture(0);
+      break;
+    case kCmdLoadTexture2:
+      OnLoadTexture(1);
+      break;
+    case kCmdLoadTexture3:
+      OnLoadTexture(2);
+      break;
+    case kCmdLoadParcel:
+      OnLoadParcel();
+      break;
+    case kCmdOnePoint:
+      SetTool(kToolOnePoint);
+      break;
+    case kCmdTwoPoints:
+      SetTool(kToolTwoPoints);
+      break;
+    case kCmdSlope:
+      SetTool(kToolSlope);
+      break;
+    case kCmdProfile:
+      SetTool(kToolProfile);
+      break;
+    case kCmdArea:
+      SetTool(kToolArea);
+      break;
+    case kCmdVolume:
+      SetTool(kToolVolume);
+      break;
+    case kCmdClearSelection:
+      ClearSelection();
+      break;
+    default:
+      return;
   }
   Invalidate();
 }
@@ -215,7 +264,8 @@ void Win3D::OnLoadParcel() {
   const auto path = platform::ui::ChooseOpenFile(FrameWnd(), o);
   if (!path) return;
   if (!LoadParcel(*path))
-    platform::ui::MessageBox(this, u"La particella caricata non interseca il modello 3D", u"", platform::ui::MB_OK);
+    platform::ui::MessageBox(this, u"La particella caricata non interseca il modello 3D", u"",
+                             platform::ui::MB_OK);
 }
 
 void Win3D::CopyInfo() {
@@ -247,8 +297,9 @@ void Win3D::SetTool(int32_t tool) {
 void Win3D::OpenChartWindow(int32_t kind) {
   const Point origin = ClientToScreen({0, 0});
   const bool slope = kind == kChartSlope;
-  auto w = std::make_unique<Window2D>(slope ? u"Inclinazione Terreno" : u"Profilo Altimetrico", origin.x, origin.y,
-                                      slope ? kSlopeWindowSize : kProfileWindowSize, kind);
+  auto w =
+      std::make_unique<Window2D>(slope ? u"Inclinazione Terreno" : u"Profilo Altimetrico", origin.x,
+                                 origin.y, slope ? kSlopeWindowSize : kProfileWindowSize, kind);
   if (!w->Open(nullptr)) return;
   w->SetInitialContent();
   (slope ? slope_window_ : profile_window_) = std::move(w);
@@ -288,15 +339,20 @@ void Win3D::OnLButtonDblClk(uint32_t, Point p) {
 void Win3D::SelectPoint(const terrain_point& p) {
   switch (tool_) {
     case kToolOnePoint:
-    case kToolSlope: selected_.assign(1, p); break;
+    case kToolSlope:
+      selected_.assign(1, p);
+      break;
     case kToolTwoPoints:
       if (selected_.size() == 2) selected_[1] = p;
       else selected_.push_back(p);
       break;
     case kToolProfile:
     case kToolArea:
-    case kToolVolume: selected_.push_back(p); break;
-    default: break;
+    case kToolVolume:
+      selected_.push_back(p);
+      break;
+    default:
+      break;
   }
   if ((tool_ == kToolOnePoint || tool_ == kToolSlope) && selected_.size() == 1) {
     triangles_under_ = model_.TrianglesAt(p);
@@ -306,8 +362,8 @@ void Win3D::SelectPoint(const terrain_point& p) {
                        : plane_slope_result{};
   }
   if (selected_.size() == 1 && tool_ == kToolSlope && slope_window_) {
-    slope_window_->SetParams(kNoCoordinate, kNoCoordinate, int32_t(p.z), int32_t(slope_plane_.slope),
-                             int32_t(slope_plane_.direction));
+    slope_window_->SetParams(kNoCoordinate, kNoCoordinate, int32_t(p.z),
+                             int32_t(slope_plane_.slope), int32_t(slope_plane_.direction));
   } else if (selected_.size() >= 2 && tool_ == kToolProfile && profile_window_) {
     profile_window_->SetPoints(selected_);
   }

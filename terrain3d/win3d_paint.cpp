@@ -18,12 +18,14 @@ constexpr float kOverlayDepth = 0.5f;
 constexpr int32_t kTooltipColour = rgb(222, 222, 222);
 
 const char* const kToolbarTips[6] = {
-    "Resetta i valori di rototraslazione", "Evidenzia particella sul modello 3D", "Abilita/disabilita texture",
-    "Salva screenshot corrente su disco",  "Strumenti per misurazioni 2D/3D",     "Nascondi/visualizza informazioni"};
+    "Resetta i valori di rototraslazione", "Evidenzia particella sul modello 3D",
+    "Abilita/disabilita texture",          "Salva screenshot corrente su disco",
+    "Strumenti per misurazioni 2D/3D",     "Nascondi/visualizza informazioni"};
 const char* const kOrdinals[3] = {"prima", "seconda", "terza"};
 
 void set_colour(int32_t c) {
-  gl::color(float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float((c >> 16) & 0xFF) / 255.0f);
+  gl::color(float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,
+            float((c >> 16) & 0xFF) / 255.0f);
 }
 
 void red_bar(float x1, float x2, float y) {
@@ -73,7 +75,8 @@ void Win3D::OnPaintGL() {
   gl::matrix_mode(gl::kProjection);
   gl::load_identity();
   gl::perspective(kFov, double(aspect_w_) / double(aspect_h_ != 0 ? aspect_h_ : 1), kNear, kFar);
-  gl::translate(camera_.pan_x, camera_.pan_y, model_.camera_distance() + camera_.zoom + camera_.wheel);
+  gl::translate(camera_.pan_x, camera_.pan_y,
+                model_.camera_distance() + camera_.zoom + camera_.wheel);
   gl::rotate(camera_.tilt, 1, 0, 0);
   gl::rotate(camera_.heading, 0, 0, 1);
   const terrain_point& c = model_.centring();
@@ -106,7 +109,8 @@ void Win3D::OnPaintGL() {
   in_paint_ = false;
 
   if (texture_display_ != 1 && parcel_highlight_)
-    DrawPrism(rgb(155, 0, 0), model_.parcel(), model_.prism_bottom(), model_.prism_top(), rgb(0, 0, 155));
+    DrawPrism(rgb(155, 0, 0), model_.parcel(), model_.prism_bottom(), model_.prism_top(),
+              rgb(0, 0, 155));
   if (tool_ == kToolVolume && selected_.size() >= 3) {
     float low = selected_[0].z, high = selected_[0].z;
     for (const terrain_point& p : selected_) {
@@ -132,7 +136,8 @@ void Win3D::DrawTerrain() {
     for (size_t i = 0; i < n; i += 3) {
       gl::begin(gl::kTriangleStrip);
       for (size_t k = i; k < i + 3; ++k) {
-        gl::tex_coord((v[k].x - b.min_x) / (b.max_x - b.min_x), (v[k].y - b.min_y) / (b.max_y - b.min_y));
+        gl::tex_coord((v[k].x - b.min_x) / (b.max_x - b.min_x),
+                      (v[k].y - b.min_y) / (b.max_y - b.min_y));
         gl::vertex(v[k].x, v[k].y, v[k].z);
       }
       gl::end();
@@ -227,13 +232,13 @@ void Win3D::DrawMarker(float x, float y, float z, float r, float h) {
   }
 }
 
-void Win3D::DrawPrism(int32_t fill, const std::vector<terrain_point>& polygon, float bottom, float top,
-                      int32_t outline) {
+void Win3D::DrawPrism(int32_t fill, const std::vector<terrain_point>& polygon, float bottom,
+                      float top, int32_t outline) {
   if (polygon.empty()) return;
   gl::enable(gl::kBlend);
   gl::blend_func(gl_blend_factors[blend_source_], gl_blend_factors[blend_destination_]);
-  gl::color(float(fill & 0xFF) / 255.0f, float((fill >> 8) & 0xFF) / 255.0f, float((fill >> 16) & 0xFF) / 255.0f,
-            0.5f);
+  gl::color(float(fill & 0xFF) / 255.0f, float((fill >> 8) & 0xFF) / 255.0f,
+            float((fill >> 16) & 0xFF) / 255.0f, 0.5f);
   FillPolygonAt(polygon, bottom);
   FillPolygonAt(polygon, top);
   gl::begin(gl::kQuadStrip);
@@ -311,8 +316,10 @@ void Win3D::DrawOverlays(int32_t W, int32_t H) {
     const float w = float(toolbar_.width), h = float(toolbar_.height);
     gl::viewport(0, 0, W, H);
     gl::load_identity();
-    DrawImageQuad(toolbar_, {{{-1, 1}, {2 * w / fw - 1, 1}, {2 * w / fw - 1, 1 - 2 * h / fh}, {-1, 1 - 2 * h / fh}}},
-                  kTexCorners);
+    DrawImageQuad(
+        toolbar_,
+        {{{-1, 1}, {2 * w / fw - 1, 1}, {2 * w / fw - 1, 1 - 2 * h / fh}, {-1, 1 - 2 * h / fh}}},
+        kTexCorners);
     const int32_t bh = toolbar_.height;
     for (int32_t k = 0; k < 6; ++k) {
       if (k * bh < mx && mx < (k + 1) * bh && 0 < my && my < bh) {
@@ -326,7 +333,8 @@ void Win3D::DrawOverlays(int32_t W, int32_t H) {
     gl::viewport(0, 0, W, H);
     gl::load_identity();
     const float left = 1 - 2 * w / fw;
-    DrawImageQuad(texture_buttons_, {{{1, 1}, {left, 1}, {left, 1 - 2 * h / fh}, {1, 1 - 2 * h / fh}}},
+    DrawImageQuad(texture_buttons_,
+                  {{{1, 1}, {left, 1}, {left, 1 - 2 * h / fh}, {1, 1 - 2 * h / fh}}},
                   {{{0, 0}, {-1, 0}, {-1, 1}, {0, 1}}});
     const int32_t bh = texture_buttons_.height;
     for (int32_t k = 0; k < 3; ++k) {
@@ -361,8 +369,8 @@ void Win3D::DrawOverlays(int32_t W, int32_t H) {
     gl::rotate(90 - camera_.tilt, 0, 0, 1);
     DrawImageQuad(inclinometer_, {{{1, -1}, {-1, -1}, {-1, 1}, {1, 1}}}, kTexCorners);
     const int32_t v = int32_t(std::fabs(camera_.tilt + 90));
-    DrawText2D(rgb(255, 255, 255), -1, -1, "Pendenza: " + std::to_string(v <= 180 ? v : 360 - v) + " gradi",
-               gl::kHelvetica10);
+    DrawText2D(rgb(255, 255, 255), -1, -1,
+               "Pendenza: " + std::to_string(v <= 180 ? v : 360 - v) + " gradi", gl::kHelvetica10);
   }
 }
 
@@ -372,7 +380,8 @@ void Win3D::DrawInfo(int32_t W, int32_t H) {
   if (!model_.model_loaded()) return;
   gl::viewport(0, H - 600, W, 600);
   for (const info_line& line : InfoLines()) {
-    DrawText2D(line.tool ? rgb(255, 255, 0) : rgb(200, 200, 200), -0.2f, line.y, line.text, gl::kHelvetica10);
+    DrawText2D(line.tool ? rgb(255, 255, 0) : rgb(200, 200, 200), -0.2f, line.y, line.text,
+               gl::kHelvetica10);
     if (line.copied) info_text_ += line.text + "\n";
   }
 }
@@ -387,8 +396,8 @@ std::string measure(float v) {
 }
 
 std::string xyz(const char* x, const terrain_point& p) {
-  return std::string(x) + "X=" + std::to_string(int32_t(p.x)) + " Y=" + std::to_string(int32_t(p.y)) +
-         " Z=" + std::to_string(int32_t(p.z));
+  return std::string(x) + "X=" + std::to_string(int32_t(p.x)) +
+         " Y=" + std::to_string(int32_t(p.y)) + " Z=" + std::to_string(int32_t(p.z));
 }
 
 }  // namespace
@@ -399,17 +408,22 @@ std::vector<info_line> Win3D::InfoLines() const {
   const model_box& b = model_.box();
   const ring_measures& t = model_.terrain_measures();
   auto i = [](float v) { return std::to_string(int32_t(v)); };
-  lines.push_back({0.96f, "XYZ minime del terreno = (" + i(b.min_x) + "," + i(b.min_y) + "," + i(b.min_z) + ")"});
-  lines.push_back({0.92f, "XYZ massime del terreno = (" + i(b.max_x) + "," + i(b.max_y) + "," + i(b.max_z) + ")"});
+  lines.push_back({0.96f, "XYZ minime del terreno = (" + i(b.min_x) + "," + i(b.min_y) + "," +
+                              i(b.min_z) + ")"});
+  lines.push_back({0.92f, "XYZ massime del terreno = (" + i(b.max_x) + "," + i(b.max_y) + "," +
+                              i(b.max_z) + ")"});
   lines.push_back({0.86f, "Perimetro 2D del terreno: " + measure(t.perimeter_2d) + " metri"});
   lines.push_back({0.82f, "Perimetro 3D del terreno: " + measure(t.perimeter_3d) + " metri"});
   lines.push_back({0.78f, "Superficie 2D del terreno: " + measure(t.area_2d) + " metri quadri"});
   float k = 0.72f;
   if (model_.parcel_loaded()) {
     const ring_measures& p = model_.parcel_measures();
-    lines.push_back({0.72f, "Perimetro 2D della particella: " + measure(p.perimeter_2d) + " metri"});
-    lines.push_back({0.68f, "Perimetro 3D della particella: " + measure(p.perimeter_3d) + " metri"});
-    lines.push_back({0.64f, "Superficie 2D della particella: " + measure(p.area_2d) + " metri quadri"});
+    lines.push_back(
+        {0.72f, "Perimetro 2D della particella: " + measure(p.perimeter_2d) + " metri"});
+    lines.push_back(
+        {0.68f, "Perimetro 3D della particella: " + measure(p.perimeter_3d) + " metri"});
+    lines.push_back(
+        {0.64f, "Superficie 2D della particella: " + measure(p.area_2d) + " metri quadri"});
     k = 0.58f;
   }
   const terrain_point& c = current_;
@@ -423,20 +437,23 @@ std::vector<info_line> Win3D::InfoLines() const {
     k -= 0.04f;
   };
   const size_t n = selected_.size();
-  const std::string d2 = measure(polyline_length_2d(selected_)), d3 = measure(polyline_length_3d(selected_));
+  const std::string d2 = measure(polyline_length_2d(selected_)),
+                    d3 = measure(polyline_length_3d(selected_));
   if ((tool_ == kToolOnePoint || tool_ == kToolSlope) && n == 1) {
     tool_line(xyz("Coordinate punto selezionato:  ", selected_[0]));
   } else if (tool_ == kToolTwoPoints && n == 2) {
     tool_line(xyz("Coordinate primo punto:  ", selected_[0]));
     tool_line(xyz("Coordinate secondo punto:  ", selected_[1]));
-    tool_line("Dislivello:  " + std::to_string(int32_t(selected_[1].z - selected_[0].z)) + " metri");
+    tool_line("Dislivello:  " + std::to_string(int32_t(selected_[1].z - selected_[0].z)) +
+              " metri");
     tool_line("Distanza 2D: " + d2 + " metri");
     tool_line("Distanza 3D: " + d3 + " metri");
   } else if ((tool_ == kToolArea || tool_ == kToolVolume) && n >= 2) {
     tool_line("Perimetro 2D: " + d2 + " metri");
     tool_line("Perimetro 3D: " + d3 + " metri");
     if (n >= 3) tool_line("Superficie 2D: " + measure(points_area_2d(selected_)) + " metri quadri");
-    if (tool_ == kToolVolume) tool_line("Volume: " + measure(points_volume(selected_)) + " metri cubi");
+    if (tool_ == kToolVolume)
+      tool_line("Volume: " + measure(points_volume(selected_)) + " metri cubi");
   }
   return lines;
 }
@@ -453,7 +470,8 @@ terrain_point Win3D::PickPoint(int32_t x, int32_t y) {
   p.y = float(scene[1]);
   p.z = float(scene[2]);
   const model_box& b = model_.box();
-  p.valid = b.min_x < p.x && p.x < b.max_x && b.min_y < p.y && p.y < b.max_y && b.min_z < p.z && p.z < b.max_z;
+  p.valid = b.min_x < p.x && p.x < b.max_x && b.min_y < p.y && p.y < b.max_y && b.min_z < p.z &&
+            p.z < b.max_z;
   return p;
 }
 

@@ -36,9 +36,7 @@ bool Window2D::OnInitDialog() {
   return true;
 }
 
-bool Window2D::Open(platform::ui::Wnd* owner) {
-  return open_frame(*this, view_, {x_, y_}, owner);
-}
+bool Window2D::Open(platform::ui::Wnd* owner) { return open_frame(*this, view_, {x_, y_}, owner); }
 
 void Window2D::SetParams(const std::u16string& longitude, const std::u16string& latitude,
                          int32_t altitude, int32_t slope, int32_t direction) {

@@ -36,9 +36,7 @@ bool Window3D::OnInitDialog() {
   return true;
 }
 
-bool Window3D::Open() {
-  return open_frame(*this, view_, {x_, y_}, nullptr);
-}
+bool Window3D::Open() { return open_frame(*this, view_, {x_, y_}, nullptr); }
 
 void Window3D::OnCancel() {
   view_.ClearData();

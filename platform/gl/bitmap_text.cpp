@@ -22,10 +22,14 @@ bool start_freeglut() {
 
 void* font_of(int32_t font) {
   switch (font) {
-    case kHelvetica10: return GLUT_BITMAP_HELVETICA_10;
-    case kHelvetica12: return GLUT_BITMAP_HELVETICA_12;
-    case kHelvetica18: return GLUT_BITMAP_HELVETICA_18;
-    default: return nullptr;
+    case kHelvetica10:
+      return GLUT_BITMAP_HELVETICA_10;
+    case kHelvetica12:
+      return GLUT_BITMAP_HELVETICA_12;
+    case kHelvetica18:
+      return GLUT_BITMAP_HELVETICA_18;
+    default:
+      return nullptr;
   }
 }
 

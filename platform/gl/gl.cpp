@@ -91,7 +91,8 @@ bool unproject_pixel(int32_t x, int32_t y, std::array<double, 3>& scene) {
   glGetDoublev(GL_PROJECTION_MATRIX, projection);
   GLfloat depth = 0;
   glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-  return gluUnProject(x, y, depth, model, projection, view, &scene[0], &scene[1], &scene[2]) == GL_TRUE;
+  return gluUnProject(x, y, depth, model, projection, view, &scene[0], &scene[1], &scene[2]) ==
+         GL_TRUE;
 }
 
 std::vector<uint8_t> read_pixels_rgb(int32_t x, int32_t y, int32_t w, int32_t h) {

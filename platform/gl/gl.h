@@ -16,16 +16,17 @@
 namespace platform::gl {
 
 // Primitives.
-inline constexpr uint32_t kPoints = 0x0000, kLines = 0x0001, kLineLoop = 0x0002, kLineStrip = 0x0003,
-                          kTriangles = 0x0004, kTriangleStrip = 0x0005, kTriangleFan = 0x0006,
-                          kQuads = 0x0007, kQuadStrip = 0x0008, kPolygon = 0x0009;
+inline constexpr uint32_t kPoints = 0x0000, kLines = 0x0001, kLineLoop = 0x0002,
+                          kLineStrip = 0x0003, kTriangles = 0x0004, kTriangleStrip = 0x0005,
+                          kTriangleFan = 0x0006, kQuads = 0x0007, kQuadStrip = 0x0008,
+                          kPolygon = 0x0009;
 // Capabilities.
-inline constexpr uint32_t kDepthTest = 0x0B71, kLighting = 0x0B50, kLight0 = 0x4000, kBlend = 0x0BE2,
-                          kTexture2D = 0x0DE1, kPointSmooth = 0x0B10, kLineSmooth = 0x0B20,
-                          kPolygonSmooth = 0x0B41;
+inline constexpr uint32_t kDepthTest = 0x0B71, kLighting = 0x0B50, kLight0 = 0x4000,
+                          kBlend = 0x0BE2, kTexture2D = 0x0DE1, kPointSmooth = 0x0B10,
+                          kLineSmooth = 0x0B20, kPolygonSmooth = 0x0B41;
 // Hints.
-inline constexpr uint32_t kPointSmoothHint = 0x0C51, kLineSmoothHint = 0x0C52, kPolygonSmoothHint = 0x0C53,
-                          kDontCare = 0x1100;
+inline constexpr uint32_t kPointSmoothHint = 0x0C51, kLineSmoothHint = 0x0C52,
+                          kPolygonSmoothHint = 0x0C53, kDontCare = 0x1100;
 // Matrices and buffers.
 inline constexpr uint32_t kModelview = 0x1700, kProjection = 0x1701;
 inline constexpr uint32_t kColorBufferBit = 0x4000, kDepthBufferBit = 0x0100;
@@ -34,8 +35,8 @@ inline constexpr uint32_t kDiffuse = 0x1201, kPosition = 0x1203;
 // Blend factors.
 inline constexpr uint32_t kZero = 0, kOne = 1, kSrcColor = 0x0300, kOneMinusSrcColor = 0x0301,
                           kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303, kDstAlpha = 0x0304,
-                          kOneMinusDstAlpha = 0x0305, kDstColor = 0x0306, kOneMinusDstColor = 0x0307,
-                          kSrcAlphaSaturate = 0x0308;
+                          kOneMinusDstAlpha = 0x0305, kDstColor = 0x0306,
+                          kOneMinusDstColor = 0x0307, kSrcAlphaSaturate = 0x0308;
 inline constexpr uint32_t kNoError = 0;
 
 void clear_color(float r, float g, float b, float a);

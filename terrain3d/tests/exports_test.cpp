@@ -170,7 +170,8 @@ TEST_F(ExportsTest, ChartWindowsStartEmptyAndTakeTheirValues) {
   SetParamsInclinazioneTerreno(slope, u"12\u00B0 30' 15''", u"41\u00B0 54' 10''", 523, 30, 90);
   EXPECT_EQ(s->view().SlopeValues().latitude, "41\xB0 54' 10''");
   EXPECT_EQ(s->view().SlopeValues().altitude, "523");
-  const float xs[3] = {kE, kE + 30, kE + 70}, ys[3] = {kN, kN + 40, kN + 70}, zs[3] = {212, 225, 241};
+  const float xs[3] = {kE, kE + 30, kE + 70}, ys[3] = {kN, kN + 40, kN + 70},
+              zs[3] = {212, 225, 241};
   SetPuntiProfiloAltimetrico(profile, 3, xs, ys, zs);
   ASSERT_EQ(p->view().points().size(), 3u);
   EXPECT_EQ(p->view().points()[2], (terrain_point{kE + 70, kN + 70, 241, 0}));

@@ -73,7 +73,8 @@ class ViewFixture : public ::testing::Test {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) b.set_pixel(x, y, x < w / 2 ? left : right);
     const std::string path = dir_.file(name);
-    EXPECT_EQ(platform::gfx::save_image(b, std::string_view(path), "image/png"), platform::gfx::Status::kOk);
+    EXPECT_EQ(platform::gfx::save_image(b, std::string_view(path), "image/png"),
+              platform::gfx::Status::kOk);
     return velmo::to_wide(path);
   }
 

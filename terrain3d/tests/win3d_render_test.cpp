@@ -50,7 +50,9 @@ class RenderTest : public terrain3d_test::ViewFixture {
 
   void load(bool parcel) {
     ASSERT_TRUE(view_.LoadModel(write("terrain.tri", terrain3d_test::grid_tri())));
-    if (parcel) ASSERT_TRUE(view_.LoadParcel(write("particella.pts", terrain3d_test::middle_parcel_pts())));
+    if (parcel) {
+      ASSERT_TRUE(view_.LoadParcel(write("particella.pts", terrain3d_test::middle_parcel_pts())));
+    }
     Win3D::camera c;
     c.zoom = kDistance - view_.model().camera_distance();
     view_.set_camera(c);
@@ -62,7 +64,8 @@ class RenderTest : public terrain3d_test::ViewFixture {
     EXPECT_TRUE(platform::ui::save_window_png(view_, png));
     if (const char* keep = std::getenv("VELMO_KEEP_SHOT")) {
       std::string bytes;
-      if (platform::read_file(png, bytes)) platform::write_file_atomic(std::string(keep) + "/" + name, bytes, 0644);
+      if (platform::read_file(png, bytes))
+        platform::write_file_atomic(std::string(keep) + "/" + name, bytes, 0644);
     }
     last_png_ = png;
     return platform::gfx::Bitmap::from_file(std::string_view(png));
@@ -78,7 +81,9 @@ class RenderTest : public terrain3d_test::ViewFixture {
     return {int((nx + 1) / 2 * kW), int((1 - ny) / 2 * kH)};
   }
 
-  static uint8_t height_green(float z) { return uint8_t(((z - 100.0f) / 10.0f * 0.8f + 0.2f) * 255.0f); }
+  static uint8_t height_green(float z) {
+    return uint8_t(((z - 100.0f) / 10.0f * 0.8f + 0.2f) * 255.0f);
+  }
 
   Win3D view_;
   std::string last_png_;
@@ -102,8 +107,10 @@ TEST_F(RenderTest, HeightColoursFromAbove) {
     const char* where;
     float x, y;
   };
-  const Case cases[] = {{"centre", kE + 500, kN + 500},    {"south-west", kE + 100, kN + 100},
-                        {"south-east", kE + 900, kN + 100}, {"north-east", kE + 900, kN + 900},
+  const Case cases[] = {{"centre", kE + 500, kN + 500},
+                        {"south-west", kE + 100, kN + 100},
+                        {"south-east", kE + 900, kN + 100},
+                        {"north-east", kE + 900, kN + 900},
                         {"north-west", kE + 100, kN + 900}};
   for (const Case& c : cases) {
     const float z = plane_z(c.x, c.y);
@@ -124,14 +131,16 @@ TEST_F(RenderTest, ParcelPrismIsTranslucentRed) {
   const float z = plane_z(kE + 500, kN + 500);
   const pixel inside = screen_of(kE + 500, kN + 500, view_.model().prism_top());
   const double g = height_green(z) / 255.0;
-  expect_near(shot->get_pixel(inside.x, inside.y), Color(155, uint8_t(g * g * 255), 0), 4, "parcel");
+  expect_near(shot->get_pixel(inside.x, inside.y), Color(155, uint8_t(g * g * 255), 0), 4,
+              "parcel");
   const pixel outside = screen_of(kE + 150, kN + 500, plane_z(kE + 150, kN + 500));
-  expect_near(shot->get_pixel(outside.x, outside.y), Color(0, height_green(plane_z(kE + 150, kN + 500)), 0), 4,
-              "beside the parcel");
+  expect_near(shot->get_pixel(outside.x, outside.y),
+              Color(0, height_green(plane_z(kE + 150, kN + 500)), 0), 4, "beside the parcel");
   // With the highlight off the terrain shows plainly.
   platform::ui::sim_key_down(view_, 'P');
   auto plain = frame("plain.png");
-  expect_near(plain->get_pixel(inside.x, inside.y), Color(0, height_green(z), 0), 4, "no highlight");
+  expect_near(plain->get_pixel(inside.x, inside.y), Color(0, height_green(z), 0), 4,
+              "no highlight");
 }
 
 TEST_F(RenderTest, PickingFindsTheModelPointUnderThePixel) {
@@ -140,7 +149,8 @@ TEST_F(RenderTest, PickingFindsTheModelPointUnderThePixel) {
   struct Case {
     float x, y;
   };
-  for (const Case c : {Case{kE + 500, kN + 500}, Case{kE + 250, kN + 700}, Case{kE + 820, kN + 300}}) {
+  for (const Case c :
+       {Case{kE + 500, kN + 500}, Case{kE + 250, kN + 700}, Case{kE + 820, kN + 300}}) {
     const float z = plane_z(c.x, c.y);
     const pixel p = screen_of(c.x, c.y, z);
     const terrain_point picked = view_.PickPoint(p.x, p.y);
@@ -230,7 +240,8 @@ TEST_F(RenderTest, SavedImagesByExtension) {
   platform::manual_clock clock(seconds);
   platform::scoped_clock use(clock);
   view_.SaveImage(u"");
-  auto named = platform::gfx::Bitmap::from_file(std::string_view(dir_.file("Terrain3d_20260304050607.bmp")));
+  auto named =
+      platform::gfx::Bitmap::from_file(std::string_view(dir_.file("Terrain3d_20260304050607.bmp")));
   ASSERT_TRUE(named);
   EXPECT_EQ(named->width(), kW);
 }
@@ -252,7 +263,8 @@ TEST_F(RenderTest, GoldenViewWithOverlaysAndInformation) {
 
 TEST_F(RenderTest, GoldenTextureWithParcelMask) {
   load(false);
-  const std::u16string tex = write_png("texture1.png", 64, 64, Color(220, 180, 40), Color(40, 120, 220));
+  const std::u16string tex =
+      write_png("texture1.png", 64, 64, Color(220, 180, 40), Color(40, 120, 220));
   ASSERT_TRUE(view_.LoadTexture(0, tex));
   ASSERT_TRUE(view_.ApplyTexture(tex, 0));
   ASSERT_TRUE(view_.LoadParcel(write("particella.pts", terrain3d_test::middle_parcel_pts())));

@@ -24,8 +24,8 @@ TEST(TiltTest, KeptInRangeBeforeDrawing) {
   struct Case {
     float tilt, expected;
   };
-  const Case cases[] = {{290, -70}, {-460.2f, -81}, {200, 200}, {0, 0}, {269.4f, 269.4f}, {269.5f, -90},
-                        {-449.6f, -449.6f}, {630, -90}};
+  const Case cases[] = {{290, -70},       {-460.2f, -81}, {200, 200},         {0, 0},
+                        {269.4f, 269.4f}, {269.5f, -90},  {-449.6f, -449.6f}, {630, -90}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(normalize_tilt(c.tilt), c.expected) << c.tilt;
 }
 
@@ -42,9 +42,12 @@ TEST(ParcelMaskTest, OnlyRedIsLeftInsideTheParcel) {
   gl_image image;
   image.width = image.height = 10;
   image.pixels.assign(300, 0);
-  for (size_t i = 0; i < 300; i += 3) image.pixels[i] = 10, image.pixels[i + 1] = 20, image.pixels[i + 2] = 30;
-  const std::vector<terrain_point> parcel = {
-      {kE + 20, kN + 30, 0, 0}, {kE + 60, kN + 30, 0, 0}, {kE + 60, kN + 80, 0, 0}, {kE + 20, kN + 80, 0, 0}};
+  for (size_t i = 0; i < 300; i += 3)
+    image.pixels[i] = 10, image.pixels[i + 1] = 20, image.pixels[i + 2] = 30;
+  const std::vector<terrain_point> parcel = {{kE + 20, kN + 30, 0, 0},
+                                             {kE + 60, kN + 30, 0, 0},
+                                             {kE + 60, kN + 80, 0, 0},
+                                             {kE + 20, kN + 80, 0, 0}};
   const gl_image masked = mask_parcel(image, parcel, kE, kE + 100, kN, kN + 100);
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 10; ++j) {
@@ -61,7 +64,7 @@ TEST(ParcelMaskTest, OnlyRedIsLeftInsideTheParcel) {
     bool inside;
   };
   const point_2d triangle[] = {{0, 0}, {10, 0}, {0, 10}};
-  const Case cases[] = {{{1, 1}, true}, {{6, 6}, false}, {{0, 5}, true},   // the left edge counts
+  const Case cases[] = {{{1, 1}, true},   {{6, 6}, false},  {{0, 5}, true},  // the left edge counts
                         {{10, 0}, false}, {{-1, 5}, false}, {{4.9f, 5}, true}};
   for (const Case& c : cases)
     EXPECT_EQ(point_in_polygon(c.p, triangle), c.inside) << c.p.x << "," << c.p.y;
@@ -135,15 +138,18 @@ TEST_F(ViewValuesTest, InformationLinesAndTheCopiedText) {
 TEST_F(ViewValuesTest, MeasuresOfTheAreaAndVolumeTools) {
   load();
   // A right triangle of legs 30 and 40.
-  const terrain_point a{kE + 100, kN + 100, 100, 1}, b{kE + 130, kN + 100, 100, 1}, c{kE + 100, kN + 140, 100, 1};
+  const terrain_point a{kE + 100, kN + 100, 100, 1}, b{kE + 130, kN + 100, 100, 1},
+      c{kE + 100, kN + 140, 100, 1};
   view_.SetTool(kToolArea);
   view_.SelectPoint(a);
   EXPECT_TRUE(tool_lines().empty());
   view_.SelectPoint(b);
-  EXPECT_EQ(tool_lines(), (std::vector<std::string>{"Perimetro 2D: 30 metri", "Perimetro 3D: 30 metri"}));
+  EXPECT_EQ(tool_lines(),
+            (std::vector<std::string>{"Perimetro 2D: 30 metri", "Perimetro 3D: 30 metri"}));
   view_.SelectPoint(c);
-  EXPECT_EQ(tool_lines(), (std::vector<std::string>{"Perimetro 2D: 120 metri", "Perimetro 3D: 120 metri",
-                                                    "Superficie 2D: 600 metri quadri"}));
+  EXPECT_EQ(tool_lines(),
+            (std::vector<std::string>{"Perimetro 2D: 120 metri", "Perimetro 3D: 120 metri",
+                                      "Superficie 2D: 600 metri quadri"}));
   const std::vector<info_line> lines = view_.InfoLines();
   EXPECT_FLOAT_EQ(lines[lines.size() - 3].y, 0.66f);  // below the current position at 0.72
   EXPECT_FLOAT_EQ(lines.back().y, 0.58f);
@@ -162,8 +168,9 @@ TEST_F(ViewValuesTest, MeasuresOfTheAreaAndVolumeTools) {
   view_.SelectPoint({b.x, b.y, 112.7f, 1});
   EXPECT_EQ(tool_lines(),
             (std::vector<std::string>{"Coordinate primo punto:  X=1600100 Y=4800100 Z=100",
-                                      "Coordinate secondo punto:  X=1600130 Y=4800100 Z=112", "Dislivello:  12 metri",
-                                      "Distanza 2D: 30 metri", "Distanza 3D: 32 metri"}));
+                                      "Coordinate secondo punto:  X=1600130 Y=4800100 Z=112",
+                                      "Dislivello:  12 metri", "Distanza 2D: 30 metri",
+                                      "Distanza 3D: 32 metri"}));
 }
 
 TEST_F(ViewValuesTest, SelectionRulesByTool) {
@@ -174,8 +181,12 @@ TEST_F(ViewValuesTest, SelectionRulesByTool) {
     int32_t tool;
     std::vector<terrain_point> expected;
   };
-  const Case cases[] = {{kToolOnePoint, {p3}},     {kToolTwoPoints, {p1, p3}}, {kToolSlope, {p3}},
-                        {kToolProfile, {p1, p2, p3}}, {kToolArea, {p1, p2, p3}}, {kToolVolume, {p1, p2, p3}},
+  const Case cases[] = {{kToolOnePoint, {p3}},
+                        {kToolTwoPoints, {p1, p3}},
+                        {kToolSlope, {p3}},
+                        {kToolProfile, {p1, p2, p3}},
+                        {kToolArea, {p1, p2, p3}},
+                        {kToolVolume, {p1, p2, p3}},
                         {kToolNone, {}}};
   for (const Case& c : cases) {
     view_.SetTool(c.tool);
@@ -189,8 +200,9 @@ TEST_F(ViewValuesTest, SelectionRulesByTool) {
 
 TEST_F(ViewValuesTest, ChartWindowsFollowTheTools) {
   // A slope of 45 degrees falling to the west.
-  const std::string tri = "1600000 4800000 100 1600100 4800000 200 1600100 4800100 200\n"
-                          "1600000 4800000 100 1600100 4800100 200 1600000 4800100 100\n";
+  const std::string tri =
+      "1600000 4800000 100 1600100 4800000 200 1600100 4800100 200\n"
+      "1600000 4800000 100 1600100 4800100 200 1600000 4800100 100\n";
   ASSERT_TRUE(view_.LoadModel(write("slope.tri", tri)));
   view_.SetTool(kToolSlope);
   Window2D* slope = view_.slope_window();

@@ -57,7 +57,8 @@ TEST_F(GlWndTest, PaintsTessellatedPolygonsTextAndReadsBack) {
     color(1, 0, 0);
     // A concave L over the lower-left quarter, which a plain GL polygon
     // would fill across its notch.
-    const std::array<double, 3> l[] = {{0, 0, 0}, {1, 0, 0}, {1, 0.4, 0}, {0.4, 0.4, 0}, {0.4, 1, 0}, {0, 1, 0}};
+    const std::array<double, 3> l[] = {{0, 0, 0},     {1, 0, 0},   {1, 0.4, 0},
+                                       {0.4, 0.4, 0}, {0.4, 1, 0}, {0, 1, 0}};
     EXPECT_TRUE(fill_polygon(l));
     EXPECT_FALSE(fill_polygon({}));
     color(1, 1, 1);
@@ -68,7 +69,9 @@ TEST_F(GlWndTest, PaintsTessellatedPolygonsTextAndReadsBack) {
   ASSERT_TRUE(b);
   ASSERT_EQ(b->width(), 80);
   // Window rows run top down.
-  auto at = [&](double nx, double ny) { return b->get_pixel(int((nx + 1) / 2 * 80), int((1 - ny) / 2 * 60)); };
+  auto at = [&](double nx, double ny) {
+    return b->get_pixel(int((nx + 1) / 2 * 80), int((1 - ny) / 2 * 60));
+  };
   EXPECT_EQ(at(-0.8, -0.8).argb(), 0xFFFF0000u);  // inside the L
   EXPECT_EQ(at(-0.1, -0.8).argb(), 0xFFFF0000u);  // its foot
   EXPECT_EQ(at(-0.2, -0.2).argb(), 0xFF0000FFu);  // the notch stays clear
@@ -94,7 +97,8 @@ TEST_F(GlWndTest, HandlersReadTheLastFrameAfterwards) {
     load_identity();
     color(0, 1, 0);
     begin(kQuads);
-    for (auto [x, y] : {std::pair{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}) vertex(float(x), float(y), -10);
+    for (auto [x, y] : {std::pair{-50, -50}, {50, -50}, {50, 50}, {-50, 50}})
+      vertex(float(x), float(y), -10);
     end();
   };
   shot();
@@ -107,7 +111,7 @@ TEST_F(GlWndTest, HandlersReadTheLastFrameAfterwards) {
   EXPECT_NEAR(p[2], -10, 0.01);
   const std::vector<uint8_t> rgb = read_pixels_rgb(0, 0, 20, 10);
   ASSERT_EQ(rgb.size(), 600u);
-  EXPECT_EQ(rgb[0], 0);  // outside the viewport: the clear colour
+  EXPECT_EQ(rgb[0], 0);                          // outside the viewport: the clear colour
   EXPECT_EQ(rgb[3 * 15 + 3 * 20 * 8 + 1], 255);  // pixel (15, 8): green
   EXPECT_EQ(get_error(), kNoError);
   EXPECT_FALSE(error_text(0x0500).empty());  // GL_INVALID_ENUM
