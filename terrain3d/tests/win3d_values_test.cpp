@@ -3,6 +3,7 @@
 // chart windows and the parcel mask of a texture.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,47 @@ TEST_F(ViewValuesTest, DraggingTheCompassHalvesTurnsOppositeWays) {
   EXPECT_FLOAT_EQ(view_.view_camera().tilt, 3);
   sim_mouse_move(view_, {2, 130}, MK_LBUTTON);  // near the border the drag ends
   EXPECT_EQ(view_.drag(), kDragNone);
+}
+
+TEST_F(ViewValuesTest, MenusRunTheirCommands) {
+  using namespace platform::ui;
+  load();
+  paint();
+  std::vector<std::vector<int32_t>> shown;
+  int32_t answer = 0;
+  std::u16string chosen;
+  ModalHooks h;
+  h.popup_menu = [&](const PopupMenuCall& c) {
+    std::vector<int32_t> ids;
+    for (const auto& item : c.items) ids.push_back(item.id);
+    shown.push_back(ids);
+    return answer;
+  };
+  h.chooser = [&](const ChooserCall& c) -> std::optional<std::u16string> {
+    EXPECT_EQ(c.filter, u"Other points (*.pts)|*.pts||");
+    return chosen;
+  };
+  h.message_box = [this](const MessageBoxCall& c) {
+    boxes_.push_back(velmo::to_narrow(c.text));
+    return 1;
+  };
+  set_modal_hooks(h);
+
+  // The right button shows the File menu; toolbar button 4 the tools.
+  answer = kCmdLoadParcel;
+  chosen = write("outside.pts", "1700000 4900000 1700010 4900000 1700010 4900010\n");
+  sim_click(view_, MouseButton::Right, {150, 120});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], (std::vector<int32_t>{kCmdLoadTexture1, kCmdLoadTexture2, kCmdLoadTexture3, kCmdLoadParcel}));
+  EXPECT_EQ(boxes_, (std::vector<std::string>{"La particella caricata non interseca il modello 3D"}));
+  EXPECT_FALSE(view_.model().parcel_loaded());
+
+  answer = kCmdArea;
+  sim_click(view_, MouseButton::Left, {144, 16});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], (std::vector<int32_t>{kCmdOnePoint, kCmdTwoPoints, kCmdSlope, kCmdProfile, kCmdArea,
+                                            kCmdVolume, kCmdClearSelection}));
+  EXPECT_EQ(view_.tool(), kToolArea);
 }
 
 }  // namespace
