@@ -111,7 +111,7 @@ bool Win3D::LoadParcel(const std::u16string& path) {
 void Win3D::GotoInitPos() { camera_ = saved_camera_; }
 
 bool Win3D::LoadTexture(int32_t slot, const std::u16string& path) {
-  if (slot < 0 || size_t(slot) > textures_.size() || !file_exists(path)) return false;
+  if (slot > int32_t(textures_.size()) || !file_exists(path)) return false;
   if (slot == 0) textures_.clear();
   textures_.push_back(path);
   return true;
@@ -119,7 +119,7 @@ bool Win3D::LoadTexture(int32_t slot, const std::u16string& path) {
 
 bool Win3D::ApplyTexture(const std::u16string& path, int32_t slot) {
   platform::ui::WaitCursor wait;
-  if (slot < 0 || textures_.size() < size_t(slot) || !file_exists(path)) return false;
+  if (int32_t(textures_.size()) < slot || !file_exists(path)) return false;
   texture_.free_pixels();
   if (texture_.texture) stale_textures_.push_back(texture_.texture);
   texture_.texture = 0;
