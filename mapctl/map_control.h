@@ -492,6 +492,7 @@ class map_control {
                              std::string_view file_name, bin_store& result);
   std::vector<server_error> collected_errors;
   std::map<int32_t, bin_store*> return_stores;  // borrowed; RETURN_BIN_STORE numbers
+  // The overall limit of one wait ("ReplyWaitLimit", server/net_settings.h).
   int64_t reply_wait_limit_ms = 120000;
 
  private:
