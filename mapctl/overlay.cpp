@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "core/geometry_measures.h"
 #include "core/text_utils.h"
@@ -14,6 +13,7 @@
 #include "mapctl/map_painter.h"
 #include "mapctl/view_figures.h"
 #include "platform/base/codepage.h"
+#include "platform/base/numtext.h"
 
 namespace velmo {
 
@@ -74,13 +74,6 @@ std::u16string message(const map_control& ctl, std::string_view section, std::st
 
 gfx::RectF circle(gfx::PointF c, double diameter) {
   return {c.x - diameter / 2, c.y - diameter / 2, diameter, diameter};
-}
-
-std::string number_text(double v) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << v;
-  return out.str();
 }
 
 }  // namespace
@@ -305,8 +298,8 @@ std::vector<std::u16string> map_control::measure_lines() const {
   with_mouse.add_contour(vertex_list{drawn_points}, 0);
   with_mouse.contour[0].points.push_back(mouse_point);
   const auto line = [&](std::string_view key, double alone, double mouse) {
-    const std::string text = message_table.get(key, "measure", "") + number_text(alone) + " (" +
-                             message_table.get("mouse", "measure", "") + " " + number_text(mouse) +
+    const std::string text = message_table.get(key, "measure", "") + platform::format_double(alone) + " (" +
+                             message_table.get("mouse", "measure", "") + " " + platform::format_double(mouse) +
                              ")";
     lines.push_back(platform::cp1252_to_utf16(text));
   };

@@ -2,7 +2,6 @@
 // history of earlier views.
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "core/text_utils.h"
