@@ -434,8 +434,7 @@ class map_control {
   bool painting = false;
   bool vertex_mode = false;  // modes 5, 6, 16: vertex markers on the mode layer
   // Pointer state: the last mouse position and a two-point mode's first
-  // point.
-  platform::gfx::PointF mouse_pixel;
+  // point, in map units.
   geo_point mouse_point, first_point;
   struct snap_state {
     bool found = false;
