@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,11 +49,14 @@
 #include "mapctl/control_options.h"
 #include "mapctl/host_callbacks.h"
 #include "mapctl/map_layer.h"
+#include "mapctl/olive_footprints.h"
 #include "platform/gfx/image_attributes.h"
 
 namespace velmo {
 
 class pipe_manager;
+class point_mapping;
+class record_filter;
 class record_schema;
 class server_connection;
 class server_session;
@@ -211,6 +215,24 @@ class map_control {
   void table_operation(std::string_view first_name, std::string_view second_name,
                        std::string_view third_name, std::string_view operation,
                        std::string_view parameters);
+
+  // ---- polygon editing commands (polygon_command.cpp, olive_footprints.cpp) ----
+  // Runs the polygon command text on the layer (mapctl/polygon_command.h).
+  void polygon_command(std::string_view layer_name, std::string_view text);
+  // The trees of the source (the points of a point layer's loop, the
+  // vertices of a multipoint or line layer's current record) become one
+  // footprint record of the target; nothing for other sources, without
+  // trees or while the library is not bound (mapctl/olive_footprints.h).
+  void build_olive_footprints(map_layer& source, map_layer& target);
+  // The pick sets of every selection layer over the recordset.
+  std::vector<velmo::pick_set*> pick_sets_over(const velmo::recordset& rs) const;
+  // Named filters and control-point transforms as the commands find them
+  // (exact names; null when absent or not installed); the control's filter
+  // and transform tables answer them.
+  std::function<const record_filter*(std::string_view)> filter_lookup;
+  std::function<const point_mapping*(std::string_view)> transform_lookup;
+  olive_grove_binding olive_grove;  // bound by the first "oliarea"
+  std::string library_folder;       // of "oliarea"'s library; empty: the program's
 
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;
