@@ -31,9 +31,8 @@ struct olive_grove_binding {
 };
 
 // The parameters the control passes for every footprint.
-inline constexpr double kOliveRadius = 10.0, kOliveHolesRadius = 10.0,
-                        kOliveMinHoleArea = 100.0, kOliveTreeArea = 100.0,
-                        kOliveLinkDistance = 20.0, kOliveTolerance = 5.0;
+inline constexpr double kOliveRadius = 10.0, kOliveHolesRadius = 10.0, kOliveMinHoleArea = 100.0,
+                        kOliveTreeArea = 100.0, kOliveLinkDistance = 20.0, kOliveTolerance = 5.0;
 inline constexpr int32_t kOliveMaxIterations = 9999999;
 
 }  // namespace velmo

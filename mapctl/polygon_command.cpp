@@ -80,7 +80,8 @@ bool run_polygon_step(map_control& ctl, map_layer& layer, const polygon_step& st
       layer_create_holes(layer);
       break;
     case polygon_verb::transform:
-      if (const point_mapping* t = ctl.transform_lookup ? ctl.transform_lookup(step.text(0)) : nullptr)
+      if (const point_mapping* t =
+              ctl.transform_lookup ? ctl.transform_lookup(step.text(0)) : nullptr)
         layer_transform(layer, *t);
       break;
     case polygon_verb::clear_holes:

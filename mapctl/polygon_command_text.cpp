@@ -64,8 +64,8 @@ std::vector<polygon_step> parse_polygon_command(std::string_view text) {
     step.whole_result = step.verb == polygon_verb::fill_holes && word == "FILL_HOLES";
     if (step.verb == polygon_verb::union_polygons_same_value) {
       // The key expression may hold the separators itself.
-      const size_t start = command.find_first_not_of(kParameterSeparators, command.find(word) +
-                                                                                word.size());
+      const size_t start =
+          command.find_first_not_of(kParameterSeparators, command.find(word) + word.size());
       if (start != std::string::npos) step.parameters.push_back(command.substr(start));
     } else {
       step.parameters.assign(std::make_move_iterator(tokens.begin() + 1),

@@ -37,8 +37,7 @@ int32_t layer_compose(map_layer& layer, double max_area, const record_filter* fi
     if (!layer.seek(id)) continue;
     const polygon* own = current_polygon(layer);
     extent box;
-    if (!own || !record_box(rs, id, box) || !is_candidate(layer, *own, max_area, filter))
-      continue;
+    if (!own || !record_box(rs, id, box) || !is_candidate(layer, *own, max_area, filter)) continue;
     const polygon piece = *own;
     int32_t best_id = 0;
     double best = 0.0, sum = 0.0;

@@ -37,8 +37,7 @@ inline constexpr double kComposeEnclosedShare = 0.95;
 // that share is above 0 and the mode allows: mode 1 only when the shares
 // add up to at most 0.95, mode 9 only when to at least 0.95, other modes
 // always. The neighbour keeps its id and values. 0.
-int32_t layer_compose(map_layer& layer, double max_area, const record_filter* filter,
-                      int32_t mode);
+int32_t layer_compose(map_layer& layer, double max_area, const record_filter* filter, int32_t mode);
 
 // Every record of several contours: with min_area above 0.0001 its
 // contours below min_area are dropped first (stored when it is not split);

@@ -53,7 +53,8 @@ int32_t layer_rectify(map_layer& layer, double tolerance) {
     if (!s.empty()) {
       for (int32_t other : recordset_ids_in_box(rs, polygon_bbox(s))) {
         if (!done.count(other)) continue;
-        if (const polygon* op = polygon_of(rs, other)) s = geometry_clip(clip_op::difference, s, *op);
+        if (const polygon* op = polygon_of(rs, other))
+          s = geometry_clip(clip_op::difference, s, *op);
         if (s.empty()) break;
       }
     }

@@ -108,8 +108,8 @@ TEST(LayerCompose, AGrownNeighbourIsTestedWithItsNewShape) {
   // Two fragments side by side on top of a large polygon: the first shares
   // more with the second than with the large one, and the grown second then
   // joins the large one.
-  map_layer* soil = polygon_layer(
-      ctl, "soil", {rect(0, 0, 1, 3), rect(1, 0, 3, 1.5), rect(0, -20, 20, 0)});
+  map_layer* soil =
+      polygon_layer(ctl, "soil", {rect(0, 0, 1, 3), rect(1, 0, 3, 1.5), rect(0, -20, 20, 0)});
   layer_compose(*soil, 7, nullptr, 0);
   EXPECT_EQ(walk_ids(*soil), (std::vector<int32_t>{3}));
   EXPECT_NEAR(soil->area(3), 400 + 3 + 3, 1e-6);
@@ -231,7 +231,8 @@ TEST(LayerSplitByPolygon, OnASelectionOnlyPickedRecordsAreCut) {
   map_layer* soil = polygon_layer(ctl, "soil", {rect(0, 0, 100, 50), rect(0, 60, 100, 110)});
   map_layer* picked = ctl.find_layer("soil_picked");
   picked->pick_set()->add(2);
-  layer_split_by_polygon(*picked, rect(49.9, -10, 50.1, 120), ctl.pick_sets_over(*soil->recordset()));
+  layer_split_by_polygon(*picked, rect(49.9, -10, 50.1, 120),
+                         ctl.pick_sets_over(*soil->recordset()));
   EXPECT_EQ(walk_ids(*soil), (std::vector<int32_t>{1, 3, 4}));
   EXPECT_EQ(picked->pick_set()->ids(), (std::set<int32_t>{3, 4}));
 }

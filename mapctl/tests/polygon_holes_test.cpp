@@ -25,10 +25,8 @@ TEST(LayerFillHoles, OneRecordPerPartOrOneForAll) {
   const std::vector<polygon> two_gaps = {rect(0, 0, 5, 10), rect(10, 0, 20, 10),
                                          rect(25, 0, 30, 10)};
   const Case cases[] = {
-      {"fill_holes:source", two_gaps, {1, 1}},
-      {"Fill_Holes=source", two_gaps, {1, 1}},
-      {"FILL_HOLES:source", two_gaps, {2}},
-      {"fill_holes:source", {rect(-1, -1, 31, 11)}, {}},
+      {"fill_holes:source", two_gaps, {1, 1}}, {"Fill_Holes=source", two_gaps, {1, 1}},
+      {"FILL_HOLES:source", two_gaps, {2}},    {"fill_holes:source", {rect(-1, -1, 31, 11)}, {}},
       {"fill_holes:nowhere", two_gaps, {}},
   };
   for (const Case& c : cases) {
@@ -57,8 +55,8 @@ TEST(LayerFillHoles, OneRecordPerPartOrOneForAll) {
 TEST(LayerCreateHoles, CutsWhatLiesWithinTheBox) {
   // An L of area 75 whose notch is the square (5, 5)-(10, 10).
   polygon l_shape;
-  l_shape.add_contour(
-      vertex_list{{at(0, 0), at(10, 0), at(10, 5), at(5, 5), at(5, 10), at(0, 10)}}, 0);
+  l_shape.add_contour(vertex_list{{at(0, 0), at(10, 0), at(10, 5), at(5, 5), at(5, 10), at(0, 10)}},
+                      0);
   struct Case {
     const char* what;
     std::vector<polygon> polygons;
@@ -128,8 +126,11 @@ TEST(LayerClearHoles, CourtyardsAlwaysRecessesUnderTheThresholds) {
       {"recess above the area", l_of_squares, "clear_holes:nowhere:49", 0, 0},
       {"recess under the ratio", l_of_squares, "clear_holes:nowhere:0:1.47", 1, 50},
       {"recess over the ratio", l_of_squares, "clear_holes:nowhere:0:1.46", 0, 0},
-      {"two squares side by side", {rect(0, 0, 10, 10), rect(10, 0, 20, 10)},
-       "clear_holes:nowhere:0:0", 0, 0},
+      {"two squares side by side",
+       {rect(0, 0, 10, 10), rect(10, 0, 20, 10)},
+       "clear_holes:nowhere:0:0",
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -130,7 +130,8 @@ TEST(LayerUnionSameValue, FortyFiveRecordsGoInBatchesOfTwentyOne) {
 TEST(LayerUnionSameValue, KeysKeepApartAndSelectionsPickTheUnion) {
   map_control ctl;
   map_layer* soil = polygon_layer(
-      ctl, "soil", {rect(0, 0, 10, 10), rect(10, 0, 20, 10), rect(20, 0, 30, 10), rect(30, 0, 40, 10)});
+      ctl, "soil",
+      {rect(0, 0, 10, 10), rect(10, 0, 20, 10), rect(20, 0, 30, 10), rect(30, 0, 40, 10)});
   map_layer* picked = ctl.find_layer("soil_picked");
   for (int32_t id : {1, 2, 3}) picked->pick_set()->add(id);
   // N is 10, 20, 30: the key "1" for ids 1 and 2 (N / 10 < 2.5 written
@@ -181,7 +182,8 @@ TEST(LayerRectify, CountsChangesAndAlwaysFires) {
 std::vector<polygon> wavy_parcels() {
   constexpr int32_t cols = 6, rows = 4;
   auto node = [](int32_t i, int32_t j) {
-    return at(i * 30.0 + 3.0 * std::sin(i * 1.7 + j * 0.9), j * 40.0 + 3.0 * std::cos(i * 0.8 + j * 2.1));
+    return at(i * 30.0 + 3.0 * std::sin(i * 1.7 + j * 0.9),
+              j * 40.0 + 3.0 * std::cos(i * 0.8 + j * 2.1));
   };
   auto middle = [](const geo_point& a, const geo_point& b) {
     const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
@@ -261,8 +263,7 @@ TEST(LayerMinAllowed, DropsContoursAndEmptyRecords) {
   map_control ctl;
   polygon holed = rect(0, 0, 10, 10);
   holed.add_contour(rect(2, 2, 3, 4).contour[0], 1);
-  map_layer* soil =
-      polygon_layer(ctl, "soil", {holed, rect(20, 0, 21, 3), rect(30, 0, 40, 10)});
+  map_layer* soil = polygon_layer(ctl, "soil", {holed, rect(20, 0, 21, 3), rect(30, 0, 40, 10)});
   ctl.polygon_command("soil", "min_allowed:5");
   EXPECT_EQ(walk_ids(*soil), (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(polygon_at(*soil, 1).count(), 1);

@@ -18,8 +18,8 @@ using namespace testing;
 
 TEST(LayerMakeRectangles, BoxesScaledAboutTheirCentres) {
   polygon l_shape;
-  l_shape.add_contour(
-      vertex_list{{at(0, 0), at(10, 0), at(10, 2), at(2, 2), at(2, 4), at(0, 4)}}, 0);
+  l_shape.add_contour(vertex_list{{at(0, 0), at(10, 0), at(10, 2), at(2, 2), at(2, 4), at(0, 4)}},
+                      0);
   l_shape.add_contour(rect(0.5, 0.5, 1.5, 1.5).contour[0], 1);
   struct Case {
     const char* text;
@@ -56,8 +56,8 @@ class shift_mapping : public point_mapping {
   shift_mapping(double dx, double dy, extent bounds, bool limited)
       : dx_(dx), dy_(dy), bounds_(bounds), limited_(limited) {}
   geo_point transform_inverse(const geo_point& p) const override {
-    if (limited_ && !(p.x >= bounds_.x1 && p.x <= bounds_.x2 && p.y >= bounds_.y1 &&
-                      p.y <= bounds_.y2))
+    if (limited_ &&
+        !(p.x >= bounds_.x1 && p.x <= bounds_.x2 && p.y >= bounds_.y1 && p.y <= bounds_.y2))
       return p;
     return {p.x + dx_, p.y + dy_};
   }

@@ -27,8 +27,8 @@ inline ::testing::AssertionResult valid_polygon(const polygon& p) {
   if (!(std::fabs(own - read) <= 1e-6 * std::max(1.0, read)))
     return ::testing::AssertionFailure() << "area " << own << ", region " << read;
   if (polygon_outer_count(region) != polygon_outer_count(p))
-    return ::testing::AssertionFailure() << polygon_outer_count(p) << " outer rings, region "
-                                         << polygon_outer_count(region);
+    return ::testing::AssertionFailure()
+           << polygon_outer_count(p) << " outer rings, region " << polygon_outer_count(region);
   return ::testing::AssertionSuccess();
 }
 
