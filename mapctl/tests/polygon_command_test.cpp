@@ -11,6 +11,7 @@
 #include "core/record_filter.h"
 #include "mapctl/map_control.h"
 #include "mapctl/tests/command_fixture.h"
+#include "mapctl/tests/named_filters.h"
 
 namespace velmo {
 namespace {
@@ -139,20 +140,6 @@ TEST(PolygonCommand, BusyBracketAroundEveryText) {
   }
 }
 
-// Filters by name for the commands, as the control's filter table gives them.
-struct filter_table {
-  std::map<std::string, std::unique_ptr<record_filter>, std::less<>> filters;
-  void add(const std::string& name, const std::string& text) {
-    filters[name] = record_filter::compile(text);
-  }
-  void install(map_control& ctl) {
-    ctl.filter_lookup = [this](std::string_view name) -> const record_filter* {
-      auto it = filters.find(name);
-      return it == filters.end() ? nullptr : it->second.get();
-    };
-  }
-};
-
 TEST(PolygonCommand, FilterDeleteOnDataAndSelectionLayers) {
   struct Case {
     const char* layer;
@@ -168,7 +155,7 @@ TEST(PolygonCommand, FilterDeleteOnDataAndSelectionLayers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.layer) + " / " + c.text);
     map_control ctl;
-    filter_table filters;
+    named_filters filters;
     filters.add("big", "N > 15");
     filters.install(ctl);
     map_layer* soil =
@@ -236,7 +223,7 @@ TEST(PolygonCommand, OliveFootprintsFromTheProgramFolder) {
     SCOPED_TRACE(std::string(c.folder) + " / " + c.text);
     map_control ctl;
     ctl.library_folder = c.folder;
-    filter_table filters;
+    named_filters filters;
     filters.add("all", "N > 0");
     filters.install(ctl);
     map_layer* trees = fill_layer(ctl, "trees", geometry_kind::point, grove());

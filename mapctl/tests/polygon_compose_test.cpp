@@ -12,6 +12,7 @@
 #include "core/record_filter.h"
 #include "mapctl/map_control.h"
 #include "mapctl/tests/command_fixture.h"
+#include "mapctl/tests/named_filters.h"
 #include "mapctl/tests/polygon_validity.h"
 
 namespace velmo {
@@ -66,12 +67,9 @@ TEST(LayerCompose, JoinsTheNeighbourSharingMostBoundary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " a_left " + std::to_string(c.a_left));
     map_control ctl;
-    std::map<std::string, std::unique_ptr<record_filter>, std::less<>> filters;
-    filters["first"] = record_filter::compile("T = 'p1'");
-    ctl.filter_lookup = [&](std::string_view name) -> const record_filter* {
-      auto it = filters.find(name);
-      return it == filters.end() ? nullptr : it->second.get();
-    };
+    named_filters filters;
+    filters.add("first", "T = 'p1'");
+    filters.install(ctl);
     map_layer* soil = polygon_layer(ctl, "soil", fragment_between(c.a_left));
     const double b_area = soil->area(2), a_area = soil->area(3);
     int fired = 0;
