@@ -232,7 +232,7 @@ class map_control {
   std::function<const record_filter*(std::string_view)> filter_lookup;
   std::function<const point_mapping*(std::string_view)> transform_lookup;
   olive_grove_binding olive_grove;  // bound by the first "oliarea"
-  std::string library_folder;       // of "oliarea"'s library; empty: the program's
+  std::string library_folder;       // "oliarea" loads from here; empty: the program folder
 
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;
