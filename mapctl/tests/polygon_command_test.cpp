@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "mapctl/map_control.h"
 #include "mapctl/tests/command_fixture.h"
 #include "mapctl/tests/named_filters.h"
+#include "platform/base/temp_dir.h"
 
 namespace velmo {
 namespace {
@@ -243,6 +245,29 @@ TEST(PolygonCommand, OliveFootprintsFromTheProgramFolder) {
       EXPECT_LT(footprints->area(0), 50.0 * 44.0);
     }
   }
+}
+
+TEST(PolygonCommand, OliveFootprintsNeedBothEntryPoints) {
+  // A library of that name that exports neither entry point is not kept.
+  platform::temp_dir folder;
+  std::filesystem::copy_file(VELMO_BINARY_DIR "/bin/vantogeo.so", folder.file("tarnooliar.so"));
+  map_control ctl;
+  ctl.library_folder = folder.path();
+  named_filters filters;
+  filters.add("all", "N > 0");
+  filters.install(ctl);
+  map_layer* trees = fill_layer(ctl, "trees", geometry_kind::point, grove());
+  polygon_layer(ctl, "grove", {});
+  ctl.polygon_command("trees", "oliarea:grove;filter_delete:all");
+  EXPECT_FALSE(ctl.olive_grove.bound());
+  EXPECT_FALSE(ctl.olive_grove.library.loaded());
+  EXPECT_EQ(trees->count(), 30);
+  EXPECT_EQ(ctl.busy_depth, 0);
+  // A later command tries again.
+  ctl.library_folder = VELMO_BINARY_DIR "/bin";
+  ctl.polygon_command("trees", "oliarea:grove;filter_delete:all");
+  EXPECT_TRUE(ctl.olive_grove.bound());
+  EXPECT_EQ(trees->count(), 0);
 }
 
 TEST(PolygonCommand, OliveFootprintsNeedTreeSources) {
