@@ -244,7 +244,7 @@ TEST(PolygonKeepContours, AreaAndRatioTests) {
   }
   teeth.points.push_back(at(0, 2));
   comb.add_contour(teeth, 0);
-  comb.add_contour(rect(4, 0.5, 5.2, 1.5).contour[0], 1);
+  comb.add_contour(rect(3, 0.2, 6, 1.8).contour[0], 1);  // ratio 0.52
   const Case cases[] = {
       {"hole below the area", holed, 5, 0, 1},
       {"ratio 0, area 0", holed, 0, 0, 2},
@@ -252,6 +252,7 @@ TEST(PolygonKeepContours, AreaAndRatioTests) {
       {"square of side 10", rect(0, 0, 10, 10), 0, 1, 1},
       {"every part below", small_parts, 5, 0, 0},
       {"a hole whose ring goes", comb, 0, 0.4, 0},
+      {"the comb and its hole", comb, 0, 0.05, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
