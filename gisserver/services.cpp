@@ -10,6 +10,7 @@
 #include "core/bin_store.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
+#include "gisserver/entity_services.h"
 #include "gisserver/wire.h"
 #include "platform/base/codepage.h"
 
@@ -107,6 +108,8 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
   return true;
 }
 
+}  // namespace
+
 // One SQL value of a row as the column's type code.
 void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
   bool null = i >= sqlite3_column_count(st) || sqlite3_column_type(st, i) == SQLITE_NULL;
@@ -176,6 +179,8 @@ std::string pack_single(const std::string& form, std::string_view bytes) {
   return w.str();
 }
 
+namespace {
+
 service_result failure(uint32_t code, const std::string& text) {
   return {2, status_block(code, text)};
 }
@@ -195,6 +200,7 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   std::string params(arrived);
   if (is_compressed_kind(kind) && !expand(arrived, params))
     return failure(kBadParameters, "Parametri non validi");
+  if (is_strict_handler(s.handler)) return run_strict_service(db_, s, params, user, rights);
   std::vector<std::vector<field_entry>> lists;
   std::vector<field_entry> columns;
   if (!parse_parameter_lists(s.parameters, lists) || !parse_fields(s.columns, columns))
