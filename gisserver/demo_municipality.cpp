@@ -401,7 +401,7 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
                "?13, ?14, ?15, ?16, ?17, ?18, ?19)",
                with_box({id, int64_t(kYears[i % 2]), int64_t(sheet),
                          cm(velmo::polygon_area(island) / 10000.0 * 100) / 100,
-                         "IT" + std::to_string(100000 + id), std::string(kWorkKinds[i % 3]),
+                         "IT" + std::to_string(100000 + id), std::string(kWorkKinds[(i / 9) % 3]),
                          std::string(kIslandTypes[(i / 3) % 3]), std::string(kWorked[i % 3]),
                          std::string(i % 2 ? "AMM" : "COND"), int64_t(i), int64_t(1 + i % 3),
                          std::string(kHolders[i % 6]),

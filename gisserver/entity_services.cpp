@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/text_utils.h"
@@ -167,7 +168,7 @@ const std::vector<entity_service>& services() {
       {"load_isole_foglio_prif", 1, "iiTTiitTT", "", true, kIloAzienda, isole_sql(kIsoleFoglio),
        kRightRead},
       {"load_isole_foglio_vassoio", 1, "iiTTiitTTt", "", true, kIloAzienda,
-       isole_sql((std::string(kIsoleFoglio) + " AND vassoio = :user AND ?10 = :user").c_str()),
+       isole_sql((std::string(kIsoleFoglio) + " AND ?10 = :user AND vassoio = :user").c_str()),
        kRightRead},
       // Field survey layers.
       {"get_poligoni_gps", 1, "b", "", true, kGps,
@@ -211,16 +212,16 @@ const std::vector<entity_service>& services() {
       {"get_id_indirizzo", 1, "", "", false, "id_indirizzo int",
        "SELECT id_indirizzo FROM utenti_dati WHERE utente = :user", kRightRead},
       {"anno_lavori", 1, "tn", "", false, "anno int",
-       "SELECT DISTINCT anno FROM lavorazioni WHERE utente = :user AND ?1 = :user ORDER BY anno",
+       "SELECT DISTINCT anno FROM lavorazioni WHERE ?1 = :user AND utente = :user ORDER BY anno",
        kRightRead},
       {"elenco_lavorazione", 1, "ti", "", false,
        "id_lav int,provrif string(20),descrizione string",
-       "SELECT id_lav, provrif, descrizione FROM lavorazioni WHERE utente = :user AND ?1 = :user "
-       "AND anno = ?2 ORDER BY id_lav",
+       "SELECT id_lav, provrif, descrizione FROM lavorazioni WHERE anno = ?2 AND ?1 = :user "
+       "AND utente = :user ORDER BY id_lav",
        kRightRead},
       {"elenco_lavori", 1, "ti", "", false, "id_lavoro int,anno int,descrizione string",
-       "SELECT id_lavoro, anno, descrizione FROM lavori WHERE utente = :user AND ?1 = :user "
-       "AND anno = ?2 ORDER BY id_lavoro",
+       "SELECT id_lavoro, anno, descrizione FROM lavori WHERE anno = ?2 AND ?1 = :user "
+       "AND utente = :user ORDER BY id_lavoro",
        kRightRead},
       {"elenco_tecnici", 1, "i", "", false, "COD_TECNICO string(20),descrizione string",
        "SELECT t.cod_tecnico, t.descrizione FROM lavorazione_tecnici l JOIN tecnici t "
@@ -273,14 +274,34 @@ class savepoint {
   bool done_ = false;
 };
 
+// The highest N of the ?N parameters in the SQL text (its texts hold no "?").
+int highest_positional(const std::string& sql) {
+  int top = 0;
+  for (size_t i = 0; i < sql.size(); ++i) {
+    if (sql[i] != '?') continue;
+    int n = 0;
+    while (i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') n = n * 10 + (sql[++i] - '0');
+    top = std::max(top, n);
+  }
+  return top;
+}
+
 service_result run_sql(gis_database& db, const service_row& s, const strict_params& p,
                        const std::vector<field_entry>& columns, const std::string& user,
                        int32_t rights) {
   if (s.sql.empty()) return failure(kNoHandler, "Servizio senza risposta");
   statement st(db.handle(), s.sql.c_str());
   if (!st.ok()) return sql_failure(db);
-  const int slots = sqlite3_bind_parameter_count(st.get());
-  for (size_t i = 0; i < p.values.size() && int(i) < slots; ++i)
+  // A name met in the text before ?N takes slot N, and ?N would then read
+  // :user or :rights: such a service is refused rather than answered wrong.
+  const int used = highest_positional(s.sql);
+  for (int at = 1; at <= used; ++at) {
+    const char* name = sqlite3_bind_parameter_name(st.get(), at);
+    if (name != nullptr && name[0] != '?')
+      return failure(kNoHandler, std::string("Servizio mal definito: ") + name + " al posto di ?" +
+                                     std::to_string(at));
+  }
+  for (size_t i = 0; i < p.values.size() && int(i) < used; ++i)
     bind_value(st.get(), int(i) + 1, p.values[i]);
   if (int at = sqlite3_bind_parameter_index(st.get(), ":user"); at > 0) st.bind(at, user);
   if (int at = sqlite3_bind_parameter_index(st.get(), ":rights"); at > 0)
