@@ -212,13 +212,14 @@ struct variety {
   bool olive;
 };
 const variety kVarieties[] = {
-    {101, "Leccino", 1, 3.0, 1.0, true},        {102, "Frantoio", 1, 3.5, 1.2, true},
-    {103, "Coratina", 1, 2.5, 0.8, true},       {201, "Seminativo", 2, 0, 0, false},
-    {301, "Vite Sangiovese", 3, 0, 0, false},  {401, "Pascolo", 4, 0, 0, false},
+    {101, "Leccino", 1, 3.0, 1.0, true},      {102, "Frantoio", 1, 3.5, 1.2, true},
+    {103, "Coratina", 1, 2.5, 0.8, true},     {201, "Seminativo", 2, 0, 0, false},
+    {301, "Vite Sangiovese", 3, 0, 0, false}, {401, "Pascolo", 4, 0, 0, false},
 };
 
-const char* const kHolders[] = {"Azienda Agricola Ulivi", "Fattoria del Colle", "Cooperativa La Piana",
-                                "Podere San Marco",        "Tenuta Valdoliva",   "Azienda Rossi Giovanni"};
+const char* const kHolders[] = {"Azienda Agricola Ulivi", "Fattoria del Colle",
+                                "Cooperativa La Piana",   "Podere San Marco",
+                                "Tenuta Valdoliva",       "Azienda Rossi Giovanni"};
 const char* const kIslandTypes[] = {"DIS", "ACC", "ND"};
 const char* const kWorked[] = {"L", "S", "N"};
 const char* const kWorkKinds[] = {"C", "F", "S"};
@@ -276,7 +277,8 @@ void put_tables(writer& w) {
       {"CALI_SEQ", 100}, {"SEQ_PARTICELLE", 5000}, {"SEQ_SUOLO", 20000}, {"SEQ_ISOLE", 900}};
   for (auto& [name, value] : seqs)
     w.insert("INSERT INTO sequences VALUES(?1, ?2)", {std::string(name), value});
-  const char* tech[][2] = {{"T001", "Rossi Mario"}, {"T002", "Verdi Anna"}, {"T003", "Bianchi Luca"}};
+  const char* tech[][2] = {
+      {"T001", "Rossi Mario"}, {"T002", "Verdi Anna"}, {"T003", "Bianchi Luca"}};
   for (auto& t : tech)
     w.insert("INSERT INTO tecnici VALUES(?1, ?2)", {std::string(t[0]), std::string(t[1])});
   // Work lists and jobs for two campaign years, for both users.
@@ -291,12 +293,12 @@ void put_tables(writer& w) {
                 "Aggiornamento oliveti " + std::to_string(year)});
       for (int t = 0; t < 3; ++t)
         if ((lav + t) % 3 != 0)
-          w.insert("INSERT INTO lavorazione_tecnici VALUES(?1, ?2)", {lav, std::string(tech[t][0])});
+          w.insert("INSERT INTO lavorazione_tecnici VALUES(?1, ?2)",
+                   {lav, std::string(tech[t][0])});
       ++lav;
     }
-  const char* params[][2] = {{"EDIT_SCALE_MAX", "3000"},
-                             {"ORTOFOTO_FORMATO", "tif"},
-                             {"TOLLERANZA_SNAP", "0.5"}};
+  const char* params[][2] = {
+      {"EDIT_SCALE_MAX", "3000"}, {"ORTOFOTO_FORMATO", "tif"}, {"TOLLERANZA_SNAP", "0.5"}};
   for (auto& p : params)
     w.insert("INSERT INTO gis_params VALUES(?1, ?2)", {std::string(p[0]), std::string(p[1])});
   const char* overlays[][3] = {{"1", "Aree a rischio", "OVR_LAYER"},
@@ -344,8 +346,8 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
       }
       for (size_t q = 0; q < parts.size(); ++q) {
         const variety& v = kVarieties[(number * 7 + int(q) * 3 + sheet) % 6];
-        const std::string since = date_text(kYears[(number + int(q)) % 2], 1 + number % 12,
-                                            1 + number % 28);
+        const std::string since =
+            date_text(kYears[(number + int(q)) % 2], 1 + number % 12, 1 + number % 28);
         const int64_t state = 1 + (number + int64_t(q)) % 2;
         const velmo::extent pbox = velmo::polygon_bbox(parts[q]);
         w.insert("INSERT INTO suolo VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
@@ -377,10 +379,10 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
       // Work lists: every fourth parcel of the sheet, in each year.
       if (number % 4 == 1)
         for (int64_t list : {11, 12, 13, 14})
-          w.insert("INSERT INTO lavorazione_particelle VALUES(?1, ?2, ?3, ?4, ?5)",
-                   {list, id, std::string(number % 8 == 1 ? "S" : "N"),
-                    std::string(number % 12 == 1 ? "S" : "N"),
-                    std::string(kIslandTypes[number % 3])});
+          w.insert(
+              "INSERT INTO lavorazione_particelle VALUES(?1, ?2, ?3, ?4, ?5)",
+              {list, id, std::string(number % 8 == 1 ? "S" : "N"),
+               std::string(number % 12 == 1 ? "S" : "N"), std::string(kIslandTypes[number % 3])});
     }
     // The band as one continuous-soil polygon.
     const polygon band = rectangle(t.x0, t.y[size_t(j)], t.x1, t.y[size_t(j) + 1]);
@@ -397,17 +399,18 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
       const int i = int(n.island);
       const velmo::extent box = velmo::polygon_bbox(island);
       const char* tray = i % 5 == 0 ? "demo" : (i % 7 == 0 ? "verdi" : nullptr);
-      w.insert("INSERT INTO isole VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 'VL', ?11, ?12, "
-               "?13, ?14, ?15, ?16, ?17, ?18, ?19)",
-               with_box({id, int64_t(kYears[i % 2]), int64_t(sheet),
-                         cm(velmo::polygon_area(island) / 10000.0 * 100) / 100,
-                         "IT" + std::to_string(100000 + id), std::string(kWorkKinds[(i / 9) % 3]),
-                         std::string(kIslandTypes[(i / 3) % 3]), std::string(kWorked[i % 3]),
-                         std::string(i % 2 ? "AMM" : "COND"), int64_t(i), int64_t(1 + i % 3),
-                         std::string(kHolders[i % 6]),
-                         tray ? sql_value(std::string(tray)) : sql_value(nullptr),
-                         date_text(kYears[i % 2], 3 + i % 6, 1 + i % 28), polygon_blob(island)},
-                        box));
+      w.insert(
+          "INSERT INTO isole VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 'VL', ?11, ?12, "
+          "?13, ?14, ?15, ?16, ?17, ?18, ?19)",
+          with_box({id, int64_t(kYears[i % 2]), int64_t(sheet),
+                    cm(velmo::polygon_area(island) / 10000.0 * 100) / 100,
+                    "IT" + std::to_string(100000 + id), std::string(kWorkKinds[(i / 9) % 3]),
+                    std::string(kIslandTypes[(i / 3) % 3]), std::string(kWorked[i % 3]),
+                    std::string(i % 2 ? "AMM" : "COND"), int64_t(i), int64_t(1 + i % 3),
+                    std::string(kHolders[i % 6]),
+                    tray ? sql_value(std::string(tray)) : sql_value(nullptr),
+                    date_text(kYears[i % 2], 3 + i % 6, 1 + i % 28), polygon_blob(island)},
+                   box));
       if (i % 4 == 0)
         w.insert("INSERT INTO overlay_elementi VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                  with_box({++n.other, int64_t(1 + i % 2), std::string(i % 8 ? "R1" : "C1"),
@@ -430,7 +433,10 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
                        "Sospensione " + std::to_string(id), polygon_blob(square)},
                       velmo::polygon_bbox(square)));
     polygon field;
-    field.add_contour({{{cx - 12, cy - 6}, {cx + 10, cy - 9}, {cx + 14, cy + 4}, {cx, cy + 12},
+    field.add_contour({{{cx - 12, cy - 6},
+                        {cx + 10, cy - 9},
+                        {cx + 14, cy + 4},
+                        {cx, cy + 12},
                         {cx - 13, cy + 5}}},
                       0);
     w.insert("INSERT INTO gps_poligoni VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
@@ -476,7 +482,8 @@ void put_cxf(writer& w) {
              {int64_t(1001 + k), std::to_string(k + 1), k % 5 ? sql_value(nullptr) : sql_value("A"),
               polygon_blob(shifted(t.parcel(0, k)))});
   w.insert("INSERT INTO calibrazioni VALUES(1, 1, 1, 4, 'demo', NULL)", {});
-  const geo_point corners[] = {{t.x0, kSheetSouth}, {t.x1, kSheetSouth}, {t.x0, kSheetSouth + kSheetHeight}};
+  const geo_point corners[] = {
+      {t.x0, kSheetSouth}, {t.x1, kSheetSouth}, {t.x0, kSheetSouth + kSheetHeight}};
   for (int i = 0; i < 3; ++i)
     w.insert("INSERT INTO cali_punti VALUES(?1, 1, ?2, ?3, ?4, ?5, ?6)",
              {int64_t(i + 1), int64_t(i + 1), corners[i].x + dx, corners[i].y + dy, corners[i].x,

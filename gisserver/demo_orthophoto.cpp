@@ -56,7 +56,8 @@ class canvas {
       std::sort(xs.begin(), xs.end());
       for (size_t i = 0; i + 1 < xs.size(); i += 2) {
         const int c0 = std::max(0, int(std::ceil((xs[i] - west_) / kOrthophotoPixel - 0.5)));
-        const int c1 = std::min(w_ - 1, int(std::floor((xs[i + 1] - west_) / kOrthophotoPixel - 0.5)));
+        const int c1 =
+            std::min(w_ - 1, int(std::floor((xs[i + 1] - west_) / kOrthophotoPixel - 0.5)));
         for (int c = c0; c <= c1; ++c) set(c, r, colour(x_of(c), y));
       }
     }
@@ -91,7 +92,8 @@ class canvas {
 bool read_polygon(statement& st, int col, velmo::geometry_kind& kind, velmo::geometry_value& v) {
   const void* p = sqlite3_column_blob(st.get(), col);
   const int n = sqlite3_column_bytes(st.get(), col);
-  return p != nullptr && velmo::geometry_from_blob(static_cast<const uint8_t*>(p), size_t(n), kind, v);
+  return p != nullptr &&
+         velmo::geometry_from_blob(static_cast<const uint8_t*>(p), size_t(n), kind, v);
 }
 
 // The field's look by crop: a base colour and stripes across the field.
@@ -104,17 +106,22 @@ rgb field_colour(int64_t variety, int64_t seed, double x, double y) {
                uint8_t(std::clamp(b + d, 0, 255))};
   };
   switch (variety / 100) {
-    case 1: return shade(176, 150, 112, stripe ? -8 : 0);   // tilled soil under olives
-    case 2: return shade(206, 188, 104, stripe ? -22 : 0);  // grain
-    case 3: return shade(118, 140, 74, stripe ? -30 : 12);  // vine rows
-    default: return shade(128, 162, 86, 0);                 // meadow
+    case 1:
+      return shade(176, 150, 112, stripe ? -8 : 0);  // tilled soil under olives
+    case 2:
+      return shade(206, 188, 104, stripe ? -22 : 0);  // grain
+    case 3:
+      return shade(118, 140, 74, stripe ? -30 : 12);  // vine rows
+    default:
+      return shade(128, 162, 86, 0);  // meadow
   }
 }
 
 bool paint_sheet(gis_database& db, int sheet, const std::string& path, std::string& why) {
   const double west = kSheetWest + (sheet - 1) * kSheetWidth;
   const double north = kSheetSouth + kSheetHeight;
-  canvas img(west, north, int(kSheetWidth / kOrthophotoPixel), int(kSheetHeight / kOrthophotoPixel));
+  canvas img(west, north, int(kSheetWidth / kOrthophotoPixel),
+             int(kSheetHeight / kOrthophotoPixel));
   velmo::geometry_kind kind;
   {
     statement st(db.handle(),
@@ -130,7 +137,8 @@ bool paint_sheet(gis_database& db, int sheet, const std::string& path, std::stri
     }
   }
   {
-    statement st(db.handle(), "SELECT geom FROM particelle WHERE id_foglio = ?1 ORDER BY id_particella");
+    statement st(db.handle(),
+                 "SELECT geom FROM particelle WHERE id_foglio = ?1 ORDER BY id_particella");
     st.bind(1, int64_t(sheet));
     while (st.step() == SQLITE_ROW) {
       velmo::geometry_value v;

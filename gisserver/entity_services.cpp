@@ -25,7 +25,8 @@ constexpr const char* kPrefix = "strict:";
 #define WIN1 " maxx >= ?1 AND maxy >= ?2 AND minx <= ?3 AND miny <= ?4"
 #define WIN2 " maxx >= ?2 AND maxy >= ?3 AND minx <= ?4 AND miny <= ?5"
 
-const char* const kTolmpart = "id_particella long, se_row_id long, comune string, particella string";
+const char* const kTolmpart =
+    "id_particella long, se_row_id long, comune string, particella string";
 const char* const kTolmsuolo =
     "id_particella long, se_row_id long, prog_poligono long, cod_varieta long, "
     "data_inizio_val string,stato_colt int";
@@ -37,7 +38,8 @@ const char* const kIsoleColumns =
     "controllo, label";
 const char* const kGps =
     "polygon_id int,description string,cod_vari int,cod_tecnico string,data_rec string";
-const char* const kWorkArea = " FROM lavorazione_particelle l JOIN particelle p USING(id_particella) "
+const char* const kWorkArea =
+    " FROM lavorazione_particelle l JOIN particelle p USING(id_particella) "
     "WHERE l.id_lav = ?1 AND p.id_foglio = ?5 AND EXISTS (SELECT 1 FROM lavorazioni w "
     "WHERE w.id_lav = ?1 AND w.anno = ?6) AND (?2 = 1 OR (?3 = 1 AND l.lav = 'N') OR "
     "(?4 = 1 AND l.lav = 'S'))";
@@ -54,8 +56,7 @@ struct entity_service {
 };
 
 std::string isole_sql(const char* where) {
-  return std::string("SELECT ") + kIsoleColumns + " FROM isole WHERE " + where +
-         " ORDER BY id_ilo";
+  return std::string("SELECT ") + kIsoleColumns + " FROM isole WHERE " + where + " ORDER BY id_ilo";
 }
 
 // The islands of a sheet: year, sheet, "N" (only not worked) twice, sector
@@ -145,7 +146,8 @@ const std::vector<entity_service>& services() {
       {"elenco_overlays", 1, "i", "", false, "ovr_id int,descrizione string,table_name string",
        "SELECT ovr_id, descrizione, table_name FROM overlays WHERE anno = ?1 ORDER BY ovr_id",
        kRightRead},
-      {"load_overlay", 1, "ib", "", true, "pkid int,codice string,codice_dettaglio string,id_ilo int",
+      {"load_overlay", 1, "ib", "", true,
+       "pkid int,codice string,codice_dettaglio string,id_ilo int",
        "SELECT geom, pkid, codice, codice_dettaglio, id_ilo FROM overlay_elementi "
        "WHERE ovr_id = ?1 AND" WIN2 " ORDER BY pkid",
        kRightRead},
@@ -179,7 +181,8 @@ const std::vector<entity_service>& services() {
        "SELECT geom, polygon_id, description, cod_vari, cod_tecnico, data_rec FROM gps_poligoni "
        "WHERE condiz = 1 AND" WIN1 " ORDER BY polygon_id",
        kRightRead},
-      {"get_scatti", 1, "b", "", true, "id_scatto int,cod_tecnico string,data_rec string,rotation int",
+      {"get_scatti", 1, "b", "", true,
+       "id_scatto int,cod_tecnico string,data_rec string,rotation int",
        "SELECT geom, id_scatto, cod_tecnico, data_rec, rotation FROM scatti WHERE" WIN1
        " ORDER BY id_scatto",
        kRightRead},
@@ -194,7 +197,8 @@ const std::vector<entity_service>& services() {
        "FROM schede_vino WHERE" WIN1 " ORDER BY iden_sche",
        kRightRead},
       // CXF maps and calibration.
-      {"gis_part_cxf", 1, "i", "", true, "id_particella int,id_cxf int,particella string,sub string",
+      {"gis_part_cxf", 1, "i", "", true,
+       "id_particella int,id_cxf int,particella string,sub string",
        "SELECT geom, id_particella, id_cxf, particella, sub FROM cxf_particelle "
        "WHERE id_cxf = ?1 ORDER BY id_particella",
        kRightRead},
@@ -214,8 +218,7 @@ const std::vector<entity_service>& services() {
       {"anno_lavori", 1, "tn", "", false, "anno int",
        "SELECT DISTINCT anno FROM lavorazioni WHERE ?1 = :user AND utente = :user ORDER BY anno",
        kRightRead},
-      {"elenco_lavorazione", 1, "ti", "", false,
-       "id_lav int,provrif string(20),descrizione string",
+      {"elenco_lavorazione", 1, "ti", "", false, "id_lav int,provrif string(20),descrizione string",
        "SELECT id_lav, provrif, descrizione FROM lavorazioni WHERE anno = ?2 AND ?1 = :user "
        "AND utente = :user ORDER BY id_lav",
        kRightRead},
@@ -241,9 +244,15 @@ const std::vector<entity_service>& services() {
 
 void bind_value(sqlite3_stmt* st, int at, const strict_value& v) {
   switch (v.type) {
-    case strict_value::kind::null: sqlite3_bind_null(st, at); break;
-    case strict_value::kind::integer: sqlite3_bind_int64(st, at, v.integer); break;
-    case strict_value::kind::number: sqlite3_bind_double(st, at, v.number); break;
+    case strict_value::kind::null:
+      sqlite3_bind_null(st, at);
+      break;
+    case strict_value::kind::integer:
+      sqlite3_bind_int64(st, at, v.integer);
+      break;
+    case strict_value::kind::number:
+      sqlite3_bind_double(st, at, v.number);
+      break;
     case strict_value::kind::text:
       sqlite3_bind_text(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
       break;
@@ -280,7 +289,8 @@ int highest_positional(const std::string& sql) {
   for (size_t i = 0; i < sql.size(); ++i) {
     if (sql[i] != '?') continue;
     int n = 0;
-    while (i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') n = n * 10 + (sql[++i] - '0');
+    while (i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9')
+      n = n * 10 + (sql[++i] - '0');
     top = std::max(top, n);
   }
   return top;
@@ -328,7 +338,8 @@ service_result seq_values(gis_database& db, const strict_params& p) {
     statement st(db.handle(),
                  "UPDATE sequences SET value = value + 1 WHERE name = ?1 RETURNING value");
     st.bind(1, item[0].text);
-    if (st.step() != SQLITE_ROW) return failure(kBadParameters, "Sequenza sconosciuta: " + item[0].text);
+    if (st.step() != SQLITE_ROW)
+      return failure(kBadParameters, "Sequenza sconosciuta: " + item[0].text);
     rows.put_byte(1);
     rows.put_int(static_cast<int32_t>(st.integer(0)));
     ++count;
@@ -342,7 +353,8 @@ service_result seq_values(gis_database& db, const strict_params& p) {
 // id, pid, origin x y, destination x y). An empty block stores nothing.
 service_result calibration(gis_database& db, const strict_params& p, const std::string& user) {
   if (p.empty) return {1, pack_rows(velmo::bin_store(0), 0)};
-  const auto& v = p.values;  // 0 null, 1 user, 2 old id; 3 id, 4 kind, 5 map, 6 type, 7 null, 8 user
+  const auto& v =
+      p.values;  // 0 null, 1 user, 2 old id; 3 id, 4 kind, 5 map, 6 type, 7 null, 8 user
   if (v[4].integer != 4) return failure(kBadParameters, "Parametri non validi: tipo oggetto non 4");
   savepoint sp(db);
   if (!sp.ok()) return failure(kSqlFailed, db.error());

@@ -34,8 +34,7 @@ inline constexpr int32_t kRightWrite = 2;
 bool is_strict_handler(const std::string& handler);
 
 service_result run_strict_service(gis_database& db, const service_row& service,
-                                  std::string_view params, const std::string& user,
-                                  int32_t rights);
+                                  std::string_view params, const std::string& user, int32_t rights);
 
 // Puts every entity service into the catalogue of `application`; false
 // with the database's error.

@@ -24,7 +24,8 @@
 // A failure is a status block: s8 1, u32 code, u16 n + n bytes of text.
 //
 // Handlers: "sequence" (one row: the next number of the server's sequence),
-// "echo" (the parameter bytes as they arrived, in the service's form).
+// "echo" (the parameter bytes as they arrived, in the service's form),
+// "strict:..." (strictly decoded parameters, see entity_services.h).
 //
 // Not thread-safe: the protocol engine calls it under its lock.
 #pragma once

@@ -47,7 +47,8 @@ std::string canonical_dump(const std::string& path) {
   }
   sqlite3_finalize(st);
   for (const std::string& t : tables) {
-    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t + "\" ORDER BY rowid").c_str(), -1, &st, nullptr);
+    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t + "\" ORDER BY rowid").c_str(), -1, &st,
+                       nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int i = 0; i < sqlite3_column_count(st); ++i) {
         out += std::to_string(sqlite3_column_type(st, i)) + ":";
@@ -100,7 +101,8 @@ std::vector<polygon> sheet_parcels(const std::string& path, int sheet) {
   return out;
 }
 
-bool on_segment_inside(const velmo::geo_point& p, const velmo::geo_point& a, const velmo::geo_point& b) {
+bool on_segment_inside(const velmo::geo_point& p, const velmo::geo_point& a,
+                       const velmo::geo_point& b) {
   const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
   if (std::abs(cross) > 1e-6) return false;
   const double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) /
@@ -188,8 +190,8 @@ TEST(DemoMunicipality, OrthophotosLieOnTheirSheetsAndShowTheTrees) {
   sqlite3* h = nullptr;
   sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, "SELECT geom FROM piante WHERE id_particella < 2000 ORDER BY id LIMIT 1", -1,
-                     &st, nullptr);
+  sqlite3_prepare_v2(h, "SELECT geom FROM piante WHERE id_particella < 2000 ORDER BY id LIMIT 1",
+                     -1, &st, nullptr);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
   velmo::geometry_kind kind;
   velmo::geometry_value v;
@@ -210,8 +212,9 @@ TEST(DemoMunicipality, OrthophotosLieOnTheirSheetsAndShowTheTrees) {
     EXPECT_GT(g, r) << "no crown at " << t.x << " " << t.y;
     // Half way to the next tree of the row there is no crown.
     const size_t far = size_t(col + int(3.5 / kOrthophotoPixel)) * 3;
-    if (far + 2 < rgb.size())
+    if (far + 2 < rgb.size()) {
       EXPECT_FALSE(rgb[far] == r && rgb[far + 1] == g && rgb[far + 2] == rgb[size_t(col) * 3 + 2]);
+    }
   }
 }
 

@@ -99,7 +99,8 @@ class EntityServices : public ::testing::Test {
   velmo::server_connection* c = nullptr;
 };
 
-const char* const kTolmpart = "id_particella long, se_row_id long, comune string, particella string";
+const char* const kTolmpart =
+    "id_particella long, se_row_id long, comune string, particella string";
 const char* const kTolmsuolo =
     "id_particella long, se_row_id long, prog_poligono long, cod_varieta long, "
     "data_inizio_val string,stato_colt int";
@@ -117,7 +118,7 @@ struct service_case {
   const char* definition;  // the destination's definition, as the client declares it
   uint32_t min_rows, max_rows;
   std::vector<std::pair<const char*, const char*>> first;  // values of the first record
-  bool windowed = false;  // every record meets kCorner
+  bool windowed = false;                                   // every record meets kCorner
 };
 
 TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
@@ -126,105 +127,303 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
   const auto N = geometry_kind::none;
   const std::vector<service_case> cases = {
       {"gis_comu", 1, P().i(1).b, G, "ID_COMUNE long", 1, 1, {{"ID_COMUNE", "1"}}},
-      {"gis_tavo_foglio", 1, P().i(2).b, G, "ID_FOGLIO long,ID_TAVO long,TAVOLA long", 1, 1,
+      {"gis_tavo_foglio",
+       1,
+       P().i(2).b,
+       G,
+       "ID_FOGLIO long,ID_TAVO long,TAVOLA long",
+       1,
+       1,
        {{"ID_FOGLIO", "2"}, {"ID_TAVO", "102"}, {"TAVOLA", "2"}}},
-      {"load_tolmpart", 1, corner().null().null().b, G, kTolmpart, 4, 60,
-       {{"id_particella", "1001"}, {"se_row_id", "501001"}, {"comune", "V001"}, {"particella", "1"}},
+      {"load_tolmpart",
+       1,
+       corner().null().null().b,
+       G,
+       kTolmpart,
+       4,
+       60,
+       {{"id_particella", "1001"},
+        {"se_row_id", "501001"},
+        {"comune", "V001"},
+        {"particella", "1"}},
        true},
-      {"load_tolmsuolo", 1, corner().t("20261231").t("20261231").b, G, kTolmsuolo, 1, 80,
-       {{"id_particella", "1001"}, {"prog_poligono", "1"}}, true},
-      {"load_tolmpiante", 1, corner().null().null().b, geometry_kind::multipoint, kTolmsuolo, 1, 80,
-       {}, true},
+      {"load_tolmsuolo",
+       1,
+       corner().t("20261231").t("20261231").b,
+       G,
+       kTolmsuolo,
+       1,
+       80,
+       {{"id_particella", "1001"}, {"prog_poligono", "1"}},
+       true},
+      {"load_tolmpiante",
+       1,
+       corner().null().null().b,
+       geometry_kind::multipoint,
+       kTolmsuolo,
+       1,
+       80,
+       {},
+       true},
       {"load_tolmpart_foglio", 1, P().i(1).b, G, kTolmpart, 300, 300, {{"id_particella", "1001"}}},
       {"load_tolmpart_by_id", 1, P().i(1005).b, G, "", 1, 1, {}},
       {"get_ip_from_idp", 1, P().i(1005).b, N, "value string", 1, 1, {{"value", "V001/1/5"}}},
-      {"elenco_particelle_foglio", 1, P().i(2).b, N, "codice int,descrizione string", 300, 300,
+      {"elenco_particelle_foglio",
+       1,
+       P().i(2).b,
+       N,
+       "codice int,descrizione string",
+       300,
+       300,
        {{"codice", "2001"}}},
       {"elenco_cxf", 1, P().i(1).b, N, "codice int,descrizione string", 1, 1, {{"codice", "1"}}},
       {"segnala_bo", 2, P().i(1).t("").t("demo").b, N, "", 0, 0, {}},
       {"load_isole", 1, P().t("ulivi").b, G, kIlo, 1, 100, {{"TIPO_LAVORAZIONE", "C"}}},
-      {"load_sospensioni", 1, P().i(11).raw(whole().b).b, G,
-       "id_sospensione int,codice_sospensione string,nota string", 1, 16,
+      {"load_sospensioni",
+       1,
+       P().i(11).raw(whole().b).b,
+       G,
+       "id_sospensione int,codice_sospensione string,nota string",
+       1,
+       16,
        {{"id_sospensione", "100"}, {"codice_sospensione", "S02"}}},
       {"get_sequence", 1, P().t("SEQ_ISOLE").b, N, "value int", 1, 1, {{"value", "901"}}},
-      {"get_seq_val", 13, P().item().t("CALI_SEQ").item().t("CALI_SEQ").end().b, N,
-       "seqval int", 2, 2, {{"seqval", "101"}}},
-      {"get_seq_val", 14, compressed(P().item().t("SEQ_SUOLO").end().b), N, "seqval int", 1, 1,
+      {"get_seq_val",
+       13,
+       P().item().t("CALI_SEQ").item().t("CALI_SEQ").end().b,
+       N,
+       "seqval int",
+       2,
+       2,
+       {{"seqval", "101"}}},
+      {"get_seq_val",
+       14,
+       compressed(P().item().t("SEQ_SUOLO").end().b),
+       N,
+       "seqval int",
+       1,
+       1,
        {{"seqval", "20001"}}},
-      {"ultima_modifica_decodifiche_unar", 1, "", N, "value string", 1, 1,
+      {"ultima_modifica_decodifiche_unar",
+       1,
+       "",
+       N,
+       "value string",
+       1,
+       1,
        {{"value", "20260115093000"}}},
-      {"decode_overlay", 1, P().t("Sospensione").b, N, "codice string,descrizione string,ovrid int",
-       2, 2, {{"codice", "S01"}, {"ovrid", ""}}},
-      {"decode_overlay", 1, P().t("DETAIL Aree a rischio").b, N,
-       "codice string,descrizione string,ovrid int", 2, 2, {{"codice", "R1A"}}},
-      {"get_tolmcods_piante", 1, "", N,
+      {"decode_overlay",
+       1,
+       P().t("Sospensione").b,
+       N,
+       "codice string,descrizione string,ovrid int",
+       2,
+       2,
+       {{"codice", "S01"}, {"ovrid", ""}}},
+      {"decode_overlay",
+       1,
+       P().t("DETAIL Aree a rischio").b,
+       N,
+       "codice string,descrizione string,ovrid int",
+       2,
+       2,
+       {{"codice", "R1A"}}},
+      {"get_tolmcods_piante",
+       1,
+       "",
+       N,
        "cod_vari int,raggio_ext double,raggio_int double, trascura_buco int, sup_isolata int, "
        "analisi_vicinanza int",
-       6, 6, {{"cod_vari", "101"}, {"raggio_ext", "3"}, {"raggio_int", "1"}}},
-      {"decodifiche_unar", 1, "", N,
-       "tipo_unar int,nome_campo string,codice string,descrizione string,flag string", 6, 6,
+       6,
+       6,
+       {{"cod_vari", "101"}, {"raggio_ext", "3"}, {"raggio_int", "1"}}},
+      {"decodifiche_unar",
+       1,
+       "",
+       N,
+       "tipo_unar int,nome_campo string,codice string,descrizione string,flag string",
+       6,
+       6,
        {{"tipo_unar", "1"}, {"flag", "A"}}},
       {"elenco_filtri_vari", 1, P().i(1).b, N, "cod_vari int", 3, 3, {{"cod_vari", "101"}}},
-      {"get_gisparams", 1, "", N, "variabile string,valore string", 3, 3,
+      {"get_gisparams",
+       1,
+       "",
+       N,
+       "variabile string,valore string",
+       3,
+       3,
        {{"variabile", "EDIT_SCALE_MAX"}, {"valore", "3000"}}},
-      {"get_tolmfotf", 1, "", N, "id_path int,tile_path string", 2, 2,
+      {"get_tolmfotf",
+       1,
+       "",
+       N,
+       "id_path int,tile_path string",
+       2,
+       2,
        {{"id_path", "1"}, {"tile_path", "ortofoto_foglio_1.tif"}}},
-      {"elenco_overlays", 1, P().i(2026).b, N, "ovr_id int,descrizione string,table_name string",
-       3, 3, {{"ovr_id", "1"}, {"table_name", "OVR_LAYER"}}},
-      {"load_overlay", 1, P().i(1).raw(whole().b).b, G,
-       "pkid int,codice string,codice_dettaglio string,id_ilo int", 1, 100, {}},
-      {"load_area_lav_foglio_elenco", 1, P().i(13).s(1).s(0).s(0).i(1).i(2026).b, N,
+      {"elenco_overlays",
+       1,
+       P().i(2026).b,
+       N,
+       "ovr_id int,descrizione string,table_name string",
+       3,
+       3,
+       {{"ovr_id", "1"}, {"table_name", "OVR_LAYER"}}},
+      {"load_overlay",
+       1,
+       P().i(1).raw(whole().b).b,
+       G,
+       "pkid int,codice string,codice_dettaglio string,id_ilo int",
+       1,
+       100,
+       {}},
+      {"load_area_lav_foglio_elenco",
+       1,
+       P().i(13).s(1).s(0).s(0).i(1).i(2026).b,
+       N,
        "comune string,particella string,id_particella long,lav string(1),sosp string(1),"
        "tipo_isola string",
-       75, 75, {{"comune", "V001"}, {"particella", "1"}, {"id_particella", "1001"}, {"lav", "S"}}},
-      {"load_area_lav_foglio_elenco", 1, P().i(13).s(0).s(1).s(0).i(1).i(2026).b, N,
+       75,
+       75,
+       {{"comune", "V001"}, {"particella", "1"}, {"id_particella", "1001"}, {"lav", "S"}}},
+      {"load_area_lav_foglio_elenco",
+       1,
+       P().i(13).s(0).s(1).s(0).i(1).i(2026).b,
+       N,
        "comune string,particella string,id_particella long,lav string(1),sosp string(1),"
        "tipo_isola string",
-       1, 74, {{"lav", "N"}}},
-      {"load_area_lav_foglio_gis", 1, P().i(13).s(1).s(0).s(0).i(1).i(2026).b, G,
-       "id_particella long", 75, 75, {{"id_particella", "1001"}}},
-      {"load_suolo_continuo", 1, P().i(1).raw(corner().b).b, G, "id_suolo long,codice long", 1, 3,
-       {{"id_suolo", "100"}}, true},
+       1,
+       74,
+       {{"lav", "N"}}},
+      {"load_area_lav_foglio_gis",
+       1,
+       P().i(13).s(1).s(0).s(0).i(1).i(2026).b,
+       G,
+       "id_particella long",
+       75,
+       75,
+       {{"id_particella", "1001"}}},
+      {"load_suolo_continuo",
+       1,
+       P().i(1).raw(corner().b).b,
+       G,
+       "id_suolo long,codice long",
+       1,
+       3,
+       {{"id_suolo", "100"}},
+       true},
       {"load_isole_vista", 1, P().i(2026).raw(corner().b).b, G, kIlo, 1, 10, {}, true},
-      {"load_isole_foglio_prif", 1,
-       P().i(2026).i(1).null().null().i(0).i(0).t("").null().null().b, G, kIlo, 10, 100, {}},
-      {"load_isole_foglio_prif", 1,
-       P().i(2026).i(1).t("N").t("N").i(0).i(0).t("VL").t("C").t("C").b, G, kIlo, 1, 100,
+      {"load_isole_foglio_prif",
+       1,
+       P().i(2026).i(1).null().null().i(0).i(0).t("").null().null().b,
+       G,
+       kIlo,
+       10,
+       100,
+       {}},
+      {"load_isole_foglio_prif",
+       1,
+       P().i(2026).i(1).t("N").t("N").i(0).i(0).t("VL").t("C").t("C").b,
+       G,
+       kIlo,
+       1,
+       100,
        {{"lavorata", "N"}, {"TIPO_LAVORAZIONE", "C"}}},
-      {"load_isole_foglio_vassoio", 1,
-       P().i(2026).i(1).null().null().i(0).i(0).t("").null().null().t("demo").b, G, kIlo, 1, 100,
+      {"load_isole_foglio_vassoio",
+       1,
+       P().i(2026).i(1).null().null().i(0).i(0).t("").null().null().t("demo").b,
+       G,
+       kIlo,
+       1,
+       100,
        {}},
       {"get_poligoni_gps", 1, whole().b, G, kGps, 8, 8, {{"cod_tecnico", "T002"}}},
       {"get_poligoni_CONDIZ_gps", 1, whole().b, G, kGps, 8, 8, {{"cod_tecnico", "T001"}}},
-      {"get_scatti", 1, whole().b, geometry_kind::point,
-       "id_scatto int,cod_tecnico string,data_rec string,rotation int", 16, 16,
+      {"get_scatti",
+       1,
+       whole().b,
+       geometry_kind::point,
+       "id_scatto int,cod_tecnico string,data_rec string,rotation int",
+       16,
+       16,
        {{"id_scatto", "100"}, {"rotation", "0"}}},
-      {"get_fotocampo", 1, whole().b, geometry_kind::point,
-       "SE_ROW_ID int,ISTATP int,NOME_FOTO string,rotation int", 16, 16,
+      {"get_fotocampo",
+       1,
+       whole().b,
+       geometry_kind::point,
+       "SE_ROW_ID int,ISTATP int,NOME_FOTO string,rotation int",
+       16,
+       16,
        {{"NOME_FOTO", "foto_100.jpg"}, {"rotation", "90"}}},
-      {"get_rili_sche_vino", 1, whole().b, G,
+      {"get_rili_sche_vino",
+       1,
+       whole().b,
+       G,
        "iden_sche int, data_camp string, codi_tecn string, codi_ente int, data_iniz string, "
        "sest_traf int",
-       8, 8, {{"codi_tecn", "T003"}, {"sest_traf", "250"}}},
-      {"gis_part_cxf", 1, P().i(1).b, G, "id_particella int,id_cxf int,particella string,sub string",
-       20, 20, {{"id_particella", "1001"}, {"sub", "A"}}},
+       8,
+       8,
+       {{"codi_tecn", "T003"}, {"sest_traf", "250"}}},
+      {"gis_part_cxf",
+       1,
+       P().i(1).b,
+       G,
+       "id_particella int,id_cxf int,particella string,sub string",
+       20,
+       20,
+       {{"id_particella", "1001"}, {"sub", "A"}}},
       {"gis_fog_cxf", 1, P().i(1).b, G, "id_cxf int", 1, 1, {{"id_cxf", "1"}}},
-      {"get_calib_points", 1, P().i(4).i(1).null().null().b, N,
+      {"get_calib_points",
+       1,
+       P().i(4).i(1).null().null().b,
+       N,
        "id_cali int,tarnocode int,pid int,x_orig double,y_orig double,x_dest double,y_dest double",
-       3, 3, {{"id_cali", "1"}, {"tarnocode", "1"}, {"pid", "1"}}},
+       3,
+       3,
+       {{"id_cali", "1"}, {"tarnocode", "1"}, {"pid", "1"}}},
       {"get_id_indirizzo", 1, "", N, "id_indirizzo int", 1, 1, {{"id_indirizzo", "7001"}}},
       {"anno_lavori", 1, P().t("demo").null().b, N, "anno int", 2, 2, {{"anno", "2025"}}},
-      {"elenco_lavorazione", 1, P().t("demo").i(2026).b, N,
-       "id_lav int,provrif string(20),descrizione string(255)", 1, 1,
+      {"elenco_lavorazione",
+       1,
+       P().t("demo").i(2026).b,
+       N,
+       "id_lav int,provrif string(20),descrizione string(255)",
+       1,
+       1,
        {{"id_lav", "13"}, {"provrif", "VL"}}},
-      {"elenco_lavori", 1, P().t("demo").i(2026).b, N,
-       "id_lavoro int,anno int,descrizione string(255)", 1, 1, {{"id_lavoro", "23"}}},
-      {"elenco_tecnici", 1, P().i(13).b, N, "COD_TECNICO string(20),descrizione string(255)", 2, 2,
+      {"elenco_lavori",
+       1,
+       P().t("demo").i(2026).b,
+       N,
+       "id_lavoro int,anno int,descrizione string(255)",
+       1,
+       1,
+       {{"id_lavoro", "23"}}},
+      {"elenco_tecnici",
+       1,
+       P().i(13).b,
+       N,
+       "COD_TECNICO string(20),descrizione string(255)",
+       2,
+       2,
        {{"COD_TECNICO", "T001"}}},
-      {"set_rilievo_campo", 3, P().t("T001").t("20260510").b, N, "value int", 1, 1,
+      {"set_rilievo_campo",
+       3,
+       P().t("T001").t("20260510").b,
+       N,
+       "value int",
+       1,
+       1,
        {{"value", "1"}}},
       {"set_rilievo_campo", 3, P().t("T999").t("20260510").b, N, "value int", 0, 0, {}},
-      {"data_lav_isola", 1, P().i(13).i(1001).b, N, "data_lav string", 1, 1,
+      {"data_lav_isola",
+       1,
+       P().i(13).i(1001).b,
+       N,
+       "data_lav string",
+       1,
+       1,
        {{"data_lav", "20260402"}}},
   };
   for (const service_case& k : cases) {
@@ -238,11 +437,15 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
     const size_t g0 = k.destination == N ? 0 : 1;
     const int32_t n = rs.schema() ? rs.schema()->column_count() : 0;
     ASSERT_EQ(cols.size(), g0 + size_t(n));
-    if (g0 == 1) EXPECT_EQ(cols[0].type, 6);
+    if (g0 == 1) {
+      EXPECT_EQ(cols[0].type, 6);
+    }
     for (int32_t i = 0; i < n; ++i) {
       const uint8_t t = rs.schema()->column_type(i);
       const int32_t wire = cols[g0 + size_t(i)].type;
-      EXPECT_EQ(wire, t == velmo::col_long ? 2 : t == velmo::col_double ? 5 : 3)
+      EXPECT_EQ(wire, t == velmo::col_long     ? 2
+                      : t == velmo::col_double ? 5
+                                               : 3)
           << rs.schema()->column_name(i);
     }
     uint32_t rows = 0;
@@ -297,14 +500,44 @@ TEST_F(EntityServices, BadRequestsAreRefusedAndTheServerKeepsServing) {
       {"a compressed block that does not expand", "get_seq_val", 14, "\x05\x00\x00\x00xxxxx"},
       {"a point of another calibration", "inserisci_cali", 4,
        compressed(params()
-                      .item().null().t("demo").i(1).end()
-                      .item().i(500).i(4).i(1).i(1).null().t("demo").end()
-                      .item().i(501).i(499).i(1).d(1).d(2).d(3).d(4).end()
+                      .item()
+                      .null()
+                      .t("demo")
+                      .i(1)
+                      .end()
+                      .item()
+                      .i(500)
+                      .i(4)
+                      .i(1)
+                      .i(1)
+                      .null()
+                      .t("demo")
+                      .end()
+                      .item()
+                      .i(501)
+                      .i(499)
+                      .i(1)
+                      .d(1)
+                      .d(2)
+                      .d(3)
+                      .d(4)
+                      .end()
                       .b)},
       {"a calibration of an unknown map", "inserisci_cali", 4,
        compressed(params()
-                      .item().null().t("demo").i(1).end()
-                      .item().i(500).i(4).i(77).i(1).null().t("demo").end()
+                      .item()
+                      .null()
+                      .t("demo")
+                      .i(1)
+                      .end()
+                      .item()
+                      .i(500)
+                      .i(4)
+                      .i(77)
+                      .i(1)
+                      .null()
+                      .t("demo")
+                      .end()
                       .end()
                       .b)},
   };
@@ -350,9 +583,9 @@ TEST_F(EntityServices, BadRequestsAreRefusedAndTheServerKeepsServing) {
   EXPECT_EQ(error_of(denied), "Diritti insufficienti");
   EXPECT_EQ(call(verdi, "gis_comu", params().i(1).b).state, velmo::reply_complete);
   // The acting user is the session's: verdi's tray is not demo's.
-  velmo::service_reply tray = call(
-      verdi, "load_isole_foglio_vassoio",
-      params().i(2026).i(1).null().null().i(0).i(0).t("").null().null().t("demo").b);
+  velmo::service_reply tray =
+      call(verdi, "load_isole_foglio_vassoio",
+           params().i(2026).i(1).null().null().i(0).i(0).t("").null().null().t("demo").b);
   velmo::recordset none(geometry_kind::polygon, "i", kIlo);
   ASSERT_TRUE(load(tray, none, rows));
   EXPECT_EQ(rows, 0u);
@@ -361,9 +594,9 @@ TEST_F(EntityServices, BadRequestsAreRefusedAndTheServerKeepsServing) {
 
 TEST_F(EntityServices, CalibrationsAreStoredWholeFromSequenceValues) {
   // Three values of CALI_SEQ: the calibration and its two points.
-  velmo::service_reply ids = call(
-      c, "get_seq_val", params().item().t("CALI_SEQ").item().t("CALI_SEQ").item().t("CALI_SEQ").end().b,
-      13);
+  velmo::service_reply ids =
+      call(c, "get_seq_val",
+           params().item().t("CALI_SEQ").item().t("CALI_SEQ").item().t("CALI_SEQ").end().b, 13);
   velmo::recordset seq(geometry_kind::none, "s", "seqval int");
   uint32_t rows = 0;
   ASSERT_TRUE(load(ids, seq, rows));
@@ -372,10 +605,35 @@ TEST_F(EntityServices, CalibrationsAreStoredWholeFromSequenceValues) {
   for (seq.first(); !seq.eof(); seq.next()) v.push_back(seq.current_record()->get_long("seqval"));
   EXPECT_EQ(v, (std::vector<int32_t>{101, 102, 103}));
   const std::string block = params()
-                                .item().null().t("demo").i(1).end()
-                                .item().i(v[0]).i(4).i(1).i(200).null().t("demo").end()
-                                .item().i(v[1]).i(v[0]).i(1).d(2478987.5).d(4639608.25).d(2479000).d(4639600)
-                                .item().i(v[2]).i(v[0]).i(2).d(2479987.5).d(4639608.25).d(2480000).d(4639600)
+                                .item()
+                                .null()
+                                .t("demo")
+                                .i(1)
+                                .end()
+                                .item()
+                                .i(v[0])
+                                .i(4)
+                                .i(1)
+                                .i(200)
+                                .null()
+                                .t("demo")
+                                .end()
+                                .item()
+                                .i(v[1])
+                                .i(v[0])
+                                .i(1)
+                                .d(2478987.5)
+                                .d(4639608.25)
+                                .d(2479000)
+                                .d(4639600)
+                                .item()
+                                .i(v[2])
+                                .i(v[0])
+                                .i(2)
+                                .d(2479987.5)
+                                .d(4639608.25)
+                                .d(2480000)
+                                .d(4639600)
                                 .end()
                                 .b;
   velmo::service_reply save = call(c, "inserisci_cali", compressed(block), 4);

@@ -129,8 +129,7 @@ bool geotiff_writer::create(const std::string& path, int32_t width, int32_t heig
 }
 
 bool geotiff_writer::write_line(int32_t line, const std::vector<uint8_t>& rgb) {
-  if (d_->ds == nullptr || line < 0 || line >= d_->height ||
-      rgb.size() < size_t(d_->width) * 3)
+  if (d_->ds == nullptr || line < 0 || line >= d_->height || rgb.size() < size_t(d_->width) * 3)
     return false;
   int bands[3] = {1, 2, 3};
   return d_->ds->RasterIO(GF_Write, 0, line, d_->width, 1, const_cast<uint8_t*>(rgb.data()),

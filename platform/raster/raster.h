@@ -47,8 +47,7 @@ class raster_image {
   // The window of the image (pixels; clipped to the image) that the
   // following reads cover, resampled to out_width x out_height. Defaults to
   // the whole image at its size. False for an empty window or output.
-  bool set_view(int32_t x, int32_t y, int32_t w, int32_t h, int32_t out_width,
-                int32_t out_height);
+  bool set_view(int32_t x, int32_t y, int32_t w, int32_t h, int32_t out_width, int32_t out_height);
   int32_t view_width() const { return out_w_; }
   int32_t view_height() const { return out_h_; }
   // Reads output line `line` of the view as RGB bytes (3 x view_width).
