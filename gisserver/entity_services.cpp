@@ -335,7 +335,8 @@ service_result run_sql(gis_database& db, const service_row& s, const strict_para
 // One item per value wanted, each naming its sequence.
 service_result seq_values(gis_database& db, const strict_params& p) {
   savepoint sp(db);
-  if (!sp.ok() || p.lists.size() != 1) return failure(kSqlFailed, db.error());
+  if (p.lists.size() != 1) return failure(kNoHandler, "Servizio mal definito: lista delle sequenze");
+  if (!sp.ok()) return failure(kSqlFailed, db.error());
   velmo::bin_store rows(0);
   uint32_t count = 0;
   for (const auto& item : p.lists[0]) {
@@ -357,8 +358,10 @@ service_result seq_values(gis_database& db, const strict_params& p) {
 // id, pid, origin x y, destination x y). An empty block stores nothing.
 service_result calibration(gis_database& db, const strict_params& p, const std::string& user) {
   if (p.empty) return {1, pack_rows(velmo::bin_store(0), 0)};
-  const auto& v =
-      p.values;  // 0 null, 1 user, 2 old id; 3 id, 4 kind, 5 map, 6 type, 7 null, 8 user
+  // 0 null, 1 user, 2 old id; 3 id, 4 kind, 5 map, 6 type, 7 null, 8 user.
+  const auto& v = p.values;
+  if (v.size() != 9 || p.lists.size() != 1 || (!p.lists[0].empty() && p.lists[0][0].size() != 7))
+    return failure(kNoHandler, "Servizio mal definito: parametri della calibrazione");
   if (v[4].integer != 4) return failure(kBadParameters, "Parametri non validi: tipo oggetto non 4");
   savepoint sp(db);
   if (!sp.ok()) return failure(kSqlFailed, db.error());
