@@ -40,8 +40,8 @@ class DemoMap : public ::testing::Test {
     session.port = server->http_port();
     session.resource = "gis";
     ASSERT_EQ(session.open(), 1);
-    ASSERT_EQ(session.load_settings("TolmviewV2", "USER=demo;PASS=demo;TAG=gis"), 2);
-    connection = session.find_application("TolmviewV2");
+    ASSERT_EQ(session.load_settings("tolmviewv2", "USER=demo;PASS=demo;TAG=gis"), 2);
+    connection = session.find_application("tolmviewv2");
     ASSERT_NE(connection, nullptr);
   }
   void TearDown() override {
