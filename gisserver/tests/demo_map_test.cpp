@@ -108,6 +108,7 @@ TEST_F(DemoMap, NoteAndPhoto) {
   EXPECT_EQ(bytes.substr(0, 2), "BM");
   EXPECT_GE(bytes.size(), 10000u) << "a value block carries 10,000 bytes or more";
   EXPECT_NE(connection->find_service("storage:fotocampo"), nullptr);
+  EXPECT_NE(connection->find_service("storage:mappe"), nullptr);
 }
 
 }  // namespace
