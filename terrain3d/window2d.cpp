@@ -3,6 +3,7 @@
 #include "core/text_utils.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/fixed_client.h"
+#include "terrain3d/frame_icon.h"
 #include "terrain3d/frame_open.h"
 
 namespace terrain3d {
@@ -27,6 +28,7 @@ Window2D::~Window2D() {
 
 bool Window2D::OnInitDialog() {
   Dialog::OnInitDialog();
+  set_frame_icon(*this);
   if (!view_.Create(nullptr, kChartViewId)) return false;
   if (!HostCustom(kChartViewId, view_)) {
     view_.DestroyWindow();

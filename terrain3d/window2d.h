@@ -1,5 +1,5 @@
-// Window2D: the frame of a chart window (a tool window with a caption and a
-// close box, not resizable) holding one Win2D view that fills its client
+// Window2D: the frame of a chart window (a tool window with a caption, a
+// close box and icon 128, not resizable) holding one Win2D view that fills its client
 // area. The slope window is 265 x 210 pixels, the profile window 500 x 270.
 //
 // Open builds it, places it at x, y on top of other windows and shows it;

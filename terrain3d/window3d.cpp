@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/fixed_client.h"
+#include "terrain3d/frame_icon.h"
 #include "terrain3d/frame_open.h"
 
 namespace terrain3d {
@@ -9,7 +10,7 @@ namespace {
 
 platform::ui::DialogTemplate view_template(const std::u16string& title) {
   using namespace platform::ui;
-  return DialogTemplate{title, {ctl(ControlKind::Custom, kViewId).at(0, 0)}, 0};
+  return DialogTemplate{title, {ctl(ControlKind::Custom, kViewId).at(0, 0)}, DS_RESIZABLE};
 }
 
 }  // namespace
@@ -26,17 +27,23 @@ Window3D::~Window3D() {
 
 bool Window3D::OnInitDialog() {
   Dialog::OnInitDialog();
+  set_frame_icon(*this);
+  SetMinTrackSize(kWindow3DMinimumSize);
   view_.SetModelAspect(width_, height_);
   if (!view_.Create(nullptr, kViewId)) return false;
   if (!HostCustom(kViewId, view_)) {
     view_.DestroyWindow();
     return false;
   }
-  fix_client_size(*this, {width_, height_});
+  // From here the frame's layout keeps the view on the whole client area,
+  // and the view refits its viewport and repaints in its own size handler.
+  size_client(*this, {width_, height_});
   return true;
 }
 
 bool Window3D::Open() { return open_frame(*this, view_, {x_, y_}, nullptr); }
+
+void Window3D::OnMove(int32_t x, int32_t y) { view_.FollowFrame(x, y); }
 
 void Window3D::OnCancel() {
   view_.ClearData();

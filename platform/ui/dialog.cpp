@@ -7,9 +7,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLayout>
+#include <QMoveEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <map>
+#include <optional>
 
 #include "platform/base/codepage.h"
 #include "platform/base/numtext.h"
@@ -25,20 +31,53 @@
 namespace platform::ui {
 
 // Escape, the close box and the toolkit's own accept all become the
-// dialog's IDOK / IDCANCEL commands, so tables and overrides decide.
+// dialog's IDOK / IDCANCEL commands, so tables and overrides decide. Moves
+// and sizes go to the dialog's handlers while its window stands.
 class DialogWidget : public QDialog {
  public:
   DialogWidget(QWidget* parent, Dialog* owner) : QDialog(parent), owner_(owner) {}
   void reject() override { route(IDCANCEL); }
   void accept() override { route(IDOK); }
 
+ protected:
+  void moveEvent(QMoveEvent* e) override {
+    QDialog::moveEvent(e);
+    report_origin();
+  }
+  void showEvent(QShowEvent* e) override {
+    QDialog::showEvent(e);
+    // The window system may shift the client area by itself (frame margins,
+    // a window manager's placement) without a move event reaching the
+    // widget; its window's position tells.
+    if (QWindow* native = windowHandle(); native && native != watched_) {
+      watched_ = native;
+      connect(native, &QWindow::xChanged, this, [this] { report_origin(); });
+      connect(native, &QWindow::yChanged, this, [this] { report_origin(); });
+    }
+    report_origin();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QDialog::resizeEvent(e);
+    if (owner_->IsWindow()) owner_->OnSize(e->size().width(), e->size().height());
+  }
+
  private:
+  // Once per new position of the client area's origin on screen.
+  void report_origin() {
+    if (!owner_->IsWindow()) return;
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    if (reported_ && *reported_ == origin) return;
+    reported_ = origin;
+    owner_->OnMove(origin.x(), origin.y());
+  }
   void route(int id) {
     CmdMsg m;
     m.id = id;
     owner_->OnCmdMsg(m);
   }
   Dialog* owner_;
+  QPointer<QWindow> watched_;
+  std::optional<QPoint> reported_;
 };
 
 namespace {
@@ -184,6 +223,8 @@ void Dialog::OnOK() {
 }
 
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+void Dialog::OnMove(int32_t, int32_t) {}
+void Dialog::OnSize(int32_t, int32_t) {}
 
 bool Dialog::OnCmdMsg(CmdMsg& msg) {
   if (CmdTarget::OnCmdMsg(msg)) return true;

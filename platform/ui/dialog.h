@@ -6,7 +6,9 @@
 // A program derives from Dialog, overrides OnInitDialog and DoDataExchange,
 // and binds its handlers in a message map. IDOK runs OnOK (exchange from the
 // controls, then EndDialog(IDOK) unless a check refused); IDCANCEL, Escape
-// and the close box run OnCancel (EndDialog(IDCANCEL)). The controls exist
+// and the close box run OnCancel (EndDialog(IDCANCEL)). OnMove and OnSize
+// follow the window's client area as it is placed, by the program or by the
+// user. The controls exist
 // from OnInitDialog until the dialog's window is destroyed (end of DoModal,
 // DestroyWindow); members filled by data exchange keep their values after.
 // Under the test hooks (modal_hooks.h) DoModal hands the running dialog to
@@ -78,6 +80,11 @@ class Dialog : public Wnd {
   virtual void DoDataExchange(DataExchange& dx);
   virtual void OnOK();
   virtual void OnCancel();
+  // The client area moved: (x, y) is its new top-left corner in screen
+  // pixels. Default: nothing.
+  virtual void OnMove(int32_t x, int32_t y);
+  // The client area took a new size. Default: nothing.
+  virtual void OnSize(int32_t cx, int32_t cy);
 
  private:
   friend struct DialogBuilder;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPixmap>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,18 @@ bool save_window_png(const Wnd& w, const std::string& path_cp1252) {
 std::unique_ptr<gfx::Bitmap> grab_window(const Wnd& w) {
   QPixmap shot = render(w);
   return shot.isNull() ? nullptr : gfx::bitmap_from_qimage(shot.toImage());
+}
+
+std::unique_ptr<gfx::Bitmap> grab_window_icon(const Wnd& w, Size size) {
+  QWidget* widget = w.impl().widget;
+  if (!widget) return nullptr;
+  QWidget* top = widget->window();
+  // Without its own, a window reports the application's icon.
+  if (!top->testAttribute(Qt::WA_SetWindowIcon)) return nullptr;
+  // What the window system was handed, once the window exists there.
+  const QIcon icon = top->windowHandle() ? top->windowHandle()->icon() : top->windowIcon();
+  const QPixmap pix = icon.pixmap(QSize(size.cx, size.cy));
+  return pix.isNull() ? nullptr : gfx::bitmap_from_qimage(pix.toImage());
 }
 
 namespace {

@@ -104,6 +104,9 @@ void pump_until_idle(int max_rounds = 200);
 bool save_window_png(const Wnd& w, const std::string& path_cp1252);
 // The same rendering as a bitmap (null when the window has none).
 std::unique_ptr<gfx::Bitmap> grab_window(const Wnd& w);
+// The icon the desktop gets for the window's top-level window, drawn at
+// most `size` pixels large; null when it was given none (Wnd::SetIcon).
+std::unique_ptr<gfx::Bitmap> grab_window_icon(const Wnd& w, Size size);
 
 // Makes the toolkit's application object if there is none yet (tests and
 // tools without a WinApp), at a fixed 96 dpi; close_application destroys it

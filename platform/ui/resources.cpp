@@ -15,6 +15,7 @@ struct Store {
   std::map<int32_t, MenuDef> menus;
   std::map<int32_t, std::u16string> strings;
   std::map<int32_t, std::vector<uint8_t>> bitmaps;
+  std::map<int32_t, std::vector<uint8_t>> icons;
   std::map<int32_t, ToolbarDef> toolbars;
   std::map<int32_t, CursorDef> cursors;
 };
@@ -70,6 +71,13 @@ std::optional<std::vector<uint8_t>> bitmap(int32_t id) { return get<std::vector<
 
 void add_toolbar(int32_t id, ToolbarDef t) { put(&Store::toolbars, id, std::move(t)); }
 std::optional<ToolbarDef> toolbar(int32_t id) { return get<ToolbarDef>(&Store::toolbars, id); }
+
+void add_icon(int32_t id, std::vector<uint8_t> encoded) {
+  put(&Store::icons, id, std::move(encoded));
+}
+std::optional<std::vector<uint8_t>> icon(int32_t id) {
+  return get<std::vector<uint8_t>>(&Store::icons, id);
+}
 
 void add_cursor(int32_t id, CursorDef c) { put(&Store::cursors, id, c); }
 std::optional<CursorDef> cursor(int32_t id) { return get<CursorDef>(&Store::cursors, id); }

@@ -1,6 +1,7 @@
 // The program's resources, registered in code under the ids the programs
-// use: dialog templates, menus, string table entries, bitmaps (encoded PNG,
-// BMP or JPEG bytes), toolbars and cursors. A program registers its resources
+// use: dialog templates, menus, string table entries, bitmaps and icons
+// (encoded PNG, BMP or JPEG bytes), toolbars and cursors. Icons have ids of
+// their own, apart from bitmaps. A program registers its resources
 // once at start (before the windows that load them); loading an id that was
 // never registered gives nothing (nullptr / empty). The store is process-wide
 // and guarded by a lock, so registering from static initialisers is safe.
@@ -84,6 +85,10 @@ std::u16string prompt(int32_t id);
 
 void add_bitmap(int32_t id, std::vector<uint8_t> encoded);
 std::optional<std::vector<uint8_t>> bitmap(int32_t id);
+
+// An icon: one image, scaled to the sizes the desktop asks for.
+void add_icon(int32_t id, std::vector<uint8_t> encoded);
+std::optional<std::vector<uint8_t>> icon(int32_t id);
 
 void add_toolbar(int32_t id, ToolbarDef t);
 std::optional<ToolbarDef> toolbar(int32_t id);

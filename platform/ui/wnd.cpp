@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVariant>
 
 #include "platform/base/codepage.h"
 #include "platform/ui/app.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/wnd_qt.h"
 
 namespace platform::ui {
@@ -140,6 +143,15 @@ void Wnd::ShowMaximized() {
 }
 void Wnd::SetMinTrackSize(Size s) {
   if (QWidget* w = impl_->widget) w->window()->setMinimumSize(s.cx, s.cy);
+}
+bool Wnd::SetIcon(int32_t icon_id) {
+  QWidget* w = impl_->widget;
+  const auto bytes = resources::icon(icon_id);
+  QPixmap pix;
+  if (!w || !bytes || !pix.loadFromData(bytes->data(), static_cast<uint>(bytes->size())))
+    return false;
+  w->window()->setWindowIcon(QIcon(pix));
+  return true;
 }
 void Wnd::SetToolTip(const std::u16string& text) {
   if (QWidget* w = impl_->widget) w->setToolTip(to_q(text));

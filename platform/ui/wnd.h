@@ -56,8 +56,14 @@ class Wnd : public CmdTarget {
   Point ScreenToClient(Point p) const;
   Point ClientToScreen(Point p) const;
 
-  // The smallest size the user may give a top-level window.
+  // The smallest client size the user or the program may give a top-level
+  // window; a smaller size asked is held at it.
   void SetMinTrackSize(Size s);
+  // The top-level window's icon from icon resource `icon_id` (resources.h),
+  // large and small alike: the desktop shows it in the caption, the task
+  // list and for the minimised window. False when the window or the
+  // resource is missing or the image cannot be decoded.
+  bool SetIcon(int32_t icon_id);
   // A tooltip shown over the window; empty removes it.
   void SetToolTip(const std::u16string& text);
 

@@ -141,7 +141,8 @@ TEST_F(ExportsTest, EscapeHidesAndClearsButTheHandleStays) {
   Window3D* frame = windows_3d().get(h);
   ASSERT_TRUE(frame->IsWindowVisible());
   EXPECT_EQ(frame->GetWindowTextW(), u"Visualizzazione tridimensionale");
-  EXPECT_EQ(frame->view().GetClientRect(), (platform::ui::Rect{0, 0, 320, 240}));
+  // The 320 x 240 asked is held at the frame's minimum.
+  EXPECT_EQ(frame->view().GetClientRect(), (platform::ui::Rect{0, 0, 800, 600}));
   frame->view().SetTool(kToolSlope);
   ASSERT_NE(frame->view().slope_window(), nullptr);
 
