@@ -16,40 +16,41 @@ constexpr recordset_row kRecordsets[] = {
     {"gis_tavo_foglio", "ID_FOGLIO long,ID_TAVO long,TAVOLA long"},
     {"tolmpart", "id_particella long, se_row_id long, comune string, particella string"},
     {"tolmsuolo",
-     "id_particella long, se_row_id long, prog_poligono long, cod_varieta long, data_inizio_val "
-     "string,stato_colt int"},
+     "id_particella long, se_row_id long, prog_poligono long, cod_varieta long,"
+     " data_inizio_val string,stato_colt int"},
     {"tolmpiante",
-     "id_particella long, se_row_id long, prog_poligono long, cod_varieta long, data_inizio_val "
-     "string,stato_colt int"},
+     "id_particella long, se_row_id long, prog_poligono long, cod_varieta long,"
+     " data_inizio_val string,stato_colt int"},
     {"ilo_azienda",
-     "id_ilo long,superficie double,cod_nazionale string,TIPO_LAVORAZIONE string,TIPO_ISOLA "
-     "string,lavorata string,controllo string,label int"},
+     "id_ilo long,superficie double,cod_nazionale string,TIPO_LAVORAZIONE string,"
+     "TIPO_ISOLA string,lavorata string,controllo string,label int"},
     {"area_lav_elencop",
-     "comune string,particella string,id_particella long,lav string(1),sosp string(1),tipo_isola "
-     "string"},
+     "comune string,particella string,id_particella long,lav string(1),sosp string(1),"
+     "tipo_isola string"},
     {"area_lav_gis", "id_particella long"},
     {"suolo_cont", "id_suolo long,codice long"},
     {"tolmcods_piante",
-     "cod_vari int,raggio_ext double,raggio_int double, trascura_buco int, sup_isolata int, "
-     "analisi_vicinanza int"},
+     "cod_vari int,raggio_ext double,raggio_int double, trascura_buco int, sup_isolata int,"
+     " analisi_vicinanza int"},
     {"cod_utilizzo", "id int,descr string"},
     {"cod_varieta", "id int,descr string,id_utilizzo int"},
     {"filtro_vari", "cod_vari int"},
     {"ovr_header", "ovr_id int,descrizione string,table_name string"},
     {"ovr_layer", "pkid int,codice string,codice_dettaglio string,id_ilo int"},
     {"ovr_part_layer",
-     "id_particella int,codice string,codice_dettaglio string,derivada int,salvami int,pkid int"},
+     "id_particella int,codice string,codice_dettaglio string,derivada int,salvami int,"
+     "pkid int"},
     {"ovr_codici", "codice string,descrizione string,ovrid int"},
     {"quadri_mappe", "codice string,descrizione string,provincia string"},
     {"sospensioni", "id_sospensione int,codice_sospensione string,nota string"},
     {"pkid_descrizione", "codice int,descrizione string"},
     {"pkid_data_descrizione", "codice int,descrizione string"},
     {"tolmunar",
-     "unar int,tipo_unar int,gruppo int,area int,area_serv int,sesto_su_fila int,sesto_tra_file "
-     "int,num_ceppi int,anno_impi int,forma_all string,flag_irri int,cod_dest_prod "
-     "int,cod_tipo_colt int,cod_varieta string,num_pian_prod int,cod_tipo_vari int,campagna "
-     "int,cod_tipo_vign int,tipo_impi int,iden_regi string,supplementari int,id_particella "
-     "int,prog_poligono int"},
+     "unar int,tipo_unar int,gruppo int,area int,area_serv int,sesto_su_fila int,"
+     "sesto_tra_file int,num_ceppi int,anno_impi int,forma_all string,flag_irri int,"
+     "cod_dest_prod int,cod_tipo_colt int,cod_varieta string,num_pian_prod int,"
+     "cod_tipo_vari int,campagna int,cod_tipo_vign int,tipo_impi int,iden_regi string,"
+     "supplementari int,id_particella int,prog_poligono int"},
     {"tolmunar_deco",
      "tipo_unar int,nome_campo string,codice string,descrizione string,flag string"},
     {"tolmunar_suolo",
@@ -60,12 +61,13 @@ constexpr recordset_row kRecordsets[] = {
     {"tolmfotc", "SE_ROW_ID int,ISTATP int,NOME_FOTO string,rotation int"},
     {"tv2_scatti", "id_scatto int,cod_tecnico string,data_rec string,rotation int"},
     {"cali_points",
-     "id_cali int,tarnocode int,pid int,x_orig double,y_orig double,x_dest double,y_dest double"},
+     "id_cali int,tarnocode int,pid int,x_orig double,y_orig double,x_dest double,"
+     "y_dest double"},
     {"cxf_particella", "id_particella int,id_cxf int,particella string,sub string"},
     {"cxf_foglio", "id_cxf int"},
     {"rili_sche_vino",
-     "iden_sche int, data_camp string, codi_tecn string, codi_ente int, data_iniz string, "
-     "sest_traf int"},
+     "iden_sche int, data_camp string, codi_tecn string, codi_ente int, data_iniz string,"
+     " sest_traf int"},
 };
 
 }  // namespace
