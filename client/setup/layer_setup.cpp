@@ -13,6 +13,12 @@ namespace {
 constexpr std::string_view kSelectionSuffix = "_picked";
 constexpr int32_t kPickingMode = 13;
 
+// The expression with the reference date (eight digits) in place of its
+// marks.
+std::string dated_expression(std::string_view expression, std::string_view date) {
+  return replace_all(expression, kDateMark, date);
+}
+
 void define_styles(map_control& control, std::span<const style_row> rows) {
   for (const style_row& s : rows) control.define_style(s.name, s.text);
 }
@@ -45,10 +51,6 @@ void add_standing_layer(map_control& control, const layer_row& row) {
 }
 
 }  // namespace
-
-std::string dated_expression(std::string_view expression, std::string_view date) {
-  return replace_all(expression, kDateMark, date);
-}
 
 void CreateRecordsets(map_control& control) {
   for (const recordset_row& r : main_recordsets()) control.create_recordset(r.name, r.columns);

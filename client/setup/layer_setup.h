@@ -14,9 +14,6 @@
 // report nothing. The control's thread only.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 namespace velmo {
 
 class map_control;
@@ -32,8 +29,5 @@ void DefineSuoloTemporaleTheme(map_control& control);
 // as its argument, unless the map is in it already) and right-click
 // clearing.
 void SetupLayers(map_control& control);
-
-// The expression of a dated filter for the reference date (eight digits).
-std::string dated_expression(std::string_view expression, std::string_view date);
 
 }  // namespace velmo
