@@ -1,5 +1,6 @@
 // The island and soil themes drawn offscreen through the map control, read
 // back by pixel probes: each polygon shows the colours of its class alone.
+// The program's one offscreen application comes from the test environment.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include "client/setup/tests/theme_fixture.h"
 #include "mapctl/map_control.h"
 #include "platform/gfx/graphics.h"
-#include "platform/ui/modal_hooks.h"
 
 namespace velmo {
 namespace {
@@ -23,12 +23,6 @@ constexpr int kW = 400, kH = 300;
 
 class ThemeDrawing : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::ui::ensure_application();
-  }
-  static void TearDownTestSuite() { platform::ui::close_application(); }
-
   void SetUp() override {
     map_control& ctl = f.ctl;
     ctl.set_window_rect(0, 0, kW, kH);
