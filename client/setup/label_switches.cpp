@@ -1,5 +1,8 @@
 #include "client/setup/label_switches.h"
 
+#include <span>
+#include <string>
+
 #include "mapctl/map_control.h"
 
 namespace velmo {
@@ -7,6 +10,12 @@ namespace velmo {
 namespace {
 
 constexpr std::string_view kLabelsOff = "label_on_off:off";
+
+// One switch: its label text before the field and its styles in order.
+struct label_switch {
+  std::string_view prefix;
+  std::span<const std::string_view> styles;
+};
 
 constexpr std::string_view kIslandStyles[] = {
     "ilo_azienda",     "ilo_azienda_evid", "ilo_azienda_acc", "ilo_azienda_dis", "ilo_azienda_tlc",
@@ -29,20 +38,12 @@ constexpr label_switch kSoil{
     kSoilStyles};
 
 void apply(map_control& control, const label_switch& which, std::string_view field) {
-  const std::string text = label_text(which, field);
+  const std::string text =
+      field.empty() ? std::string(kLabelsOff) : std::string(which.prefix) + std::string(field);
   for (std::string_view style : which.styles) control.define_style(style, text);
 }
 
 }  // namespace
-
-const label_switch& island_labels() { return kIslands; }
-const label_switch& parcel_labels() { return kParcels; }
-const label_switch& soil_labels() { return kSoil; }
-
-std::string label_text(const label_switch& which, std::string_view field) {
-  if (field.empty()) return std::string(kLabelsOff);
-  return std::string(which.prefix) + std::string(field);
-}
 
 void SetIsoleLabel(map_control& control, std::string_view field) {
   apply(control, kIslands, field);

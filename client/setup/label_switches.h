@@ -13,8 +13,6 @@
 // The control's thread only; nothing is reported.
 #pragma once
 
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace velmo {
@@ -24,17 +22,5 @@ class map_control;
 void SetIsoleLabel(map_control& control, std::string_view field);
 void SetParticelleLabel(map_control& control, std::string_view field);
 void SetSuoloLabel(map_control& control, std::string_view field);
-
-// One switch: its label text before the field and its styles in order.
-struct label_switch {
-  std::string_view prefix;
-  std::span<const std::string_view> styles;
-};
-const label_switch& island_labels();
-const label_switch& parcel_labels();
-const label_switch& soil_labels();
-
-// The text the switch applies for the field.
-std::string label_text(const label_switch& which, std::string_view field);
 
 }  // namespace velmo
