@@ -1,0 +1,40 @@
+#include "mapctl/control_mode.h"
+
+#include "mapctl/map_control.h"
+
+namespace velmo {
+
+namespace {
+
+bool is_vertex_mode(int32_t mode) { return mode == 5 || mode == 6 || mode == 16; }
+
+}  // namespace
+
+int32_t set_mode(map_control& control, int32_t mode, int32_t argument) {
+  mode_record& current = control.mode;
+  if (mode != 0) {
+    control.mode_stack.push_back(current);
+    current = mode_record{mode, argument, control.current_layer, control.mode_message};
+  } else {
+    control.drawn_points.clear();
+    if (!control.mode_stack.empty()) {
+      current = control.mode_stack.back();
+      control.mode_stack.pop_back();
+    } else {
+      current.mode = 1;
+      current.argument = 0;
+    }
+  }
+  // The message in force when a mode was entered comes back when it is left.
+  control.mode_message = current.text;
+  control.invalidate();
+  const bool vertex = is_vertex_mode(current.mode);
+  if (vertex != control.vertex_mode) {
+    control.vertex_mode = vertex;
+    control.map_dirty = true;
+    control.invalidate();
+  }
+  return current.mode & 0xFF;
+}
+
+}  // namespace velmo

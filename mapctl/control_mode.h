@@ -1,0 +1,25 @@
+// Interaction modes of the map control: entering one over the current mode
+// and returning to the previous one (map_control::mode and mode_stack).
+//
+// set_mode (m, a): for m != 0 the current mode record is pushed and the new
+// one is (m, a, the current layer, the mode message in force); for m == 0
+// the drawn points are forgotten and the top of the stack comes back (mode 1
+// with argument 0, layer and text kept, when the stack is empty). The mode
+// message becomes the record's text and the host's invalidate callback
+// fires; when the vertex-marker flag (modes 5, 6 and 16) changes, the map is
+// marked dirty and the callback fires again. The argument is the mode taken
+// again after each completed action (0: back to the previous mode).
+//
+// Operates on the control it is given; the control's thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace velmo {
+
+class map_control;
+
+// The new mode number (its low byte).
+int32_t set_mode(map_control& control, int32_t mode, int32_t argument);
+
+}  // namespace velmo
