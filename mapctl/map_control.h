@@ -173,6 +173,7 @@ class map_control {
   // Forgets the definition; recordsets made from it keep it.
   void remove_recordset(std::string_view name);
   record_schema* find_recordset(std::string_view name) const;
+  const schema_table& recordset_definitions() const { return recordset_defs_; }
   // Selects the layer and, for a data layer, gives its recordset the
   // definition the source resolves to; that definition, or null.
   record_schema* bind_layer_recordset(std::string_view source, std::string_view layer_name);

@@ -124,6 +124,7 @@ TEST(SetupLayers, CanonicalDumpIsGoldenAndSurvivesASecondSetup) {
     definitions.push_back(ctl.find_recordset(r.name));
   SetupLayers(ctl);
   EXPECT_EQ(testing::setup_dump(ctl), first);
+  EXPECT_EQ(ctl.recordset_definitions().size(), 36u);
   for (size_t i = 0; i < definitions.size(); ++i)
     EXPECT_EQ(ctl.find_recordset(main_recordsets()[i].name), definitions[i]);
 
