@@ -1,0 +1,114 @@
+// The link's duties that the map control does not carry yet. Each goes to
+// the control's own operation once it has one: messages and scale bar to
+// show_message / show_scale_bar, the size to set_window_rect, pixels to
+// window_to_map, drawing to draw_map / draw_overlay, modes to set_mode and
+// the pointer events to the control's mouse and key handlers.
+
+#include "client/map_link.h"
+
+#include "platform/base/codepage.h"
+#include "platform/ui/types.h"
+
+namespace velmo {
+
+void map_link::show_message(std::string_view text, int32_t kind) {
+  if (kind < 0 || kind > 3) return;
+  messages_[kind] = platform::cp1252_to_utf16(text);
+  map_.invalidate();
+}
+
+std::u16string map_link::message(int32_t kind) const {
+  return kind >= 0 && kind <= 3 ? messages_[kind] : std::u16string();
+}
+
+void map_link::set_scale_bar(bool on) {
+  map_.scale_bar_shown = on;
+  map_.invalidate();
+}
+
+void map_link::set_drawing_colours(platform::gfx::Color line, platform::gfx::Color fill) {
+  line_ = line;
+  fill_ = fill;
+  map_.invalidate();
+}
+
+void map_link::set_mode(int32_t mode, int32_t argument) {
+  if (mode != 0) {
+    map_.mode_stack.push_back(map_.mode);
+    map_.mode = mode_record{mode, argument, map_.current_layer, {}};
+  } else if (map_.mode_stack.empty()) {
+    map_.mode = mode_record{1, 0, nullptr, {}};
+  } else {
+    map_.mode = map_.mode_stack.back();
+    map_.mode_stack.pop_back();
+  }
+  map_.invalidate();
+}
+
+void map_link::resize(int32_t width, int32_t height) {
+  width_ = width;
+  height_ = height;
+}
+
+geo_point map_link::to_map(double px, double py) const {
+  const extent& v = map_.view_extent;
+  if (width_ <= 1 || height_ <= 1) return {v.x1, v.y1};
+  return {v.x1 + px * v.width() / (width_ - 1), v.y1 + py * v.height() / (height_ - 1)};
+}
+
+void map_link::draw_map(platform::gfx::Graphics&) {}
+
+bool map_link::draw_overlay(platform::gfx::Graphics&) { return false; }
+
+namespace {
+map_input pointer(map_input::kind_t kind, map_button b, uint32_t flags, bool alt, double x,
+                  double y) {
+  map_input in;
+  in.kind = kind;
+  in.button = b;
+  in.flags = flags;
+  in.ctrl = (flags & platform::ui::MK_CONTROL) != 0;
+  in.alt = alt;
+  in.x = x;
+  in.y = y;
+  return in;
+}
+map_input key(map_input::kind_t kind, int vk, bool ctrl, bool alt) {
+  map_input in;
+  in.kind = kind;
+  in.vk = vk;
+  in.ctrl = ctrl;
+  in.alt = alt;
+  return in;
+}
+}  // namespace
+
+void map_link::button_down(map_button b, uint32_t flags, bool alt, double px, double py) {
+  last_ = pointer(map_input::down, b, flags, alt, px, py);
+}
+
+// Mode 1 is point entry: each click's point goes to the host.
+void map_link::button_up(map_button b, uint32_t flags, bool alt, double px, double py) {
+  last_ = pointer(map_input::up, b, flags, alt, px, py);
+  if (map_.mode.mode != 1 || b == map_button::middle) return;
+  geo_point p = to_map(px, py);
+  map_.fire_point_entered(b == map_button::left ? 0 : 2, p.x, p.y);
+}
+
+void map_link::mouse_move(uint32_t flags, bool alt, double px, double py) {
+  last_ = pointer(map_input::move, map_button::left, flags, alt, px, py);
+}
+
+void map_link::wheel(int16_t delta, uint32_t flags, bool alt, double px, double py) {
+  last_ = pointer(map_input::wheel, map_button::middle, flags, alt, px, py);
+  last_.delta = delta;
+}
+
+void map_link::key_down(int vk, bool ctrl, bool alt) {
+  last_ = key(map_input::key_down, vk, ctrl, alt);
+}
+void map_link::key_up(int vk, bool ctrl, bool alt) {
+  last_ = key(map_input::key_up, vk, ctrl, alt);
+}
+
+}  // namespace velmo
