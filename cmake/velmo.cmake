@@ -1,19 +1,26 @@
-# velmo_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...]
+# velmo_library(NAME [SHARED] [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...]
 #               [SOURCES ...] [TEST_SOURCES ...])
 #   A static library of every *.cpp in the calling folder (not its sub-folders),
-#   or of SOURCES when given (a folder that holds more than one library).
+#   or of SOURCES when given (a folder that holds more than one library); with
+#   SHARED a shared library, for the platform layers that hold process-wide
+#   state (the toolkit's application, test hooks, clock, registry), so that a
+#   program and the shared libraries it links use one copy of them.
 #   Headers are included from the project root: #include "core/record.h".
 #   When the folder has tests/, every tests/*.cpp becomes one GoogleTest
 #   program NAME_tests (of TEST_SOURCES when given), registered with CTest.
 function(velmo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCES;TEST_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCES;TEST_SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  set(kind STATIC)
+  if(ARG_SHARED)
+    set(kind SHARED)
+  endif()
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} ${kind} ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()

@@ -1,7 +1,8 @@
 // Shapefiles. Input: the .shp bytes led by their u32 length, the .shx
 // bytes led by theirs, then the .dbf bytes; written as one shapefile and
 // loaded into a polygon, a point and a multipoint layer, by name and by
-// position, with and without rewinding.
+// position, with and without rewinding; its kind and column specification
+// are read as well.
 #include <cstdint>
 #include <string>
 
@@ -33,5 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctl.load_shapefile(path, name, true, false);
     ctl.load_shapefile(path, name, false, true);
   }
+  ctl.check_shapefile(path);
+  ctl.dbf_column_spec(path);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "gisserver/demo_data.h"
 
+#include "gisserver/demo_map.h"
 #include "gisserver/login_check.h"
 #include "platform/base/env.h"
 
@@ -13,8 +14,11 @@ bool build_demo(gis_database& db, std::string& why) {
             db.put_user({"demo", password_md5(password), "", 1}) &&
             db.put_service({0, "", "get_sequence", "Sequence", 1, 0, "value:2", "", "", "sequence",
                             0, 0, ""});
-  if (!ok) why = db.error();
-  return ok;
+  if (!ok) {
+    why = db.error();
+    return false;
+  }
+  return build_demo_map(db, "TolmviewV2", why);
 }
 
 }  // namespace gisserver

@@ -12,6 +12,7 @@
 #include "core/value_types.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
+#include "gisserver/map_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/wire.h"
 #include "platform/base/codepage.h"
@@ -275,6 +276,7 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   if (!lists.empty() && !decode_parameters(params, lists[0], values))
     return failure(kBadParameters, "Parametri non validi");
 
+  if (map_handler handler = find_map_handler(s.handler)) return handler(db_, s, kind, params);
   if (s.handler == "echo") {
     if (s.reply_form != "rows") return {1, pack_single(s.reply_form, params)};
     velmo::bin_store rows(0);

@@ -28,16 +28,6 @@ bool has_option(std::string_view options, std::string_view key) {
   return false;
 }
 
-struct shp_closer {
-  void operator()(SHPInfo* h) const { SHPClose(h); }
-};
-struct dbf_closer {
-  void operator()(DBFInfo* h) const { DBFClose(h); }
-};
-struct shape_closer {
-  void operator()(SHPObject* s) const { SHPDestroyObject(s); }
-};
-
 bool is_loadable_shape_type(int type) {
   switch (type) {
     case SHPT_POLYGON:
@@ -116,9 +106,7 @@ bool map_control::save_layer_file(std::string_view layer_name, const std::string
     return platform::write_file_atomic(path, definition_text(), kLayerFileMode);
   map_layer* layer = find_layer(layer_name);
   if (!layer) return false;
-  // Shapefiles are written by the shapefile export, which this control does
-  // not have yet.
-  if (has_option(options, "SHAPE_FILE")) return false;
+  if (has_option(options, "SHAPE_FILE")) return export_shapefile(layer->name, path);
   // APPEND replaces the file as well: a layer file holds one count.
   return layer_save_file(*layer, path);
 }

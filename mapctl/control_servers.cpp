@@ -29,6 +29,16 @@ server_session* map_control::add_server(std::string_view address, int32_t port,
 void map_control::remove_server(int32_t server_id) {
   auto it = servers_.find(server_id);
   if (it == servers_.end()) return;
+  // Replies of the session would point at its connections.
+  for (auto r = replies_.begin(); r != replies_.end();) {
+    const server_connection* c = r->second->connection;
+    if (c && c->session == it->second.get()) {
+      r = replies_.erase(r);
+      --pending_requests;
+    } else {
+      ++r;
+    }
+  }
   it->second->shutdown();
   servers_.erase(it);
 }

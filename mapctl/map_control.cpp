@@ -10,6 +10,7 @@
 #include "platform/gfx/screen.h"
 #include "server/pipe_manager.h"
 #include "server/server_session.h"
+#include "server/service_reply.h"
 
 namespace velmo {
 
@@ -80,6 +81,7 @@ map_control::~map_control() {
   mode_stack.clear();
   layers_.clear();
   recordset_defs_.clear();
+  replies_.clear();
   for (auto& [id, session] : servers_) session->shutdown();
   servers_.clear();
   clients_.clear();

@@ -12,7 +12,9 @@
 // (layer_registry.cpp), layer environment (layer_env.cpp), options
 // (control_options.cpp), servers, clients and server status
 // (control_servers.cpp), the spatial and table commands (spatial_ops.cpp,
-// table_ops.cpp). Beside it: the layer object (map_layer.h), entry
+// table_ops.cpp), service calls, reply handling and archive commands
+// (service_calls.cpp, reply_handling.cpp, archive_commands.cpp; contract in
+// service_calls.h). Beside it: the layer object (map_layer.h), entry
 // texts (entry_text.h), captions (captions.h), client entries
 // (client_entry.h) and the store filler (store_filler.h).
 //
@@ -28,8 +30,9 @@
 // pick_context and the layers of the mode records are borrowed from the
 // layers; removing a layer clears every such reference. Destruction frees,
 // in order: the pipe manager; the recordsets of the data layers; the pick
-// sets; the layers; the column definitions; the server sessions (each shut
-// down); the client entries. It fires no callback of the host.
+// sets; the layers; the column definitions; the replies; the server
+// sessions (each shut down); the client entries. Return stores are
+// borrowed from the caller. It fires no callback of the host.
 // Thread-safety: none; every operation runs on the host's user-interface
 // thread, and callbacks run synchronously inside them.
 #pragma once
@@ -46,14 +49,17 @@
 #include "core/geometry_values.h"
 #include "core/settings_store.h"
 #include "mapctl/control_options.h"
+#include "mapctl/georef_transform.h"
 #include "mapctl/host_callbacks.h"
 #include "mapctl/layer_style.h"
 #include "mapctl/layer_theme.h"
 #include "mapctl/map_layer.h"
 #include "platform/gfx/image_attributes.h"
+#include "server/server_error.h"
 
 namespace velmo {
 
+class bin_store;
 class pipe_manager;
 class record_filter;
 class record_schema;
@@ -297,6 +303,29 @@ class map_control {
   // each shape's rings to the shapefile orientation.
   void load_shapefile(const std::string& path, std::string_view layer_name, bool match_by_name,
                       bool rewind_rings);
+  // ---- shapefiles (shapefile_export.cpp, mapctl/shapefile_export.h) ----
+  // Writes the layer as a shapefile named like the path (.shp, .shx, .dbf
+  // and .cpg), in id order, only the picked records of a selection layer,
+  // with slot 6 told the total and each record written; the layer's
+  // polygons are left oriented and without repeated closing points. The
+  // files replace the old ones only when all are written: false, the old
+  // files as they were, for a missing layer, a line or geometry-less layer
+  // or a file that cannot be written.
+  bool export_shapefile(std::string_view layer_name, const std::string& path);
+  // The geometry kind of the .shp at the path, as a code; 4 (none) when no
+  // file is there, it cannot be read or its type is not one of the kinds.
+  int32_t check_shapefile(const std::string& path) const;
+  // The column specification of the .dbf named like the path; "" when it
+  // cannot be read.
+  std::string dbf_column_spec(const std::string& path) const;
+
+  // ---- georeferencing (control_transforms.cpp, mapctl/georef_transform.h) ----
+  // The named control-point transforms the control owns, for the layer
+  // command "transform"; find_transform is an exact look-up (null when
+  // absent).
+  georef_transform* find_transform(std::string_view name) const;
+  std::map<std::string, std::unique_ptr<georef_transform>, std::less<>> transforms;
+
   const style_table& styles() const { return styles_; }
   const filter_table& filters() const { return filters_; }
   const theme_table& themes() const { return themes_; }
@@ -330,6 +359,55 @@ class map_control {
   // ---- busy bracket (mapctl/busy_bracket.h) ----
   int32_t busy_depth = 0;  // above 0 the map shows its wait prompt
   bool map_outdated = false;
+
+  // ---- service calls, reply handling, archive commands ----
+  // (service_calls.cpp, reply_handling.cpp, archive_commands.cpp; see
+  // mapctl/service_calls.h for the contract.)
+  service_reply* execute_service(int32_t kind, int32_t server_id, std::string_view application,
+                                 std::string_view service, const bin_store* params,
+                                 std::string_view destination);
+  int32_t execute_service_id(int32_t kind, int32_t server_id, std::string_view application,
+                             std::string_view service, const bin_store* params,
+                             std::string_view destination);
+  service_reply* send_request(int32_t kind, const std::shared_ptr<service_descriptor>& service,
+                              const bin_store* params);
+  int32_t wait_replies(int32_t& error_count);
+  bool wait_replies_default_caption();
+  int32_t check_reply(int32_t id);
+  int32_t load_reply_into_layer(int32_t id, std::string_view layer_name, std::string_view mapping);
+  void close_server_connection(int32_t server_id);
+  int32_t configure_server(int32_t server_id, std::string_view application,
+                           std::string_view settings_text);
+  void set_reply_handling(int32_t id, std::string_view mode, bool clear_first,
+                          std::string_view mapping, std::string_view caption_options,
+                          std::string_view options);
+  bool process_replies(std::vector<server_error>& errors);
+  void release_reply(int32_t id);
+  int32_t read_reply_value(int32_t id, const std::string& path);
+  service_reply* find_reply(int32_t id) const;
+  const std::map<int32_t, std::unique_ptr<service_reply>>& replies() const { return replies_; }
+  int32_t archive_store_file(int32_t client, std::string_view archive_name, bin_store* data,
+                             int32_t& file_id);
+  int32_t archive_fetch_file(int32_t client, std::string_view archive_name, int32_t file_id,
+                             std::string_view file_name, bin_store& result);
+  std::vector<server_error> collected_errors;
+  std::map<int32_t, bin_store*> return_stores;  // borrowed; RETURN_BIN_STORE numbers
+  int64_t reply_wait_limit_ms = 120000;
+
+ private:
+  // Handles a complete reply by its mode; false (with the error appended)
+  // when the handling failed.
+  bool handle_reply(service_reply& reply, std::vector<server_error>& errors);
+  void report_send_error(const server_error& error);
+  // The reply's service as its connection describes it now (a catalogue
+  // reload may have replaced the one it was sent with), else that one.
+  std::shared_ptr<service_descriptor> current_service(const service_reply& reply) const;
+  // Reads unpacked reply rows into the layer by the service's columns.
+  void load_rows(const service_reply& reply, map_layer& layer, std::string_view mapping,
+                 uint32_t rows, const std::vector<uint8_t>& data);
+  std::map<int32_t, std::unique_ptr<service_reply>> replies_;
+  std::vector<uint8_t> request_buffer_;
+  // ---- end of service calls ----
 
  private:
   // Forgets every reference to the layer held outside the layer table.

@@ -16,10 +16,23 @@
 #include <shapefil.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "core/geometry_values.h"
 
 namespace velmo {
+
+// Owners of shapelib's handles and shapes, for std::unique_ptr.
+struct shp_closer {
+  void operator()(SHPInfo* h) const { SHPClose(h); }
+};
+struct dbf_closer {
+  void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+struct shape_closer {
+  void operator()(SHPObject* s) const { SHPDestroyObject(s); }
+};
+using shape_ptr = std::unique_ptr<SHPObject, shape_closer>;
 
 // One contour per non-empty part, in part order, with vertices consumed
 // consecutively from vertex 0 (a part's count is the next part's start, or

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/files.h"
 #include "core/text_utils.h"
+#include "platform/base/fs.h"
 #include "platform/base/numtext.h"
 
 namespace terrain3d {
@@ -86,5 +88,17 @@ bool ansi_path(const std::u16string& path, std::string& narrow) {
   narrow.clear();
   return false;
 }
+
+bool file_exists(const std::u16string& path) {
+  std::string narrow;
+  return ansi_path(path, narrow) && velmo::file_exists(narrow);
+}
+
+std::string folder_of_path(const std::string& path) {
+  const size_t at = path.find_last_of("\\/");
+  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+
+std::string module_folder() { return platform::program_folder() + "/"; }
 
 }  // namespace terrain3d

@@ -47,4 +47,12 @@ bool read_pts_file(const std::u16string& path, std::vector<terrain_point>& parce
 // a name with "?" in it).
 bool ansi_path(const std::u16string& path, std::string& narrow);
 
+// True when the file named by the wide path opens for reading; a name the
+// code page cannot hold counts as missing.
+bool file_exists(const std::u16string& path);
+// Everything up to and including the last "\\" or "/"; "" without either.
+std::string folder_of_path(const std::string& path);
+// The folder of the host program with its final "/".
+std::string module_folder();
+
 }  // namespace terrain3d

@@ -3,20 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/files.h"
 #include "terrain3d/terrain_files.h"
 #include "terrain3d/terrain_measures.h"
 
 namespace terrain3d {
-namespace {
-
-bool file_present(const std::u16string& path) {
-  std::string narrow;
-  return ansi_path(path, narrow) && velmo::file_exists(narrow);
-}
-
-}  // namespace
-
 ring_measures measure_ring(const std::vector<terrain_point>& ring) {
   return {std::trunc(polyline_length_2d(ring)), std::trunc(polyline_length_3d(ring)),
           std::trunc(points_area_2d(ring))};
@@ -66,7 +56,7 @@ bool TerrainModel::LoadModel(const std::u16string& path) {
 }
 
 bool TerrainModel::LoadParcel(const std::u16string& path) {
-  if (!file_present(path)) return false;
+  if (!file_exists(path)) return false;
   ClearParcel();
   std::vector<terrain_point> read;
   if (!read_pts_file(path, read)) return false;

@@ -3,6 +3,7 @@
 #include "core/text_utils.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/fixed_client.h"
+#include "terrain3d/frame_open.h"
 
 namespace terrain3d {
 namespace {
@@ -35,17 +36,7 @@ bool Window2D::OnInitDialog() {
   return true;
 }
 
-bool Window2D::Open(platform::ui::Wnd* owner) {
-  if (!Create(owner, false) || !view_.IsWindow()) {
-    view_.DestroyWindow();
-    DestroyWindow();
-    return false;
-  }
-  SetPosition({x_, y_});
-  SetTopMost(true);
-  ShowWindow(true);
-  return true;
-}
+bool Window2D::Open(platform::ui::Wnd* owner) { return open_frame(*this, view_, {x_, y_}, owner); }
 
 void Window2D::SetParams(const std::u16string& longitude, const std::u16string& latitude,
                          int32_t altitude, int32_t slope, int32_t direction) {

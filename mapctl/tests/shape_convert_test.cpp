@@ -8,11 +8,6 @@
 namespace velmo {
 namespace {
 
-struct shape_deleter {
-  void operator()(SHPObject* s) const { SHPDestroyObject(s); }
-};
-using shape_ptr = std::unique_ptr<SHPObject, shape_deleter>;
-
 constexpr double kE = 2300000.0, kN = 4900000.0;
 
 // A polygon shape of the parts (each a list of points) with the part

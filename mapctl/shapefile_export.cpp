@@ -1,0 +1,243 @@
+// Writing a layer as a shapefile and inspecting one (see shapefile_export.h).
+//
+// The export writes every file under a temporary name beside the target and
+// renames them into place only once all are written and closed, so a failure
+// leaves the old shapefile whole and the .shp, .shx and .dbf always match.
+
+#include "mapctl/shapefile_export.h"
+
+#include <shapefil.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "core/record.h"
+#include "core/record_schema.h"
+#include "core/recordset.h"
+#include "mapctl/map_control.h"
+#include "mapctl/shape_convert.h"
+#include "platform/base/codepage.h"
+#include "platform/base/fs.h"
+
+namespace velmo {
+
+namespace {
+
+// The code page of the .dbf texts, as its .cpg names it.
+constexpr const char* kCodePage = "1252";
+constexpr const char* kTemporarySuffix = "~export";
+constexpr const char* kExtensions[] = {".shp", ".shx", ".dbf", ".cpg"};
+constexpr int32_t kLongWidth = 10;
+constexpr int32_t kDoubleWidth = 19, kDoubleDecimals = 9;
+constexpr int32_t kMaxTextWidth = 255;
+
+int shape_type_of(geometry_kind kind) {
+  switch (kind) {
+    case geometry_kind::point:
+      return SHPT_POINT;
+    case geometry_kind::multipoint:
+      return SHPT_MULTIPOINT;
+    case geometry_kind::polygon:
+      return SHPT_POLYGON;
+    default:
+      return SHPT_NULL;
+  }
+}
+
+shape_ptr null_shape(int32_t id) {
+  return shape_ptr(
+      SHPCreateObject(SHPT_NULL, id, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr));
+}
+
+// The record's shape; polygons are oriented and closed in place.
+shape_ptr record_shape(geometry_kind kind, geometry_value* g, int32_t id) {
+  if (!g) return null_shape(id);
+  switch (kind) {
+    case geometry_kind::point:
+      if (auto* p = std::get_if<geo_point>(g)) return shape_ptr(point_to_shape(*p, id));
+      break;
+    case geometry_kind::multipoint:
+      if (auto* v = std::get_if<vertex_list>(g)) return shape_ptr(vertex_list_to_shape(*v, id));
+      break;
+    case geometry_kind::polygon:
+      if (auto* p = std::get_if<polygon>(g); p && !p->empty()) {
+        // Part tables sized for this polygon, whatever its contour count.
+        std::vector<int> starts(size_t(p->count())), types(size_t(p->count()));
+        return shape_ptr(polygon_to_shape(*p, id, starts.data(), types.data()));
+      }
+      break;
+    default:
+      break;
+  }
+  return null_shape(id);
+}
+
+// Adds the fields of the columns; per column its field, or -1 for none.
+bool add_fields(DBFInfo* dbf, const record_schema* schema, std::vector<int>& fields) {
+  if (!schema) return true;
+  for (int32_t c = 0; c < schema->column_count(); ++c) {
+    const column_def& col = schema->column(c);
+    int field = -1;
+    switch (col.type) {
+      case col_long:
+      case col_char:
+        field = DBFAddField(dbf, col.name.c_str(), FTInteger, kLongWidth, 0);
+        break;
+      case col_double:
+        field = DBFAddField(dbf, col.name.c_str(), FTDouble, kDoubleWidth, kDoubleDecimals);
+        break;
+      case col_string:
+      case col_wstring:
+        field = DBFAddField(dbf, col.name.c_str(), FTString,
+                            std::clamp(col.width, 1, kMaxTextWidth), 0);
+        break;
+      default:
+        fields.push_back(-1);  // binary and virtual columns have no field
+        continue;
+    }
+    if (field < 0) return false;
+    fields.push_back(field);
+  }
+  return true;
+}
+
+bool write_values(DBFInfo* dbf, int row, const record_schema* schema,
+                  const std::vector<int>& fields, const map_layer& layer) {
+  for (int32_t c = 0; c < int32_t(fields.size()); ++c) {
+    const int field = fields[size_t(c)];
+    if (field < 0) continue;
+    int ok;
+    if (layer.is_null_at(c)) {
+      ok = DBFWriteNULLAttribute(dbf, row, field);
+    } else {
+      switch (schema->column(c).type) {
+        case col_long:
+        case col_char:
+          ok = DBFWriteDoubleAttribute(dbf, row, field, double(layer.get_long_at(c)));
+          break;
+        case col_double:
+          ok = DBFWriteDoubleAttribute(dbf, row, field, layer.get_double_at(c));
+          break;
+        case col_wstring:
+          ok = DBFWriteStringAttribute(dbf, row, field,
+                                       platform::utf16_to_cp1252(layer.get_wtext_at(c)).c_str());
+          break;
+        default:
+          ok = DBFWriteStringAttribute(dbf, row, field, layer.get_text_at(c).c_str());
+          break;
+      }
+    }
+    // shapelib also says false for a value cut to its field's width.
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void remove_files(const std::string& base) {
+  for (const char* ext : kExtensions) platform::remove_file(base + ext);
+}
+
+}  // namespace
+
+geometry_kind shapefile_kind_of_type(int32_t shape_type) {
+  switch (shape_type) {
+    case SHPT_POINT:
+    case SHPT_POINTM:
+      return geometry_kind::point;
+    case SHPT_MULTIPOINT:
+    case SHPT_MULTIPOINTM:
+      return geometry_kind::multipoint;
+    case SHPT_ARC:
+    case SHPT_ARCM:
+      return geometry_kind::line;
+    case SHPT_POLYGON:
+    case SHPT_POLYGONZ:
+    case SHPT_POLYGONM:
+      return geometry_kind::polygon;
+    default:
+      return geometry_kind::none;
+  }
+}
+
+bool map_control::export_shapefile(std::string_view layer_name, const std::string& path) {
+  map_layer* layer = find_layer(layer_name);
+  if (!layer) return false;
+  recordset& rs = *layer->recordset();
+  const geometry_kind kind = rs.kind();
+  const int shape_type = shape_type_of(kind);
+  if (shape_type == SHPT_NULL) return false;  // lines and tables: the old files stay
+
+  const std::string base = remove_extension(path);
+  const std::string temp = base + kTemporarySuffix;
+  bool ok = true;
+  {
+    const std::unique_ptr<DBFInfo, dbf_closer> dbf(DBFCreateEx((temp + ".dbf").c_str(), kCodePage));
+    const std::unique_ptr<SHPInfo, shp_closer> shp(
+        dbf ? SHPCreate((temp + ".shp").c_str(), shape_type) : nullptr);
+    std::vector<int> fields;
+    const record_schema* schema = rs.schema();
+    ok = dbf && shp && add_fields(dbf.get(), schema, fields);
+    if (ok) {
+      const int32_t total = layer->count();
+      layer->report_progress(total, 0);
+      int n = 0;
+      for (layer->first(); ok && !layer->eof(); layer->next(), ++n) {
+        const shape_ptr shape = record_shape(kind, layer->current_geometry(), n);
+        ok = shape && SHPWriteObject(shp.get(), -1, shape.get()) == n &&
+             write_values(dbf.get(), n, schema, fields, *layer);
+        if (ok) layer->report_progress(total, n + 1);
+      }
+    }
+  }
+  // Nothing is replaced unless every file was written.
+  for (const char* ext : kExtensions)
+    if (ok) ok = file_exists(temp + ext);
+  for (const char* ext : kExtensions)
+    if (ok) ok = platform::rename_replace(temp + ext, base + ext);
+  if (!ok) remove_files(temp);
+  return ok;
+}
+
+int32_t map_control::check_shapefile(const std::string& path) const {
+  if (!file_exists(path)) return int32_t(geometry_kind::none);
+  const std::unique_ptr<SHPInfo, shp_closer> shp(SHPOpen(path.c_str(), "rb"));
+  if (!shp) return int32_t(geometry_kind::none);
+  int type = SHPT_NULL;
+  SHPGetInfo(shp.get(), nullptr, &type, nullptr, nullptr);
+  return int32_t(shapefile_kind_of_type(type));
+}
+
+std::string map_control::dbf_column_spec(const std::string& path) const {
+  const std::unique_ptr<DBFInfo, dbf_closer> dbf(
+      DBFOpen((remove_extension(path) + ".dbf").c_str(), "rb"));
+  if (!dbf) return {};
+  std::string spec;
+  const int fields = DBFGetFieldCount(dbf.get());
+  for (int j = 0; j < fields; ++j) {
+    if (j > 0) spec += ",";
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    int width = 0;
+    switch (DBFGetFieldInfo(dbf.get(), j, name, &width, nullptr)) {
+      case FTString:
+        spec += std::string(name) + " string(" + std::to_string(width) + ")";
+        break;
+      case FTInteger:
+        spec += std::string(name) + " int";
+        break;
+      case FTDouble:
+        spec += std::string(name) + " double";
+        break;
+      case FTLogical:
+        spec += std::string(name) + " string(3)";
+        break;
+      default:
+        break;
+    }
+  }
+  return spec;
+}
+
+}  // namespace velmo

@@ -1,0 +1,38 @@
+// Shapefiles written and inspected by the map control: how a layer maps to
+// a .shp geometry file with its .shx index and a .dbf table (with a .cpg
+// naming its code page), through shapelib. The control's own operations
+// (map_control::export_shapefile, check_shapefile, dbf_column_spec) are
+// defined in shapefile_export.cpp; the layer loader is
+// control_layer_files.cpp.
+//
+// Layer kind -> shape type written, and shape types read back as each kind:
+//   point 0       -> 1 (point)       <- 1, 21
+//   multipoint 1  -> 8 (multipoint)  <- 8, 28
+//   line 2        -> not written     <- 3, 23
+//   polygon 3     -> 5 (polygon)     <- 5, 15, 25
+//   none 4        -> not written     <- any other type, or no file
+// A record without geometry is written as a null shape, so shape n and
+// table row n stay the same record.
+//
+// Columns -> .dbf fields, one per column in column order, named after it:
+//   long, char           N, width 10, 0 decimals (the value as a double)
+//   double               N, width 19, 9 decimals
+//   string, wide string  C, the column's width, at most 255 (wide text in
+//                        Windows-1252)
+//   binary, virtual      no field
+// An absent value is a null attribute. Texts are Windows-1252, which the
+// .cpg says ("1252").
+//
+// Plain functions; no state.
+#pragma once
+
+#include <cstdint>
+
+#include "core/geometry_values.h"
+
+namespace velmo {
+
+// The layer kind read back from a shape type (the table above).
+geometry_kind shapefile_kind_of_type(int32_t shape_type);
+
+}  // namespace velmo

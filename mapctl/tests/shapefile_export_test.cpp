@@ -1,0 +1,367 @@
+// Shapefile export, read back with shapelib and with GDAL's ogrinfo as an
+// outside reader; check_shapefile and dbf_column_spec on files made here.
+#include <shapefil.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/geometry_values.h"
+#include "core/recordset.h"
+#include "mapctl/map_control.h"
+#include "mapctl/shape_convert.h"
+#include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
+#include "platform/net/child_process.h"
+
+namespace velmo {
+namespace {
+
+constexpr double kE = 2'310'000.0, kN = 4'480'000.0;
+constexpr const char* kColumns =
+    "CODICE long,SUPERF double,NOME string(20),NOTE wstring(12),"
+    "FLAG char,B bin";
+constexpr int32_t kManyContours = 2100;
+
+vertex_list square(double x, double y, double side, bool clockwise) {
+  vertex_list v{{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}};
+  if (clockwise) std::reverse(v.points.begin(), v.points.end());
+  return v;
+}
+
+struct row {
+  int32_t id;
+  polygon shape;
+  int32_t codice;
+  const double* superf;  // null: absent
+  const char* nome;
+  std::u16string note;
+};
+
+// Four parcels: a counter-clockwise outer ring; an outer ring with a hole,
+// both clockwise; 2,100 small outer rings; a ring closed by a repeat.
+map_layer* add_parcels(map_control& ctl) {
+  ctl.create_recordset("parcel_def", kColumns);
+  map_layer* layer = ctl.add_layer("parcels", geometry_kind::polygon, "parcel_def");
+  static const double area1 = 1234.5, area4 = 0.125;
+  std::vector<row> rows;
+  polygon p1;
+  p1.add_contour(square(kE, kN, 30, false), 0);
+  rows.push_back({1, p1, 101, &area1, "Citt\xE0 d'\xC8lba", u"perch\u00E9 \u00B0"});
+  polygon p2;
+  p2.add_contour(square(kE + 100, kN, 50, true), 0);
+  p2.add_contour(square(kE + 110, kN + 10, 10, true), 1);
+  rows.push_back({2, p2, -7, nullptr, "due", u""});
+  polygon p3;
+  for (int32_t i = 0; i < kManyContours; ++i)
+    p3.add_contour(square(kE + 200 + 3 * (i % 50), kN + 3 * (i / 50), 2, true), 0);
+  rows.push_back({3, p3, 2000000000, nullptr, "molti", u"tanti"});
+  polygon p4;
+  vertex_list closed = square(kE + 400, kN, 20, true);
+  closed.points.push_back(closed.points.front());
+  p4.add_contour(closed, 0);
+  rows.push_back({4, p4, 4, &area4, "", u"x"});
+
+  recordset& rs = *layer->recordset();
+  for (const row& r : rows) {
+    rs.add_geometry(r.shape, r.id);
+    record& rec = *rs.current_record();
+    rec.set_long_at(0, r.codice);
+    if (r.superf) rec.set_double_at(1, *r.superf);
+    rec.set_text_at(2, r.nome);
+    rec.set_wtext_at(3, r.note);
+    rec.set_long_at(4, 'A');
+    const uint8_t bytes[2] = {1, 2};
+    rec.set_bin_at(5, bytes, 2);
+  }
+  rs.set_modified(false);
+  return layer;
+}
+
+// ogrinfo -al on the file: its output lines.
+std::vector<std::string> ogrinfo(const std::string& path) {
+  platform::net::child_process p;
+  std::vector<std::string> lines;
+  EXPECT_TRUE(p.start("/usr/bin/ogrinfo", {"-al", "-ro", path}))
+      << "gdal-bin (scripts/setup) gives ogrinfo";
+  std::string line;
+  while (p.read_line(line, 20000)) lines.push_back(line);
+  EXPECT_EQ(p.wait(), 0);
+  return lines;
+}
+
+::testing::AssertionResult has_line(const std::vector<std::string>& lines,
+                                    const std::string& want) {
+  if (std::find(lines.begin(), lines.end(), want) != lines.end())
+    return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure() << "ogrinfo said:";
+  for (const std::string& l : lines) failure << "\n" << l.substr(0, 120);
+  return failure;
+}
+
+std::string bytes_of(const std::string& path) {
+  std::string b;
+  platform::read_file(path, b);
+  return b;
+}
+
+struct progress_log {
+  std::vector<std::pair<int32_t, int32_t>> calls;
+  static void record(void* user, int32_t, int32_t total, int32_t done) {
+    static_cast<progress_log*>(user)->calls.emplace_back(total, done);
+  }
+};
+
+TEST(ShapefileExport, PolygonLayerReadBackWithShapelib) {
+  platform::temp_dir dir;
+  map_control ctl;
+  progress_log progress;
+  ctl.host_callbacks.on_layer_progress.set(&progress_log::record, &progress);
+  map_layer* layer = add_parcels(ctl);
+  const std::string path = dir.file("parcels.shp");
+  ASSERT_TRUE(ctl.save_layer_file("parcels", path, "SHAPE_FILE"));
+  EXPECT_EQ(progress.calls,
+            (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}}));
+  for (const char* ext : {".shx", ".dbf", ".cpg"})
+    EXPECT_TRUE(platform::path_exists(dir.file(std::string("parcels") + ext))) << ext;
+  for (const auto& e : platform::list_folder(dir.path()))
+    EXPECT_EQ(e.name.find("~"), std::string::npos) << e.name;
+
+  const std::unique_ptr<SHPInfo, shp_closer> shp(SHPOpen(path.c_str(), "rb"));
+  ASSERT_TRUE(shp);
+  int count = 0, type = 0;
+  SHPGetInfo(shp.get(), &count, &type, nullptr, nullptr);
+  EXPECT_EQ(type, SHPT_POLYGON);
+  ASSERT_EQ(count, 4);
+  struct want_shape {
+    int parts;
+    int vertices;
+    int hole_part;  // -1: none (the file keeps no part types: orientation tells)
+  };
+  const want_shape want[] = {
+      {1, 5, -1}, {2, 10, 1}, {kManyContours, 5 * kManyContours, -1}, {1, 5, -1}};
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const shape_ptr o(SHPReadObject(shp.get(), i));
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->nShapeId, i);
+    EXPECT_EQ(o->nParts, want[i].parts);
+    EXPECT_EQ(o->nVertices, want[i].vertices);
+    for (int part = 0; part < o->nParts; ++part) {
+      const int start = o->panPartStart[part];
+      const int end = part + 1 < o->nParts ? o->panPartStart[part + 1] : o->nVertices;
+      vertex_list ring;
+      for (int v = start; v < end; ++v) ring.points.push_back({o->padfX[v], o->padfY[v]});
+      ASSERT_GE(ring.count(), 4);
+      EXPECT_EQ(ring.points.front(), ring.points.back()) << "closed, part " << part;
+      const bool hole = part == want[i].hole_part;
+      EXPECT_EQ(ring_signed_area2(ring) < 0, !hole) << "outer clockwise, hole not, part " << part;
+    }
+  }
+  // The stored polygons are left as written: the first reversed, 4 points.
+  layer->first();
+  const polygon& first = std::get<polygon>(*layer->current_geometry());
+  EXPECT_EQ(first.contour[0].count(), 4);
+  EXPECT_LT(ring_signed_area2(first.contour[0]), 0);
+  EXPECT_FALSE(layer->recordset()->modified());
+
+  const std::unique_ptr<DBFInfo, dbf_closer> dbf(DBFOpen(dir.file("parcels.dbf").c_str(), "rb"));
+  ASSERT_TRUE(dbf);
+  EXPECT_STREQ(DBFGetCodePage(dbf.get()), "1252");
+  struct want_field {
+    const char* name;
+    char native;
+    int width, decimals;
+  };
+  const want_field fields[] = {{"CODICE", 'N', 10, 0},
+                               {"SUPERF", 'N', 19, 9},
+                               {"NOME", 'C', 20, 0},
+                               {"NOTE", 'C', 12, 0},
+                               {"FLAG", 'N', 10, 0}};
+  ASSERT_EQ(DBFGetFieldCount(dbf.get()), 5);  // the binary column has none
+  for (int f = 0; f < 5; ++f) {
+    char name[12] = {};
+    int width = 0, decimals = 0;
+    DBFGetFieldInfo(dbf.get(), f, name, &width, &decimals);
+    EXPECT_STREQ(name, fields[f].name);
+    EXPECT_EQ(DBFGetNativeFieldType(dbf.get(), f), fields[f].native) << fields[f].name;
+    EXPECT_EQ(width, fields[f].width) << fields[f].name;
+    EXPECT_EQ(decimals, fields[f].decimals) << fields[f].name;
+  }
+  ASSERT_EQ(DBFGetRecordCount(dbf.get()), 4);
+  EXPECT_EQ(DBFReadIntegerAttribute(dbf.get(), 0, 0), 101);
+  EXPECT_EQ(DBFReadIntegerAttribute(dbf.get(), 1, 0), -7);
+  EXPECT_EQ(DBFReadIntegerAttribute(dbf.get(), 2, 0), 2000000000);
+  EXPECT_DOUBLE_EQ(DBFReadDoubleAttribute(dbf.get(), 0, 1), 1234.5);
+  EXPECT_TRUE(DBFIsAttributeNULL(dbf.get(), 1, 1));
+  EXPECT_FALSE(DBFIsAttributeNULL(dbf.get(), 3, 1));
+  EXPECT_STREQ(DBFReadStringAttribute(dbf.get(), 0, 2), "Citt\xE0 d'\xC8lba");
+  EXPECT_STREQ(DBFReadStringAttribute(dbf.get(), 0, 3), "perch\xE9 \xB0");
+  EXPECT_EQ(DBFReadIntegerAttribute(dbf.get(), 0, 4), 'A');
+}
+
+TEST(ShapefileExport, ReadByGdal) {
+  platform::temp_dir dir;
+  map_control ctl;
+  add_parcels(ctl);
+  map_layer* picked = ctl.add_selection_layer("parcels_picked", "parcels");
+  ASSERT_TRUE(picked);
+  picked->pick_set()->add(2);
+  picked->pick_set()->add(3);
+  ASSERT_TRUE(ctl.export_shapefile("parcels", dir.file("all.shp")));
+  ASSERT_TRUE(ctl.export_shapefile("parcels_picked", dir.file("picked.shp")));
+
+  const std::vector<std::string> all = ogrinfo(dir.file("all.shp"));
+  const char* const want_all[] = {
+      "Geometry: Polygon",
+      "Feature Count: 4",
+      "SUPERF: Real (19.9)",
+      "NOME: String (20.0)",
+      "NOTE: String (12.0)",
+      "OGRFeature(all):0",
+      "  NOME (String) = Citt\xC3\xA0 d'\xC3\x88lba",  // UTF-8 from the .cpg's 1252
+      "  NOTE (String) = perch\xC3\xA9 \xC2\xB0",
+      "  SUPERF (Real) = 1234.500000000",
+      "OGRFeature(all):1",
+      "  CODICE (Integer64) = -7",
+      "  CODICE (Integer64) = 2000000000",
+      "CODICE: Integer64 (10.0)",
+      "  SUPERF (Real) = (null)",
+  };
+  for (const char* w : want_all) EXPECT_TRUE(has_line(all, w)) << w;
+  // Every contour of the third parcel, each a polygon of its own.
+  const auto multi = std::find_if(all.begin(), all.end(), [](const std::string& l) {
+    return l.rfind("  MULTIPOLYGON (((", 0) == 0;
+  });
+  ASSERT_NE(multi, all.end());
+  EXPECT_EQ(std::count(multi->begin(), multi->end(), '('), 2 * kManyContours + 1);
+
+  const std::vector<std::string> sel = ogrinfo(dir.file("picked.shp"));
+  for (const char* w : {"Feature Count: 2", "OGRFeature(picked):0", "  NOME (String) = due",
+                        "OGRFeature(picked):1", "  NOME (String) = molti"})
+    EXPECT_TRUE(has_line(sel, w)) << w;
+  EXPECT_FALSE(has_line(sel, "OGRFeature(picked):2"));
+}
+
+TEST(ShapefileExport, PointsAndMultipoints) {
+  platform::temp_dir dir;
+  map_control ctl;
+  map_layer* pts = ctl.add_layer("trees", geometry_kind::point);
+  pts->recordset()->add_geometry(geo_point{kE + 1.5, kN + 2.5}, 7);
+  pts->recordset()->add_geometry(geo_point{kE + 3, kN + 4}, 9);
+  map_layer* multi = ctl.add_layer("rows", geometry_kind::multipoint);
+  multi->recordset()->add_geometry(vertex_list{{{kE, kN}, {kE + 1, kN}, {kE + 2, kN + 1}}}, 1);
+  multi->recordset()->add_geometry(vertex_list{}, 2);
+  ASSERT_TRUE(ctl.export_shapefile("trees", dir.file("trees.whatever")));
+  ASSERT_TRUE(ctl.export_shapefile("rows", dir.file("rows.shp")));
+
+  struct Case {
+    const char* file;
+    int type;
+    std::vector<int> vertices;
+    int32_t kind;
+  };
+  const Case cases[] = {{"trees.shp", SHPT_POINT, {1, 1}, 0},
+                        {"rows.shp", SHPT_MULTIPOINT, {3, 0}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(ctl.check_shapefile(dir.file(c.file)), c.kind);
+    const std::unique_ptr<SHPInfo, shp_closer> shp(SHPOpen(dir.file(c.file).c_str(), "rb"));
+    ASSERT_TRUE(shp);
+    int count = 0, type = 0;
+    SHPGetInfo(shp.get(), &count, &type, nullptr, nullptr);
+    EXPECT_EQ(type, c.type);
+    ASSERT_EQ(count, int(c.vertices.size()));
+    for (int i = 0; i < count; ++i) {
+      const shape_ptr o(SHPReadObject(shp.get(), i));
+      ASSERT_TRUE(o);
+      EXPECT_EQ(o->nVertices, c.vertices[size_t(i)]);
+      EXPECT_EQ(o->nParts, 0);
+      for (int v = 0; v < o->nVertices; ++v) EXPECT_EQ(o->padfZ[v], 0.0);
+    }
+  }
+  const std::unique_ptr<SHPInfo, shp_closer> shp(SHPOpen(dir.file("trees.shp").c_str(), "rb"));
+  const shape_ptr o(SHPReadObject(shp.get(), 1));
+  EXPECT_EQ((geo_point{o->padfX[0], o->padfY[0]}), (geo_point{kE + 3, kN + 4}));
+}
+
+TEST(ShapefileExport, FailuresLeaveTheOldFiles) {
+  platform::temp_dir dir;
+  map_control ctl;
+  add_parcels(ctl);
+  const std::string path = dir.file("parcels.shp");
+  ASSERT_TRUE(ctl.export_shapefile("parcels", path));
+  std::vector<std::string> before;
+  for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"})
+    before.push_back(bytes_of(dir.file(std::string("parcels") + ext)));
+
+  ctl.add_layer("roads", geometry_kind::line)
+      ->recordset()
+      ->add_geometry(vertex_list{{{kE, kN}, {kE + 5, kN}}}, 1);
+  ctl.add_layer("table", geometry_kind::none);
+  map_layer* wide = ctl.add_layer("wide", geometry_kind::point, "parcel_def");
+  wide->recordset()->add_geometry(geo_point{kE, kN}, 1);
+  wide->recordset()->current_record()->set_double_at(1, 1e12);  // wider than N(19,9)
+  struct Case {
+    const char* layer;
+    std::string path;
+  };
+  const Case cases[] = {{"missing", path},
+                        {"roads", path},
+                        {"table", path},
+                        {"wide", path},
+                        {"parcels", dir.file("no/such/folder/parcels.shp")}};
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ctl.export_shapefile(c.layer, c.path)) << c.layer;
+    std::vector<std::string> after;
+    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"})
+      after.push_back(bytes_of(dir.file(std::string("parcels") + ext)));
+    EXPECT_EQ(after, before) << c.layer;
+  }
+  EXPECT_EQ(platform::list_folder(dir.path()).size(), 4u) << "no temporary file is left";
+}
+
+// Files of each shape type written here with shapelib.
+TEST(ShapefileExport, CheckShapefileCodes) {
+  platform::temp_dir dir;
+  map_control ctl;
+  struct Case {
+    int type;
+    int32_t kind;
+  };
+  const Case cases[] = {{SHPT_POINT, 0},      {SHPT_POINTM, 0},      {SHPT_POINTZ, 4},
+                        {SHPT_MULTIPOINT, 1}, {SHPT_MULTIPOINTM, 1}, {SHPT_MULTIPOINTZ, 4},
+                        {SHPT_ARC, 2},        {SHPT_ARCM, 2},        {SHPT_ARCZ, 4},
+                        {SHPT_POLYGON, 3},    {SHPT_POLYGONZ, 3},    {SHPT_POLYGONM, 3},
+                        {SHPT_MULTIPATCH, 4}};
+  for (const Case& c : cases) {
+    const std::string path = dir.file("t" + std::to_string(c.type) + ".shp");
+    SHPClose(SHPCreate(path.c_str(), c.type));
+    EXPECT_EQ(ctl.check_shapefile(path), c.kind) << "type " << c.type;
+  }
+  EXPECT_EQ(ctl.check_shapefile(dir.file("none.shp")), 4);
+  ASSERT_TRUE(platform::write_file_atomic(dir.file("junk.shp"), "not a shapefile"));
+  EXPECT_EQ(ctl.check_shapefile(dir.file("junk.shp")), 4);
+}
+
+TEST(ShapefileExport, DbfColumnSpec) {
+  platform::temp_dir dir;
+  map_control ctl;
+  const std::unique_ptr<DBFInfo, dbf_closer> dbf(DBFCreate(dir.file("t.dbf").c_str()));
+  ASSERT_TRUE(dbf);
+  DBFAddField(dbf.get(), "NAME", FTString, 20, 0);
+  DBFAddField(dbf.get(), "CODE", FTInteger, 9, 0);
+  DBFAddField(dbf.get(), "AREA", FTDouble, 19, 9);
+  DBFAddNativeFieldType(dbf.get(), "OK", 'L', 1, 0);
+  DBFAddNativeFieldType(dbf.get(), "WHEN", 'D', 8, 0);
+  DBFAddField(dbf.get(), "LAST", FTString, 3, 0);
+  DBFClose(const_cast<std::unique_ptr<DBFInfo, dbf_closer>&>(dbf).release());
+  EXPECT_EQ(ctl.dbf_column_spec(dir.file("t.shp")),
+            "NAME string(20),CODE int,AREA double,OK string(3),,LAST string(3)");
+  EXPECT_EQ(ctl.dbf_column_spec(dir.file("missing.shp")), "");
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,18 @@
+#include "terrain3d/frame_open.h"
+
+namespace terrain3d {
+
+bool open_frame(platform::ui::Dialog& frame, platform::ui::Wnd& view, platform::ui::Point at,
+                platform::ui::Wnd* owner) {
+  if (!frame.Create(owner, false) || !view.IsWindow()) {
+    view.DestroyWindow();
+    frame.DestroyWindow();
+    return false;
+  }
+  frame.SetPosition(at);
+  frame.SetTopMost(true);
+  frame.ShowWindow(true);
+  return true;
+}
+
+}  // namespace terrain3d
