@@ -4,6 +4,7 @@
 #include "client/user_settings.h"
 #include "platform/base/codepage.h"
 #include "server/server_session.h"
+#include "terrain3d/terrain3d.h"
 
 namespace velmo {
 
@@ -53,7 +54,7 @@ CTolmviewV2Doc::~CTolmviewV2Doc() {
   oli_free_mem_ntt = nullptr;
   footprint_library.unload();
   CloseSession();
-  if (view_3d_opened && reset_terrain_viewer) reset_terrain_viewer();
+  if (view_3d_opened) Reset_dll_3D();
   pending_tree_points.clear();
   point_grid_destroy(plant_grid);
   new_entities.clear();

@@ -88,10 +88,9 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::deque<int32_t> new_entities;
 
   // ---- terrain viewer ----
+  // Set when the 3D view was opened; the destructor then resets the
+  // terrain viewer library, closing its windows.
   bool view_3d_opened = false;
-  // The terrain viewer's reset, run at destruction when the 3D view was
-  // opened.
-  void (*reset_terrain_viewer)() = nullptr;
 
   // ---- editing state ----
   point_grid plant_grid;

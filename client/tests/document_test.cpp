@@ -7,6 +7,7 @@
 #include "client/tolmview_doc.h"
 #include "platform/base/fs.h"
 #include "server/server_session.h"
+#include "terrain3d/terrain3d.h"
 #include "testsupport/gisserver.h"
 
 namespace velmo {
@@ -27,8 +28,10 @@ struct counted_entity : entitaBase {
   int* deleted_;
 };
 
-int g_resets = 0;
-void count_reset() { ++g_resets; }
+// A window of the terrain viewer, open until its library is reset.
+int32_t open_profile_window() {
+  return OpenWinProfiloAltimetrico(u"Profilo altimetrico", 10, 10);
+}
 
 TEST_F(DocumentTest, StartsLoggedOutWithThePromptAndTheFigureColours) {
   CTolmviewV2Doc doc;
@@ -98,27 +101,27 @@ TEST_F(DocumentTest, ClosingWithoutLoginSendsNothingAndResetsNothing) {
   testing::gisserver_process g;
   ASSERT_TRUE(g.start());
   int deleted = 0;
-  g_resets = 0;
+  Reset_dll_3D();
+  ASSERT_GT(open_profile_window(), 0);
   {
     CTolmviewV2Doc doc;
-    doc.reset_terrain_viewer = &count_reset;
     doc.map.add_server("127.0.0.1", g.port, "gis");  // the login road's, never opened
     doc.entities[1] = std::make_unique<counted_entity>(&deleted);
   }
   EXPECT_EQ(g.stat("close"), 0);
-  EXPECT_EQ(g_resets, 0);
+  EXPECT_EQ(GetWinProfiloAltimetrico(), 1) << "the terrain viewer was not reset";
+  Reset_dll_3D();
   EXPECT_EQ(deleted, 1);
 }
 
-TEST_F(DocumentTest, ClosingAfterLoginClosesTheSessionOnceAndResetsThe3dViewOnce) {
+TEST_F(DocumentTest, ClosingAfterLoginClosesTheSessionOnceAndResetsThe3dView) {
   testing::gisserver_process g;
   ASSERT_TRUE(g.start());
   int deleted = 0;
-  g_resets = 0;
   std::string record;
+  Reset_dll_3D();
   {
     CTolmviewV2Doc doc;
-    doc.reset_terrain_viewer = &count_reset;
     server_session* s = doc.map.add_server("127.0.0.1", g.port, "gis");
     s->set_buffer_path("TMPDIR");
     ASSERT_EQ(s->open(), open_opened);
@@ -130,6 +133,7 @@ TEST_F(DocumentTest, ClosingAfterLoginClosesTheSessionOnceAndResetsThe3dViewOnce
     doc.entities[1] = std::make_unique<counted_entity>(&deleted);
     doc.entities[2] = std::make_unique<counted_entity>(&deleted);
     doc.view_3d_opened = true;
+    ASSERT_EQ(open_profile_window(), 1);
     doc.link.show_message("altro", 3);
 
     doc.CloseSession();
@@ -141,7 +145,7 @@ TEST_F(DocumentTest, ClosingAfterLoginClosesTheSessionOnceAndResetsThe3dViewOnce
     EXPECT_EQ(doc.main_session, s->server_id) << "the number stays";
   }
   EXPECT_EQ(g.stat("close"), 1) << "closed once, the destructor's close finds it closed";
-  EXPECT_EQ(g_resets, 1);
+  EXPECT_EQ(GetWinProfiloAltimetrico(), 0) << "the terrain viewer was reset";
 }
 
 }  // namespace
