@@ -8,6 +8,7 @@
 #include "core/record_filter.h"
 #include "mapctl/client_entry.h"
 #include "platform/gfx/screen.h"
+#include "server/net_settings.h"
 #include "server/pipe_manager.h"
 #include "server/server_session.h"
 #include "server/service_reply.h"
@@ -67,6 +68,7 @@ static_assert(std::size(kMessages) == 36);
 }  // namespace
 
 map_control::map_control() : pipes_(std::make_unique<pipe_manager>()) {
+  reply_wait_limit_ms = int64_t(reply_wait_limit_s()) * 1000;
   for (const message_entry& m : kMessages) message_table.set(m.key, m.text, m.section);
   dpi_x = int32_t(std::lround(platform::gfx::screen_dpi_x()));
   dpi_y = int32_t(std::lround(platform::gfx::screen_dpi_y()));

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,7 @@
 #include "mapctl/layer_style.h"
 #include "mapctl/layer_theme.h"
 #include "mapctl/map_layer.h"
+#include "mapctl/olive_footprints.h"
 #include "platform/gfx/image_attributes.h"
 #include "server/server_error.h"
 
@@ -330,6 +332,19 @@ class map_control {
   const filter_table& filters() const { return filters_; }
   const theme_table& themes() const { return themes_; }
 
+  // ---- polygon editing commands (polygon_command.cpp, olive_footprints.cpp) ----
+  // Runs the polygon command text on the layer (mapctl/polygon_command.h).
+  void polygon_command(std::string_view layer_name, std::string_view text);
+  // The trees of the source (the points of a point layer's loop, the
+  // vertices of a multipoint or line layer's current record) become one
+  // footprint record of the target; nothing for other sources, without
+  // trees or while the library is not bound (mapctl/olive_footprints.h).
+  void build_olive_footprints(map_layer& source, map_layer& target);
+  // The pick sets of every selection layer over the recordset.
+  std::vector<velmo::pick_set*> pick_sets_over(const velmo::recordset& rs) const;
+  olive_grove_binding olive_grove;  // bound by the first "oliarea"
+  std::string library_folder;       // "oliarea" loads from here; empty: the program folder
+
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;
   control_options options;
@@ -392,6 +407,7 @@ class map_control {
                              std::string_view file_name, bin_store& result);
   std::vector<server_error> collected_errors;
   std::map<int32_t, bin_store*> return_stores;  // borrowed; RETURN_BIN_STORE numbers
+  // The overall limit of one wait ("ReplyWaitLimit", server/net_settings.h).
   int64_t reply_wait_limit_ms = 120000;
 
  private:

@@ -151,6 +151,13 @@ class map_layer {
     if (on_progress) on_progress(on_progress_data, progress_value(), total, done);
   }
 
+  // ---- polygon offset (polygon_shapes.cpp) ----
+  // Polygon layers only: the record (0: every record of the loop; on a
+  // selection layer only a picked one) grows by the distance, or shrinks
+  // for a negative one (core/geometry_offset.h), and is stored again with
+  // the recordset's notification; the layer does not fire.
+  void offset_polygons(int32_t id, double distance);
+
   // ---- wiring ----
   void set_callback(change_callback fn, void* user) {
     on_change = fn;

@@ -21,17 +21,21 @@ std::string net_setting(std::string_view name, std::string_view env_name,
 }
 
 namespace {
-int32_t seconds_setting(std::string_view name, std::string_view env_name) {
-  int32_t s = string_to_int(net_setting(name, env_name, "60"));
-  return s >= 1 ? s : 60;
+int32_t seconds_setting(std::string_view name, std::string_view env_name, int32_t fallback) {
+  int32_t s = string_to_int(net_setting(name, env_name, ""));
+  return s >= 1 ? s : fallback;
 }
 }  // namespace
 
 int32_t http_connect_timeout_s() {
-  return seconds_setting("HttpConnectTimeout", "VELMO_HTTP_CONNECT_TIMEOUT");
+  return seconds_setting("HttpConnectTimeout", "VELMO_HTTP_CONNECT_TIMEOUT", 60);
 }
 int32_t http_idle_timeout_s() {
-  return seconds_setting("HttpIdleTimeout", "VELMO_HTTP_IDLE_TIMEOUT");
+  return seconds_setting("HttpIdleTimeout", "VELMO_HTTP_IDLE_TIMEOUT", 60);
+}
+
+int32_t reply_wait_limit_s() {
+  return seconds_setting("ReplyWaitLimit", "VELMO_REPLY_WAIT_LIMIT", 120);
 }
 
 }  // namespace velmo

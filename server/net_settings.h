@@ -1,5 +1,5 @@
 // The settings of the server protocol shared by every program and by our
-// GIS server: cipher keys and HTTP time-outs.
+// GIS server: cipher keys, HTTP time-outs and the reply wait limit.
 //
 // A setting is read from its environment variable when that is set and not
 // empty, else from the value of that name under the registry key
@@ -23,5 +23,10 @@ std::string net_setting(std::string_view name, std::string_view env_name,
 // value below 1 takes the default.
 int32_t http_connect_timeout_s();
 int32_t http_idle_timeout_s();
+
+// The overall limit of one wait for server replies, in seconds:
+// "ReplyWaitLimit" (VELMO_REPLY_WAIT_LIMIT), 120 by default; a value below
+// 1 takes the default.
+int32_t reply_wait_limit_s();
 
 }  // namespace velmo

@@ -10,6 +10,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/fs.h"
 #include "server/service_reply.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
@@ -349,6 +350,19 @@ TEST_F(ServiceCalls, CachedServiceIsAnsweredWithoutRequest) {
   }
   EXPECT_EQ(answers, (std::vector<std::string>{"abc", "abc"}));
   EXPECT_EQ(executes[1], executes[0]) << "the second call sent no request";
+}
+
+TEST(ServiceCallSettings, TheWaitLimitIsASetting) {
+  struct Case {
+    const char* value;
+    int64_t limit_ms;
+  } cases[] = {{nullptr, 120000}, {"30", 30000}, {"0", 120000}, {"abc", 120000}};
+  for (const Case& c : cases) {
+    velmo::testing::scoped_env env("VELMO_REPLY_WAIT_LIMIT",
+                                   c.value ? std::optional<std::string>(c.value) : std::nullopt);
+    map_control ctl;
+    EXPECT_EQ(ctl.reply_wait_limit_ms, c.limit_ms) << (c.value ? c.value : "unset");
+  }
 }
 
 TEST_F(ServiceCalls, PausesAndTheWaitLimitRunOnTheClock) {
