@@ -56,12 +56,19 @@
 #include "mapctl/layer_theme.h"
 #include "mapctl/map_layer.h"
 #include "mapctl/olive_footprints.h"
+#include "mapctl/view_transform.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_attributes.h"
 #include "server/server_error.h"
+
+namespace platform::gfx {
+class Graphics;
+}
 
 namespace velmo {
 
 class bin_store;
+class map_painter;
 class pipe_manager;
 class record_filter;
 class record_schema;
@@ -371,6 +378,98 @@ class map_control {
   bool map_dirty = false;
   int32_t dpi_x = 96, dpi_y = 96;
   platform::gfx::ImageAttributes image_attributes;
+  // ---- view, zoom, map drawing and overlay (view_zoom.cpp, view_options.cpp,
+  // draw_map.cpp, record_renderers.cpp, raster_records.cpp, overlay.cpp,
+  // scale_bar.cpp; mapctl/view_transform.h, mapctl/map_painter.h) ----
+  // view_extent is x1 west, y1 north, x2 east, y2 south and always equals
+  // the transform's map rectangle; the window rectangle is (0, 0, width - 1,
+  // height - 1) in pixels. Only set_extent moves the view.
+  void set_extent(double x1, double y1, double x2, double y2);
+  // Keeps the centre and the map units per pixel; a window whose width or
+  // height is below 5 pixels is ignored.
+  void set_window_rect(double x1, double y1, double x2, double y2);
+  platform::gfx::PointF map_to_window(double x, double y) const;
+  geo_point window_to_map(double px, double py) const;
+  const velmo::extent& window_rect() const { return transform.window(); }
+  // current_scale from the view and dpi_x; a window or view without width
+  // leaves it as it was (false).
+  bool compute_scale();
+  // The map size of the window at 1:s, keeping the signs given.
+  void window_size_at_scale(double s, double& width, double& height) const;
+  // The smallest window-shaped view around the rectangle (a rectangle
+  // without width or height only centres); records the old view.
+  void zoom_to_rect(double x1, double y1, double x2, double y2);
+  // Flags 1 out, 2 in, 4 centre on (a, b), 16 pan by (a, b), 8 back.
+  void zoom(uint8_t flags, double a, double b);
+  void zoom_to_scale(double s);
+  // "layer", "layer;ntt:ID" or "all"; true when the view was fitted.
+  bool zoom_to_layer(std::string_view text);
+  void center_on_layer(std::string_view layer_name, int32_t id);
+  static constexpr size_t kHistoryKept = 21;
+  // "showCenter", "showMousePos", "showPercentage:N", "showTooltip",
+  // "Fillings:on|off" (names any case); always fires slot 0.
+  void set_view_options(std::string_view text);
+  // Kind 0 mode message, 1 bottom, 2 bottom bold, 3 centre; other kinds
+  // store nothing. Always fires slot 0.
+  void set_message(std::u16string text, int32_t kind);
+  void show_message(std::string_view text, int32_t kind);
+  void reset_centre_message_colors();
+  void set_message_bar_height(int32_t pixels);
+  void show_scale_bar(int32_t text_height);
+  void suspend_painting() { painting_suspended = true; }
+  void resume_painting();
+  void set_map_dirty() { map_dirty = true; }
+  void clear_map_dirty() { map_dirty = false; }
+  bool is_map_dirty() const { return map_dirty; }
+  // A named position ("coords:map|win;pos:...;context:LAYER;margin:N").
+  void get_position(std::string_view text, double& x, double& y);
+  // Paints the layers, the georeferenced image, the scale bar and the
+  // edit-limit frame; the overlay goes on top. Nothing while a paint is
+  // under way or painting is suspended.
+  void draw_map(platform::gfx::Graphics& graphics);
+  void draw_map(map_painter& painter);
+  // Prompts, wait texts, messages, rubber bands, markers, the drawn figure
+  // and the one-shot drawings; true when anything was drawn.
+  bool draw_overlay(platform::gfx::Graphics& graphics);
+  bool draw_overlay(map_painter& painter);
+  // False when the scale bar is not shown.
+  bool draw_scale_bar(map_painter& painter);
+  void draw_georef_image(map_painter& painter);
+  void draw_snap_marker(map_painter& painter);
+  void draw_drawn_figure(map_painter& painter);
+  // The measure lines of the figure being drawn (mode with a layer, at
+  // least one point): perimeter and area in mode 7 with 3 points or more,
+  // then the length, each alone and with the mouse position.
+  std::vector<std::u16string> measure_lines() const;
+  void draw_measures(map_painter& painter);
+  void draw_tooltip(map_painter& painter, double x, double y);
+
+  view_transform transform;
+  std::vector<velmo::extent> extent_history;  // oldest first
+  bool painting = false;
+  bool vertex_mode = false;  // modes 5, 6, 16: vertex markers on the mode layer
+  // Pointer state: the last mouse position and a two-point mode's first
+  // point, in map units.
+  geo_point mouse_point, first_point;
+  struct snap_state {
+    bool found = false;
+    uint8_t kind = 0;  // 0 vertex, 1 edge point
+    geo_point point;
+    bool marker_shown = false;
+  } snap;
+  uint32_t overlay_requests = 0;  // one-shot: 1 centre, 2 mouse, 4 lattice, 8 tooltip
+  int32_t overlay_percentage = 0;
+  std::u16string mode_message, bottom_message, centre_message;
+  bool bottom_message_bold = false;
+  platform::gfx::Color centre_text_color{255, 0, 0, 0}, centre_veil_color{0, 0, 0, 0};
+  std::u16string tooltip_title, tooltip_text;
+  struct tooltip_style {
+    platform::gfx::Color border{0xFF000000u}, fill{0xFF000000u}, text{0xFF000000u};
+    float font_size = 12.0f;
+  } tooltip;
+  // The georeferenced image and its map rectangle; none by default.
+  std::unique_ptr<platform::gfx::Bitmap> georef_image;
+  velmo::extent georef_rect;
   // ---- busy bracket (mapctl/busy_bracket.h) ----
   int32_t busy_depth = 0;  // above 0 the map shows its wait prompt
   bool map_outdated = false;

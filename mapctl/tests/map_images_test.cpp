@@ -1,0 +1,180 @@
+// A few pictures of the map drawn offscreen at 96 dpi and compared with
+// golden PNGs (tests/data/map_*.png) within a tolerance: hatched polygons
+// with labels, an upright raster record, the transparency remap and the
+// snap marker. Each also checks a few pixels by what they must show, so a
+// golden file cannot hide a fault. VELMO_WRITE_GOLDEN=1 rewrites them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "mapctl/map_control.h"
+#include "mapctl/tests/layer_fixture.h"
+#include "platform/base/temp_dir.h"
+#include "platform/gfx/codec.h"
+#include "platform/gfx/graphics.h"
+#include "platform/ui/modal_hooks.h"
+
+namespace velmo {
+namespace {
+
+namespace gfx = platform::gfx;
+
+constexpr int kW = 160, kH = 120;
+
+class MapImages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::ui::ensure_application();
+  }
+  static void TearDownTestSuite() { platform::ui::close_application(); }
+
+  // 160 x 120 pixels on 1650000..1650160 x 4810000..4810120, no scale bar.
+  void SetUp() override {
+    ctl.set_window_rect(0, 0, kW, kH);
+    ctl.set_extent(1650000, 4810120, 1650160, 4810000);
+    ctl.scale_bar_shown = false;
+  }
+
+  gfx::Bitmap render(bool overlay = false) {
+    gfx::Bitmap image(kW, kH, gfx::PixelFormat::kRgb32);
+    gfx::Graphics g(image);
+    ctl.draw_map(g);
+    if (overlay) ctl.draw_overlay(g);
+    return image;
+  }
+
+  // Within 48 per channel on all but 2% of the pixels.
+  void expect_golden(const gfx::Bitmap& image, const std::string& name) {
+    const std::string path = std::string(VELMO_TEST_DATA_DIR) + "/" + name;
+    if (std::getenv("VELMO_WRITE_GOLDEN")) {
+      ASSERT_EQ(gfx::save_image(image, path, "image/png"), gfx::Status::kOk);
+      return;
+    }
+    const auto golden = gfx::Bitmap::from_file(path);
+    ASSERT_TRUE(golden) << path;
+    ASSERT_EQ(golden->width(), kW);
+    ASSERT_EQ(golden->height(), kH);
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const gfx::Color a = image.get_pixel(x, y), b = golden->get_pixel(x, y);
+        if (std::abs(a.r() - b.r()) > 48 || std::abs(a.g() - b.g()) > 48 ||
+            std::abs(a.b() - b.b()) > 48)
+          ++differing;
+      }
+    EXPECT_LE(differing, kW * kH / 50) << name;
+  }
+
+  map_control ctl;
+  platform::temp_dir folder;
+};
+
+bool near(gfx::Color c, uint32_t want) {
+  const gfx::Color w(want);
+  return std::abs(c.r() - w.r()) <= 8 && std::abs(c.g() - w.g()) <= 8 &&
+         std::abs(c.b() - w.b()) <= 8;
+}
+
+TEST_F(MapImages, HatchedPolygonsWithLabels) {
+  testing::add_parcels(ctl);  // squares of 10, 20 and 30 m from 1650100 east
+  map_layer* big = ctl.add_layer("big", geometry_kind::polygon, "parcel_def");
+  big->recordset()->add_geometry(testing::grid_square(1650010, 4810040, 60), 1);
+  big->recordset()->current_record()->set_text_at(2, "A7");
+  ctl.define_style("cross",
+                   "fill_style:5;fill_color:255,255,255,200;line_color:255,0,0,160;line_width:2;"
+                   "label_on_off:on;label_field:T;label_size:14;text_color:255,200,0,0");
+  ctl.define_style("diag", "fill_style:2;fill_color:255,200,255,200;line_color:255,0,120,0");
+  ctl.set_layer_style("cross", "big");
+  ctl.set_layer_style("diag", "parcels");
+  const gfx::Bitmap image = render();
+  expect_golden(image, "map_hatch_labels.png");
+  // The background outside the shapes; both hatch colours inside the big
+  // square; the label's red in its middle.
+  EXPECT_TRUE(near(image.get_pixel(150, 10), 0xFFC8FFC8u));
+  bool fore = false, back = false;
+  for (int x = 15; x < 30; ++x) {
+    fore = fore || near(image.get_pixel(x, 30), 0xFF0000A0u);
+    back = back || near(image.get_pixel(x, 30), 0xFFFFFFC8u);
+  }
+  EXPECT_TRUE(fore && back);
+  int red = 0;
+  for (int y = 40; y < 60; ++y)
+    for (int x = 30; x < 50; ++x)
+      red += image.get_pixel(x, y).r() > 150 && image.get_pixel(x, y).g() < 80;
+  EXPECT_GT(red, 5);
+}
+
+// A 4 x 2 image: the top row red, green, blue, black; the bottom row white.
+std::string write_raster(const platform::temp_dir& folder, const std::string& name) {
+  gfx::Bitmap img(4, 2, gfx::PixelFormat::kRgb32);
+  const uint32_t top[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF000000u};
+  for (int x = 0; x < 4; ++x) {
+    img.set_pixel(x, 0, top[x]);
+    img.set_pixel(x, 1, gfx::colors::kWhite);
+  }
+  const std::string path = folder.file(name);
+  EXPECT_EQ(gfx::save_image(img, path, "image/png"), gfx::Status::kOk);
+  return path;
+}
+
+map_layer* raster_layer(map_control& ctl, const std::string& path) {
+  ctl.create_recordset("ortho_def", "PATH string(200)");
+  map_layer* layer = ctl.add_layer("ortho", geometry_kind::polygon, "ortho_def");
+  ctl.set_column_role("ortho", "PATH", "raster_full_path");
+  polygon p;  // upper left, lower left, upper right, lower right
+  p.add_contour(
+      vertex_list{{{1650040, 4810100}, {1650040, 4810020}, {1650120, 4810100}, {1650120, 4810020}}},
+      0);
+  layer->recordset()->add_geometry(p, 1);
+  layer->recordset()->current_record()->set_text_at(0, path);
+  ctl.define_style("frame", "line_color:255,0,0,0");
+  ctl.set_layer_style("frame", "ortho");
+  return layer;
+}
+
+TEST_F(MapImages, UprightRasterRecord) {
+  raster_layer(ctl, write_raster(folder, "quads.png"));
+  const gfx::Bitmap image = render();
+  expect_golden(image, "map_raster_upright.png");
+  // The image fills 40..120 x 20..100 upright: red at the top left, black
+  // at the top right, white below.
+  EXPECT_TRUE(near(image.get_pixel(50, 30), 0xFFFF0000u));
+  EXPECT_TRUE(near(image.get_pixel(110, 30), 0xFF000000u));
+  EXPECT_TRUE(near(image.get_pixel(90, 30), 0xFF0000FFu));
+  EXPECT_TRUE(near(image.get_pixel(60, 90), 0xFFFFFFFFu));
+}
+
+TEST_F(MapImages, TransparencyRemapShowsTheMapBelow) {
+  map_layer* below = ctl.add_layer("0below", geometry_kind::polygon);
+  below->recordset()->add_geometry(testing::grid_square(1650000, 4810000, 160), 1);
+  ctl.define_style("green", "fill_color:255,0,160,0;line_color:255,0,160,0");
+  ctl.set_layer_style("green", "0below");
+  map_layer* ortho = raster_layer(ctl, write_raster(folder, "sheet.png"));
+  ortho->recordset()->raster_transparent = 1;
+  const gfx::Bitmap image = render();
+  expect_golden(image, "map_raster_remap.png");
+  EXPECT_TRUE(near(image.get_pixel(110, 30), 0xFFFF0000u));  // black became red
+  EXPECT_TRUE(near(image.get_pixel(60, 90), 0xFF00A000u));   // white shows the layer below
+  EXPECT_TRUE(near(image.get_pixel(50, 30), 0xFFFF0000u));   // red stays red
+  EXPECT_TRUE(near(image.get_pixel(70, 30), 0xFF00FF00u));   // green stays green
+}
+
+TEST_F(MapImages, SnapMarkerAtItsPlace) {
+  ctl.add_layer("empty", geometry_kind::polygon);
+  ctl.mode.mode = 1;
+  ctl.snap = {true, 0, {1650100, 4810060}, false};
+  const gfx::Bitmap image = render(true);
+  expect_golden(image, "map_snap_marker.png");
+  // Translucent yellow over the background at the point, the black ring 5
+  // pixels out, the background beyond.
+  const gfx::Color centre = image.get_pixel(100, 60);
+  EXPECT_GT(centre.r(), 200);
+  EXPECT_LT(centre.b(), 190);
+  EXPECT_LT(image.get_pixel(105, 60).r(), 140);
+  EXPECT_TRUE(near(image.get_pixel(110, 60), 0xFFC8FFC8u));
+}
+
+}  // namespace
+}  // namespace velmo
