@@ -1,29 +1,40 @@
-// The link's duties that the map control does not carry yet. Each goes to
-// the control's own operation once it has one: messages and scale bar to
-// show_message / show_scale_bar, the size to set_window_rect, pixels to
-// window_to_map, drawing to draw_map / draw_overlay, modes to set_mode and
-// the pointer events to the control's mouse and key handlers.
+// The link hands messages, scale bar, size, pixels and drawing to the map
+// control's view. The duties the control does not carry yet stay here until
+// it does: the figure colours, modes (to set_mode) and the pointer events
+// (to the control's mouse and key handlers, which then also take over mode
+// 1's point entry).
 
 #include "client/map_link.h"
 
-#include "platform/base/codepage.h"
 #include "platform/ui/types.h"
 
 namespace velmo {
 
-void map_link::show_message(std::string_view text, int32_t kind) {
-  if (kind < 0 || kind > 3) return;
-  messages_[kind] = platform::cp1252_to_utf16(text);
-  map_.invalidate();
-}
+void map_link::show_message(std::string_view text, int32_t kind) { map_.show_message(text, kind); }
 
+// Kinds 1 and 2 share the bottom line, bold for kind 2.
 std::u16string map_link::message(int32_t kind) const {
-  return kind >= 0 && kind <= 3 ? messages_[kind] : std::u16string();
+  switch (kind) {
+    case 0:
+      return map_.mode_message;
+    case 1:
+      return map_.bottom_message_bold ? std::u16string() : map_.bottom_message;
+    case 2:
+      return map_.bottom_message_bold ? map_.bottom_message : std::u16string();
+    case 3:
+      return map_.centre_message;
+    default:
+      return {};
+  }
 }
 
 void map_link::set_scale_bar(bool on) {
-  map_.scale_bar_shown = on;
-  map_.invalidate();
+  if (on) {
+    map_.show_scale_bar(map_.scale_bar_height);
+  } else {
+    map_.scale_bar_shown = false;
+    map_.invalidate();
+  }
 }
 
 void map_link::set_drawing_colours(platform::gfx::Color line, platform::gfx::Color fill) {
@@ -46,19 +57,15 @@ void map_link::set_mode(int32_t mode, int32_t argument) {
 }
 
 void map_link::resize(int32_t width, int32_t height) {
-  width_ = width;
-  height_ = height;
+  map_.set_window_rect(0, 0, width - 1, height - 1);
+  map_.compute_scale();
 }
 
-geo_point map_link::to_map(double px, double py) const {
-  const extent& v = map_.view_extent;
-  if (width_ <= 1 || height_ <= 1) return {v.x1, v.y1};
-  return {v.x1 + px * v.width() / (width_ - 1), v.y1 + py * v.height() / (height_ - 1)};
-}
+geo_point map_link::to_map(double px, double py) const { return map_.window_to_map(px, py); }
 
-void map_link::draw_map(platform::gfx::Graphics&) {}
+void map_link::draw_map(platform::gfx::Graphics& g) { map_.draw_map(g); }
 
-bool map_link::draw_overlay(platform::gfx::Graphics&) { return false; }
+bool map_link::draw_overlay(platform::gfx::Graphics& g) { return map_.draw_overlay(g); }
 
 namespace {
 map_input pointer(map_input::kind_t kind, map_button b, uint32_t flags, bool alt, double x,

@@ -1,10 +1,10 @@
 // map_link: what the main program asks of its map control's view, modes
-// and drawing, in one place. The control's own view, drawing and
-// interaction parts are still growing; the link holds the few of their
-// duties the program needs meanwhile (messages by kind, the scale-bar flag,
-// the figure colours, entering and leaving modes, point entry in mode 1)
-// and hands each to the control as soon as the control carries it, so the
-// program's code never changes when it does.
+// and drawing, in one place. Messages, the scale bar, the window size and
+// the drawing go to the control's view; the control's interaction part is
+// still growing, so the link holds the few of its duties the program needs
+// meanwhile (the figure colours, entering and leaving modes, point entry
+// in mode 1) and hands each to the control once the control carries it, so
+// the program's code never changes when it does.
 //
 // Messages: kind 0 the mode message, 1 bottom, 2 bottom bold, 3 centre.
 // Pointer events come in window pixels with the MK_ bits of the buttons
@@ -45,8 +45,8 @@ class map_link {
   explicit map_link(map_control& map) : map_(map) {}
   map_control& map() const { return map_; }
 
-  // Stores the text (Windows-1252) as the message of that kind and
-  // repaints; other kinds store nothing.
+  // Shows the text (Windows-1252) as the message of that kind and
+  // repaints; other kinds store nothing. Kinds 1 and 2 share one line.
   void show_message(std::string_view text, int32_t kind);
   std::u16string message(int32_t kind) const;
 
@@ -64,10 +64,8 @@ class map_link {
   void set_mode(int32_t mode, int32_t argument);
   int32_t mode() const { return map_.mode.mode; }
 
-  // The window's size in pixels.
+  // The window's size in pixels: the view keeps its centre and scale.
   void resize(int32_t width, int32_t height);
-  int32_t width() const { return width_; }
-  int32_t height() const { return height_; }
   // The map point under a window pixel.
   geo_point to_map(double px, double py) const;
 
@@ -85,9 +83,7 @@ class map_link {
 
  private:
   map_control& map_;
-  std::u16string messages_[4];
   platform::gfx::Color line_, fill_;
-  int32_t width_ = 0, height_ = 0;
   map_input last_;
 };
 

@@ -64,11 +64,11 @@ VELMO_BEGIN_MESSAGE_MAP(CTolmviewV2App, WinApp)
   on_command(ID_FILE_NEW, &CTolmviewV2App::OnFileNew),
   on_command(ID_FILE_OPEN, &CTolmviewV2App::OnFileOpen),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-// Common controls, OLE, ActiveX hosting, the recent-file list and the
-// shell registration of ".tv2" have no counterpart here.
-bool CTolmviewV2App::InitInstance() {
+    // Common controls, OLE, ActiveX hosting, the recent-file list and the
+    // shell registration of ".tv2" have no counterpart here.
+    bool CTolmviewV2App::InitInstance() {
   register_tolmview_resources();
   frame_ = std::make_unique<CMainFrame>();
   if (!frame_->LoadFrame(std::make_unique<CTolmviewV2Doc>())) {

@@ -29,9 +29,7 @@ struct counted_entity : entitaBase {
 };
 
 // A window of the terrain viewer, open until its library is reset.
-int32_t open_profile_window() {
-  return OpenWinProfiloAltimetrico(u"Profilo altimetrico", 10, 10);
-}
+int32_t open_profile_window() { return OpenWinProfiloAltimetrico(u"Profilo altimetrico", 10, 10); }
 
 TEST_F(DocumentTest, StartsLoggedOutWithThePromptAndTheFigureColours) {
   CTolmviewV2Doc doc;

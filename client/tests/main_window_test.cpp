@@ -9,6 +9,7 @@
 #include "client/views/gis_view.h"
 #include "client/views/main_frame.h"
 #include "client/views/tool_panel.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/menu.h"
@@ -93,8 +94,8 @@ TEST_F(MainWindowTest, AboutBoxIsAnsweredByTheModalHook) {
 
 TEST_F(MainWindowTest, ClickInPointEntryReachesThePointCallback) {
   ui::Rect r = host->GetClientRect();
-  doc->map.view_extent = {1500000.0, 5000200.0, 1500000.0 + (r.Width() - 1),
-                          5000200.0 - (r.Height() - 1)};
+  doc->map.set_extent(1500000.0, 5000200.0, 1500000.0 + (r.Width() - 1),
+                      5000200.0 - (r.Height() - 1));
   doc->map.set_point_entered_callback(&MainWindowTest::on_point, this);
   ui::sim_click(*host, ui::MouseButton::Left, {10, 20});
   EXPECT_TRUE(points.empty()) << "no point entry outside mode 1";
@@ -159,6 +160,25 @@ TEST_F(MainWindowTest, EventsReachTheMapWithCtrl) {
     EXPECT_FALSE(in.alt) << c.what;
   }
   EXPECT_EQ(doc->link.last_input().vk, ui::VK_DELETE);
+}
+
+// Pixels of the window's middle band that differ from the map's background.
+int centre_marks(const ui::Wnd& w) {
+  auto shot = ui::grab_window(w);
+  if (!shot) return -1;
+  const uint32_t background = platform::gfx::Color(255, 200, 255, 200).argb();
+  int n = 0;
+  for (int y = shot->height() / 2 - 20; y < shot->height() / 2 + 20; ++y)
+    for (int x = shot->width() / 4; x < shot->width() * 3 / 4; ++x)
+      n += (shot->get_pixel(x, y).argb() | 0xFF000000u) != background;
+  return n;
+}
+
+TEST_F(MainWindowTest, HostShowsTheMapAndItsOverlay) {
+  EXPECT_GT(centre_marks(*host), 0) << "the login prompt in the middle";
+  doc->link.show_message("", 3);
+  ui::pump_until_idle();
+  EXPECT_EQ(centre_marks(*host), 0) << "only the map's background";
 }
 
 TEST_F(MainWindowTest, InvalidateAndRepaintNowPaintTheHost) {
