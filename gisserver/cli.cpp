@@ -1,6 +1,7 @@
 #include "gisserver/cli.h"
 
 #include <chrono>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <thread>
@@ -10,6 +11,8 @@
 #include "gisserver/archive_proxy.h"
 #include "gisserver/database.h"
 #include "gisserver/demo_data.h"
+#include "gisserver/demo_municipality.h"
+#include "gisserver/demo_orthophoto.h"
 #include "gisserver/login_check.h"
 #include "gisserver/server.h"
 
@@ -70,7 +73,8 @@ const char* const kHelpText =
     "                                   without a new chunk, after S seconds (3600)\n"
     "          [--large-memory MIB]     MiB that all large transfers may hold together;\n"
     "                                   chunks beyond are refused (512)\n"
-    "  demo DB                          create a demo database\n"
+    "  demo DB                          create the demo database and its orthophotos\n"
+    "                                   (see gisserver demo --help)\n"
     "\n"
     "The cipher keys come from the settings (registry key software\\velmo\\GisServer,\n"
     "values LoginKey and SessionKey), overridden by VELMO_LOGIN_KEY and VELMO_SESSION_KEY.\n";
@@ -278,10 +282,15 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (cmd == "group") return cmd_group(args);
     if (cmd == "serve") return cmd_serve(args, out, stop_requested);
     if (cmd == "demo") {
+      if (args[1] == "--help" || args[1] == "-h") {
+        out << kDemoHelpText;
+        return 0;
+      }
       gis_database db;
       open_db(db, args[1], true);
       std::string why;
-      if (!build_demo(db, why)) throw cli_error{why};
+      const std::string folder = std::filesystem::path(args[1]).parent_path().string();
+      if (!build_demo(db, why) || !write_demo_orthophotos(db, folder, why)) throw cli_error{why};
       return 0;
     }
     throw cli_error{"unknown command " + cmd + " (see gisserver --help)"};

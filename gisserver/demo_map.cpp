@@ -123,8 +123,11 @@ bool build_demo_map(gis_database& db, const std::string& app, std::string& why) 
   photo.reply_form = "value";
   service_row archive{0, app, "storage:fotocampo", "Foto di campo", 9, 0, "", "", "", "archive", 0,
                       0, ""};
+  service_row maps = archive;
+  maps.name = "storage:mappe";
+  maps.title = "Mappe";
   ok = ok && db.put_service(rows) && db.put_service(note) && db.put_service(photo) &&
-       db.put_service(archive);
+       db.put_service(archive) && db.put_service(maps);
   if (!ok) why = db.error();
   return ok;
 }

@@ -12,6 +12,7 @@
 #include "core/value_types.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
+#include "gisserver/entity_services.h"
 #include "gisserver/map_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/wire.h"
@@ -113,6 +114,8 @@ bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& l
   }
   return true;
 }
+
+}  // namespace
 
 // One SQL value of a row as the column's type code.
 void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
@@ -249,6 +252,8 @@ std::string pack_single(const std::string& form, std::string_view bytes) {
   return w.str();
 }
 
+namespace {
+
 service_result failure(uint32_t code, const std::string& text) {
   return {2, status_block(code, text)};
 }
@@ -268,6 +273,7 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   std::string params(arrived);
   if (is_compressed_kind(kind) && !expand(arrived, params))
     return failure(kBadParameters, "Parametri non validi");
+  if (is_strict_handler(s.handler)) return run_strict_service(db_, s, params, user, rights);
   std::vector<std::vector<field_entry>> lists;
   std::vector<field_entry> columns;
   if (!parse_parameter_lists(s.parameters, lists) || !parse_fields(s.columns, columns))

@@ -24,7 +24,8 @@
 // A failure is a status block: s8 1, u32 code, u16 n + n bytes of text.
 //
 // Handlers: "sequence" (one row: the next number of the server's sequence),
-// "echo" (the parameter bytes as they arrived, in the service's form).
+// "echo" (the parameter bytes as they arrived, in the service's form),
+// "strict:..." (strictly decoded parameters, see entity_services.h).
 //
 // Not thread-safe: the protocol engine calls it under its lock.
 #pragma once
@@ -33,7 +34,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/bin_store.h"
 #include "gisserver/database.h"
+
+struct sqlite3_stmt;  // declared by <sqlite3.h>
 
 namespace gisserver {
 
@@ -44,6 +48,13 @@ struct service_result {
 
 // A status block with a code and a text (UTF-8, sent in the wire's code page).
 std::string status_block(uint32_t code, const std::string& text);
+
+// The reply forms above, for every runner: one value of a row (column i of
+// the statement's current row) by its type code, the data block of packed
+// rows, and the raw or value form of one value.
+void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i);
+std::string pack_rows(const velmo::bin_store& rows, uint32_t count);
+std::string pack_single(const std::string& form, std::string_view bytes);
 
 class service_runner {
  public:

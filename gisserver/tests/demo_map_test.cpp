@@ -40,8 +40,8 @@ class DemoMap : public ::testing::Test {
     session.port = server->http_port();
     session.resource = "gis";
     ASSERT_EQ(session.open(), 1);
-    ASSERT_EQ(session.load_settings("TolmviewV2", "USER=demo;PASS=demo;TAG=gis"), 2);
-    connection = session.find_application("TolmviewV2");
+    ASSERT_EQ(session.load_settings("tolmviewv2", "USER=demo;PASS=demo;TAG=gis"), 2);
+    connection = session.find_application("tolmviewv2");
     ASSERT_NE(connection, nullptr);
   }
   void TearDown() override {
@@ -108,6 +108,7 @@ TEST_F(DemoMap, NoteAndPhoto) {
   EXPECT_EQ(bytes.substr(0, 2), "BM");
   EXPECT_GE(bytes.size(), 10000u) << "a value block carries 10,000 bytes or more";
   EXPECT_NE(connection->find_service("storage:fotocampo"), nullptr);
+  EXPECT_NE(connection->find_service("storage:mappe"), nullptr);
 }
 
 }  // namespace

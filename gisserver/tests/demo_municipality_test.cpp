@@ -1,0 +1,222 @@
+// The demo database: the same on every run, sheets tiled by their parcels
+// at national-grid magnitudes, and orthophotos GDAL places where the sheets
+// are.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "core/geometry_blob.h"
+#include "core/geometry_clip.h"
+#include "core/geometry_measures.h"
+#include "core/hashes.h"
+#include "gisserver/demo_municipality.h"
+#include "gisserver/demo_orthophoto.h"
+#include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
+#include "platform/raster/raster.h"
+#include "testsupport/gisserver.h"
+
+namespace gisserver {
+namespace {
+
+using velmo::polygon;
+
+std::string build(platform::temp_dir& dir) {
+  const std::string db = dir.file("demo.db");
+  EXPECT_EQ(velmo::testing::gisserver_command({"demo", db}), 0);
+  return db;
+}
+
+// Every table, in name order, every row in rowid order, every value with
+// its SQL type: a dump that differs when any stored byte does.
+std::string canonical_dump(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::vector<std::string> tables;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master ORDER BY name", -1, &st, nullptr);
+  std::string out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const char* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "\n" +
+           (sql ? sql : "") + "\n";
+    if (sql && std::string(sql).rfind("CREATE TABLE", 0) == 0)
+      tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  }
+  sqlite3_finalize(st);
+  for (const std::string& t : tables) {
+    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t + "\" ORDER BY rowid").c_str(), -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        out += std::to_string(sqlite3_column_type(st, i)) + ":";
+        const void* b = sqlite3_column_blob(st, i);
+        out.append(static_cast<const char*>(b ? b : ""), size_t(sqlite3_column_bytes(st, i)));
+        out += "|";
+      }
+      out += "\n";
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::string file_md5(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(platform::read_file(path, bytes)) << path;
+  return velmo::md5_hex(bytes);
+}
+
+TEST(DemoMunicipality, TheSameOnEveryRun) {
+  platform::temp_dir a, b;
+  const std::string da = build(a), db = build(b);
+  EXPECT_EQ(velmo::md5_hex(canonical_dump(da)), velmo::md5_hex(canonical_dump(db)));
+  for (const char* f : {"ortofoto_foglio_1.tif", "ortofoto_foglio_2.tif"})
+    EXPECT_EQ(file_md5(a.file(f)), file_md5(b.file(f))) << f;
+  // A second demo over the first is refused, and the help says what it holds.
+  EXPECT_NE(velmo::testing::gisserver_command({"demo", da}), 0);
+  EXPECT_EQ(velmo::testing::gisserver_command({"demo", "--help"}), 0);
+}
+
+std::vector<polygon> sheet_parcels(const std::string& path, int sheet) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT geom FROM particelle WHERE id_foglio = ?1 ORDER BY id_particella",
+                     -1, &st, nullptr);
+  sqlite3_bind_int(st, 1, sheet);
+  std::vector<polygon> out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    velmo::geometry_kind kind;
+    velmo::geometry_value v;
+    EXPECT_TRUE(velmo::geometry_from_blob(static_cast<const uint8_t*>(sqlite3_column_blob(st, 0)),
+                                          size_t(sqlite3_column_bytes(st, 0)), kind, v));
+    out.push_back(std::get<polygon>(v));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+bool on_segment_inside(const velmo::geo_point& p, const velmo::geo_point& a,
+                       const velmo::geo_point& b) {
+  const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+  if (std::abs(cross) > 1e-6) return false;
+  const double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) /
+                   ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+  return t > 1e-9 && t < 1 - 1e-9;
+}
+
+TEST(DemoMunicipality, ParcelsTileTheirSheet) {
+  platform::temp_dir dir;
+  const std::string db = build(dir);
+  for (int sheet = 1; sheet <= kSheetCount; ++sheet) {
+    SCOPED_TRACE("sheet " + std::to_string(sheet));
+    const std::vector<polygon> parcels = sheet_parcels(db, sheet);
+    ASSERT_GE(parcels.size(), 250u);
+    const double west = kSheetWest + (sheet - 1) * kSheetWidth;
+    polygon outline;
+    outline.add_contour({{{west, kSheetSouth},
+                          {west + kSheetWidth, kSheetSouth},
+                          {west + kSheetWidth, kSheetSouth + kSheetHeight},
+                          {west, kSheetSouth + kSheetHeight}}},
+                        0);
+    const double sheet_area = kSheetWidth * kSheetHeight;
+    double sum = 0;
+    polygon all;
+    for (const polygon& p : parcels) {
+      sum += velmo::polygon_area(p);
+      all = all.empty() ? p : velmo::geometry_clip(velmo::clip_op::unite, all, p);
+    }
+    EXPECT_NEAR(sum, sheet_area, sheet_area * 1e-6);
+    // The union is the sheet: one outer ring, nothing of the sheet left out
+    // and nothing beyond it. The clipping kit may leave slivers of float
+    // noise (a few square millimetres at these magnitudes) where it unites
+    // long shared borders; real gaps are square metres.
+    EXPECT_EQ(velmo::polygon_outer_count(all), 1);
+    EXPECT_NEAR(velmo::polygon_area(all), sheet_area, sheet_area * 1e-6);
+    const polygon rest = velmo::geometry_clip(velmo::clip_op::exclusive_or, all, outline);
+    EXPECT_LT(velmo::polygon_area(rest), 1e-4);
+    // No two overlap; neighbours share vertices, and some vertices lie on a
+    // neighbour's edge without being one of its vertices (T-junctions).
+    int overlaps = 0, shared = 0, junctions = 0;
+    for (size_t i = 0; i < parcels.size(); ++i) {
+      const velmo::extent bi = velmo::polygon_bbox(parcels[i]);
+      for (size_t j = i + 1; j < parcels.size(); ++j) {
+        const velmo::extent bj = velmo::polygon_bbox(parcels[j]);
+        if (bi.x2 < bj.x1 || bj.x2 < bi.x1 || bi.y2 < bj.y1 || bj.y2 < bi.y1) continue;
+        if (!velmo::geometry_clip(velmo::clip_op::intersection, parcels[i], parcels[j]).empty())
+          ++overlaps;
+        const auto& ri = parcels[i].contour[0].points;
+        const auto& rj = parcels[j].contour[0].points;
+        for (const auto& p : ri) {
+          bool vertex = false;
+          for (const auto& q : rj) vertex = vertex || p == q;
+          if (vertex) {
+            ++shared;
+            continue;
+          }
+          for (size_t k = 0; k + 1 < rj.size(); ++k)
+            if (on_segment_inside(p, rj[k], rj[k + 1])) ++junctions;
+        }
+      }
+    }
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_GT(shared, 1000);
+    EXPECT_GT(junctions, 50);
+  }
+}
+
+TEST(DemoMunicipality, OrthophotosLieOnTheirSheetsAndShowTheTrees) {
+  platform::temp_dir dir;
+  const std::string db = build(dir);
+  for (int sheet = 1; sheet <= kSheetCount; ++sheet) {
+    platform::raster_image img;
+    ASSERT_TRUE(img.open(dir.file("ortofoto_foglio_" + std::to_string(sheet) + ".tif")));
+    EXPECT_EQ(img.width(), int(kSheetWidth / kOrthophotoPixel));
+    EXPECT_EQ(img.height(), int(kSheetHeight / kOrthophotoPixel));
+    EXPECT_EQ(img.bands(), 3);
+    platform::raster_placement p;
+    ASSERT_TRUE(img.placement(p));
+    EXPECT_EQ(p.origin_x, kSheetWest + (sheet - 1) * kSheetWidth);
+    EXPECT_EQ(p.origin_y, kSheetSouth + kSheetHeight);
+    EXPECT_EQ(p.pixel_x, kOrthophotoPixel);
+    EXPECT_EQ(p.pixel_y, -kOrthophotoPixel);
+  }
+  // The crown of an olive tree is green where the tree stands.
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, "SELECT geom FROM piante WHERE id_particella < 2000 ORDER BY id LIMIT 1",
+                     -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  velmo::geometry_kind kind;
+  velmo::geometry_value v;
+  ASSERT_TRUE(velmo::geometry_from_blob(static_cast<const uint8_t*>(sqlite3_column_blob(st, 0)),
+                                        size_t(sqlite3_column_bytes(st, 0)), kind, v));
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  const auto& trees = std::get<velmo::vertex_list>(v).points;
+  ASSERT_FALSE(trees.empty());
+  platform::raster_image img;
+  ASSERT_TRUE(img.open(dir.file("ortofoto_foglio_1.tif")));
+  for (const auto& t : trees) {
+    const int col = int((t.x - kSheetWest) / kOrthophotoPixel);
+    const int row = int((kSheetSouth + kSheetHeight - t.y) / kOrthophotoPixel);
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(img.read_line(row, rgb));
+    const uint8_t r = rgb[size_t(col) * 3], g = rgb[size_t(col) * 3 + 1];
+    EXPECT_GT(g, r) << "no crown at " << t.x << " " << t.y;
+    // Half way to the next tree of the row there is no crown.
+    const size_t far = size_t(col + int(3.5 / kOrthophotoPixel)) * 3;
+    if (far + 2 < rgb.size()) {
+      EXPECT_FALSE(rgb[far] == r && rgb[far + 1] == g && rgb[far + 2] == rgb[size_t(col) * 3 + 2]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gisserver

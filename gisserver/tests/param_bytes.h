@@ -1,0 +1,46 @@
+// Parameter blocks written byte by byte as the client's value store lays
+// them out in marker mode (little-endian), for tests that must not use the
+// encoders under test: int 01 + s32, short 01 + s16, text 01 + u16 n + n
+// bytes, null 00, box four f64 without markers, list item 01 01, list end
+// 01 00, double 01 + f64.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace gisserver::testing {
+
+struct params {
+  std::string b;
+  params& raw(std::string_view s) {
+    b.append(s);
+    return *this;
+  }
+  params& u8(uint8_t v) {
+    b.push_back(char(v));
+    return *this;
+  }
+  params& le(uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(char((v >> (8 * i)) & 0xFF));
+    return *this;
+  }
+  params& f64(double d) {
+    uint64_t v;
+    std::memcpy(&v, &d, 8);
+    return le(v, 8);
+  }
+  params& i(int32_t v) { return u8(1).le(uint32_t(v), 4); }
+  params& s(int16_t v) { return u8(1).le(uint16_t(v), 2); }
+  params& d(double v) { return u8(1).f64(v); }
+  params& t(std::string_view text) { return u8(1).le(text.size(), 2).raw(text); }
+  params& null() { return u8(0); }
+  params& box(double x1, double y1, double x2, double y2) {
+    return f64(x1).f64(y1).f64(x2).f64(y2);
+  }
+  params& item() { return u8(1).u8(1); }
+  params& end() { return u8(1).u8(0); }
+};
+
+}  // namespace gisserver::testing

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/base/temp_dir.h"
+#include "platform/raster/raster.h"
+
+namespace platform {
+namespace {
+
+// A 40 x 30 image at half a metre a pixel near E 2,480,000 N 4,640,000,
+// each pixel's red its column, green its row.
+std::string write_sample(temp_dir& dir) {
+  const std::string path = dir.file("sample.tif");
+  geotiff_writer w;
+  raster_placement p{2480000.0, 0.5, 0, 4640015.0, 0, -0.5};
+  EXPECT_TRUE(w.create(path, 40, 30, p, "EPSG:3004"));
+  std::vector<uint8_t> line(40 * 3);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      line[x * 3] = uint8_t(x);
+      line[x * 3 + 1] = uint8_t(y);
+      line[x * 3 + 2] = 200;
+    }
+    EXPECT_TRUE(w.write_line(y, line));
+  }
+  EXPECT_FALSE(w.write_line(30, line));
+  EXPECT_TRUE(w.finish());
+  return path;
+}
+
+TEST(Raster, WrittenGeoTiffReadsBackAtItsPlace) {
+  temp_dir dir;
+  raster_image img;
+  ASSERT_TRUE(img.open(write_sample(dir)));
+  EXPECT_EQ(img.width(), 40);
+  EXPECT_EQ(img.height(), 30);
+  EXPECT_EQ(img.bands(), 3);
+  raster_placement p;
+  ASSERT_TRUE(img.placement(p));
+  EXPECT_EQ(p.origin_x, 2480000.0);
+  EXPECT_EQ(p.origin_y, 4640015.0);
+  EXPECT_EQ(p.pixel_x, 0.5);
+  EXPECT_EQ(p.pixel_y, -0.5);
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(img.read_line(7, rgb));
+  ASSERT_EQ(rgb.size(), 120u);
+  EXPECT_EQ(rgb[5 * 3], 5);
+  EXPECT_EQ(rgb[5 * 3 + 1], 7);
+  EXPECT_EQ(rgb[5 * 3 + 2], 200);
+}
+
+TEST(Raster, ViewWindowsScaleAndClip) {
+  temp_dir dir;
+  raster_image img;
+  ASSERT_TRUE(img.open(write_sample(dir)));
+  std::vector<uint8_t> rgb;
+  // Columns 10..29, rows 4..23 at half size: output pixel i is column 10 + 2i
+  // or its right neighbour, line j row 4 + 2j + 1 (nearest resampling).
+  ASSERT_TRUE(img.set_view(10, 4, 20, 20, 10, 10));
+  ASSERT_TRUE(img.read_line(3, rgb));
+  ASSERT_EQ(rgb.size(), 30u);
+  EXPECT_GE(rgb[0], 10);
+  EXPECT_LE(rgb[0], 11);
+  EXPECT_EQ(rgb[1], 11);  // the centre of rows 10 and 11
+  EXPECT_GE(rgb[9 * 3], 28);
+  EXPECT_LE(rgb[9 * 3], 29);
+  EXPECT_FALSE(img.read_line(10, rgb));
+  // A window beyond the image is cut to it; one wholly outside is refused.
+  ASSERT_TRUE(img.set_view(30, 20, 50, 50, 10, 10));
+  ASSERT_TRUE(img.read_line(0, rgb));
+  EXPECT_EQ(rgb[0], 30);
+  EXPECT_EQ(rgb[1], 20);
+  EXPECT_FALSE(img.set_view(40, 0, 5, 5, 5, 5));
+  EXPECT_FALSE(img.set_view(0, 0, 5, 5, 0, 5));
+}
+
+TEST(Raster, NotARasterIsRefused) {
+  temp_dir dir;
+  raster_image img;
+  EXPECT_FALSE(img.open(dir.file("missing.tif")));
+  EXPECT_FALSE(img.is_open());
+  EXPECT_EQ(img.width(), 0);
+  std::vector<uint8_t> rgb;
+  EXPECT_FALSE(img.read_line(0, rgb));
+}
+
+}  // namespace
+}  // namespace platform
