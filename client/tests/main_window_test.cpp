@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/tests/app_fixture.h"
+#include "client/tolmview_doc.h"
+#include "client/tolmview_resources.h"
+#include "client/views/gis_view.h"
+#include "client/views/main_frame.h"
+#include "client/views/tool_panel.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/input_sim.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/modal_hooks.h"
+#include "platform/ui/window_state.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+
+struct point_call {
+  int32_t code;
+  double x, y;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::ModalHooks h;
+    h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+    h.dialog = [this](ui::Dialog& d) {
+      dialogs.push_back(d.template_id());
+      captions.push_back(d.GetWindowTextW());
+      return ui::IDOK;
+    };
+    hooks = std::make_unique<ui::ScopedModalHooks>(h);
+    ASSERT_TRUE(app.InitInstance());
+    frame = app.main_frame();
+    ASSERT_NE(frame, nullptr);
+    doc = frame->document();
+    ASSERT_NE(doc, nullptr);
+    ui::pump_until_idle();
+    host = frame->map_view()->host();
+    ASSERT_NE(host, nullptr);
+  }
+  void TearDown() override {
+    app.ExitInstance();
+    hooks.reset();
+  }
+
+  static void on_point(void* user, int32_t code, double x, double y) {
+    static_cast<MainWindowTest*>(user)->points.push_back({code, x, y});
+  }
+
+  testing::app_folders folders;
+  CTolmviewV2App app;
+  std::unique_ptr<ui::ScopedModalHooks> hooks;
+  std::vector<int32_t> dialogs;
+  std::vector<std::u16string> captions;
+  std::vector<point_call> points;
+  CMainFrame* frame = nullptr;
+  CTolmviewV2Doc* doc = nullptr;
+  MapHost* host = nullptr;
+};
+
+TEST_F(MainWindowTest, MaximisedFrameWithMenu128PanesAndTheNewDocument) {
+  EXPECT_TRUE(ui::IsZoomed(*frame));
+  EXPECT_TRUE(frame->IsWindowVisible());
+  ui::Menu* menu = frame->GetMenu();
+  ASSERT_NE(menu, nullptr);
+  for (int32_t id : {ID_FILE_LOGIN, ID_FILE_NEW, ID_FILE_OPEN, ID_APP_ABOUT})
+    EXPECT_TRUE(menu->HasCommand(id)) << id;
+  for (int32_t id = ID_PLUGIN_FIRST; id <= ID_PLUGIN_LAST; ++id)
+    EXPECT_EQ(menu->GetMenuItemText(id),
+              u"Plugin 0" + std::u16string(1, u'1' + (id - ID_PLUGIN_FIRST)));
+  // Automatic enabling is off: an item without a handler stays enabled.
+  frame->UpdateCommandUI();
+  EXPECT_TRUE(menu->IsEnabled(ID_FILE_LOGIN));
+  EXPECT_TRUE(menu->IsEnabled(ID_PLUGIN_FIRST));
+  EXPECT_NE(frame->tool_panel(), nullptr);
+  EXPECT_EQ(doc->GetTitle(), u"Build 60");
+  EXPECT_EQ(host->GetClientRect(), frame->map_view()->GetClientRect()) << "the host fills the view";
+  EXPECT_GT(host->GetClientRect().Width(), 100);
+}
+
+TEST_F(MainWindowTest, AboutBoxIsAnsweredByTheModalHook) {
+  EXPECT_TRUE(frame->SendCommand(ID_APP_ABOUT));
+  EXPECT_EQ(dialogs, std::vector<int32_t>{IDD_ABOUTBOX});
+  EXPECT_EQ(captions, std::vector<std::u16string>{u"Informazioni su TolmviewV2"});
+}
+
+TEST_F(MainWindowTest, ClickInPointEntryReachesThePointCallback) {
+  ui::Rect r = host->GetClientRect();
+  doc->map.set_extent(1500000.0, 5000200.0, 1500000.0 + (r.Width() - 1),
+                      5000200.0 - (r.Height() - 1));
+  doc->map.set_point_entered_callback(&MainWindowTest::on_point, this);
+  ui::sim_click(*host, ui::MouseButton::Left, {10, 20});
+  EXPECT_TRUE(points.empty()) << "no point entry outside mode 1";
+  doc->link.set_mode(1, 1);
+  ui::sim_click(*host, ui::MouseButton::Left, {0, 0});
+  ui::sim_click(*host, ui::MouseButton::Right, {r.Width() - 1, r.Height() - 1});
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].code, 0);
+  EXPECT_DOUBLE_EQ(points[0].x, 1500000.0);
+  EXPECT_DOUBLE_EQ(points[0].y, 5000200.0);
+  EXPECT_EQ(points[1].code, 2);
+  EXPECT_DOUBLE_EQ(points[1].x, 1500000.0 + (r.Width() - 1));
+  EXPECT_DOUBLE_EQ(points[1].y, 5000200.0 - (r.Height() - 1));
+  doc->CancelDrawing();
+  EXPECT_EQ(doc->link.mode(), 0);
+}
+
+TEST_F(MainWindowTest, EventsReachTheMapWithCtrl) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    map_input::kind_t kind;
+    bool ctrl;
+  } cases[] = {
+      {"left down",
+       [&] {
+         ui::sim_mouse_down(*host, ui::MouseButton::Left, {30, 40}, ui::MK_CONTROL);
+       },
+       map_input::down, true},
+      {"left up",
+       [&] {
+         ui::sim_mouse_up(*host, ui::MouseButton::Left, {30, 40});
+       },
+       map_input::up, false},
+      {"move",
+       [&] {
+         ui::sim_mouse_move(*host, {31, 41}, ui::MK_CONTROL);
+       },
+       map_input::move, true},
+      {"wheel",
+       [&] {
+         ui::sim_wheel(*host, -120, {32, 42});
+       },
+       map_input::wheel, false},
+      {"middle down",
+       [&] {
+         ui::sim_mouse_down(*host, ui::MouseButton::Middle, {33, 43});
+       },
+       map_input::down, false},
+      {"key down", [&] { ui::sim_key_down(*host, ui::VK_ESCAPE); }, map_input::key_down, false},
+      {"key up", [&] { ui::sim_key_up(*host, ui::VK_ESCAPE); }, map_input::key_up, false},
+      {"ctrl key down", [&] { ui::sim_key_down(*host, ui::VK_DELETE, ui::MK_CONTROL); },
+       map_input::key_down, true},
+      {"ctrl key up", [&] { ui::sim_key_up(*host, ui::VK_DELETE, ui::MK_CONTROL); },
+       map_input::key_up, true},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    const map_input& in = doc->link.last_input();
+    EXPECT_EQ(in.kind, c.kind) << c.what;
+    EXPECT_EQ(in.ctrl, c.ctrl) << c.what;
+    EXPECT_FALSE(in.alt) << c.what;
+  }
+  EXPECT_EQ(doc->link.last_input().vk, ui::VK_DELETE);
+}
+
+// Pixels of the window's middle band that differ from the map's background.
+int centre_marks(const ui::Wnd& w) {
+  auto shot = ui::grab_window(w);
+  if (!shot) return -1;
+  const uint32_t background = platform::gfx::Color(255, 200, 255, 200).argb();
+  int n = 0;
+  for (int y = shot->height() / 2 - 20; y < shot->height() / 2 + 20; ++y)
+    for (int x = shot->width() / 4; x < shot->width() * 3 / 4; ++x)
+      n += (shot->get_pixel(x, y).argb() | 0xFF000000u) != background;
+  return n;
+}
+
+TEST_F(MainWindowTest, HostShowsTheMapAndItsOverlay) {
+  EXPECT_GT(centre_marks(*host), 0) << "the login prompt in the middle";
+  doc->link.show_message("", 3);
+  ui::pump_until_idle();
+  EXPECT_EQ(centre_marks(*host), 0) << "only the map's background";
+}
+
+TEST_F(MainWindowTest, InvalidateAndRepaintNowPaintTheHost) {
+  ui::pump_until_idle();
+  int32_t before = host->paint_count();
+  doc->map.repaint_now();
+  EXPECT_GT(host->paint_count(), before) << "repaint-now paints before it returns";
+  before = host->paint_count();
+  doc->map.invalidate();
+  ui::pump_until_idle();
+  EXPECT_GT(host->paint_count(), before);
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,85 @@
+#include "client/tolmview_doc.h"
+
+#include "client/tolmview_app.h"
+#include "client/user_settings.h"
+#include "platform/base/codepage.h"
+#include "server/server_session.h"
+#include "terrain3d/terrain3d.h"
+
+namespace velmo {
+
+namespace {
+
+// The figure being drawn: a dark outline over a light, mostly clear fill.
+constexpr platform::gfx::Color kDrawingLine{255, 50, 50, 50};
+constexpr platform::gfx::Color kDrawingFill{80, 210, 210, 180};
+
+bool is_drawing_mode(int32_t mode) {
+  switch (mode) {
+    case 1:
+    case 5:
+    case 7:
+    case 8:
+    case 12:
+    case 16:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string login_prompt() { return theApp().message_catalogue.get("login", "login", ""); }
+
+}  // namespace
+
+CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
+  point_grid_reset(plant_grid);
+  link.show_message(login_prompt(), 3);
+  link.set_drawing_colours(kDrawingLine, kDrawingFill);
+  pending_action = 0;
+  CancelDrawing();
+  link.show_message("", 0);
+  if (footprint_library.load("tarnooliar.dll", library_folder)) {
+    oli_get_ntt_ingombro =
+        reinterpret_cast<oli_get_ntt_ingombro_fn>(footprint_library.symbol("oli_get_ntt_ingombro"));
+    oli_free_mem_ntt =
+        reinterpret_cast<oli_free_mem_ntt_fn>(footprint_library.symbol("oli_free_mem_ntt"));
+  }
+  footprint_flag = false;
+  view_3d_opened = false;
+}
+
+CTolmviewV2Doc::~CTolmviewV2Doc() {
+  oli_get_ntt_ingombro = nullptr;
+  oli_free_mem_ntt = nullptr;
+  footprint_library.unload();
+  CloseSession();
+  if (view_3d_opened) Reset_dll_3D();
+  pending_tree_points.clear();
+  point_grid_destroy(plant_grid);
+  new_entities.clear();
+  entities.clear();
+  // The map control goes with the members, after the entities.
+}
+
+bool CTolmviewV2Doc::OnNewDocument() {
+  if (!Document::OnNewDocument()) return false;
+  SetTitle(platform::cp1252_to_utf16(kBuildVersion));
+  return true;
+}
+
+bool CTolmviewV2Doc::OnOpenDocument(const std::string&) { return true; }
+
+void CTolmviewV2Doc::CloseSession() {
+  if (main_session != 0) {
+    if (server_session* s = map.find_server_id(main_session)) s->close();
+    link.show_message(login_prompt(), 3);
+  }
+  entities.clear();
+}
+
+void CTolmviewV2Doc::CancelDrawing() {
+  if (is_drawing_mode(link.mode())) link.set_mode(0, 0);
+}
+
+}  // namespace velmo

@@ -1,0 +1,101 @@
+// CTolmviewV2Doc: the main program's one document. It embeds the map control
+// every view, dialog and entity works on, keeps the server sessions and the
+// user's work context, the entity table, the footprint library's entry
+// points and the editing state. It holds no file content: a ".tv2" file
+// opens and nothing is read from it.
+//
+// Construction binds the footprint library "tarnooliar.dll" as the shared
+// object tarnooliar.so by absolute path from the program's folder (never
+// the current folder or the search path); absent, both entry points stay
+// null and the program runs on. Destruction closes the main session when
+// one was opened, resets the terrain viewer when the 3D view was opened,
+// then frees the entities before the map control.
+//
+// Owned by the main frame (or a test). UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/entities/entita_base.h"
+#include "client/map_link.h"
+#include "core/geometry_build.h"
+#include "mapctl/map_control.h"
+#include "olivegrove/tarnooliar.h"
+#include "platform/base/module.h"
+#include "platform/ui/frame.h"
+
+namespace velmo {
+
+class server_connection;
+
+class CTolmviewV2Doc : public platform::ui::Document {
+ public:
+  // `library_folder` replaces the program's folder as the place of the
+  // footprint library (tests).
+  explicit CTolmviewV2Doc(const std::string& library_folder = {});
+  ~CTolmviewV2Doc() override;
+
+  // Title "Build 60"; every member, the session included, stays.
+  bool OnNewDocument() override;
+  // A ".tv2" file: succeeds without reading anything.
+  bool OnOpenDocument(const std::string& path);
+
+  // Closes the main session when one was opened (the server is told, the
+  // buffer files go) and shows the login prompt; the session number stays.
+  // Then deletes every entity.
+  void CloseSession();
+  // Ends the map's drawing and point-input modes (1, 5, 7, 8, 12, 16);
+  // nothing in any other mode.
+  void CancelDrawing();
+  // ---- map ----
+  // The login road builds the standing recordsets, layers, styles, filters
+  // and themes on `map` with the set-up tables' functions right after a
+  // successful login, before the campaign year is chosen.
+  map_control map;
+  map_link link{map};
+
+  // ---- footprint library ----
+  platform::module footprint_library;
+  oli_get_ntt_ingombro_fn oli_get_ntt_ingombro = nullptr;
+  oli_free_mem_ntt_fn oli_free_mem_ntt = nullptr;
+  bool footprint_flag = false;
+
+  // ---- session ----
+  int32_t main_session = 0;  // the map control's server id; 0 = not logged in
+  server_connection* main_connection = nullptr;
+  int32_t raster_session = 0;
+  server_connection* raster_connection = nullptr;
+  int32_t client_number = 0;
+  int32_t id_indirizzo = 0;
+
+  // ---- work context ----
+  std::string user_name;
+  int32_t campaign_year = 0;
+  int32_t work_list_id = 0;
+  int32_t job_id = -1;
+  std::string reference_province;  // PROV_RIF
+  std::string technician_code;
+  std::string field_check_date;
+
+  // ---- entities ----
+  std::map<int32_t, std::unique_ptr<entitaBase>> entities;
+  int32_t last_entity_number = 0;
+  std::deque<int32_t> new_entities;
+
+  // ---- terrain viewer ----
+  // Set when the 3D view was opened; the destructor then resets the
+  // terrain viewer library, closing its windows.
+  bool view_3d_opened = false;
+
+  // ---- editing state ----
+  point_grid plant_grid;
+  int32_t pending_action = 0;
+  std::vector<int32_t> pending_tree_points;
+};
+
+}  // namespace velmo

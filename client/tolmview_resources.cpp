@@ -1,0 +1,44 @@
+#include "client/tolmview_resources.h"
+
+#include <string>
+
+#include "platform/ui/resources.h"
+
+namespace velmo {
+
+namespace ui = platform::ui;
+
+void register_tolmview_resources() {
+  ui::MenuDef main;
+  std::vector<ui::MenuItemDef> plugins;
+  for (int32_t id = ID_PLUGIN_FIRST; id <= ID_PLUGIN_LAST; ++id) {
+    std::string n = std::to_string(id - ID_PLUGIN_FIRST + 1);
+    plugins.push_back(ui::menu_item(u"Plugin 0" + std::u16string(n.begin(), n.end()), id));
+  }
+  main.items = {
+      ui::menu_popup(u"&File", {ui::menu_item(u"&Login", ID_FILE_LOGIN), ui::menu_separator(),
+                                ui::menu_item(u"&Nuovo\tCtrl+N", ID_FILE_NEW),
+                                ui::menu_item(u"&Apri...\tCtrl+O", ID_FILE_OPEN),
+                                ui::menu_separator(), ui::menu_item(u"&Esci", ID_APP_EXIT)}),
+      ui::menu_popup(u"&Plugins", std::move(plugins)),
+      ui::menu_popup(u"&?", {ui::menu_item(u"&Informazioni su TolmviewV2...", ID_APP_ABOUT)}),
+  };
+  ui::resources::add_menu(IDR_MAINFRAME, std::move(main));
+
+  ui::resources::add_string(IDR_MAINFRAME,
+                            u"TolmviewV2\n\nTolmviewV2\nTolmviewV2 Files (*.tv2)\n.tv2\n"
+                            u"TolmviewV2.Document\nTolmviewV2.Document");
+  ui::resources::add_string(ID_INDICATOR_CAPS, u"MAIUSC");
+  ui::resources::add_string(ID_INDICATOR_NUM, u"NUM");
+  ui::resources::add_string(ID_INDICATOR_SCRL, u"BLOC SCORR");
+
+  ui::DialogTemplate about;
+  about.caption = u"Informazioni su TolmviewV2";
+  about.controls = {
+      ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"TolmviewV2 versione 1.0").at(0, 0),
+      ui::ctl(ui::ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(1, 0),
+  };
+  ui::resources::add_dialog(IDD_ABOUTBOX, std::move(about));
+}
+
+}  // namespace velmo

@@ -1,0 +1,37 @@
+#include "client/views/main_frame.h"
+
+#include "client/tolmview_doc.h"
+#include "client/tolmview_resources.h"
+#include "client/views/gis_view.h"
+#include "client/views/tool_panel.h"
+
+namespace velmo {
+
+namespace {
+constexpr int kToolPanelWidth = 250;
+}
+
+CMainFrame::CMainFrame() { SetAutoMenuEnable(false); }
+
+bool CMainFrame::LoadFrame(std::unique_ptr<CTolmviewV2Doc> doc) {
+  if (!Create(u"TolmviewV2", IDR_MAINFRAME)) return false;
+  CreateStatusBar({ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL});
+  return CreateSplitter(std::move(doc), std::make_unique<CToolPanel>(),
+                        std::make_unique<CGISView>(), kToolPanelWidth);
+}
+
+CTolmviewV2Doc* CMainFrame::document() const {
+  return dynamic_cast<CTolmviewV2Doc*>(GetActiveDocument());
+}
+CToolPanel* CMainFrame::tool_panel() const { return dynamic_cast<CToolPanel*>(GetPane(0)); }
+CGISView* CMainFrame::map_view() const { return dynamic_cast<CGISView*>(GetPane(1)); }
+
+bool CMainFrame::OnCmdMsg(platform::ui::CmdMsg& msg) {
+  for (int i = 0; i < 2; ++i) {
+    platform::ui::View* v = GetPane(i);
+    if (v && v != GetActiveView() && v->OnCmdMsg(msg)) return true;
+  }
+  return FrameWnd::OnCmdMsg(msg);
+}
+
+}  // namespace velmo

@@ -1,0 +1,35 @@
+// CMainFrame: the main window. Menu 128, a status bar with the Caps, Num and
+// Scroll Lock indicators, and a splitter of the side panel (CToolPanel, 250
+// pixels at start) and the map view (CGISView) over the one document.
+// Every command is offered to the pane that is not active first, so each
+// pane's commands work whichever has the focus. Automatic enabling is off:
+// items nobody handles stay enabled and items the program greys stay grey.
+//
+// Owns its document and views. UI thread only.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/frame.h"
+
+namespace velmo {
+
+class CGISView;
+class CToolPanel;
+class CTolmviewV2Doc;
+
+class CMainFrame : public platform::ui::FrameWnd {
+ public:
+  CMainFrame();
+
+  // Makes the window, its bars and panes; false when one cannot be made.
+  bool LoadFrame(std::unique_ptr<CTolmviewV2Doc> doc);
+
+  CTolmviewV2Doc* document() const;
+  CToolPanel* tool_panel() const;
+  CGISView* map_view() const;
+
+  bool OnCmdMsg(platform::ui::CmdMsg& msg) override;
+};
+
+}  // namespace velmo
