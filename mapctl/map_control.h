@@ -167,7 +167,7 @@ class map_control {
   const layer_table& layers() const { return layers_; }
 
   // ---- column definitions (layer_registry.cpp) ----
-  // The definition of that name, made from the specification when there is
+  // The definition of that name, made from the column specification when there is
   // none (a definition already made is returned unchanged).
   record_schema* create_recordset(std::string_view name, std::string_view column_spec);
   // Forgets the definition; recordsets made from it keep it.
