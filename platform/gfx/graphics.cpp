@@ -399,15 +399,6 @@ bool single_line_at_point(std::u16string_view text, const Font& font, const Brus
   return text.find_first_of(u"\r\n\t") == std::u16string_view::npos;
 }
 
-double aligned_at(StringAlignment a, double at, double size) {
-  switch (a) {
-    case StringAlignment::kNear: return at;
-    case StringAlignment::kCenter: return at - size / 2;
-    case StringAlignment::kFar: return at - size;
-  }
-  return at;
-}
-
 void draw_text(Graphics::Impl& g, std::u16string_view text, const Font& font, const Brush& brush,
                const RectF& layout, const StringFormat& format) {
   if (!brush.valid()) {
@@ -421,8 +412,8 @@ void draw_text(Graphics::Impl& g, std::u16string_view text, const Font& font, co
   if (single_line_at_point(text, font, brush, layout)) {
     const single_line& line = single_line_of(cached, text);
     const double pad = (format.flags & kStringTypographic) ? 0.0 : em / 6.0;
-    const double x = aligned_at(format.alignment, layout.x, line.width + 2 * pad) + pad;
-    const double top = aligned_at(format.line_alignment, layout.y, cached.metrics.lineSpacing());
+    const double x = aligned(format.alignment, layout.x, 0, line.width + 2 * pad) + pad;
+    const double top = aligned(format.line_alignment, layout.y, 0, cached.metrics.lineSpacing());
     const QPointF origin(x, top + cached.metrics.ascent() - line.ascent);
     const QPen old_pen = p->pen();
     p->setPen(QPen(qcolor(brush.color())));

@@ -103,6 +103,8 @@ struct TextBlock {
   std::vector<TextLine> lines;
   QRectF box;  // the measured rectangle, padding included
 };
+// Where a run of `size` starts in the extent beginning at `start`.
+double aligned(StringAlignment a, double start, double extent, double size);
 // `device` gives the resolution the font was made for (see qfont).
 TextBlock layout_text(const QString& text, const QFont& font, const QPaintDevice* device,
                       double em_px, const QRectF& layout, const StringFormat& format);

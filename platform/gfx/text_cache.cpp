@@ -48,8 +48,7 @@ const cached_font& font_of(std::u16string_view family, int32_t style, double em_
   if (!anti_aliased) f.setStyleStrategy(QFont::NoAntialias);
   QImage device = device_at(device_dpi);
   QFontMetricsF metrics(f, &device);
-  return cache
-      .try_emplace(std::move(key), std::move(f), std::move(metrics), std::move(device))
+  return cache.try_emplace(std::move(key), std::move(f), std::move(metrics), std::move(device))
       .first->second;
 }
 

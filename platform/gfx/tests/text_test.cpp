@@ -214,7 +214,9 @@ TEST(Strings, SingleLineAtAPointDrawsAsTheGeneralLayout) {
   };
   constexpr double kBig = 1000;
   auto start = [&](StringAlignment a, double at) {
-    return a == StringAlignment::kNear ? at : a == StringAlignment::kCenter ? at - kBig / 2 : at - kBig;
+    return a == StringAlignment::kNear     ? at
+           : a == StringAlignment::kCenter ? at - kBig / 2
+                                           : at - kBig;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.size));
