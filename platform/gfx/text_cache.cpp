@@ -4,6 +4,7 @@
 // cost more than filling the shapes. Per thread, as painting is; bounded.
 #include "platform/gfx/qt_internal.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -30,15 +31,42 @@ QImage device_at(double dpi) {
   return img;
 }
 
+// Set once the thread's cache is destroyed: an application object that
+// outlives it (a static one) must not touch it.
+thread_local bool fonts_gone = false;
+
+struct font_cache {
+  ~font_cache() { fonts_gone = true; }
+  std::map<font_key, cached_font> map;
+};
+
 std::map<font_key, cached_font>& fonts() {
-  thread_local std::map<font_key, cached_font> cache;
-  return cache;
+  thread_local font_cache cache;
+  return cache.map;
+}
+
+thread_local const QCoreApplication* bound_app = nullptr;
+
+void drop_fonts() {
+  if (!fonts_gone) fonts().clear();
+  bound_app = nullptr;
+}
+
+// Fonts belong to the application object that made them: the cache goes
+// with it and starts afresh under a new one.
+void bind_to_application() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (app == bound_app) return;
+  fonts().clear();
+  bound_app = app;
+  if (app) qAddPostRoutine(drop_fonts);
 }
 
 }  // namespace
 
 const cached_font& font_of(std::u16string_view family, int32_t style, double em_px,
                            double device_dpi, bool anti_aliased) {
+  bind_to_application();
   auto& cache = fonts();
   font_key key{std::u16string(family), style, em_px, device_dpi, anti_aliased};
   auto it = cache.find(key);
