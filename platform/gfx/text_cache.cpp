@@ -89,7 +89,6 @@ const single_line& single_line_of(const cached_font& font, std::u16string_view t
   const QString q = qstring(text);
   line.width = font.metrics.horizontalAdvance(q);
   QTextLayout layout(q, font.font, &font.device);
-  layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine tl = layout.createLine();
   layout.endLayout();

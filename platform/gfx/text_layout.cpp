@@ -47,7 +47,6 @@ void wrap(const QString& para, const QFontMetricsF& fm, double width, QStringLis
   if (!line.isEmpty()) out->append(line.trimmed());
 }
 
-
 }  // namespace
 
 double aligned(StringAlignment a, double start, double extent, double size) {
