@@ -382,13 +382,21 @@ void Graphics::fill_path(const Brush& brush, const GraphicsPath& path) {
 
 namespace {
 
-QFont font_for(const Graphics::Impl& g, const Font& font, double* em_px) {
+const cached_font& font_for(const Graphics::Impl& g, const Font& font, double* em_px) {
   const QPaintDevice* d = g.p->device();
   const double device_dpi = d ? d->logicalDpiY() : kDefaultDpi;
   *em_px = font.em_pixels(g.dpi_y);
-  QFont f = qfont(font.family(), font.style(), *em_px, device_dpi);
-  if (!text_anti_aliased(g.settings.text_hint)) f.setStyleStrategy(QFont::NoAntialias);
-  return f;
+  return font_of(font.family(), font.style(), *em_px, device_dpi,
+                 text_anti_aliased(g.settings.text_hint));
+}
+
+// One line at a point in a solid colour, the labels of a map: drawn from the
+// cached shaping, placed as layout_text places it.
+bool single_line_at_point(std::u16string_view text, const Font& font, const Brush& brush,
+                          const RectF& layout) {
+  if (brush.kind() != Brush::Kind::kSolid || layout.width > 0 || layout.height > 0) return false;
+  if (font.underline() || font.strikeout()) return false;
+  return text.find_first_of(u"\r\n\t") == std::u16string_view::npos;
 }
 
 void draw_text(Graphics::Impl& g, std::u16string_view text, const Font& font, const Brush& brush,
@@ -399,9 +407,22 @@ void draw_text(Graphics::Impl& g, std::u16string_view text, const Font& font, co
   }
   if (text.empty() || !g.p->isActive()) return;
   double em = 0;
-  const QFont f = font_for(g, font, &em);
-  const TextBlock block = layout_text(qstring(text), f, g.p->device(), em, qrect(layout), format);
+  const cached_font& cached = font_for(g, font, &em);
   QPainter* p = g.p;
+  if (single_line_at_point(text, font, brush, layout)) {
+    const single_line& line = single_line_of(cached, text);
+    const double pad = (format.flags & kStringTypographic) ? 0.0 : em / 6.0;
+    const double x = aligned(format.alignment, layout.x, 0, line.width + 2 * pad) + pad;
+    const double top = aligned(format.line_alignment, layout.y, 0, cached.metrics.lineSpacing());
+    const QPointF origin(x, top + cached.metrics.ascent() - line.ascent);
+    const QPen old_pen = p->pen();
+    p->setPen(QPen(qcolor(brush.color())));
+    for (const QGlyphRun& run : line.runs) p->drawGlyphRun(origin, run);
+    p->setPen(old_pen);
+    return;
+  }
+  const QFont& f = cached.font;
+  const TextBlock block = layout_text(qstring(text), f, g.p->device(), em, qrect(layout), format);
   p->save();
   if (!layout.empty() && !(format.flags & kStringNoClip))
     p->setClipRect(qrect(layout), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -424,7 +445,7 @@ void draw_text(Graphics::Impl& g, std::u16string_view text, const Font& font, co
 RectF measure(const Graphics::Impl& g, std::u16string_view text, const Font& font,
               const RectF& layout, const StringFormat& format) {
   double em = 0;
-  const QFont f = font_for(g, font, &em);
+  const QFont& f = font_for(g, font, &em).font;
   const QPaintDevice* device = g.p->device() ? g.p->device() : measuring_device();
   const TextBlock block = layout_text(qstring(text), f, device, em, qrect(layout), format);
   return {block.box.x(), block.box.y(), block.box.width(), block.box.height()};

@@ -89,6 +89,7 @@ void GraphicsPath::add_pie(const RectF& ellipse, double start_degrees, double sw
 
 void GraphicsPath::add_polygon(std::span<const PointF> points) {
   if (points.size() < 2) return;
+  impl_->path.reserve(impl_->path.elementCount() + int(points.size()) + 1);
   impl_->path.moveTo(qpoint(points[0]));
   for (size_t i = 1; i < points.size(); ++i) impl_->path.lineTo(qpoint(points[i]));
   impl_->path.closeSubpath();

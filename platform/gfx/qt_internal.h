@@ -12,6 +12,8 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +23,8 @@
 #include <QTransform>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::gfx {
@@ -99,9 +103,33 @@ struct TextBlock {
   std::vector<TextLine> lines;
   QRectF box;  // the measured rectangle, padding included
 };
+// Where a run of `size` starts in the extent beginning at `start`.
+double aligned(StringAlignment a, double start, double extent, double size);
 // `device` gives the resolution the font was made for (see qfont).
 TextBlock layout_text(const QString& text, const QFont& font, const QPaintDevice* device,
                       double em_px, const QRectF& layout, const StringFormat& format);
+
+// A font as drawn on a device of one resolution, with its metrics and the
+// single-line texts shaped in it so far (text_cache.cpp). Cached per thread
+// by font_of; a reference holds until the next font_of on that thread.
+struct single_line {
+  QList<QGlyphRun> runs;  // baseline at y = ascent, left end at x = 0
+  double ascent = 0;
+  double width = 0;  // the advance, as layout_text measures it
+};
+struct cached_font {
+  cached_font(QFont f, QFontMetricsF m, QImage d)
+      : font(std::move(f)), metrics(std::move(m)), device(std::move(d)) {}
+  QFont font;
+  QFontMetricsF metrics;
+  QImage device;  // 1 x 1 at the font's device resolution
+  mutable std::unordered_map<std::u16string, single_line> runs;
+};
+// The font for the text anti-aliased or not (QFont::NoAntialias).
+const cached_font& font_of(std::u16string_view family, int32_t style, double em_px,
+                           double device_dpi, bool anti_aliased);
+// The text, which holds no line break or tab, shaped in the font.
+const single_line& single_line_of(const cached_font& font, std::u16string_view text);
 
 // A 96 dots-per-inch device for measuring without a target.
 const QPaintDevice* measuring_device();

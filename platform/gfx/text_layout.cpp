@@ -47,6 +47,8 @@ void wrap(const QString& para, const QFontMetricsF& fm, double width, QStringLis
   if (!line.isEmpty()) out->append(line.trimmed());
 }
 
+}  // namespace
+
 double aligned(StringAlignment a, double start, double extent, double size) {
   switch (a) {
     case StringAlignment::kNear: return start;
@@ -55,8 +57,6 @@ double aligned(StringAlignment a, double start, double extent, double size) {
   }
   return start;
 }
-
-}  // namespace
 
 TextBlock layout_text(const QString& text, const QFont& font, const QPaintDevice* device,
                       double em_px, const QRectF& layout, const StringFormat& format) {

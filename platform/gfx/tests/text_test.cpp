@@ -188,3 +188,64 @@ TEST(Strings, SingleBitTextHasNoSmoothedEdges) {
     EXPECT_EQ(gfx_test::has_partial_alpha(bmp), hint == gfx::TextRenderingHint::kAntiAlias);
   }
 }
+
+// One line at a point takes the cached fast path; the same text in a
+// rectangle placed to give the same anchor goes through the general layout.
+// Both must put the same pixels down, on every frame (the second draw hits
+// the cache).
+TEST(Strings, SingleLineAtAPointDrawsAsTheGeneralLayout) {
+  struct Case {
+    const char16_t* text;
+    const char* family;
+    double size;
+    int32_t style;
+    StringAlignment h, v;
+    gfx::TextRenderingHint hint;
+  };
+  const Case cases[] = {
+      {u"1234", "Arial", 9, gfx::kFontRegular, StringAlignment::kNear, StringAlignment::kNear,
+       gfx::TextRenderingHint::kSystemDefault},
+      {u"Particella 2817/b", "Tahoma", 11, gfx::kFontBold, StringAlignment::kCenter,
+       StringAlignment::kCenter, gfx::TextRenderingHint::kAntiAlias},
+      {u"Foglio 12 \u00e8 finito", "Times New Roman", 14, gfx::kFontItalic, StringAlignment::kFar,
+       StringAlignment::kFar, gfx::TextRenderingHint::kSystemDefault},
+      {u"fi ffl W.A.V.", "Arial", 13, gfx::kFontRegular, StringAlignment::kCenter,
+       StringAlignment::kNear, gfx::TextRenderingHint::kSingleBitPerPixel},
+  };
+  constexpr double kBig = 1000;
+  auto start = [&](StringAlignment a, double at) {
+    return a == StringAlignment::kNear     ? at
+           : a == StringAlignment::kCenter ? at - kBig / 2
+                                           : at - kBig;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.size));
+    const gfx::Font font(c.family, c.size, c.style, gfx::Unit::kPixel);
+    const gfx::PointF at{100.3, 40.6};
+    gfx::Bitmap fast(220, 80), general(220, 80);
+    {
+      gfx::Graphics g(fast);
+      g.set_text_rendering_hint(c.hint);
+      for (int frame = 0; frame < 2; ++frame) {
+        g.clear(gfx::Color(0));
+        g.draw_string(c.text, font, gfx::SolidBrush(0xFF203040u), at, {c.h, c.v});
+      }
+    }
+    {
+      gfx::Graphics g(general);
+      g.set_text_rendering_hint(c.hint);
+      const gfx::RectF box{start(c.h, at.x), start(c.v, at.y), kBig, kBig};
+      g.draw_string(c.text, font, gfx::SolidBrush(0xFF203040u), box,
+                    {c.h, c.v, gfx::kStringNoWrap | gfx::kStringNoClip});
+    }
+    int inked = 0, differing = 0;
+    for (int y = 0; y < fast.height(); ++y)
+      for (int x = 0; x < fast.width(); ++x) {
+        const gfx::Color a = fast.get_pixel(x, y), b = general.get_pixel(x, y);
+        inked += a.a() > 127;
+        differing += std::abs(int(a.a()) - int(b.a())) > 8;
+      }
+    EXPECT_GT(inked, 20);
+    EXPECT_LE(differing, 2);
+  }
+}
