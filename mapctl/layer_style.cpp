@@ -1,5 +1,6 @@
 #include "mapctl/layer_style.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/text_utils.h"
@@ -72,7 +73,11 @@ std::string layer_style::to_text() const {
   put("OUTLINE_COLOR", color_to_text(outline_color));
   put("FILL_STYLE", std::to_string(fill_style));
   put("LINE_WIDTH", std::to_string(line_width));
-  put("LABEL_SIZE", float_to_string(label_size));
+  // Sizes are read as whole numbers: written whole, they read back the same
+  // at any magnitude (six digits turned 2147483648 into "2.14748e+09", read 2).
+  const double size = label_size;
+  put("LABEL_SIZE", std::isfinite(size) && size == std::floor(size) ? platform::format_fixed(size, 0)
+                                                                     : float_to_string(label_size));
   put("LABEL_FLAGS", std::to_string(label_flags));
   put("LABEL_OUTLINE", std::to_string(label_outline));
   put("LABEL_VALIGN", std::to_string(label_valign));
