@@ -139,7 +139,7 @@ void map_control::load_shapefile(const std::string& path, std::string_view layer
   if (kind == geometry_kind::line || kind == geometry_kind::none) return;
   const std::unique_ptr<DBFInfo, dbf_closer> dbf(
       DBFOpen((remove_extension(path) + ".dbf").c_str(), "rb"));
-  const std::unique_ptr<SHPInfo, shp_closer> shp(SHPOpen(path.c_str(), "rb"));
+  const shp_ptr shp = open_shapefile(path);
   if (!shp) return;
   int shapes = 0, type = 0;
   SHPGetInfo(shp.get(), &shapes, &type, nullptr, nullptr);

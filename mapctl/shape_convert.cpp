@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <vector>
+
+#include "core/files.h"
 
 namespace velmo {
 
@@ -80,6 +83,30 @@ SHPObject* polygon_to_shape(polygon& p, int32_t shape_id, int* part_starts, int*
   }
   return SHPCreateObject(SHPT_POLYGON, shape_id, p.count(), part_starts, part_types, int(x.size()),
                          x.data(), y.data(), nullptr, nullptr);
+}
+
+namespace {
+
+// True when the index file's header (100 bytes; its big-endian length in
+// 16-bit words at offset 24) announces no more than the file holds.
+bool index_fits(const std::string& path) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return true;  // no index of that name: shapelib tries the other
+  const std::streamoff size = f.tellg();
+  unsigned char header[28];
+  f.seekg(0);
+  if (size < 100 || !f.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  const uint64_t words = uint64_t(header[24]) << 24 | uint64_t(header[25]) << 16 |
+                         uint64_t(header[26]) << 8 | uint64_t(header[27]);
+  return words * 2 <= uint64_t(size);
+}
+
+}  // namespace
+
+shp_ptr open_shapefile(const std::string& path) {
+  const std::string base = remove_extension(path);
+  if (!index_fits(base + ".shx") || !index_fits(base + ".SHX")) return nullptr;
+  return shp_ptr(SHPOpen(path.c_str(), "rb"));
 }
 
 }  // namespace velmo

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/geometry_values.h"
 
@@ -33,6 +34,13 @@ struct shape_closer {
   void operator()(SHPObject* s) const { SHPDestroyObject(s); }
 };
 using shape_ptr = std::unique_ptr<SHPObject, shape_closer>;
+using shp_ptr = std::unique_ptr<SHPInfo, shp_closer>;
+
+// Opens the shapefile for reading; null when it cannot be opened, or when
+// its index (.shx) announces more records than the index file holds:
+// shapelib sizes its record tables by that announcement, so a lying header
+// would take hundreds of megabytes before anything is read.
+shp_ptr open_shapefile(const std::string& path);
 
 // One contour per non-empty part, in part order, with vertices consumed
 // consecutively from vertex 0 (a part's count is the next part's start, or

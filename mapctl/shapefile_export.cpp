@@ -203,7 +203,7 @@ bool map_control::export_shapefile(std::string_view layer_name, const std::strin
 
 int32_t map_control::check_shapefile(const std::string& path) const {
   if (!file_exists(path)) return int32_t(geometry_kind::none);
-  const std::unique_ptr<SHPInfo, shp_closer> shp(SHPOpen(path.c_str(), "rb"));
+  const shp_ptr shp = open_shapefile(path);
   if (!shp) return int32_t(geometry_kind::none);
   int type = SHPT_NULL;
   SHPGetInfo(shp.get(), nullptr, &type, nullptr, nullptr);

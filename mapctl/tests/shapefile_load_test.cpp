@@ -202,6 +202,15 @@ TEST(ShapefileLoad, KindsAndRefusedFiles) {
   platform::remove_file(dir.file("points.dbf"));
   EXPECT_TRUE(ctl.load_layer_file("l", points, "shape_file=1"));
   EXPECT_EQ(layer->count(), 2);
+
+  // An index whose header announces far more records than it holds is
+  // refused before shapelib sizes its tables by it.
+  std::string index;
+  ASSERT_TRUE(platform::read_file(dir.file("points.shx"), index));
+  index[24] = char(0x10);  // about 268 million words
+  ASSERT_TRUE(platform::write_file_atomic(dir.file("points.shx"), index));
+  ctl.load_shapefile(points, "l", true, false);
+  EXPECT_EQ(layer->count(), 2) << "nothing added";
 }
 
 TEST(ShapefileLoad, RewindTurnsRingsToTheShapefileOrientation) {
