@@ -88,6 +88,7 @@ namespace {
 
 std::string shaped(const key_part& part, std::string value) {
   size_t width = part.width > 0 ? size_t(part.width) : 0;
+  constexpr size_t kMaxPadWidth = 4096;
   switch (part.format) {
     case fmt_none:
       return value;
@@ -100,7 +101,9 @@ std::string shaped(const key_part& part, std::string value) {
     case fmt_trim:
       return trim(value);
     case fmt_lpad_0:
-      return lpad_zero(value, width);
+      // Keys and labels are short: a width from a foreign text must not
+      // make a key of hundreds of megabytes.
+      return lpad_zero(value, std::min(width, kMaxPadWidth));
     default:
       return std::string();
   }

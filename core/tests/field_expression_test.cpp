@@ -100,6 +100,10 @@ TEST(FieldExpressionEval, FormatsAndSeparators) {
     r.set_double("D", 2.5);
     EXPECT_EQ(r.eval_expression(c.expression), c.want) << c.cod << " " << c.expression;
   }
+  // A foreign text's width pads to 4096 characters at most.
+  record r(&s);
+  r.set_text("COD", "7");
+  EXPECT_EQ(r.eval_expression("LPAD_0(COD,544444444)").size(), 4096u);
 }
 
 TEST(FieldExpressionEval, AbsentValuesAndNoSchema) {
