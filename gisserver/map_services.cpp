@@ -6,7 +6,7 @@
 
 #include "core/bin_store.h"
 #include "core/date_text.h"
-#include "core/zlib_buffer.h"
+#include "gisserver/services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/wire.h"
 
@@ -73,8 +73,7 @@ service_result archive_store_file(gis_database& db, const service_row& s, std::s
   if (put.step() != SQLITE_DONE) return fail(kSqlFailed, sqlite3_errmsg(db.handle()));
   velmo::bin_store row(0);
   row.put_int(static_cast<int32_t>(id));
-  return {1, data_block_reply(
-                 std::string_view(reinterpret_cast<const char*>(row.data()), row.size()), 1)};
+  return {1, pack_rows(row, 1)};
 }
 
 service_result archive_fetch_file(gis_database& db, const service_row& s, std::string_view params) {
@@ -97,8 +96,7 @@ service_result archive_fetch_file(gis_database& db, const service_row& s, std::s
   row.put_blob(content.data(), static_cast<uint32_t>(content.size()));
   const std::string block2 = column_bytes(get.get(), 4);
   row.put_blob(block2.data(), static_cast<uint32_t>(block2.size()));
-  return {1, data_block_reply(
-                 std::string_view(reinterpret_cast<const char*>(row.data()), row.size()), 1)};
+  return {1, pack_rows(row, 1)};
 }
 
 service_result archive_handler(gis_database& db, const service_row& s, int32_t kind,
@@ -119,17 +117,6 @@ service_result echo_kind_handler(gis_database&, const service_row&, int32_t kind
 }
 
 }  // namespace
-
-std::string data_block_reply(std::string_view row_bytes, uint32_t rows) {
-  std::vector<uint8_t> packed;
-  velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(row_bytes.data()), row_bytes.size(),
-                             packed);
-  // The deflater's first 4 bytes are the caller's; the block has its own header.
-  answer_writer w;
-  w.u8(0).u32(rows).u32(static_cast<uint32_t>(packed.size() - 4));
-  w.raw(std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4));
-  return w.str();
-}
 
 map_handler find_map_handler(std::string_view name) {
   if (name == "archive") return &archive_handler;

@@ -36,7 +36,4 @@ using map_handler = service_result (*)(gis_database& db, const service_row& serv
 // The handler of that name, or null.
 map_handler find_map_handler(std::string_view name);
 
-// A complete reply's data block of `rows` rows over the row bytes.
-std::string data_block_reply(std::string_view row_bytes, uint32_t rows);
-
 }  // namespace gisserver
