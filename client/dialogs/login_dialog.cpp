@@ -11,13 +11,17 @@ namespace ui = platform::ui;
 void register_login_dialog() {
   ui::DialogTemplate t;
   t.caption = u"TolmviewV2 Login";
+  constexpr int32_t kGroup = 1001;
   t.controls = {
-      ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"Nome utente:").at(0, 0),
-      ui::ctl(ui::ControlKind::Edit, IDC_LOGIN_USER, u"").at(0, 1),
-      ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"Password:").at(1, 0),
-      ui::ctl(ui::ControlKind::Edit, IDC_LOGIN_PASSWORD, u"", ui::ES_PASSWORD).at(1, 1),
-      ui::ctl(ui::ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(2, 0),
-      ui::ctl(ui::ControlKind::Button, ui::IDCANCEL, u"Annulla").at(2, 1),
+      ui::ctl(ui::ControlKind::GroupBox, kGroup, u"Parametri di login").at(0, 0),
+      ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"Nome Utente").at(0, 0).in(kGroup),
+      ui::ctl(ui::ControlKind::Edit, IDC_LOGIN_USER, u"").at(0, 1).in(kGroup),
+      ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"Password").at(1, 0).in(kGroup),
+      ui::ctl(ui::ControlKind::Edit, IDC_LOGIN_PASSWORD, u"", ui::ES_PASSWORD)
+          .at(1, 1)
+          .in(kGroup),
+      ui::ctl(ui::ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(1, 0),
+      ui::ctl(ui::ControlKind::Button, ui::IDCANCEL, u"Annulla").at(1, 1),
   };
   ui::resources::add_dialog(IDD_LOGIN, std::move(t));
 }
