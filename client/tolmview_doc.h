@@ -23,6 +23,7 @@
 
 #include "client/entities/entita_base.h"
 #include "client/map_link.h"
+#include "client/plugins/plugin_table.h"
 #include "core/geometry_build.h"
 #include "mapctl/map_control.h"
 #include "olivegrove/tarnooliar.h"
@@ -92,10 +93,30 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // terrain viewer library, closing its windows.
   bool view_3d_opened = false;
 
+  // ---- plug-ins (tolmview_plugins.cpp) ----
+  // Builds the plug-in function table from the trusted libraries under
+  // `folder` (default: the program folder's "plugins"); only the first call
+  // does anything.
+  void LoadPlugins();
+  void LoadPlugins(const std::string& folder);
+  // Opens the named connection on the main session when it is missing,
+  // asking the user name and password (CLoginDialog); "" when it is usable
+  // or the user cancelled, else the message to show.
+  std::string OpenPluginConnection(const std::string& name);
+  bool PluginConnectionExists(const std::string& name) const;
+  // Runs the plug-in function of menu command `command` (32798...).
+  void RunPlugin(int32_t command);
+  std::vector<plugin_function> plugin_functions;
+  bool plugins_loaded = false;
+
   // ---- editing state ----
   point_grid plant_grid;
   int32_t pending_action = 0;
   std::vector<int32_t> pending_tree_points;
 };
+
+// The message for a refused plug-in connection by the map control's answer
+// (0 ends with the answer's code); "" for success and unknown answers.
+std::string plugin_connection_message(int32_t answer);
 
 }  // namespace velmo

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/dialogs/login_dialog.h"
 #include "platform/ui/resources.h"
 
 namespace velmo {
@@ -20,7 +21,7 @@ void register_tolmview_resources() {
                                 ui::menu_item(u"&Nuovo\tCtrl+N", ID_FILE_NEW),
                                 ui::menu_item(u"&Apri...\tCtrl+O", ID_FILE_OPEN),
                                 ui::menu_separator(), ui::menu_item(u"&Esci", ID_APP_EXIT)}),
-      ui::menu_popup(u"&Plugins", std::move(plugins)),
+      ui::menu_popup(u"&Plugins", {ui::menu_popup(u"&Admin", std::move(plugins))}),
       ui::menu_popup(u"&?", {ui::menu_item(u"&Informazioni su TolmviewV2...", ID_APP_ABOUT)}),
   };
   ui::resources::add_menu(IDR_MAINFRAME, std::move(main));
@@ -39,6 +40,7 @@ void register_tolmview_resources() {
       ui::ctl(ui::ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(1, 0),
   };
   ui::resources::add_dialog(IDD_ABOUTBOX, std::move(about));
+  register_login_dialog();
 }
 
 }  // namespace velmo

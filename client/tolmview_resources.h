@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/ui/types.h"
+
 namespace velmo {
 
 inline constexpr int32_t IDR_MAINFRAME = 128;
@@ -14,6 +16,9 @@ inline constexpr int32_t IDD_ABOUTBOX = 100;
 inline constexpr int32_t ID_FILE_LOGIN = 32771;
 inline constexpr int32_t ID_PLUGIN_FIRST = 32798;
 inline constexpr int32_t ID_PLUGIN_LAST = 32802;
+
+// Posted to the main frame once the plug-ins were looked for.
+inline constexpr uint32_t WM_PLUGINS_LOADED = platform::ui::WM_APP + 1;
 
 inline constexpr int32_t ID_FILE_NEW = 57600;
 inline constexpr int32_t ID_FILE_OPEN = 57601;

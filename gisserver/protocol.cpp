@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "core/hashes.h"
 #include "core/text_utils.h"
@@ -156,6 +157,11 @@ std::string protocol_engine::catalogue(session_state& s, const request_frame& f,
   payload_reader version(f.payload);
   uint32_t client_version = 0;
   if (version.u32(client_version)) count("client_version_" + std::to_string(client_version));
+  if (forced_refusal_ != 0) {
+    const uint32_t code = std::exchange(forced_refusal_, 0u);
+    count("catalogue_refused_forced");
+    return answer_writer(kTagAccepted).u32(0).u32(code).str();
+  }
   const application_row* app = application_by_hash(f.app_hash);
   if (app == nullptr) {
     count("catalogue_refused1");
@@ -361,6 +367,11 @@ std::string protocol_engine::poll(session_state& s, const request_frame& f) {
 void protocol_engine::force_nat_polls(uint32_t n) {
   std::lock_guard<std::mutex> lock(mu_);
   forced_nat_ = n;
+}
+
+void protocol_engine::force_catalogue_refusal(uint32_t code) {
+  std::lock_guard<std::mutex> lock(mu_);
+  forced_refusal_ = code;
 }
 
 size_t protocol_engine::forget(uint32_t id) {

@@ -65,6 +65,8 @@ class protocol_engine : public frame_handler {
   std::string stats();
   // The next n polls are answered "nat" (and their session forgotten).
   void force_nat_polls(uint32_t n);
+  // The next catalogue request is refused with `code` (0: none is).
+  void force_catalogue_refusal(uint32_t code);
 
  private:
   std::string dispatch(const request_frame& f);
@@ -112,6 +114,7 @@ class protocol_engine : public frame_handler {
   size_t large_held_ = 0;     // bytes in transfers_ together
   int64_t next_expiry_ms_ = 0;
   uint32_t forced_nat_ = 0;
+  uint32_t forced_refusal_ = 0;
 };
 
 }  // namespace gisserver

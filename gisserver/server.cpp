@@ -65,6 +65,13 @@ bool gis_server::start() {
       e->force_nat_polls(n);
       return "nat=" + std::to_string(n) + "\n";
     });
+    http_.add_hook("refuse_catalogue", [e](const std::string& q) {
+      uint32_t code = velmo::starts_with(q, "code=")
+                          ? static_cast<uint32_t>(velmo::string_to_int(q.substr(5)))
+                          : 1;
+      e->force_catalogue_refusal(code);
+      return "refuse_catalogue=" + std::to_string(code) + "\n";
+    });
     http_.add_hook("process", [](const std::string&) { return process_usage(); });
   }
   if (!http_.start(config_, *engine_)) {

@@ -74,6 +74,7 @@ class record_filter;
 class record_schema;
 class server_connection;
 class server_session;
+struct connection_settings;
 struct client_entry;
 struct service_descriptor;
 struct service_reply;
@@ -493,6 +494,10 @@ class map_control {
   void close_server_connection(int32_t server_id);
   int32_t configure_server(int32_t server_id, std::string_view application,
                            std::string_view settings_text);
+  // The same with the settings as separate fields, so no text inside one
+  // of them can add or change another.
+  int32_t configure_server(int32_t server_id, std::string_view application,
+                           const connection_settings& settings);
   void set_reply_handling(int32_t id, std::string_view mode, bool clear_first,
                           std::string_view mapping, std::string_view caption_options,
                           std::string_view options);

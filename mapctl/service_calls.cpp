@@ -200,4 +200,10 @@ int32_t map_control::configure_server(int32_t server_id, std::string_view applic
   return session ? session->load_settings(application, settings_text) : 0;
 }
 
+int32_t map_control::configure_server(int32_t server_id, std::string_view application,
+                                      const connection_settings& settings) {
+  server_session* session = find_server_id(server_id);
+  return session ? session->load_settings(application, settings) : 0;
+}
+
 }  // namespace velmo

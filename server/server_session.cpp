@@ -41,6 +41,21 @@ std::string resolve_buffer_path(std::string_view path) {
   return p;
 }
 
+connection_settings parse_connection_settings(std::string_view text) {
+  settings_store s;
+  s.parse(text, ";\t\n\r", kGlobalSection);
+  connection_settings out;
+  auto take = [&](const char* key, std::optional<std::string>& field) {
+    if (s.has(key, kGlobalSection)) field = s.get(key, kGlobalSection, "");
+  };
+  take("BUFFER_PATH", out.buffer_path);
+  take("USER", out.user);
+  take("PASS", out.password);
+  take("TAG", out.tag);
+  if (s.has("VERSION", kGlobalSection)) out.version = s.get_int("VERSION", kGlobalSection);
+  return out;
+}
+
 server_session::server_session() {
   http.connect_timeout_s = http_connect_timeout_s();
   http.idle_timeout_s = http_idle_timeout_s();
@@ -399,17 +414,19 @@ login_result server_session::login(std::unique_ptr<server_connection> c) {
   return login_ok;
 }
 
-login_result server_session::load_settings(std::string_view application, std::string_view text) {
+login_result server_session::load_settings(std::string_view application,
+                                           const connection_settings& settings) {
   std::unique_ptr<server_connection> c = create_connection(application);
-  settings_store s;
-  s.parse(text, ";\t\n\r", kGlobalSection);
-  if (s.has("BUFFER_PATH", kGlobalSection))
-    c->set_buffer_path(s.get("BUFFER_PATH", kGlobalSection, ""));
-  if (s.has("USER", kGlobalSection)) c->user = s.get("USER", kGlobalSection, "");
-  if (s.has("PASS", kGlobalSection)) c->password = s.get("PASS", kGlobalSection, "");
-  if (s.has("TAG", kGlobalSection)) c->tag = s.get("TAG", kGlobalSection, "");
-  if (s.has("VERSION", kGlobalSection)) c->version = s.get_int("VERSION", kGlobalSection);
+  if (settings.buffer_path) c->set_buffer_path(*settings.buffer_path);
+  if (settings.user) c->user = *settings.user;
+  if (settings.password) c->password = *settings.password;
+  if (settings.tag) c->tag = *settings.tag;
+  if (settings.version) c->version = *settings.version;
   return login(std::move(c));
+}
+
+login_result server_session::load_settings(std::string_view application, std::string_view text) {
+  return load_settings(application, parse_connection_settings(text));
 }
 
 server_connection* server_session::find_application(std::string_view application) {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,21 @@
 namespace velmo {
 
 class server_connection;
+
+// What a new connection is given before it logs in. Each field given
+// replaces the connection's default; none is read from the others, so a
+// ";" or "=" inside a password stays in the password.
+struct connection_settings {
+  std::optional<std::string> buffer_path;
+  std::optional<std::string> user;
+  std::optional<std::string> password;
+  std::optional<std::string> tag;
+  std::optional<int32_t> version;
+};
+
+// A settings text ("BUFFER_PATH=...;USER=...;PASS=...;TAG=...;VERSION=n",
+// keys in any case, entries split at ";", tabs and line ends) as its fields.
+connection_settings parse_connection_settings(std::string_view text);
 
 // Results of server_session::open.
 enum open_result : int { open_not_opened = 0, open_opened = 1 };
@@ -118,8 +134,9 @@ class server_session {
   // Loads the catalogue and logs the connection in. Any result but login_ok
   // destroys it.
   login_result login(std::unique_ptr<server_connection> connection);
-  // Creates a connection, applies a settings text (BUFFER_PATH, USER, PASS,
-  // TAG, VERSION) and logs it in; the login result.
+  // Creates a connection, applies the settings and logs it in; the login
+  // result. The text form parses with parse_connection_settings.
+  login_result load_settings(std::string_view application, const connection_settings& settings);
   login_result load_settings(std::string_view application, std::string_view settings_text);
   server_connection* find_application(std::string_view application);
   server_connection* find_connection(std::string_view tag);

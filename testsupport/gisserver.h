@@ -91,6 +91,11 @@ class gisserver_process {
     return parse(hook(q))["forgotten"];
   }
 
+  // The next catalogue request, of any session, is refused with `code`.
+  bool refuse_catalogue(int code) {
+    return parse(hook("refuse_catalogue?code=" + std::to_string(code)))["refuse_catalogue"] == code;
+  }
+
   platform::temp_dir dir;
   std::string folder() const { return dir.path() + "/"; }
   int32_t port = 0;

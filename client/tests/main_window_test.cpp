@@ -76,10 +76,13 @@ TEST_F(MainWindowTest, MaximisedFrameWithMenu128PanesAndTheNewDocument) {
   for (int32_t id = ID_PLUGIN_FIRST; id <= ID_PLUGIN_LAST; ++id)
     EXPECT_EQ(menu->GetMenuItemText(id),
               u"Plugin 0" + std::u16string(1, u'1' + (id - ID_PLUGIN_FIRST)));
-  // Automatic enabling is off: an item without a handler stays enabled.
+  // Automatic enabling is off: an item without a handler stays enabled, and
+  // the plug-in items the program greyed (the build's program folder holds
+  // no plug-ins) stay grey.
   frame->UpdateCommandUI();
   EXPECT_TRUE(menu->IsEnabled(ID_FILE_LOGIN));
-  EXPECT_TRUE(menu->IsEnabled(ID_PLUGIN_FIRST));
+  EXPECT_TRUE(doc->plugins_loaded);
+  for (int32_t id = ID_PLUGIN_FIRST; id <= ID_PLUGIN_LAST; ++id) EXPECT_FALSE(menu->IsEnabled(id));
   EXPECT_NE(frame->tool_panel(), nullptr);
   EXPECT_EQ(doc->GetTitle(), u"Build 60");
   EXPECT_EQ(host->GetClientRect(), frame->map_view()->GetClientRect()) << "the host fills the view";

@@ -1,7 +1,7 @@
 // CGISView: the map view, the right pane of the main frame. It fills itself
-// with the map host of its document's map control. Its commands (login,
-// plug-ins, parcel search, themes and labels) come with the login road and
-// the plug-ins.
+// with the map host of its document's map control. At its first update it
+// has the document look for plug-ins and tells the main frame
+// (WM_PLUGINS_LOADED); its commands 32798-32802 run plug-in functions.
 //
 // Owned by the main frame. UI thread only.
 #pragma once
@@ -25,6 +25,9 @@ class CGISView : public platform::ui::View {
   MapHost* host() const { return host_.get(); }
 
   void OnInitialUpdate() override;
+  void OnPlugin(int32_t command);
+
+  VELMO_DECLARE_MESSAGE_MAP()
 
  protected:
   void OnSize(int32_t cx, int32_t cy) override;

@@ -26,6 +26,18 @@ CTolmviewV2Doc* CMainFrame::document() const {
 CToolPanel* CMainFrame::tool_panel() const { return dynamic_cast<CToolPanel*>(GetPane(0)); }
 CGISView* CMainFrame::map_view() const { return dynamic_cast<CGISView*>(GetPane(1)); }
 
+int64_t CMainFrame::OnPluginsLoaded(uint64_t, int64_t) {
+  CTolmviewV2Doc* doc = document();
+  if (doc && GetMenu()) name_plugin_menu(doc->plugin_functions, *GetMenu());
+  return 0;
+}
+
+// clang-format off
+VELMO_BEGIN_MESSAGE_MAP(CMainFrame, FrameWnd)
+  on_message(WM_PLUGINS_LOADED, &CMainFrame::OnPluginsLoaded),
+VELMO_END_MESSAGE_MAP()
+// clang-format on
+
 bool CMainFrame::OnCmdMsg(platform::ui::CmdMsg& msg) {
   for (int i = 0; i < 2; ++i) {
     platform::ui::View* v = GetPane(i);

@@ -4,6 +4,7 @@
 // Every command is offered to the pane that is not active first, so each
 // pane's commands work whichever has the focus. Automatic enabling is off:
 // items nobody handles stay enabled and items the program greys stay grey.
+// On WM_PLUGINS_LOADED it names the Plugins/Admin items.
 //
 // Owns its document and views. UI thread only.
 #pragma once
@@ -30,6 +31,10 @@ class CMainFrame : public platform::ui::FrameWnd {
   CGISView* map_view() const;
 
   bool OnCmdMsg(platform::ui::CmdMsg& msg) override;
+  // Gives the plug-in functions their commands and menu items.
+  int64_t OnPluginsLoaded(uint64_t, int64_t);
+
+  VELMO_DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace velmo

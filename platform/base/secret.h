@@ -1,0 +1,18 @@
+// Clearing secrets (passwords) from memory once they are used, so the bytes
+// do not linger in freed buffers. The writes go through a volatile pointer
+// so the compiler cannot drop them as dead stores. Any thread, one value at
+// a time.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+template <class Text>
+void wipe_secret(Text& text) {
+  volatile typename Text::value_type* p = text.data();
+  for (size_t i = 0; i < text.size(); ++i) p[i] = 0;
+  text.clear();
+}
+
+}  // namespace platform
