@@ -8,6 +8,13 @@ namespace {
 
 bool is_vertex_mode(int32_t mode) { return mode == 5 || mode == 6 || mode == 16; }
 
+void set_vertex_mode(map_control& control, bool on) {
+  if (on == control.vertex_mode) return;
+  control.vertex_mode = on;
+  control.map_dirty = true;
+  control.invalidate();
+}
+
 }  // namespace
 
 int32_t set_mode(map_control& control, int32_t mode, int32_t argument) {
@@ -28,13 +35,24 @@ int32_t set_mode(map_control& control, int32_t mode, int32_t argument) {
   // The message in force when a mode was entered comes back when it is left.
   control.mode_message = current.text;
   control.invalidate();
-  const bool vertex = is_vertex_mode(current.mode);
-  if (vertex != control.vertex_mode) {
-    control.vertex_mode = vertex;
-    control.map_dirty = true;
-    control.invalidate();
-  }
+  set_vertex_mode(control, is_vertex_mode(current.mode));
   return current.mode & 0xFF;
+}
+
+void end_action(map_control& control) {
+  mode_record& current = control.mode;
+  if (current.argument != 0) {
+    current.mode = current.argument;
+  } else if (!control.mode_stack.empty()) {
+    current = control.mode_stack.back();
+    control.mode_stack.pop_back();
+  } else {
+    current.mode = 1;
+    current.argument = 0;
+  }
+  control.mode_message = current.text;
+  // Mode 16 shows no markers once its action is done.
+  set_vertex_mode(control, current.mode == 5 || current.mode == 6);
 }
 
 }  // namespace velmo
