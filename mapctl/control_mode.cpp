@@ -15,6 +15,19 @@ void set_vertex_mode(map_control& control, bool on) {
   control.invalidate();
 }
 
+// The top of the stack comes back; with nothing stacked, mode 1 without
+// argument (layer and text kept).
+void pop_mode(map_control& control) {
+  mode_record& current = control.mode;
+  if (!control.mode_stack.empty()) {
+    current = control.mode_stack.back();
+    control.mode_stack.pop_back();
+  } else {
+    current.mode = 1;
+    current.argument = 0;
+  }
+}
+
 }  // namespace
 
 int32_t set_mode(map_control& control, int32_t mode, int32_t argument) {
@@ -24,13 +37,7 @@ int32_t set_mode(map_control& control, int32_t mode, int32_t argument) {
     current = mode_record{mode, argument, control.current_layer, control.mode_message};
   } else {
     control.drawn_points.clear();
-    if (!control.mode_stack.empty()) {
-      current = control.mode_stack.back();
-      control.mode_stack.pop_back();
-    } else {
-      current.mode = 1;
-      current.argument = 0;
-    }
+    pop_mode(control);
   }
   // The message in force when a mode was entered comes back when it is left.
   control.mode_message = current.text;
@@ -43,12 +50,8 @@ void end_action(map_control& control) {
   mode_record& current = control.mode;
   if (current.argument != 0) {
     current.mode = current.argument;
-  } else if (!control.mode_stack.empty()) {
-    current = control.mode_stack.back();
-    control.mode_stack.pop_back();
   } else {
-    current.mode = 1;
-    current.argument = 0;
+    pop_mode(control);
   }
   control.mode_message = current.text;
   // Mode 16 shows no markers once its action is done.

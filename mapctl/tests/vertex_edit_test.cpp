@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "core/geometry_clip.h"
 #include "core/geometry_measures.h"
@@ -129,6 +130,22 @@ TEST_F(vertex_edit, VertexSnapMeetsCornersWithinReach) {
   EXPECT_TRUE(has_vertex(1, at(101, 1)));
   EXPECT_TRUE(has_vertex(2, at(101, 1)));
   expect_sound("meeting points");
+}
+
+TEST_F(vertex_edit, OnAPointLayerOnlyTheNearestPointMoves) {
+  map_layer* wells = ctl.add_layer("wells", geometry_kind::point);
+  wells->recordset()->add_point(1, kEast + 300, kNorth + 300);
+  wells->recordset()->add_point(2, kEast + 304, kNorth + 300);
+  drag_vertex(at(303, 300), at(320, 330));
+  const auto point = [&](int32_t id) {
+    const recordset& rs = *wells->recordset();
+    return std::get<geo_point>(*rs.geometry_at(rs.slot_of(id)));
+  };
+  EXPECT_EQ(point(2), at(320, 330));
+  EXPECT_EQ(point(1), at(300, 300));
+  EXPECT_EQ(ctl.vertex_edit_ids, std::vector<int32_t>{2});
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(s.events[0].layer, "wells");
 }
 
 }  // namespace
