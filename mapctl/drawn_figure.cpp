@@ -18,6 +18,12 @@ namespace {
 // Half the width of the strip a cutting line cuts with.
 constexpr double kCutHalfWidth = 0.0002;
 
+// A recordset holds one kind of geometry: a figure of another kind would
+// be a record that no painter or operation of the layer could read.
+bool stores_kind(const map_layer* layer, geometry_kind kind) {
+  return layer && layer->recordset()->kind() == kind;
+}
+
 bool same_point(const geo_point& a, const geo_point& b) {
   return std::fabs(a.x - b.x) <= geo_box_slack && std::fabs(a.y - b.y) <= geo_box_slack;
 }
@@ -70,7 +76,7 @@ bool map_control::drawing_refused() {
 
 void map_control::create_line_from_points(int32_t& record_id, map_layer*& layer) {
   record_id = 0;
-  if (mode.layer && drawn_points.size() > 1) {
+  if (stores_kind(mode.layer, geometry_kind::line) && drawn_points.size() > 1) {
     recordset& rs = *mode.layer->recordset();
     record_id = rs.add_geometry(vertex_list{drawn_points}, 0);
     layer = mode.layer;
@@ -99,7 +105,7 @@ int32_t store_drawn_polygon(recordset& rs, const polygon& drawn) {
 
 void map_control::create_polygon_from_points(int32_t& record_id, map_layer*& layer) {
   record_id = 0;
-  if (mode.layer && drawn_points.size() >= 3) {
+  if (stores_kind(mode.layer, geometry_kind::polygon) && drawn_points.size() >= 3) {
     polygon drawn;
     drawn.add_contour(vertex_list{drawn_points}, 0);
     record_id = store_drawn_polygon(*mode.layer->recordset(), drawn);
@@ -111,7 +117,7 @@ void map_control::create_polygon_from_points(int32_t& record_id, map_layer*& lay
 
 void map_control::create_buffer_polygon(int32_t& record_id, map_layer*& layer) {
   record_id = 0;
-  if (mode.layer && drawn_points.size() >= 2) {
+  if (stores_kind(mode.layer, geometry_kind::polygon) && drawn_points.size() >= 2) {
     // The buffer is the current layer's; the mode layer's without one.
     const map_layer* sizing = current_layer ? current_layer : mode.layer;
     polygon buffer;

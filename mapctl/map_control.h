@@ -397,7 +397,8 @@ class map_control {
   // out with the layer; id 0 when nothing was stored); drawn_points is
   // emptied in every case. Polygons follow the layer's
   // drawing_polygon_cut; the buffer is the current layer's
-  // line_buffer_size wide on each side.
+  // line_buffer_size wide on each side. A mode layer of another geometry
+  // kind stores nothing.
   void create_line_from_points(int32_t& record_id, map_layer*& layer);
   void create_polygon_from_points(int32_t& record_id, map_layer*& layer);
   void create_buffer_polygon(int32_t& record_id, map_layer*& layer);

@@ -351,6 +351,25 @@ TEST_F(interaction, ALineRefusesACrossingPointAndAcceptsATouchingOne) {
   EXPECT_EQ(s.events.back().code, 1);
 }
 
+// A recordset holds one geometry kind: a figure of another is not stored.
+TEST_F(interaction, AFigureOfAnotherKindThanTheLayersIsNotStored) {
+  struct Case {
+    const char* layer;
+    int32_t mode;
+  } cases[] = {{"parcels", 11}, {"roads", 7}, {"roads", 12}, {"wells", 11}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ctl.select_layer(c.layer));
+    set_mode(ctl, c.mode, 0);
+    s.events.clear();
+    EXPECT_EQ(s.draw({at(20, 120), at(80, 120), at(80, 180)}), kRightNothing) << c.layer;
+    EXPECT_EQ(slots_of(s.events), (names{"point"})) << c.layer;
+    EXPECT_TRUE(ctl.drawn_points.empty());
+  }
+  EXPECT_EQ(rs().count(), 2);
+  EXPECT_EQ(roads->recordset()->count(), 0);
+  EXPECT_EQ(wells->recordset()->count(), 1);
+}
+
 TEST_F(interaction, ABufferedLineIsAStadium) {
   ctl.set_env("parcels", "line_buffer_size:5");
   set_mode(ctl, 12, 0);
