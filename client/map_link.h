@@ -74,9 +74,9 @@ class map_link {
   // True when anything was drawn over the map.
   bool draw_overlay(platform::gfx::Graphics& g);
 
-  // The release's outcome: the left release's flags, the right release's
-  // result (mapctl/mouse_actions.h).
   void button_down(map_button b, uint32_t flags, bool alt, double px, double py);
+  // The release's outcome: the left release's flags, the right release's
+  // result (mapctl/mouse_actions.h), 0 for the middle button.
   int32_t button_up(map_button b, uint32_t flags, bool alt, double px, double py);
   void mouse_move(uint32_t flags, bool alt, double px, double py);
   void wheel(int16_t delta, uint32_t flags, bool alt, double px, double py);

@@ -3,8 +3,9 @@
 // figure) into a second, then puts the second on the screen, so the
 // overlay changes without the layers being drawn again. It forwards the
 // buttons, moves, wheel and keys, with the state of the middle button,
-// Ctrl and Alt at each event, to the control, and installs the control's invalidate and repaint-now
-// callbacks, which it clears again when it goes.
+// Ctrl and Alt at each event, to the control, and installs the control's
+// invalidate and repaint-now callbacks, which it clears again when it
+// goes.
 //
 // The host borrows the map link, which must outlive it. UI thread only.
 #pragma once

@@ -187,6 +187,33 @@ TEST_F(interaction, EachReleaseFiresItsSlot) {
   }
 }
 
+TEST_F(interaction, RepaintsAreAskedForWhatTheOverlayShows) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool repaint;
+  } cases[] = {
+      {"entering a mode", [&] { set_mode(ctl, 9, 0); }, true},
+      {"a move before the first corner", [&] { s.move(at(300, 180)); }, false},
+      {"the first corner", [&] { s.move(at(10, 10)), ctl.left_button_down(); }, true},
+      {"the rubber band follows", [&] { s.move(at(20, 20)); }, true},
+      {"the window", [&] { s.left_up(at(30, 30)); }, true},
+      {"hover snapping in mode 1", [&] { set_mode(ctl, 1, 0), s.move(at(2, 2)); }, true},
+      {"the snap marker goes", [&] { ctl.snap.marker_shown = true, s.move(at(300, 180)); }, true},
+      {"a key", [&] { ctl.key_down(0x20); }, true},
+  };
+  // Only slot 0: the window is finished without being reported.
+  ctl.host_callbacks.on_window_selected.set(nullptr, nullptr);
+  for (const Case& c : cases) {
+    ctl.snap.marker_shown = false;
+    s.invalidations = 0;
+    c.act();
+    EXPECT_EQ(s.invalidations > 0, c.repaint) << c.what;
+  }
+  EXPECT_TRUE(s.events.empty());
+  EXPECT_EQ(ctl.mode.mode, 1);
+}
+
 TEST_F(interaction, CallbackArgumentsComeFromTheEvents) {
   set_mode(ctl, 9, 0);
   press_and_release(at(10, 60), at(60, 10));
