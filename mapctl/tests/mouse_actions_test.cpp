@@ -19,6 +19,7 @@ namespace velmo {
 namespace {
 
 using testing::fired;
+using testing::at;
 using testing::grid_square;
 using testing::kEast;
 using testing::kNorth;
@@ -27,8 +28,6 @@ using testing::slots_of;
 using testing::valid_polygon;
 
 using names = std::vector<std::string>;
-
-geo_point at(double dx, double dy) { return {kEast + dx, kNorth + dy}; }
 
 // A polygon layer "parcels" holding two neighbouring 100 m squares (ids 1
 // and 2), styled and snapping and current; a point layer "wells" with one

@@ -17,6 +17,9 @@ namespace velmo::testing {
 // The south-west corner of the fixture's view.
 inline constexpr double kEast = 1650000.0, kNorth = 4810000.0;
 
+// The point (dx, dy) metres from that corner.
+inline geo_point at(double dx, double dy) { return {kEast + dx, kNorth + dy}; }
+
 struct fired {
   std::string slot;  // "window", "right_click", "picked", "point", "segment", "selected"
   std::string layer;

@@ -17,13 +17,12 @@
 namespace velmo {
 namespace {
 
+using testing::at;
 using testing::grid_square;
 using testing::kEast;
 using testing::kNorth;
 using testing::mouse_session;
 using testing::valid_polygon;
-
-geo_point at(double dx, double dy) { return {kEast + dx, kNorth + dy}; }
 
 // Two neighbouring 100 m squares sharing the edge x = 100 (ids 1 and 2).
 struct vertex_edit : ::testing::Test {
