@@ -122,6 +122,35 @@ TEST_F(interaction, PointEntrySnapsUnlessAltIsHeld) {
   EXPECT_EQ(ctl.mode.mode, 1);
 }
 
+// Which layers snap: a style on the data layer, and the recordset's snap
+// flag or, for its selection, the pick set's (then only picked records).
+TEST_F(interaction, SnappingTakesStyledSnappingLayersOnly) {
+  pick_set& picked = *ctl.find_layer("parcels_picked")->pick_set();
+  struct Case {
+    const char* what;
+    const char* style;
+    bool recordset_snap, selection_snap;
+    int32_t picked_id;
+    bool found;
+  } cases[] = {
+      {"styled and snapping", "plain", true, false, 0, true},
+      {"not snapping", "plain", false, false, 0, false},
+      {"without a style", "nothing", true, false, 0, false},
+      {"the selection snaps, record picked", "plain", false, true, 1, true},
+      {"the selection snaps, another picked", "plain", false, true, 2, false},
+  };
+  set_mode(ctl, 1, 0);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ctl.set_layer_style(c.style, "parcels"));
+    rs().snap = c.recordset_snap;
+    picked.snap = c.selection_snap;
+    picked.clear();
+    if (c.picked_id) picked.add(c.picked_id);
+    s.move(at(2, 2));  // near record 1's corner only
+    EXPECT_EQ(ctl.snap.found, c.found) << c.what;
+  }
+}
+
 TEST_F(interaction, ZoomWindowReturnsToThePreviousModeAndMessage) {
   ctl.mode_message = u"scegli";
   set_mode(ctl, 1, 0);
