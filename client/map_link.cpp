@@ -1,11 +1,10 @@
-// The link hands messages, scale bar, size, pixels, drawing and modes to
-// the map control. The duties the control does not carry yet stay here until
-// it does: the figure colours and the pointer events (to the control's mouse
-// and key handlers, which then also take over mode 1's point entry).
+// The link hands messages, scale bar, size, pixels, drawing, modes and the
+// host's events to the map control; the figure colours stay here.
 
 #include "client/map_link.h"
 
 #include "mapctl/control_mode.h"
+#include "platform/ui/shell.h"
 #include "platform/ui/types.h"
 
 namespace velmo {
@@ -79,20 +78,40 @@ map_input key(map_input::kind_t kind, int vk, bool ctrl, bool alt) {
 }
 }  // namespace
 
+namespace {
+pointer_keys keys_of(const map_input& in) {
+  return {(in.flags & platform::ui::MK_MBUTTON) != 0, in.ctrl, in.alt};
+}
+}  // namespace
+
 void map_link::button_down(map_button b, uint32_t flags, bool alt, double px, double py) {
   last_ = pointer(map_input::down, b, flags, alt, px, py);
+  map_.mouse_move(px, py, keys_of(last_));
+  if (b == map_button::left) map_.left_button_down();
 }
 
-// Mode 1 is point entry: each click's point goes to the host.
-void map_link::button_up(map_button b, uint32_t flags, bool alt, double px, double py) {
+int32_t map_link::button_up(map_button b, uint32_t flags, bool alt, double px, double py) {
   last_ = pointer(map_input::up, b, flags, alt, px, py);
-  if (map_.mode.mode != 1 || b == map_button::middle) return;
-  geo_point p = to_map(px, py);
-  map_.fire_point_entered(b == map_button::left ? 0 : 2, p.x, p.y);
+  map_.mouse_move(px, py, keys_of(last_));
+  if (b == map_button::left) {
+    uint32_t outcome = 0;
+    map_.left_button_up(outcome);
+    if (outcome & kReleasePointRefused) platform::ui::MessageBeep(platform::ui::MB_ICONEXCLAMATION);
+    return int32_t(outcome);
+  }
+  if (b == map_button::right) {
+    int32_t result = 0, id = 0;
+    map_layer* layer = nullptr;
+    map_.right_button_up(result, id, layer);
+    if (result == kRightGoesOn) platform::ui::MessageBeep(platform::ui::MB_ICONEXCLAMATION);
+    return result;
+  }
+  return 0;
 }
 
 void map_link::mouse_move(uint32_t flags, bool alt, double px, double py) {
   last_ = pointer(map_input::move, map_button::left, flags, alt, px, py);
+  map_.mouse_move(px, py, keys_of(last_));
 }
 
 void map_link::wheel(int16_t delta, uint32_t flags, bool alt, double px, double py) {
@@ -102,6 +121,7 @@ void map_link::wheel(int16_t delta, uint32_t flags, bool alt, double px, double 
 
 void map_link::key_down(int vk, bool ctrl, bool alt) {
   last_ = key(map_input::key_down, vk, ctrl, alt);
+  map_.key_down(vk);
 }
 void map_link::key_up(int vk, bool ctrl, bool alt) {
   last_ = key(map_input::key_up, vk, ctrl, alt);

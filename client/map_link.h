@@ -1,14 +1,15 @@
 // map_link: what the main program asks of its map control's view, modes
-// and drawing, in one place. Messages, the scale bar, the window size and
-// the drawing go to the control's view; the control's interaction part is
-// still growing, so the link holds the few of its duties the program needs
-// meanwhile (the figure colours, entering and leaving modes, point entry
-// in mode 1) and hands each to the control once the control carries it, so
-// the program's code never changes when it does.
+// and drawing, in one place. Messages, the scale bar, the window size, the
+// drawing, the modes and the host window's events go to the control; the
+// link keeps the figure colours, which the control does not carry.
 //
 // Messages: kind 0 the mode message, 1 bottom, 2 bottom bold, 3 centre.
 // Pointer events come in window pixels with the MK_ bits of the buttons
-// and of Shift and Ctrl, plus Alt apart.
+// and of Shift and Ctrl, plus Alt apart; the middle button, Ctrl and Alt
+// go to the control with each event. As the control acts at the last
+// position moved to, every button event moves it there first. A point the
+// control refuses (left release) or a drawing it will not close (right
+// release) sounds the warning beep. The wheel reaches the link only.
 //
 // The link borrows the control, which must outlive it. UI thread only.
 #pragma once
@@ -74,7 +75,9 @@ class map_link {
   bool draw_overlay(platform::gfx::Graphics& g);
 
   void button_down(map_button b, uint32_t flags, bool alt, double px, double py);
-  void button_up(map_button b, uint32_t flags, bool alt, double px, double py);
+  // The release's outcome: the left release's flags, the right release's
+  // result (mapctl/mouse_actions.h), 0 for the middle button.
+  int32_t button_up(map_button b, uint32_t flags, bool alt, double px, double py);
   void mouse_move(uint32_t flags, bool alt, double px, double py);
   void wheel(int16_t delta, uint32_t flags, bool alt, double px, double py);
   void key_down(int vk, bool ctrl, bool alt);

@@ -10,6 +10,13 @@
 // marked dirty and the callback fires again. The argument is the mode taken
 // again after each completed action (0: back to the previous mode).
 //
+// end_action, the end step after a completed action: a mode with an
+// argument becomes that mode again (layer and text stay); otherwise the
+// top of the stack comes back, and mode 1 with argument 0 when the stack
+// is empty. The mode message becomes the record's text; the vertex-marker
+// flag follows modes 5 and 6 only, and its change marks the map dirty and
+// fires the invalidate callback.
+//
 // Operates on the control it is given; the control's thread only.
 #pragma once
 
@@ -21,5 +28,6 @@ class map_control;
 
 // The new mode number (its low byte).
 int32_t set_mode(map_control& control, int32_t mode, int32_t argument);
+void end_action(map_control& control);
 
 }  // namespace velmo

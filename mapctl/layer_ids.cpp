@@ -4,7 +4,8 @@
 
 namespace velmo {
 
-void map_layer::ids_in_box(const extent& rect, std::vector<int32_t>& ids) const {
+int32_t map_layer::ids_in_box(const extent& rect, std::vector<int32_t>& ids) const {
+  const size_t before = ids.size();
   extent box = rect;
   RTree& tree = recordset_->rtree();
   rtree_search_box(box, &tree);
@@ -16,6 +17,8 @@ void map_layer::ids_in_box(const extent& rect, std::vector<int32_t>& ids) const 
     if (pick_set_ && !pick_set_->contains(id)) continue;
     ids.push_back(id);
   }
+  tree.result.clear();
+  return int32_t(ids.size() - before);
 }
 
 int32_t map_layer::all_ids(std::vector<int32_t>& ids) const {

@@ -55,7 +55,9 @@
 #include "mapctl/layer_style.h"
 #include "mapctl/layer_theme.h"
 #include "mapctl/map_layer.h"
+#include "mapctl/mouse_actions.h"
 #include "mapctl/olive_footprints.h"
+#include "mapctl/record_queries.h"
 #include "mapctl/view_transform.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_attributes.h"
@@ -353,6 +355,65 @@ class map_control {
   std::vector<velmo::pick_set*> pick_sets_over(const velmo::recordset& rs) const;
   olive_grove_binding olive_grove;  // bound by the first "oliarea"
   std::string library_folder;       // "oliarea" loads from here; empty: the program folder
+
+  // ---- interaction: selection by window, mouse and keys, snapping, vertex
+  // edit and drawn figures (window_select.cpp, mouse_actions.cpp,
+  // snap_search.cpp, vertex_edit.cpp, drawn_figure.cpp; per-mode contract in
+  // mapctl/mouse_actions.h, modes and the end step in mapctl/control_mode.h) ----
+  // Adds, removes or toggles in the current layer's "_picked" selection the
+  // records a point (a, b) or, with "wnd", a window (a, b)-(c, d)
+  // designates; mode words "bbox", "add", "rem", "wnd", "inv", "reset",
+  // "internal", "external" separated by ";", "+", tab or line ends, any
+  // case. The number of records acted on; 0, nothing changed, without a
+  // current data layer, its selection layer or when it is not pickable.
+  uint32_t select_in_window(std::string_view mode_text, double a, double b, double c, double d);
+  // Entry points of the host's events (mouse_actions.cpp). Each returns
+  // whether the map must be repainted (button handlers: whether the event
+  // was handled).
+  bool mouse_move(double x, double y, const pointer_keys& keys);
+  bool left_button_down();
+  bool left_button_up(uint32_t& flags);
+  bool right_button_up(int32_t& result, int32_t& record_id, map_layer*& layer);
+  bool key_down(int32_t key);
+  // Hover snapping at the mouse point; Alt held turns it off.
+  void snap_search(bool alt_down);
+  // Fills snap_hits from the mode layer around the mouse point.
+  void vertex_search(bool all_vertices);
+  // Moves the hits' vertices (or inserts a vertex on an edge hit) to the
+  // mouse point, cutting moved polygons back to their neighbours; the
+  // number of hits applied.
+  int32_t apply_vertex_edit();
+  // The snap tolerance in map units (snap_range, pixels unless
+  // snap_coords_map).
+  double snap_tolerance() const;
+  // Whether the last drawn segment (closing: every segment of the closed
+  // figure) crosses an earlier one; false with 3 points or fewer.
+  bool drawn_figure_crosses(bool closing);
+  // Undo of the last click; the points left.
+  int32_t remove_last_drawn_point();
+  // Whether the mode layer refuses drawing now (edit lock, or a scale above
+  // its edit_scale_max).
+  bool drawing_refused();
+  // The figure becomes a record of the mode layer (id last id + 1, written
+  // out with the layer; id 0 when nothing was stored); drawn_points is
+  // emptied in every case. Polygons follow the layer's
+  // drawing_polygon_cut; the buffer is the current layer's
+  // line_buffer_size wide on each side. A mode layer of another geometry
+  // kind stores nothing.
+  void create_line_from_points(int32_t& record_id, map_layer*& layer);
+  void create_polygon_from_points(int32_t& record_id, map_layer*& layer);
+  void create_buffer_polygon(int32_t& record_id, map_layer*& layer);
+  // Splits the mode layer's polygons along the drawn line.
+  void cut_along_line(map_layer*& layer);
+  std::vector<snap_candidate> snap_hits;
+  std::vector<int32_t> vertex_edit_ids;
+  geo_point mouse_pixel;  // the last mouse position in window pixels
+  bool panning = false;
+  geo_point pan_anchor;
+  // Keypad plus and minus change the line buffer, "A" and "Z" zoom; off in
+  // a new control.
+  bool buffer_keys = false, zoom_keys = false;
+  // ---- end of interaction ----
 
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;

@@ -144,15 +144,17 @@ std::string map_layer::eval_expression(std::string_view expression) const {
 }
 
 int32_t map_layer::find_by_key(std::string_view key, std::vector<int32_t>& ids) const {
-  int32_t id = recordset_->unique_index().find(key);
+  // The index keeps a key its record no longer gives; seek_key checks.
+  const int32_t id = recordset_->seek_key(key);
   if (id == 0) return 0;
   ids.push_back(id);
   return 1;
 }
 
 std::string map_layer::lookup_expression(std::string_view key, std::string_view expression) {
-  std::vector<int32_t> ids;
-  if (find_by_key(key, ids) == 0 || !seek(ids.front())) return std::string();
+  // The index alone: a key not found leaves the current record alone.
+  const int32_t id = recordset_->unique_index().find(key);
+  if (id == 0 || !seek(id)) return std::string();
   return eval_expression(expression);
 }
 

@@ -35,6 +35,7 @@ namespace velmo {
 
 class record_filter;
 struct layer_style;
+struct snap_candidate;
 struct layer_theme;
 
 enum class layer_kind : int32_t { data = 0, selection = 1 };
@@ -101,7 +102,9 @@ class map_layer {
   // removed), then fires the recordset's callback.
   void update_indexes();
   std::string eval_expression(std::string_view expression) const;
-  // Appends the id under the key in the unique key index; the count added.
+  // Appends the id under the key in the unique key index when its record
+  // still gives that key (recordset::seek_key; that record becomes
+  // current); the count added.
   int32_t find_by_key(std::string_view key, std::vector<int32_t>& ids) const;
   // The expression for the record under the key ("" and the current record
   // left alone when no record has it).
@@ -140,9 +143,10 @@ class map_layer {
 
   // ---- id lists and progress (layer_ids.cpp) ----
   // Appends the ids whose boxes overlap the rectangle (R-tree search, in
-  // the search's order), only the picked ones on a selection layer. The
-  // corners are put in order first.
-  void ids_in_box(const extent& rect, std::vector<int32_t>& ids) const;
+  // the search's order), only the picked ones on a selection layer; the
+  // count appended. The corners are put in order first; the tree's result
+  // list is emptied afterwards, so no later reader sees a stale one.
+  int32_t ids_in_box(const extent& rect, std::vector<int32_t>& ids) const;
   // Appends every id in ascending order (the picked ids on a selection
   // layer); the current record stays. The count appended.
   int32_t all_ids(std::vector<int32_t>& ids) const;
@@ -150,6 +154,16 @@ class map_layer {
   void report_progress(int32_t total, int32_t done) const {
     if (on_progress) on_progress(on_progress_data, progress_value(), total, done);
   }
+
+  // ---- record queries (record_queries.cpp, mapctl/record_queries.h) ----
+  // Inserts the field's integer value of every record the filter passes
+  // (every record without one); the number of records that passed.
+  int32_t collect_long_values(std::string_view field, const record_filter* filter,
+                              std::set<int32_t>& values);
+  // Appends the snap candidates of the box (x1, y1, x2, y2); the count
+  // appended.
+  int32_t find_snap_points(const extent& box, bool all_vertices,
+                           std::vector<snap_candidate>& found) const;
 
   // ---- polygon offset (polygon_shapes.cpp) ----
   // Polygon layers only: the record (0: every record of the loop; on a

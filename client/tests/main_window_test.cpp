@@ -95,25 +95,46 @@ TEST_F(MainWindowTest, AboutBoxIsAnsweredByTheModalHook) {
   EXPECT_EQ(captions, std::vector<std::u16string>{u"Informazioni su TolmviewV2"});
 }
 
-TEST_F(MainWindowTest, ClickInPointEntryReachesThePointCallback) {
+TEST_F(MainWindowTest, ClicksReachThePointCallbackThroughTheControl) {
   ui::Rect r = host->GetClientRect();
   doc->map.set_extent(1500000.0, 5000200.0, 1500000.0 + (r.Width() - 1),
                       5000200.0 - (r.Height() - 1));
   doc->map.set_point_entered_callback(&MainWindowTest::on_point, this);
+  ASSERT_EQ(doc->link.mode(), 0);
   ui::sim_click(*host, ui::MouseButton::Left, {10, 20});
-  EXPECT_TRUE(points.empty()) << "no point entry outside mode 1";
+  ASSERT_EQ(points.size(), 1u) << "a control in no mode yet reports the click";
   doc->link.set_mode(1, 1);
   ui::sim_click(*host, ui::MouseButton::Left, {0, 0});
   ui::sim_click(*host, ui::MouseButton::Right, {r.Width() - 1, r.Height() - 1});
-  ASSERT_EQ(points.size(), 2u);
-  EXPECT_EQ(points[0].code, 0);
-  EXPECT_DOUBLE_EQ(points[0].x, 1500000.0);
-  EXPECT_DOUBLE_EQ(points[0].y, 5000200.0);
-  EXPECT_EQ(points[1].code, 2);
-  EXPECT_DOUBLE_EQ(points[1].x, 1500000.0 + (r.Width() - 1));
-  EXPECT_DOUBLE_EQ(points[1].y, 5000200.0 - (r.Height() - 1));
+  ui::sim_click(*host, ui::MouseButton::Middle, {5, 5});
+  ASSERT_EQ(points.size(), 3u) << "the middle button enters no point";
+  EXPECT_EQ(points[1].code, 0);
+  EXPECT_DOUBLE_EQ(points[1].x, 1500000.0);
+  EXPECT_DOUBLE_EQ(points[1].y, 5000200.0);
+  EXPECT_EQ(points[2].code, 2);
+  EXPECT_DOUBLE_EQ(points[2].x, 1500000.0 + (r.Width() - 1));
+  EXPECT_DOUBLE_EQ(points[2].y, 5000200.0 - (r.Height() - 1));
+  EXPECT_EQ(doc->link.mode(), 1) << "mode 1 repeats";
   doc->CancelDrawing();
   EXPECT_EQ(doc->link.mode(), 0);
+}
+
+// The host passes the middle button and Ctrl with each move: either drags.
+TEST_F(MainWindowTest, MiddleButtonOrCtrlDragsTheMap) {
+  ui::Rect r = host->GetClientRect();
+  doc->map.set_extent(1500000.0, 5000200.0, 1500000.0 + (r.Width() - 1),
+                      5000200.0 - (r.Height() - 1));
+  const double west = doc->map.view_extent.x1, north = doc->map.view_extent.y1;
+  ui::sim_mouse_down(*host, ui::MouseButton::Middle, {50, 50});
+  ui::sim_mouse_move(*host, {70, 50}, ui::MK_MBUTTON);
+  ui::sim_mouse_up(*host, ui::MouseButton::Middle, {70, 50});
+  EXPECT_NEAR(doc->map.view_extent.x1, west - 20, 1e-6);
+  ui::sim_mouse_move(*host, {90, 50});
+  EXPECT_NEAR(doc->map.view_extent.x1, west - 20, 1e-6) << "released, no more dragging";
+  ui::sim_mouse_move(*host, {90, 50}, ui::MK_CONTROL);
+  ui::sim_mouse_move(*host, {90, 40}, ui::MK_CONTROL);
+  ui::sim_mouse_move(*host, {90, 40});
+  EXPECT_NEAR(doc->map.view_extent.y1, north - 10, 1e-6);
 }
 
 TEST_F(MainWindowTest, EventsReachTheMapWithCtrl) {

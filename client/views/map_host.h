@@ -2,9 +2,10 @@
 // one bitmap and the map with its overlay (prompts, rubber bands, drawn
 // figure) into a second, then puts the second on the screen, so the
 // overlay changes without the layers being drawn again. It forwards the
-// buttons, moves, wheel and keys, with the state of Ctrl and Alt, to the
-// control, and installs the control's invalidate and repaint-now
-// callbacks, which it clears again when it goes.
+// buttons, moves, wheel and keys, with the state of the middle button,
+// Ctrl and Alt at each event, to the control, and installs the control's
+// invalidate and repaint-now callbacks, which it clears again when it
+// goes.
 //
 // The host borrows the map link, which must outlive it. UI thread only.
 #pragma once

@@ -161,8 +161,11 @@ TEST(MapLayer, SettersMarkAndNotifyWithoutTouchingIndexes) {
   EXPECT_EQ(recordset_calls, 1);
   EXPECT_TRUE(f.data->seek_key("p9"));
   EXPECT_EQ(f.data->current_id(), 1);
+  // The old key is still indexed, but its record no longer gives it.
   std::vector<int32_t> ids;
-  EXPECT_EQ(f.data->find_by_key("p1", ids), 1);
+  EXPECT_EQ(f.data->find_by_key("p1", ids), 0);
+  EXPECT_EQ(f.data->find_by_key("p9", ids), 1);
+  EXPECT_EQ(ids, std::vector<int32_t>{1});
 }
 
 TEST(MapLayer, LookupExpressionAndArea) {
