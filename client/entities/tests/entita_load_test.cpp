@@ -228,6 +228,53 @@ TEST_F(EntitaLoad, ParameterBytes) {
   }
   EXPECT_EQ(map.find_layer("svc:gis:get_sequence")->count(), 0) << "emptied after the read";
   EXPECT_EQ(map.find_layer("svc:gis:get_seq_val")->count(), 0);
+  // A sequence the server does not keep: an empty reply gives 0.
+  EXPECT_EQ(parcels.GetSequence(map, server_id, "NESSUNA"), 0);
+  EXPECT_EQ(map.find_layer("svc:gis:get_sequence")->count(), 0);
+  replace_service({"get_sequence", "1", "--fail", "77", "Sequenza bloccata"});
+  EXPECT_EQ(parcels.GetSequence(map, server_id, "SEQ_PARTICELLE"), 0);
+  replace_service({"get_seq_val", "13", "--fail", "77", "Sequenza bloccata"});
+  values.clear();
+  EXPECT_FALSE(parcels.GetSeqValues(map, server_id, "SEQ_SUOLO", 2, values));
+  EXPECT_TRUE(values.empty());
+}
+
+TEST_F(EntitaLoad, ZoomAndClear) {
+  connect();
+  map.transform.set_window({0, 0, 799, 599});
+  entitaFoglio one, two;
+  one.SetKeys(u"F. 1", u"", 1, 0);
+  two.SetKeys(u"F. 2", u"", 2, 0);
+  ASSERT_TRUE(one.Load(map, server_id));
+  ASSERT_TRUE(two.Load(map, server_id));
+  // The sheet zooms to its own records, the parcels to their whole layer.
+  one.ZoomTo(map);
+  const geo_point c1 = map.view_extent.centre();
+  EXPECT_NEAR(c1.x, 2479500, 1);
+  EXPECT_NEAR(c1.y, 4640000, 1);
+  two.ZoomTo(map);
+  EXPECT_NEAR(map.view_extent.centre().x, 2480500, 1);
+  entitaParticelle parcels;
+  parcels.SetKeys(u"Particelle", u"", 3, 0);
+  set_view(2479000, 4639900, 300, 300);
+  ASSERT_TRUE(parcels.Load(map, server_id));
+  map_layer* layer = map.find_layer("tolmpart");
+  const extent loaded = layer->recordset()->get_extent();
+  parcels.ZoomTo(map);
+  EXPECT_NEAR(map.view_extent.centre().x, loaded.centre().x, 1e-6);
+  EXPECT_NEAR(map.view_extent.centre().y, loaded.centre().y, 1e-6);
+
+  // Clearing empties the data layer; an entity over a selection layer
+  // empties only its pick set.
+  int invalidated = 0;
+  map.set_invalidate_callback([](void* n) { ++*static_cast<int*>(n); }, &invalidated);
+  one.layer = "gis_tavo_foglio_1";
+  one.ClearLayer(map);
+  EXPECT_TRUE(picked(map, "gis_tavo_foglio_1").empty());
+  EXPECT_EQ(map.find_layer("gis_tavo_foglio")->count(), 2);
+  parcels.ClearLayer(map);
+  EXPECT_EQ(layer->count(), 0);
+  EXPECT_EQ(invalidated, 2);
 }
 
 TEST_F(EntitaLoad, SequenceValuesGoAsKind14ToACapableServer) {
@@ -242,8 +289,7 @@ TEST_F(EntitaLoad, SequenceValuesGoAsKind14ToACapableServer) {
   // Kind 14 goes deflated: the stream's length, then the zlib stream.
   const std::string& p = requests[0].params;
   ASSERT_GT(p.size(), 4u);
-  std::vector<uint8_t> packed(p.begin(), p.end());
-  packed.erase(packed.begin(), packed.begin() + 4);
+  const std::vector<uint8_t> packed(p.begin() + 4, p.end());
   std::vector<uint8_t> plain;
   ASSERT_EQ(zlib_inflate_buffer(packed.data(), packed.size(), plain), 0);
   const std::string item = std::string("\x01\x01", 2) + marked_text("SEQ_ISOLE");
