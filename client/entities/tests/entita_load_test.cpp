@@ -55,7 +55,18 @@ struct counted_parcels : entitaParticelle {
   int after_loads = 0;
 };
 
-class EntitaLoad : public entity_session {};
+class EntitaLoad : public entity_session {
+ protected:
+  // Connects and loads the parcels of the sheet's south-west corner; their
+  // layer.
+  map_layer* load_corner(entitaParticelle& parcels) {
+    connect();
+    parcels.SetKeys(u"Particelle", u"", 3, 0);
+    set_view(2479000, 4639900, 300, 300);
+    EXPECT_TRUE(parcels.Load(map, server_id));
+    return map.find_layer("tolmpart");
+  }
+};
 
 TEST_F(EntitaLoad, BaseLoadReplacesOnlyItsOwnRecords) {
   connect();
@@ -297,12 +308,9 @@ TEST_F(EntitaLoad, SequenceValuesGoAsKind14ToACapableServer) {
 }
 
 TEST_F(EntitaLoad, LoadByIdAndGetIpFromId) {
-  connect();
   entitaParticelle parcels;
-  parcels.SetKeys(u"Particelle", u"", 3, 0);
-  set_view(2479000, 4639900, 300, 300);  // the sheet's south-west corner
-  ASSERT_TRUE(parcels.Load(map, server_id));
-  map_layer* layer = map.find_layer("tolmpart");
+  map_layer* layer = load_corner(parcels);
+  ASSERT_GT(layer->count(), 0);
   ASSERT_TRUE(layer->seek_key("1001"));
   const double* b = layer->current_record()->bbox();
   const extent box1001{b[0], b[1], b[2], b[3]};
@@ -415,12 +423,9 @@ TEST_F(EntitaLoad, IdSetsAndModifiedRecords) {
 }
 
 TEST_F(EntitaLoad, SelectByValueAndTheEditLimit) {
-  connect();
   entitaParticelle parcels;
-  parcels.SetKeys(u"Particelle", u"", 3, 0);
-  set_view(2479000, 4639900, 300, 300);  // the sheet's south-west corner
-  ASSERT_TRUE(parcels.Load(map, server_id));
-  map_layer* layer = map.find_layer("tolmpart");
+  map_layer* layer = load_corner(parcels);
+  ASSERT_GT(layer->count(), 0);
   auto record_of = [&](int32_t parcel) {
     return layer->seek_key(std::to_string(parcel)) ? layer->current_id() : 0;
   };
