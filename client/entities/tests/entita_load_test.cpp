@@ -144,6 +144,11 @@ TEST_F(EntitaLoad, WindowRule) {
     double width, height;
     bool loads;
   };
+  // A selection in the instance layer, which only a load that empties the
+  // layer takes away.
+  map_layer* instance = map.find_layer("tolmpart_3");
+  ASSERT_TRUE(instance && instance->is_selection());
+  instance->pick_set()->add(map.find_layer("tolmpart")->recordset()->id_map().begin()->first);
   for (const row& r : std::vector<row>{{8000.1, 100, false},
                                       {100, 8000.1, false},
                                       {8000.5, 8000, false},
@@ -159,6 +164,9 @@ TEST_F(EntitaLoad, WindowRule) {
     EXPECT_EQ(parcels.after_loads, after_before + (r.loads ? 1 : 0));
     if (!r.loads) {
       EXPECT_EQ(map.find_layer("tolmpart")->count(), loaded) << "layer left alone";
+      EXPECT_EQ(instance->count(), 1);
+    } else {
+      EXPECT_EQ(instance->count(), 0) << "the reloaded records have new ids";
     }
   }
   EXPECT_GT(map.find_layer("tolmpart")->count(), loaded) << "the 8000 view holds every parcel";
