@@ -46,6 +46,7 @@
 
 #include "gisserver/database.h"
 #include "gisserver/frame_source.h"
+#include "gisserver/request_log.h"
 #include "gisserver/server_config.h"
 #include "gisserver/services.h"
 #include "gisserver/sessions.h"
@@ -67,6 +68,9 @@ class protocol_engine : public frame_handler {
   void force_nat_polls(uint32_t n);
   // The next catalogue request is refused with `code` (0: none is).
   void force_catalogue_refusal(uint32_t code);
+  // Request log (test hooks): the text form of the requests run so far,
+  // then, when asked, forgets them.
+  std::string requests(bool clear);
 
  private:
   std::string dispatch(const request_frame& f);
@@ -115,6 +119,7 @@ class protocol_engine : public frame_handler {
   int64_t next_expiry_ms_ = 0;
   uint32_t forced_nat_ = 0;
   uint32_t forced_refusal_ = 0;
+  request_log log_;
 };
 
 }  // namespace gisserver
