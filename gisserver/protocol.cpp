@@ -380,4 +380,9 @@ std::string protocol_engine::stats() {
   return out.str();
 }
 
+std::string protocol_engine::requests() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return runner_.log().text();
+}
+
 }  // namespace gisserver

@@ -65,6 +65,8 @@ class protocol_engine : public frame_handler {
   std::string stats();
   // The next n polls are answered "nat" (and their session forgotten).
   void force_nat_polls(uint32_t n);
+  // The request log's text (gisserver/request_log.h).
+  std::string requests();
 
  private:
   std::string dispatch(const request_frame& f);
