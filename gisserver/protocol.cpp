@@ -258,6 +258,7 @@ uint32_t protocol_engine::start_request(const connection_state& c, uint32_t serv
   std::vector<service_row> services = db_.services_of(c.application);
   for (const auto& s : services)
     if (velmo::elf_hash_string(platform::utf8_to_cp1252(s.name)) == service_hash) found = &s;
+  log_.add(found ? std::string_view(found->name) : std::string_view("?"), kind, params);
   if (found == nullptr) {
     r.status = 5;
     r.payload = std::string(1, '\xFF');  // no text: the client shows its own
@@ -368,6 +369,13 @@ size_t protocol_engine::forget(uint32_t id) {
   return sessions_.forget(id);
 }
 
+std::string protocol_engine::requests(bool clear) {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::string out = log_.text();
+  if (clear) log_.clear();
+  return out;
+}
+
 std::string protocol_engine::stats() {
   std::lock_guard<std::mutex> lock(mu_);
   std::ostringstream out;
@@ -378,11 +386,6 @@ std::string protocol_engine::stats() {
   out << "large_held=" << large_held_ << "\n";
   for (const auto& [k, v] : counters_) out << k << "=" << v << "\n";
   return out.str();
-}
-
-std::string protocol_engine::requests() {
-  std::lock_guard<std::mutex> lock(mu_);
-  return runner_.log().text();
 }
 
 }  // namespace gisserver

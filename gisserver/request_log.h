@@ -1,11 +1,15 @@
-// request_log: what the server was asked, for tests (the test hook
-// /velmo-test/requests): each service request's name, kind and parameter
-// bytes, expanded when they came compressed (as they arrived when they do
-// not expand), oldest first. It keeps the last kMaxEntries requests and at
-// most kMaxBytes of parameters in all, dropping the oldest first, so a
-// long-running server holds a bounded log.
+// The requests the protocol engine ran, kept for tests (served as
+// /velmo-test/requests when test hooks are on): per request the service's
+// name ("?" when the catalogue has none for its hash), the kind and the
+// parameter bytes as they arrived (still compressed for the compressing
+// kinds), oldest first.
 //
-// Not thread-safe: the protocol engine calls it under its lock.
+// Text form: one line per request, "NAME KIND HEX" with the parameters as
+// upper-case hex digits (nothing after the blank when there are none).
+//
+// The log keeps at most kMaxEntries requests and kMaxBytes parameter bytes
+// together, dropping the oldest first, so a busy server's memory stays
+// bounded. Not thread-safe: the engine calls it under its lock.
 #pragma once
 
 #include <cstddef>
@@ -19,12 +23,13 @@ namespace gisserver {
 class request_log {
  public:
   static constexpr size_t kMaxEntries = 4096;
-  static constexpr size_t kMaxBytes = 64u << 20;
+  static constexpr size_t kMaxBytes = 16u << 20;
 
   void add(std::string_view service, int32_t kind, std::string_view params);
-  // One line per request: "SERVICE KIND HEX" (upper-case hex of the
-  // parameters; nothing after the blank for none).
+  // The text form of every kept request.
   std::string text() const;
+  void clear();
+  size_t size() const { return entries_.size(); }
 
  private:
   struct entry {

@@ -66,8 +66,7 @@ bool gis_server::start() {
       return "nat=" + std::to_string(n) + "\n";
     });
     http_.add_hook("process", [](const std::string&) { return process_usage(); });
-    // The services asked for, with their parameters.
-    http_.add_hook("requests", [e](const std::string&) { return e->requests(); });
+    http_.add_hook("requests", [e](const std::string& q) { return e->requests(velmo::starts_with(q, "clear")); });
   }
   if (!http_.start(config_, *engine_)) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);

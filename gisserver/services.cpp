@@ -268,13 +268,11 @@ std::string status_block(uint32_t code, const std::string& text) {
 
 service_result service_runner::run(const service_row& s, int32_t kind, std::string_view arrived,
                                    const std::string& user, int32_t rights) {
-  std::string params(arrived);
-  const bool expanded = !is_compressed_kind(kind) || expand(arrived, params);
-  if (!expanded) params.assign(arrived);
-  log_.add(s.name, kind, params);
   if (s.fail_code != 0) return failure(static_cast<uint32_t>(s.fail_code), s.fail_text);
   if ((rights & s.rights) != s.rights) return failure(kNoRights, "Diritti insufficienti");
-  if (!expanded) return failure(kBadParameters, "Parametri non validi");
+  std::string params(arrived);
+  if (is_compressed_kind(kind) && !expand(arrived, params))
+    return failure(kBadParameters, "Parametri non validi");
   if (is_strict_handler(s.handler)) return run_strict_service(db_, s, params, user, rights);
   std::vector<std::vector<field_entry>> lists;
   std::vector<field_entry> columns;

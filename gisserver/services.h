@@ -36,7 +36,6 @@
 
 #include "core/bin_store.h"
 #include "gisserver/database.h"
-#include "gisserver/request_log.h"
 
 struct sqlite3_stmt;  // declared by <sqlite3.h>
 
@@ -64,12 +63,9 @@ class service_runner {
   // compressed for the compressing kinds).
   service_result run(const service_row& service, int32_t kind, std::string_view params,
                      const std::string& user, int32_t rights);
-  // Every request run, for the test hook.
-  const request_log& log() const { return log_; }
 
  private:
   gis_database& db_;
-  request_log log_;
 };
 
 }  // namespace gisserver

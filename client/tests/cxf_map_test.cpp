@@ -14,6 +14,7 @@
 #include "client/tests/app_fixture.h"
 #include "client/tolmview_doc.h"
 #include "core/recordset.h"
+#include "core/zlib_buffer.h"
 #include "gisserver/tests/param_bytes.h"
 #include "mapctl/tests/service_fixture.h"
 #include "server/server_session.h"
@@ -23,7 +24,7 @@ namespace velmo {
 namespace {
 
 using gisserver::testing::params;
-using logged_request = testing::gisserver_process::logged_request;
+using logged_request = testing::gisserver_process::received_request;
 
 // One control pair, origin in the map's frame, destination on the grid.
 struct pair_row {
@@ -72,6 +73,8 @@ class CxfMap : public ::testing::Test {
     ASSERT_EQ(s->open(), open_opened);
     ASSERT_EQ(s->load_settings("tolmviewv2", "USER=demo;PASS=demo;TAG=gis"), login_ok);
     server = s->server_id;
+    g.requests();
+    seen.clear();
     SetupLayers(doc.map);
     doc.CreateCxfLayers();
     doc.CreateCalibPointLayers();
@@ -128,10 +131,27 @@ class CxfMap : public ::testing::Test {
     }
     EXPECT_GT(vertices, 0);
   }
+  // Every request the server ran since start(), its parameters as the
+  // server reads them (expanded from the compressed form: u32 stream
+  // length, zlib stream; an empty store goes as no bytes at all).
+  const std::vector<logged_request>& sent() {
+    for (logged_request& r : g.requests()) {
+      if ((r.kind == 4 || r.kind == 14) && !r.params.empty()) {
+        std::vector<uint8_t> plain;
+        EXPECT_GE(r.params.size(), 4u);
+        EXPECT_EQ(zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(r.params.data()) + 4,
+                                      r.params.size() - 4, plain),
+                  0);
+        r.params.assign(plain.begin(), plain.end());
+      }
+      seen.push_back(std::move(r));
+    }
+    return seen;
+  }
   std::vector<logged_request> log_of(std::string_view service) {
     std::vector<logged_request> out;
-    for (logged_request& r : g.requests())
-      if (r.service == service) out.push_back(std::move(r));
+    for (const logged_request& r : sent())
+      if (r.service == service) out.push_back(r);
     return out;
   }
 
@@ -141,6 +161,7 @@ class CxfMap : public ::testing::Test {
   testing::gisserver_process g;
   testing::box_recorder boxes;
   int32_t server = 0;
+  std::vector<logged_request> seen;
   entitaMappaCxf cxf;
 };
 
@@ -214,13 +235,13 @@ TEST_F(CxfMap, LoadCxfLayersReloadsOnlyTheMapInItsOwnFrame) {
   EXPECT_EQ(layer("cxf_particella").count(), 1);
   EXPECT_EQ(layer("cali_points").count(), 3);
   EXPECT_EQ(layer("puntio").count(), 1);
-  std::vector<std::string> sent;
-  for (const logged_request& r : g.requests()) sent.push_back(r.service);
-  EXPECT_EQ(sent, (std::vector<std::string>{"gis_part_cxf", "gis_fog_cxf"}));
+  std::vector<std::string> names;
+  for (const logged_request& r : sent()) names.push_back(r.service);
+  EXPECT_EQ(names, (std::vector<std::string>{"gis_part_cxf", "gis_fog_cxf"}));
   EXPECT_EQ(log_of("gis_part_cxf")[0].params, params().i(1).b);
   // Neither request can go on a session the map does not have.
   EXPECT_FALSE(cxf.LoadCxfLayers(doc.map, server + 1));
-  EXPECT_EQ(g.requests().size(), 2u);
+  EXPECT_EQ(sent().size(), 2u);
 }
 
 // The three lists of the first save: header with the old id 0, the

@@ -648,14 +648,6 @@ TEST_F(EntityServices, CalibrationsAreStoredWholeFromSequenceValues) {
   EXPECT_EQ(pts.current_record()->get_long("id_cali"), v[0]);
   EXPECT_EQ(pts.current_record()->get_long("tarnocode"), 200);
   EXPECT_EQ(pts.current_record()->get_double("x_dest"), 2479000);
-  // The log holds the block as the server read it, expanded.
-  std::vector<velmo::testing::gisserver_process::logged_request> log = g.requests();
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back().service, "get_calib_points");
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[log.size() - 2].service, "inserisci_cali");
-  EXPECT_EQ(log[log.size() - 2].kind, 4);
-  EXPECT_EQ(log[log.size() - 2].params, block);
   // An empty block names no calibration: an error, and nothing stored.
   velmo::service_reply empty = call(c, "inserisci_cali", compressed(""), 4);
   EXPECT_EQ(empty.state, velmo::reply_failed);
