@@ -160,7 +160,7 @@ bool entitaMappaCxf::SaveCalibration(map_control& map, int32_t server_id,
     params.put_string(user_name);
     params.put_end_mark();
     size_t next = 1;
-    for (points->first(); !points->eof() && next < ids.size(); points->next()) {
+    for (points->first(); !points->eof(); points->next()) {
       params.put_item_mark();
       params.put_int(ids[next++]);
       params.put_int(new_id);
