@@ -99,6 +99,14 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // The document's own work-area entity, bound to the work list and year.
   entitaAreaLavFoglio work_area;
 
+  // ---- CXF maps and calibration (tolmview_doc_cxf.cpp) ----
+  // Each makes its group of layers (client/setup/cxf_tables.h) the first
+  // time; a group whose first layer exists ("cxf_particella", "puntid") is
+  // taken as complete and left as it is, contents and all. The CXF layers
+  // use the login's definitions cxf_particella and cxf_foglio.
+  void CreateCxfLayers();
+  void CreateCalibPointLayers();
+
   // ---- terrain viewer ----
   // Set when the 3D view was opened; the destructor then resets the
   // terrain viewer library, closing its windows.

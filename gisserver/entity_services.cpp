@@ -214,7 +214,7 @@ const std::vector<entity_service>& services() {
        "FROM calibrazioni c JOIN cali_punti p USING(id_cali) WHERE ?1 = 4 AND c.id_cali = "
        "(SELECT max(id_cali) FROM calibrazioni WHERE id_cxf = ?2) ORDER BY p.id_punto",
        kRightRead},
-      {"inserisci_cali", 4, "?[nti][iiiint]*[iiidddd]", "calibration", false, "", "",
+      {"inserisci_cali", 4, "[nti][iiiint]*[iiidddd]", "calibration", false, "", "",
        kRightRead | kRightWrite},
       // The login road.
       {"get_id_indirizzo", 1, "", "", false, "id_indirizzo int",
@@ -355,9 +355,9 @@ service_result seq_values(gis_database& db, const strict_params& p) {
 
 // Header (null, user, calibration replaced), the calibration (id, object
 // kind 4, map, transform type, null, user) and its points (id, calibration
-// id, pid, origin x y, destination x y). An empty block stores nothing.
+// id, pid, origin x y, destination x y). An empty block is refused: it
+// names no calibration, and its sender must not take it as stored.
 service_result calibration(gis_database& db, const strict_params& p, const std::string& user) {
-  if (p.empty) return {1, pack_rows(velmo::bin_store(0), 0)};
   // 0 null, 1 user, 2 old id; 3 id, 4 kind, 5 map, 6 type, 7 null, 8 user.
   const auto& v = p.values;
   if (v.size() != 9 || p.lists.size() != 1 || (!p.lists[0].empty() && p.lists[0][0].size() != 7))

@@ -648,8 +648,16 @@ TEST_F(EntityServices, CalibrationsAreStoredWholeFromSequenceValues) {
   EXPECT_EQ(pts.current_record()->get_long("id_cali"), v[0]);
   EXPECT_EQ(pts.current_record()->get_long("tarnocode"), 200);
   EXPECT_EQ(pts.current_record()->get_double("x_dest"), 2479000);
-  // An empty block stores nothing and is no error.
-  EXPECT_EQ(call(c, "inserisci_cali", compressed(""), 4).state, velmo::reply_complete);
+  // An empty block names no calibration: an error, and nothing stored.
+  velmo::service_reply empty = call(c, "inserisci_cali", compressed(""), 4);
+  EXPECT_EQ(empty.state, velmo::reply_failed);
+  EXPECT_FALSE(error_of(empty).empty());
+  cal = call(c, "get_calib_points", params().i(4).i(1).null().null().b);
+  velmo::recordset again(geometry_kind::none, "p", "id_cali int,tarnocode int");
+  ASSERT_TRUE(load(cal, again, rows));
+  EXPECT_EQ(rows, 2u);
+  again.first();
+  EXPECT_EQ(again.current_record()->get_long("id_cali"), v[0]);
 }
 
 }  // namespace
