@@ -119,25 +119,6 @@ void basic_tool::move_to(double x, double y) {
 double basic_tool::width_px() const { return std::ceil(std::fabs(right - left)); }
 double basic_tool::height_px() const { return std::ceil(std::fabs(bottom - top)); }
 
-int basic_tool::strip_click(int32_t mouse_button, int32_t x, int32_t y) {
-  hit_test(x, y);
-  if (!hovered || mouse_button != 0) return 0;
-  const int index = button_at();
-  if (index < 0) return 0;
-  fire_command(*buttons[size_t(index)]);
-  return 1;
-}
-
-void basic_tool::draw_hover_highlight(map_painter& p) const {
-  if (collapsed || !hovered) return;
-  const int index = button_at();
-  if (index < 0) return;
-  const double l = std::trunc(left), t = std::trunc(top);
-  p.fill_rectangle(gfx::SolidBrush(gfx::Color(80, 255, 255, 255)),
-                   {l + 2 + index * icon_size, t + kCaptionRows, double(icon_size),
-                    double(icon_size)});
-}
-
 void basic_tool::draw_caption(map_painter& p, bool) {
   const double W = width_px(), H = height_px();
   const double L = std::trunc(left), T = std::trunc(top), R = std::trunc(right),
@@ -195,6 +176,27 @@ void basic_tool::draw_caption(map_painter& p, bool) {
     p.draw_line(white, pt(cx - 16, cy - 4), pt(cx - 16, cy + 2));
     p.draw_line(white, pt(cx - 20, cy - 1), pt(cx - 16, cy - 1));
   }
+}
+
+// ---- icon strip kinds ----
+
+int icon_strip_tool::click(int32_t mouse_button, int32_t x, int32_t y) {
+  hit_test(x, y);
+  if (!hovered || mouse_button != 0) return 0;
+  const int index = button_at();
+  if (index < 0) return 0;
+  fire_command(*buttons[size_t(index)]);
+  return 1;
+}
+
+void icon_strip_tool::draw(map_painter& p) {
+  draw_caption(p, false);
+  const int index = button_at();
+  if (collapsed || !hovered || index < 0) return;
+  const double l = std::trunc(left), t = std::trunc(top);
+  p.fill_rectangle(gfx::SolidBrush(gfx::Color(80, 255, 255, 255)),
+                   {l + 2 + index * icon_size, t + kCaptionRows, double(icon_size),
+                    double(icon_size)});
 }
 
 }  // namespace velmo::tarno_ui

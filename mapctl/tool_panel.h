@@ -137,14 +137,21 @@ class basic_tool {
   // The looked-up text, or the default.
   std::u16string text(std::string_view section, std::string_view key,
                       std::u16string_view def) const;
-  // The click of the icon-strip kinds: the button under the pointer fires
-  // on the left button (0).
-  int strip_click(int32_t mouse_button, int32_t x, int32_t y);
-  // The translucent white over the hovered icon of an expanded panel.
-  void draw_hover_highlight(map_painter& p) const;
-  // The ceiling of the width and height, and the truncated edges.
+  // The ceiling of the width and of the height.
   double width_px() const;
   double height_px() const;
+};
+
+// The kinds that are a caption over a strip of icon buttons (zoom, point
+// picker): 124 x 43; the hovered icon of an expanded panel is lit, and a
+// left-button click (0) fires the button under the pointer.
+class icon_strip_tool : public basic_tool {
+ public:
+  using basic_tool::basic_tool;
+  void draw(map_painter& p) override;
+  int click(int32_t mouse_button, int32_t x, int32_t y) override;
+  int panel_width() const override { return 124; }
+  int panel_height() const override { return 43; }
 };
 
 // The caption font: Tahoma 10 points.

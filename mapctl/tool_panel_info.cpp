@@ -22,21 +22,12 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 // ---- zoom ----
 
 tool_zoom::tool_zoom(const settings_store* store)
-    : basic_tool(kToolZoom, store, kZoomSection, u"Zoom") {
+    : icon_strip_tool(kToolZoom, store, kZoomSection, u"Zoom") {
   add_button("zoom.in", kZoomSection, u"Zoom In", 100000);
   add_button("zoom.out", kZoomSection, u"Zoom Out", 100001);
   add_button("zoom.wnd", kZoomSection, u"Zoom Window", 100002);
   add_button("zoom.prev", kZoomSection, u"Zoom Previous", 100003);
   add_button("zoom.ext", "tarno.tool.ext", u"Zoom Layer Extension", 100004);
-}
-
-void tool_zoom::draw(map_painter& p) {
-  draw_caption(p, false);
-  draw_hover_highlight(p);
-}
-
-int tool_zoom::click(int32_t mouse_button, int32_t x, int32_t y) {
-  return strip_click(mouse_button, x, y);
 }
 
 // ---- progress ----

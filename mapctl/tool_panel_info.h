@@ -18,13 +18,9 @@
 
 namespace velmo::tarno_ui {
 
-class tool_zoom : public basic_tool {
+class tool_zoom : public icon_strip_tool {
  public:
   explicit tool_zoom(const settings_store* text_store);
-  void draw(map_painter& p) override;
-  int click(int32_t mouse_button, int32_t x, int32_t y) override;
-  int panel_width() const override { return 124; }
-  int panel_height() const override { return 43; }
 };
 
 class tool_progress : public basic_tool {

@@ -197,21 +197,12 @@ void tool_layers::draw(map_painter& p) {
 // ---- point picker ----
 
 tool_ppicker::tool_ppicker(const settings_store* store)
-    : basic_tool(kToolPointPicker, store, kPickerSection, u"Pick Points") {
+    : icon_strip_tool(kToolPointPicker, store, kPickerSection, u"Pick Points") {
   add_button("pick", kPickerSection, u"Pick point", 100006);
   add_button("edit", kPickerSection, u"Edit point", 100007);
   add_button("del.one", kPickerSection, u"Delete single point", 100008);
   add_button("del.all", kPickerSection, u"Delete all points", 100009);
   add_button("next.layer", kPickerSection, u"Change pick layer", 100010);
-}
-
-void tool_ppicker::draw(map_painter& p) {
-  draw_caption(p, false);
-  draw_hover_highlight(p);
-}
-
-int tool_ppicker::click(int32_t mouse_button, int32_t x, int32_t y) {
-  return strip_click(mouse_button, x, y);
 }
 
 uint32_t tool_ppicker::largest_pid() const {

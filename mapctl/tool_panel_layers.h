@@ -65,13 +65,9 @@ class tool_layers : public basic_tool {
   int32_t zone_width() const { return icon_size > 0 ? icon_size : 16; }
 };
 
-class tool_ppicker : public basic_tool {
+class tool_ppicker : public icon_strip_tool {
  public:
   explicit tool_ppicker(const settings_store* text_store);
-  void draw(map_painter& p) override;
-  int click(int32_t mouse_button, int32_t x, int32_t y) override;
-  int panel_width() const override { return 124; }
-  int panel_height() const override { return 43; }
 
   // A numbered point record at (x, y) in the pick layer; false without a
   // point pick layer.
