@@ -483,12 +483,12 @@ class map_control {
 
   // ---- tool panels (tool_panel_commands.cpp; mapctl/tool_panel_container.h) ----
   // The floating panels over the map. create_tools makes the point picker
-  // (id 3, at 200, 24) with its strip and sets tools_shown; from then on
-  // the overlay draws the panels and the host's mouse events in window
-  // pixels go to them first: a true answer of tools_button_down or
-  // tools_button_up means a panel took the press or release, of
-  // tools_mouse_move or tools_mouse_leave that the overlay must be
-  // repainted. All answer false while tools_shown is clear. A host that
+  // (id 3, at 200, 24; a second call reuses it) with its strip and sets
+  // tools_shown; from then on the overlay draws the panels and the host's
+  // mouse events in window pixels go to them first: a true answer of
+  // tools_button_down or tools_button_up means a panel took the press or
+  // release, of tools_mouse_move or tools_mouse_leave that the overlay must
+  // be repainted. All answer false while tools_shown is clear. A host that
   // wants a layer list creates it under id 2 (kind 1); the control then
   // keeps it in step with its layers and descriptions.
   tarno_ui::tarno_tools tools;

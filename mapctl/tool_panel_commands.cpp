@@ -51,8 +51,11 @@ tarno_ui::tool_ppicker* map_control::point_picker() const {
 }
 
 void map_control::create_tools(int32_t bitmap_resource) {
-  basic_tool* picker = tools.create_tool(&message_table, kPointPickerId,
-                                         tarno_ui::kToolPointPicker, 200, 24);
+  // A second call (a second login) sets up the picker it made before: two
+  // pickers at one place would both take every click and delete twice.
+  basic_tool* picker = point_picker();
+  if (!picker)
+    picker = tools.create_tool(&message_table, kPointPickerId, tarno_ui::kToolPointPicker, 200, 24);
   picker->load_bitmap(bitmap_resource);
   picker->set_command_callback(&map_control::on_tool_command, this);
   picker->set_change_callback(&map_control::tool_repaint_now, this);

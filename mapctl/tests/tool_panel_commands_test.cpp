@@ -74,6 +74,11 @@ TEST_F(ToolCommands, CreateToolsMakesThePointPicker) {
   EXPECT_FALSE(ctl.tools_button_down(50, 200));
   EXPECT_TRUE(ctl.tools_button_up(250, 50));  // the "del.one" icon
   EXPECT_TRUE(ctl.tools_mouse_leave());
+  // Created again (a second login), it stays one panel: one click, one
+  // deletion.
+  ctl.create_tools();
+  EXPECT_EQ(ctl.tools.count, 1);
+  EXPECT_EQ(ctl.point_picker(), picker);
   ctl.tools_shown = false;
   EXPECT_FALSE(ctl.tools_button_down(250, 30));
 }
