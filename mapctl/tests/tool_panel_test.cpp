@@ -318,7 +318,7 @@ TEST_F(ToolPanels, CaptionDrawing) {
   t->hit_test(245, 50);  // the third icon
   recording_painter lit;
   t->draw(lit);
-  const painted& light = lit.of_kind("fill_rect").back();
+  const painted light = lit.of_kind("fill_rect").back();
   EXPECT_EQ(light.rect, (gfx::RectF{242, 44, 20, 20}));
   EXPECT_EQ(light.color, 0x50FFFFFFu);
 }
