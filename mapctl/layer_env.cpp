@@ -110,6 +110,7 @@ void apply_env_entry(map_control& control, map_layer& layer, std::string_view ke
     visible_flag(layer) = on;
   } else if (key == "descr") {
     layer.description = is_word(value, "null") ? std::u16string() : to_wide(value);
+    control.tools_layer_described(&layer);  // tool panels: the layer list
   } else if (key == "externalid") {
     layer.external_id = string_to_int(value);
   } else if (key == "pick_context") {
@@ -120,6 +121,8 @@ void apply_env_entry(map_control& control, map_layer& layer, std::string_view ke
     pickable_flag(layer) = on;
   } else if (key == "is" || key == "is_not") {
     if (bool* flag = named_flag(layer, value)) *flag = key == "is";
+    // Tool panels: a picker without a layer takes the first that allows picking.
+    if (is_word(value, "point_picking")) control.choose_picker_layer(false);
   } else if (key == "drawing_polygon_cut") {
     for (uint8_t mode = 0; mode < std::size(kCutModes); ++mode)
       if (is_word(value, kCutModes[mode])) rs.drawing_polygon_cut = mode;

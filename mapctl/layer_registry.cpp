@@ -33,7 +33,12 @@ map_layer* map_control::find_layer(std::string_view name) const {
 }
 
 bool map_control::select_layer(std::string_view name) {
+  if (current_layer && compare_nocase(name, current_layer->name) == 0) return true;
   current_layer = find_layer(name);
+  // Tool panels: the layer list marks the layer's row, and a pickable layer
+  // it lists becomes the pick context.
+  if (current_layer && tools_select_row(current_layer) && current_layer->is_pickable())
+    pick_context = current_layer;
   return current_layer != nullptr;
 }
 
@@ -59,6 +64,7 @@ map_layer* map_control::add_layer(std::string_view name, geometry_kind kind,
   // Reply layers and plain tables cannot be picked.
   if (starts_with(layer_name, kServicePrefix) || kind == geometry_kind::none)
     set_env(layer_name, "is_not:pickable");
+  tools_layer_described(layer);  // tool panels: the layer list
   current_layer = layer;
   map_dirty = true;
   return layer;
@@ -93,6 +99,7 @@ map_layer* map_control::add_selection_layer(std::string_view selection_name,
 void map_control::forget_layer(const map_layer* layer) {
   if (current_layer == layer) current_layer = nullptr;
   if (pick_context == layer) pick_context = nullptr;
+  tools_forget_layer(layer);  // tool panels: the layer list and the picker
   if (mode.layer == layer) mode.layer = nullptr;
   for (mode_record& m : mode_stack)
     if (m.layer == layer) m.layer = nullptr;

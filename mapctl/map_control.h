@@ -58,6 +58,8 @@
 #include "mapctl/mouse_actions.h"
 #include "mapctl/olive_footprints.h"
 #include "mapctl/record_queries.h"
+#include "mapctl/tool_panel_container.h"
+#include "mapctl/tool_panel_icons.h"
 #include "mapctl/view_transform.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_attributes.h"
@@ -80,6 +82,10 @@ struct connection_settings;
 struct client_entry;
 struct service_descriptor;
 struct service_reply;
+namespace tarno_ui {
+class tool_layers;
+class tool_ppicker;
+}  // namespace tarno_ui
 
 // An interaction mode with its argument, the layer it works on and the
 // mode message that was shown when it was entered.
@@ -536,6 +542,42 @@ class map_control {
   // ---- busy bracket (mapctl/busy_bracket.h) ----
   int32_t busy_depth = 0;  // above 0 the map shows its wait prompt
   bool map_outdated = false;
+
+  // ---- tool panels (tool_panel_commands.cpp; mapctl/tool_panel_container.h) ----
+  // The floating panels over the map. create_tools makes the point picker
+  // (id 3, at 200, 24; a second call reuses it) with its strip and sets
+  // tools_shown; from then on the overlay draws the panels and the host's
+  // mouse events in window pixels go to them first: a true answer of
+  // tools_button_down or tools_button_up means a panel took the press or
+  // release, of tools_mouse_move or tools_mouse_leave that the overlay must
+  // be repainted. All answer false while tools_shown is clear. A host that
+  // wants a layer list creates it under id 2 (kind 1); the control then
+  // keeps it in step with its layers and descriptions.
+  tarno_ui::tarno_tools tools;
+  bool tools_shown = false;
+  void create_tools(int32_t bitmap_resource = tarno_ui::kPickerStripResource);
+  // Carries out a panel's button code (100000..100013) by the panel's kind;
+  // another code does nothing. Fires slot 0.
+  void tool_command(tarno_ui::basic_tool* tool, int32_t code);
+  // The command callback of the panels the control creates (context: the
+  // control).
+  static void on_tool_command(tarno_ui::basic_tool* tool, tarno_ui::tool_button* button,
+                              int32_t code, void* control);
+  // With the point picker present and force set or no pick layer yet: the
+  // first layer in name order with point picking that is not the present
+  // pick layer becomes it.
+  void choose_picker_layer(bool force);
+  tarno_ui::tool_layers* layer_list() const;     // id 2, when it is a layer list
+  tarno_ui::tool_ppicker* point_picker() const;  // id 3, when it is a point picker
+  bool tools_mouse_move(int32_t x, int32_t y);
+  bool tools_mouse_leave();
+  bool tools_button_down(int32_t x, int32_t y);
+  bool tools_button_up(int32_t x, int32_t y);
+  // The layer registry's links: a layer made current, added, described or
+  // about to be destroyed.
+  bool tools_select_row(map_layer* layer);
+  void tools_layer_described(map_layer* layer);
+  void tools_forget_layer(const map_layer* layer);
 
   // ---- service calls, reply handling, archive commands ----
   // (service_calls.cpp, reply_handling.cpp, archive_commands.cpp; see

@@ -3,6 +3,8 @@
 
 #include "mapctl/mouse_actions.h"
 
+#include <cmath>
+
 #include "mapctl/control_mode.h"
 #include "mapctl/map_control.h"
 
@@ -14,6 +16,9 @@ bool follows_mouse(int32_t mode) {
   return mode == 3 || mode == 6 || mode == 10 || mode == 15 || mode == 16 || mode == 19;
 }
 
+// Panels work in whole window pixels.
+int32_t pixel_of(double v) { return static_cast<int32_t>(std::lround(v)); }
+
 bool snaps_on_hover(int32_t mode) {
   return mode == 1 || mode == 5 || mode == 6 || mode == 7 || mode == 8 || mode == 11;
 }
@@ -23,7 +28,9 @@ bool snaps_on_hover(int32_t mode) {
 bool map_control::mouse_move(double x, double y, const pointer_keys& keys) {
   mouse_pixel = {x, y};
   mouse_point = window_to_map(x, y);
-  bool repaint = !drawn_points.empty() || follows_mouse(mode.mode);
+  // The panels float over the map: they see the pointer first.
+  bool repaint = tools_mouse_move(pixel_of(x), pixel_of(y));
+  repaint = repaint || !drawn_points.empty() || follows_mouse(mode.mode);
   if (snaps_on_hover(mode.mode)) {
     snap_search(keys.alt);
     if (snap.found || snap.marker_shown) repaint = true;
@@ -50,6 +57,7 @@ bool map_control::mouse_move(double x, double y, const pointer_keys& keys) {
 }
 
 bool map_control::left_button_down() {
+  if (tools_button_down(pixel_of(mouse_pixel.x), pixel_of(mouse_pixel.y))) return false;
   switch (mode.mode) {
     case 2:
     case 9:
@@ -75,6 +83,8 @@ bool map_control::left_button_up(uint32_t& flags) {
   const auto snapped = [this] {
     if (snap.found) mouse_point = snap.point;
   };
+  // A release a panel takes does nothing on the map.
+  if (tools_button_up(pixel_of(mouse_pixel.x), pixel_of(mouse_pixel.y))) return false;
   bool handled = true, finished = false, report = false;
   switch (mode.mode) {
     case 1:
@@ -137,10 +147,13 @@ bool map_control::left_button_up(uint32_t& flags) {
       break;
     case 17:
       snapped();
+      if (tarno_ui::tool_ppicker* picker = point_picker()) picker->add_point(mouse_point.x, mouse_point.y);
       finished = true;
       break;
     case 19:
       snapped();
+      if (tarno_ui::tool_ppicker* picker = point_picker(); picker && !snap_hits.empty())
+        picker->move_point(static_cast<int32_t>(snap_hits.front().id), mouse_point.x, mouse_point.y);
       snap_hits.clear();
       finished = true;
       break;

@@ -1,6 +1,7 @@
 // The overlay: prompts, wait texts, messages, rubber bands and markers,
 // the snap marker, the figure being drawn with its measures, preview points,
-// the centre message and the one-shot drawings with the tooltip balloon.
+// the centre message and the one-shot drawings with the tooltip balloon;
+// the tool panels are drawn first.
 
 #include "mapctl/overlay.h"
 
@@ -108,6 +109,9 @@ bool map_control::draw_overlay(map_painter& p) {
   const gfx::PointF mouse = map_to_window(mouse_point.x, mouse_point.y);
   const extent& win = transform.window();
   const double win_w = win.x2 - win.x1, win_h = win.y2 - win.y1;
+
+  // The tool panels, in window pixels (mapctl/tool_panel_container.h).
+  if (tools_shown && tools.draw(p) != 0) drawn = true;
 
   // Rubber bands and markers of the two-point modes.
   switch (mode.mode) {

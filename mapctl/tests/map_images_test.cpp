@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mapctl/map_control.h"
+#include "mapctl/tests/golden_image.h"
 #include "mapctl/tests/layer_fixture.h"
 #include "platform/base/temp_dir.h"
 #include "platform/gfx/codec.h"
@@ -45,28 +46,6 @@ class MapImages : public ::testing::Test {
     return image;
   }
 
-  // Within 48 per channel on all but 2% of the pixels.
-  void expect_golden(const gfx::Bitmap& image, const std::string& name) {
-    const std::string path = std::string(VELMO_TEST_DATA_DIR) + "/" + name;
-    if (std::getenv("VELMO_WRITE_GOLDEN")) {
-      ASSERT_EQ(gfx::save_image(image, path, "image/png"), gfx::Status::kOk);
-      return;
-    }
-    const auto golden = gfx::Bitmap::from_file(path);
-    ASSERT_TRUE(golden) << path;
-    ASSERT_EQ(golden->width(), kW);
-    ASSERT_EQ(golden->height(), kH);
-    int differing = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const gfx::Color a = image.get_pixel(x, y), b = golden->get_pixel(x, y);
-        if (std::abs(a.r() - b.r()) > 48 || std::abs(a.g() - b.g()) > 48 ||
-            std::abs(a.b() - b.b()) > 48)
-          ++differing;
-      }
-    EXPECT_LE(differing, kW * kH / 50) << name;
-  }
-
   map_control ctl;
   platform::temp_dir folder;
 };
@@ -89,7 +68,7 @@ TEST_F(MapImages, HatchedPolygonsWithLabels) {
   ctl.set_layer_style("cross", "big");
   ctl.set_layer_style("diag", "parcels");
   const gfx::Bitmap image = render();
-  expect_golden(image, "map_hatch_labels.png");
+  testing::expect_golden(image, "map_hatch_labels.png");
   // The background outside the shapes; both hatch colours inside the big
   // square; the label's red in its middle.
   EXPECT_TRUE(near(image.get_pixel(150, 10), 0xFFC8FFC8u));
@@ -137,7 +116,7 @@ map_layer* raster_layer(map_control& ctl, const std::string& path) {
 TEST_F(MapImages, UprightRasterRecord) {
   raster_layer(ctl, write_raster(folder, "quads.png"));
   const gfx::Bitmap image = render();
-  expect_golden(image, "map_raster_upright.png");
+  testing::expect_golden(image, "map_raster_upright.png");
   // The image fills 40..120 x 20..100 upright: red at the top left, black
   // at the top right, white below.
   EXPECT_TRUE(near(image.get_pixel(50, 30), 0xFFFF0000u));
@@ -154,7 +133,7 @@ TEST_F(MapImages, TransparencyRemapShowsTheMapBelow) {
   map_layer* ortho = raster_layer(ctl, write_raster(folder, "sheet.png"));
   ortho->recordset()->raster_transparent = 1;
   const gfx::Bitmap image = render();
-  expect_golden(image, "map_raster_remap.png");
+  testing::expect_golden(image, "map_raster_remap.png");
   EXPECT_TRUE(near(image.get_pixel(110, 30), 0xFFFF0000u));  // black became red
   EXPECT_TRUE(near(image.get_pixel(60, 90), 0xFF00A000u));   // white shows the layer below
   EXPECT_TRUE(near(image.get_pixel(50, 30), 0xFFFF0000u));   // red stays red
@@ -166,7 +145,7 @@ TEST_F(MapImages, SnapMarkerAtItsPlace) {
   ctl.mode.mode = 1;
   ctl.snap = {true, 0, {1650100, 4810060}, false};
   const gfx::Bitmap image = render(true);
-  expect_golden(image, "map_snap_marker.png");
+  testing::expect_golden(image, "map_snap_marker.png");
   // Translucent yellow over the background at the point, the black ring 5
   // pixels out, the background beyond.
   const gfx::Color centre = image.get_pixel(100, 60);
