@@ -258,6 +258,7 @@ uint32_t protocol_engine::start_request(const connection_state& c, uint32_t serv
   std::vector<service_row> services = db_.services_of(c.application);
   for (const auto& s : services)
     if (velmo::elf_hash_string(platform::utf8_to_cp1252(s.name)) == service_hash) found = &s;
+  log_.add(found ? std::string_view(found->name) : std::string_view("?"), kind, params);
   if (found == nullptr) {
     r.status = 5;
     r.payload = std::string(1, '\xFF');  // no text: the client shows its own
@@ -366,6 +367,13 @@ void protocol_engine::force_nat_polls(uint32_t n) {
 size_t protocol_engine::forget(uint32_t id) {
   std::lock_guard<std::mutex> lock(mu_);
   return sessions_.forget(id);
+}
+
+std::string protocol_engine::requests(bool clear) {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::string out = log_.text();
+  if (clear) log_.clear();
+  return out;
 }
 
 std::string protocol_engine::stats() {

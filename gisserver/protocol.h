@@ -46,6 +46,7 @@
 
 #include "gisserver/database.h"
 #include "gisserver/frame_source.h"
+#include "gisserver/request_log.h"
 #include "gisserver/server_config.h"
 #include "gisserver/services.h"
 #include "gisserver/sessions.h"
@@ -65,6 +66,9 @@ class protocol_engine : public frame_handler {
   std::string stats();
   // The next n polls are answered "nat" (and their session forgotten).
   void force_nat_polls(uint32_t n);
+  // Request log (test hooks): the text form of the requests run so far,
+  // then, when asked, forgets them.
+  std::string requests(bool clear);
 
  private:
   std::string dispatch(const request_frame& f);
@@ -112,6 +116,7 @@ class protocol_engine : public frame_handler {
   size_t large_held_ = 0;     // bytes in transfers_ together
   int64_t next_expiry_ms_ = 0;
   uint32_t forced_nat_ = 0;
+  request_log log_;
 };
 
 }  // namespace gisserver

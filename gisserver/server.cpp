@@ -66,6 +66,7 @@ bool gis_server::start() {
       return "nat=" + std::to_string(n) + "\n";
     });
     http_.add_hook("process", [](const std::string&) { return process_usage(); });
+    http_.add_hook("requests", [e](const std::string& q) { return e->requests(velmo::starts_with(q, "clear")); });
   }
   if (!http_.start(config_, *engine_)) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);
