@@ -20,6 +20,9 @@ class entitaScatto : public entitaBase {
  public:
   entitaScatto() : entitaBase(13) {}
 
+  // The shots inside the view in place of the layer's records. Like every
+  // load here: false, nothing sent and the layer kept, for a view wider or
+  // taller than the kind's window.
   bool Load(map_control& map, int32_t server_id) override;
 };
 
