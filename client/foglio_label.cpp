@@ -11,11 +11,16 @@ char16_t upper_letter(char16_t c) {
   // à..þ over À..Þ, except the division sign.
   if (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7) return char16_t(c - 32);
   switch (c) {
-    case 0x00FF: return 0x0178;  // ÿ Ÿ
-    case 0x0161: return 0x0160;  // š Š
-    case 0x0153: return 0x0152;  // œ Œ
-    case 0x017E: return 0x017D;  // ž Ž
-    default: return c;
+    case 0x00FF:
+      return 0x0178;  // ÿ Ÿ
+    case 0x0161:
+      return 0x0160;  // š Š
+    case 0x0153:
+      return 0x0152;  // œ Œ
+    case 0x017E:
+      return 0x017D;  // ž Ž
+    default:
+      return c;
   }
 }
 

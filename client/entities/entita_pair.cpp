@@ -8,8 +8,7 @@
 namespace velmo {
 
 bool send_entita_pair(map_control& map, int32_t server_id, std::string_view first_service,
-                      std::string_view second_service, const bin_store& params,
-                      entita_pair& sent) {
+                      std::string_view second_service, const bin_store& params, entita_pair& sent) {
   sent.first = map.execute_service(1, server_id, kEntitaApplication, first_service, &params, "");
   sent.second = map.execute_service(1, server_id, kEntitaApplication, second_service, &params, "");
   if (sent.first && sent.second) return true;
@@ -19,8 +18,8 @@ bool send_entita_pair(map_control& map, int32_t server_id, std::string_view firs
   return false;
 }
 
-void route_entita_reply(map_control& map, const service_reply& reply,
-                        std::string_view destination, bool clear_first) {
+void route_entita_reply(map_control& map, const service_reply& reply, std::string_view destination,
+                        bool clear_first) {
   map.set_reply_handling(reply.id, destination, clear_first, "", kEntitaCaption, "");
 }
 

@@ -22,13 +22,12 @@ struct entita_pair {
 
 // Both replies, or none registered (false).
 bool send_entita_pair(map_control& map, int32_t server_id, std::string_view first_service,
-                      std::string_view second_service, const bin_store& params,
-                      entita_pair& sent);
+                      std::string_view second_service, const bin_store& params, entita_pair& sent);
 
 // The reply's handling as every entity request has it: into `destination`,
 // emptied on arrival when asked, empty tags, the entities' caption.
-void route_entita_reply(map_control& map, const service_reply& reply,
-                        std::string_view destination, bool clear_first);
+void route_entita_reply(map_control& map, const service_reply& reply, std::string_view destination,
+                        bool clear_first);
 
 // Waits for the replies; true when no server error was collected.
 bool wait_entita_replies(map_control& map);

@@ -37,6 +37,24 @@ TEST_F(IslandEntity, ASheetLoadIsForgottenSoTheNextLoadGoesByWindow) {
   EXPECT_EQ(g.requests().at(0).service, "load_isole_foglio_prif");
 }
 
+class UntaggedSession : public field_session {
+ public:
+  void SetUp() override { start({}, "altro"); }
+};
+
+TEST_F(UntaggedSession, TheTrayIsAnonymousWithoutAGisConnection) {
+  ASSERT_EQ(doc.map.find_connection("gis"), nullptr);
+  auto& e = make<entitaIsoleContinuo>();
+  e.sheet_id = 1;
+  e.tray = true;
+  ASSERT_TRUE(load(e));
+  EXPECT_EQ(count("ilo_azienda"), 0) << "the server's tray is the session user's";
+  const auto got = g.requests();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].params,
+            params().i(2026).i(1).null().null().i(0).i(0).t("VL").null().null().t("anonymous").b);
+}
+
 TEST_F(IslandEntity, TheDocumentsValuesAreReadAtEveryLoad) {
   auto& e = make<entitaIsoleContinuo>();
   e.sheet_id = 1;

@@ -38,9 +38,7 @@ bool islands_of_sheet(field_session& t, bool to_work, bool tray) {
   return t.load(e);
 }
 
-std::string work_area_store() {
-  return params().i(15).s(0).s(1).s(0).i(120).i(2011).b;
-}
+std::string work_area_store() { return params().i(15).s(0).s(1).s(0).i(120).i(2011).b; }
 
 const std::vector<params_case>& cases() {
   static const std::vector<params_case> kCases = {
@@ -63,19 +61,13 @@ const std::vector<params_case>& cases() {
        },
        {{"segnala_bo", 2, params().i(1).raw(std::string("\x01\x00\x00", 3)).t("demo").b}}},
       {"holder with an empty description",
-       [](field_session& t) {
-         return t.load(t.make<entitaSoggetto>(7));
-       },
+       [](field_session& t) { return t.load(t.make<entitaSoggetto>(7)); },
        {{"load_isole", 1, std::string("\x01\x00\x00", 3)}}},
       {"holder's description in the code page",
-       [](field_session& t) {
-         return t.load(t.make<entitaSoggetto>(7, u"Societ\u00E0 Ulivi"));
-       },
+       [](field_session& t) { return t.load(t.make<entitaSoggetto>(7, u"Societ\u00E0 Ulivi")); },
        {{"load_isole", 1, params().t("Societ\xE0 Ulivi").b}}},
       {"suspensions: the work list before the box",
-       [](field_session& t) {
-         return t.load(t.make<entitaSospensioni>());
-       },
+       [](field_session& t) { return t.load(t.make<entitaSospensioni>()); },
        {{"load_sospensioni", 1, params().i(13).b + demo_box().b}}},
       {"work area, mode 2, list 15, sheet 120, year 2011",
        [](field_session& t) {
@@ -88,14 +80,10 @@ const std::vector<params_case>& cases() {
        {{"load_area_lav_foglio_elenco", 1, work_area_store()},
         {"load_area_lav_foglio_gis", 1, work_area_store()}}},
       {"continuous soil",
-       [](field_session& t) {
-         return t.load(t.make<entitaSuoloContinuo>());
-       },
+       [](field_session& t) { return t.load(t.make<entitaSuoloContinuo>()); },
        {{"load_suolo_continuo", 1, params().i(1).b + demo_box().b}}},
       {"islands by window",
-       [](field_session& t) {
-         return t.load(t.make<entitaIsoleContinuo>());
-       },
+       [](field_session& t) { return t.load(t.make<entitaIsoleContinuo>()); },
        {{"load_isole_vista", 1, params().i(2026).b + demo_box().b}}},
       {"islands of a sheet to work, empty filter text",
        [](field_session& t) {
@@ -113,30 +101,20 @@ const std::vector<params_case>& cases() {
        {{"load_isole_foglio_prif", 1,
          params().i(2026).i(1).null().null().i(0).i(0).t("").t("OLI").t("OLI").b}}},
       {"islands of the user's tray",
-       [](field_session& t) {
-         return islands_of_sheet(t, true, true);
-       },
+       [](field_session& t) { return islands_of_sheet(t, true, true); },
        {{"load_isole_foglio_vassoio", 1,
          params().i(2026).i(1).t("N").t("N").i(0).i(0).t("VL").null().null().t("demo").b}}},
       {"GPS polygons: both services, the same box",
-       [](field_session& t) {
-         return t.load(t.make<entitaPolGPS>());
-       },
+       [](field_session& t) { return t.load(t.make<entitaPolGPS>()); },
        {{"get_poligoni_gps", 1, demo_box().b}, {"get_poligoni_CONDIZ_gps", 1, demo_box().b}}},
       {"photo shots",
-       [](field_session& t) {
-         return t.load(t.make<entitaScatto>());
-       },
+       [](field_session& t) { return t.load(t.make<entitaScatto>()); },
        {{"get_scatti", 1, demo_box().b}}},
       {"field photos: the same box",
-       [](field_session& t) {
-         return t.load(t.make<entitaFotoCampo>());
-       },
+       [](field_session& t) { return t.load(t.make<entitaFotoCampo>()); },
        {{"get_fotocampo", 1, demo_box().b}}},
       {"vineyard survey cards",
-       [](field_session& t) {
-         return t.load(t.make<entitaRilVino>());
-       },
+       [](field_session& t) { return t.load(t.make<entitaRilVino>()); },
        {{"get_rili_sche_vino", 1, demo_box().b}}},
   };
   return kCases;

@@ -34,8 +34,10 @@ inline params demo_box() { return params().box(kWest, kSouth, kEast, kNorth); }
 class field_session : public ::testing::Test {
  public:
   // The demo database, changed by `commands` (gisserver commands whose
-  // database argument is filled in), served and logged in to.
-  void start(const std::vector<std::vector<std::string>>& commands = {}) {
+  // database argument is filled in), served and logged in to with the
+  // connection tagged `tag`.
+  void start(const std::vector<std::vector<std::string>>& commands = {},
+             const std::string& tag = "gis") {
     std::remove(g.db().c_str());
     ASSERT_EQ(gisserver_command({"demo", g.db()}), 0);
     for (const auto& c : commands) ASSERT_EQ(g.command(c), 0) << c[0] << " " << c[2];
@@ -43,7 +45,8 @@ class field_session : public ::testing::Test {
     server_session* s = doc.map.add_server("127.0.0.1", g.port, "gis");
     s->set_buffer_path(g.folder());
     ASSERT_EQ(s->open(), 1);
-    ASSERT_EQ(s->load_settings("tolmviewv2", "USER=demo;PASS=demo;TAG=gis;BUFFER_PATH=" + g.folder()),
+    ASSERT_EQ(s->load_settings("tolmviewv2",
+                               "USER=demo;PASS=demo;TAG=" + tag + ";BUFFER_PATH=" + g.folder()),
               2);
     doc.main_session = s->server_id;
     SetupLayers(doc.map);

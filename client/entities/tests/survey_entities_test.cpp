@@ -71,13 +71,18 @@ struct window_kind {
 
 const std::vector<window_kind>& window_kinds() {
   static const std::vector<window_kind> kKinds = {
-      {7, "suolo_cont", [](field_session& t) -> entitaBase& { return t.make<entitaSuoloContinuo>(); }},
-      {8, "ilo_azienda", [](field_session& t) -> entitaBase& { return t.make<entitaIsoleContinuo>(); }},
-      {10, "sospensioni", [](field_session& t) -> entitaBase& { return t.make<entitaSospensioni>(); }},
-      {12, "pocket_gpspolygons", [](field_session& t) -> entitaBase& { return t.make<entitaPolGPS>(); }},
+      {7, "suolo_cont",
+       [](field_session& t) -> entitaBase& { return t.make<entitaSuoloContinuo>(); }},
+      {8, "ilo_azienda",
+       [](field_session& t) -> entitaBase& { return t.make<entitaIsoleContinuo>(); }},
+      {10, "sospensioni",
+       [](field_session& t) -> entitaBase& { return t.make<entitaSospensioni>(); }},
+      {12, "pocket_gpspolygons",
+       [](field_session& t) -> entitaBase& { return t.make<entitaPolGPS>(); }},
       {13, "tv2_scatti", [](field_session& t) -> entitaBase& { return t.make<entitaScatto>(); }},
       {14, "tolmfotc", [](field_session& t) -> entitaBase& { return t.make<entitaFotoCampo>(); }},
-      {16, "rili_sche_vino", [](field_session& t) -> entitaBase& { return t.make<entitaRilVino>(); }},
+      {16, "rili_sche_vino",
+       [](field_session& t) -> entitaBase& { return t.make<entitaRilVino>(); }},
   };
   return kKinds;
 }
