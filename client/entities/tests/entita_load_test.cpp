@@ -55,7 +55,18 @@ struct counted_parcels : entitaParticelle {
   int after_loads = 0;
 };
 
-class EntitaLoad : public entity_session {};
+class EntitaLoad : public entity_session {
+ protected:
+  // Connects and loads the parcels of the sheet's south-west corner; their
+  // layer.
+  map_layer* load_corner(entitaParticelle& parcels) {
+    connect();
+    parcels.SetKeys(u"Particelle", u"", 3, 0);
+    set_view(2479000, 4639900, 300, 300);
+    EXPECT_TRUE(parcels.Load(map, server_id));
+    return map.find_layer("tolmpart");
+  }
+};
 
 TEST_F(EntitaLoad, BaseLoadReplacesOnlyItsOwnRecords) {
   connect();
@@ -133,6 +144,11 @@ TEST_F(EntitaLoad, WindowRule) {
     double width, height;
     bool loads;
   };
+  // A selection in the instance layer, which only a load that empties the
+  // layer takes away.
+  map_layer* instance = map.find_layer("tolmpart_3");
+  ASSERT_TRUE(instance && instance->is_selection());
+  instance->pick_set()->add(map.find_layer("tolmpart")->recordset()->id_map().begin()->first);
   for (const row& r : std::vector<row>{{8000.1, 100, false},
                                       {100, 8000.1, false},
                                       {8000.5, 8000, false},
@@ -148,6 +164,9 @@ TEST_F(EntitaLoad, WindowRule) {
     EXPECT_EQ(parcels.after_loads, after_before + (r.loads ? 1 : 0));
     if (!r.loads) {
       EXPECT_EQ(map.find_layer("tolmpart")->count(), loaded) << "layer left alone";
+      EXPECT_EQ(instance->count(), 1);
+    } else {
+      EXPECT_EQ(instance->count(), 0) << "the reloaded records have new ids";
     }
   }
   EXPECT_GT(map.find_layer("tolmpart")->count(), loaded) << "the 8000 view holds every parcel";
@@ -297,12 +316,9 @@ TEST_F(EntitaLoad, SequenceValuesGoAsKind14ToACapableServer) {
 }
 
 TEST_F(EntitaLoad, LoadByIdAndGetIpFromId) {
-  connect();
   entitaParticelle parcels;
-  parcels.SetKeys(u"Particelle", u"", 3, 0);
-  set_view(2479000, 4639900, 300, 300);  // the sheet's south-west corner
-  ASSERT_TRUE(parcels.Load(map, server_id));
-  map_layer* layer = map.find_layer("tolmpart");
+  map_layer* layer = load_corner(parcels);
+  ASSERT_GT(layer->count(), 0);
   ASSERT_TRUE(layer->seek_key("1001"));
   const double* b = layer->current_record()->bbox();
   const extent box1001{b[0], b[1], b[2], b[3]};
@@ -415,12 +431,9 @@ TEST_F(EntitaLoad, IdSetsAndModifiedRecords) {
 }
 
 TEST_F(EntitaLoad, SelectByValueAndTheEditLimit) {
-  connect();
   entitaParticelle parcels;
-  parcels.SetKeys(u"Particelle", u"", 3, 0);
-  set_view(2479000, 4639900, 300, 300);  // the sheet's south-west corner
-  ASSERT_TRUE(parcels.Load(map, server_id));
-  map_layer* layer = map.find_layer("tolmpart");
+  map_layer* layer = load_corner(parcels);
+  ASSERT_GT(layer->count(), 0);
   auto record_of = [&](int32_t parcel) {
     return layer->seek_key(std::to_string(parcel)) ? layer->current_id() : 0;
   };
