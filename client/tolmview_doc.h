@@ -107,6 +107,11 @@ class CTolmviewV2Doc : public platform::ui::Document {
   void CreateCxfLayers();
   void CreateCalibPointLayers();
 
+  // ---- work-list consultation ----
+  // The state of its check box "Filtra vassoio utente", left in the
+  // document with the filter number and text above.
+  bool filter_user_tray = false;
+
   // ---- terrain viewer ----
   // Set when the 3D view was opened; the destructor then resets the
   // terrain viewer library, closing its windows.

@@ -153,6 +153,12 @@ bool gis_database::put_service(const service_row& s) {
   return st.step() == SQLITE_DONE || fail();
 }
 
+bool gis_database::remove_service(const std::string& application, const std::string& name) {
+  statement st(db_, "DELETE FROM services WHERE application = ?1 AND name = ?2");
+  st.bind(1, application).bind(2, name);
+  return st.step() == SQLITE_DONE || fail();
+}
+
 std::vector<service_row> gis_database::services_of(const std::string& application) {
   std::vector<service_row> out;
   statement st(db_,

@@ -78,6 +78,9 @@ class gis_database {
   bool put_application(const application_row& a);
   std::vector<application_row> applications();
   bool put_service(const service_row& s);
+  // Takes the service out of the application's catalogue ("" the services
+  // for every application); true also when there was none.
+  bool remove_service(const std::string& application, const std::string& name);
   // The services of an application (its own and those for every application),
   // in id order.
   std::vector<service_row> services_of(const std::string& application);

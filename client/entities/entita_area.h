@@ -16,6 +16,13 @@ class entitaAreaLavFoglio : public entitaBase {
  public:
   entitaAreaLavFoglio() : entitaBase(6) {}
 
+  // The work list's parcels of the sheet, as the list table and as the
+  // polygons of `layer` (keyed by id_particella), both replaced; false when
+  // either request could not be sent or a server error came.
+  bool Load(map_control& map, int32_t server_id) override;
+  // Empties the polygons and the list.
+  void ClearLayer(map_control& map) override;
+
   std::string list_layer = "area_lav_elencop";
   const int32_t* work_list_id = nullptr;   // bound by the document
   const int32_t* campaign_year = nullptr;  // bound by the document
@@ -27,12 +34,20 @@ class entitaSuoloContinuo : public entitaBase {
  public:
   entitaSuoloContinuo() : entitaBase(7) {}
 
+  // The continuous soil inside the view, in place of the layer's records.
+  bool Load(map_control& map, int32_t server_id) override;
+
   int32_t request = 1;  // sent first in every request
 };
 
 class entitaIsoleContinuo : public entitaBase {
  public:
   entitaIsoleContinuo() : entitaBase(8) {}
+
+  // By window without a sheet, else the sheet's islands (only those to
+  // work, only the user's tray when the flags say so); then the sheet and
+  // both flags are cleared, so the next load goes by window.
+  bool Load(map_control& map, int32_t server_id) override;
 
   // Bound by the factory to the document's values.
   const int32_t* campaign_year = nullptr;
