@@ -7,6 +7,7 @@
 
 #include "mapctl/control_mode.h"
 #include "mapctl/map_control.h"
+#include "mapctl/tool_panel_layers.h"
 
 namespace velmo {
 
