@@ -57,6 +57,7 @@
 #include "mapctl/map_layer.h"
 #include "mapctl/olive_footprints.h"
 #include "mapctl/view_transform.h"
+#include "mapctl/work_raster.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_attributes.h"
 #include "server/server_error.h"
@@ -352,6 +353,27 @@ class map_control {
   std::vector<velmo::pick_set*> pick_sets_over(const velmo::recordset& rs) const;
   olive_grove_binding olive_grove;  // bound by the first "oliarea"
   std::string library_folder;       // "oliarea" loads from here; empty: the program folder
+
+  // ---- working rasters, crown counting, polygonising (control_rasters.cpp,
+  // polygonize_raster.cpp; mapctl/work_raster.h, mapctl/polygonize_raster.h) ----
+  // Named working rasters, by exact name. create_raster keeps a raster that
+  // already has the name; remove_raster forgets an unknown name silently.
+  void create_raster(std::string_view name);
+  void remove_raster(std::string_view name);
+  work_raster* find_raster(std::string_view name) const;
+  // Fills the raster from the images of the raster layer over the extent of
+  // the options ("ext_x1", "ext_y1", "ext_x2", "ext_y2", "pixel_value";
+  // x1 equal to x2: the layer's extent), one image per record in slot order.
+  // A size over the cap (mapctl/raster_pixels.h) leaves the raster without a
+  // bitmap, so nothing later analyses an older fill.
+  raster_fill_result raster_pixel_values(std::string_view raster_name, std::string_view layer_name,
+                                         std::string_view options);
+  // "type:polygonize" (default): every patch of one colour becomes a polygon
+  // record of a polygon layer; "type:olicount": every tree crown found
+  // becomes a point record of a point layer (mapctl/polygonize_raster.h).
+  void polygonize_raster(std::string_view raster_name, std::string_view layer_name,
+                         std::string_view options);
+  std::map<std::string, std::unique_ptr<work_raster>, std::less<>> rasters;
 
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;
