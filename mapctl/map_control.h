@@ -341,14 +341,14 @@ class map_control {
   const filter_table& filters() const { return filters_; }
   const theme_table& themes() const { return themes_; }
 
-  // ---- polygon editing commands (polygon_command.cpp, olive_footprints.cpp) ----
+  // ---- polygon editing commands (polygon_command.cpp, tree_footprint.cpp) ----
   // Runs the polygon command text on the layer (mapctl/polygon_command.h).
   void polygon_command(std::string_view layer_name, std::string_view text);
   // The trees of the source (the points of a point layer's loop, the
   // vertices of a multipoint or line layer's current record) become one
-  // footprint record of the target; nothing for other sources, without
-  // trees or while the library is not bound (mapctl/olive_footprints.h).
-  void build_olive_footprints(map_layer& source, map_layer& target);
+  // footprint record of the destination; nothing for other sources, without
+  // trees or while the library is not bound (mapctl/tree_footprint.h).
+  void tree_footprint(map_layer& source, map_layer& destination);
   // The pick sets of every selection layer over the recordset.
   std::vector<velmo::pick_set*> pick_sets_over(const velmo::recordset& rs) const;
   olive_grove_binding olive_grove;  // bound by the first "oliarea"
