@@ -12,6 +12,23 @@
 
 namespace velmo {
 
+namespace {
+
+struct decimal_option {
+  const char* key;
+  float crown_parameters::*field;
+};
+constexpr decimal_option kDecimals[] = {
+    {"size_min", &crown_parameters::size_min},
+    {"size_max", &crown_parameters::size_max},
+    {"ratio_min", &crown_parameters::ratio_min},
+    {"ratio_max", &crown_parameters::ratio_max},
+    {"surf_ratio_min", &crown_parameters::surf_ratio_min},
+    {"surf_ratio_max", &crown_parameters::surf_ratio_max},
+};
+
+}  // namespace
+
 polygonize_options parse_polygonize_options(std::string_view text) {
   polygonize_options o;
   crown_parameters& c = o.crowns;
@@ -24,20 +41,11 @@ polygonize_options parse_polygonize_options(std::string_view text) {
       c.th_min = string_to_int(e.value);
     } else if (key == "th_max") {
       c.th_max = string_to_int(e.value);
-    } else if (key == "size_min") {
-      c.size_min = string_to_float(e.value);
-    } else if (key == "size_max") {
-      c.size_max = string_to_float(e.value);
-    } else if (key == "ratio_min") {
-      c.ratio_min = string_to_float(e.value);
-    } else if (key == "ratio_max") {
-      c.ratio_max = string_to_float(e.value);
-    } else if (key == "surf_ratio_min") {
-      c.surf_ratio_min = string_to_float(e.value);
-    } else if (key == "surf_ratio_max") {
-      c.surf_ratio_max = string_to_float(e.value);
     } else if (key == "search") {
       c.connectivity = string_to_int(e.value) == 4 ? 4 : 8;
+    } else {
+      for (const decimal_option& d : kDecimals)
+        if (key == d.key) c.*d.field = string_to_float(e.value);
     }
   }
   return o;

@@ -10,6 +10,7 @@
 #include "core/geometry_measures.h"
 #include "mapctl/map_control.h"
 #include "mapctl/tests/command_fixture.h"
+#include "mapctl/tests/host_log.h"
 #include "mapctl/tests/polygon_validity.h"
 #include "mapctl/tests/raster_art.h"
 #include "platform/base/temp_dir.h"
@@ -21,27 +22,6 @@ namespace {
 
 using namespace testing;
 namespace gfx = platform::gfx;
-
-// Records the host's calls with the raster job count at the time.
-struct job_log {
-  map_control* ctl = nullptr;
-  std::vector<std::string> calls;
-  void install(map_control& c) {
-    ctl = &c;
-    c.set_repaint_now_callback(
-        [](void* u) {
-          auto* l = static_cast<job_log*>(u);
-          l->calls.push_back("repaint@" + std::to_string(l->ctl->raster_jobs));
-        },
-        this);
-    c.set_invalidate_callback(
-        [](void* u) {
-          auto* l = static_cast<job_log*>(u);
-          l->calls.push_back("invalidate@" + std::to_string(l->ctl->raster_jobs));
-        },
-        this);
-  }
-};
 
 // A raster layer ("ortho") with no record yet.
 map_layer* raster_layer(map_control& ctl) {
@@ -258,8 +238,8 @@ TEST(PolygonizeRaster, EveryPatchOfOneColourBecomesAPolygon) {
     work_raster& segm = *ctl.find_raster("segm");
     paint_art(segm, c.art);
     segm.unlock();
-    job_log log;
-    log.install(ctl);
+    host_log log;
+    log.install(ctl, ctl.raster_jobs);
     ctl.polygonize_raster("segm", "patches", "type:polygonize");
     EXPECT_EQ(log.calls, (std::vector<std::string>{"repaint@1", "invalidate@0"}));
     EXPECT_TRUE(ctl.is_map_dirty());
@@ -319,8 +299,8 @@ TEST(PolygonizeRaster, NeedsALayerOfTheRightKind) {
   paint_art(*ctl.find_raster("segm"), {"xxxxx", "x#..x", "x.#.x", "xxxxx"});
   ctl.find_raster("segm")->unlock();
   ctl.create_raster("empty");
-  job_log log;
-  log.install(ctl);
+  host_log log;
+  log.install(ctl, ctl.raster_jobs);
   ctl.polygonize_raster("segm", "patches", "type:olicount");
   ctl.polygonize_raster("segm", "trees", "type:polygonize");
   ctl.polygonize_raster("segm", "trees", "");
@@ -387,8 +367,8 @@ TEST(PolygonizeRaster, OlicountFindsTheTreesOfAnOrthophoto) {
     ctl.create_raster("segm");
     ASSERT_EQ(ctl.raster_pixel_values("segm", "ortho", "pixel_value:1"),
               raster_fill_result::filled);
-    job_log log;
-    log.install(ctl);
+    host_log log;
+    log.install(ctl, ctl.raster_jobs);
     ctl.polygonize_raster("segm", "trees", kOlicount);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"repaint@1", "invalidate@0"}));
     ctl.remove_raster("segm");
