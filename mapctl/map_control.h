@@ -371,6 +371,9 @@ class map_control {
   // "type:polygonize" (default): every patch of one colour becomes a polygon
   // record of a polygon layer; "type:olicount": every tree crown found
   // becomes a point record of a point layer (mapctl/polygonize_raster.h).
+  // Nothing for an unknown raster or one without pixels, or a missing,
+  // selection or wrong-kind layer; else raster_jobs counts the work (slot 1
+  // when it starts, slot 0 when it ends) and the map is marked dirty.
   void polygonize_raster(std::string_view raster_name, std::string_view layer_name,
                          std::string_view options);
   std::map<std::string, std::unique_ptr<work_raster>, std::less<>> rasters;
