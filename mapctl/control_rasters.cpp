@@ -1,8 +1,6 @@
 // The map control's working rasters: the registry and the fill from a
 // raster layer.
 
-#include <cmath>
-
 #include "core/recordset.h"
 #include "core/text_utils.h"
 #include "mapctl/entry_text.h"
