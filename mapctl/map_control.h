@@ -61,6 +61,7 @@
 #include "mapctl/tool_panel_container.h"
 #include "mapctl/tool_panel_icons.h"
 #include "mapctl/view_transform.h"
+#include "mapctl/work_raster.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_attributes.h"
 #include "server/server_error.h"
@@ -349,14 +350,14 @@ class map_control {
   const filter_table& filters() const { return filters_; }
   const theme_table& themes() const { return themes_; }
 
-  // ---- polygon editing commands (polygon_command.cpp, olive_footprints.cpp) ----
+  // ---- polygon editing commands (polygon_command.cpp, tree_footprint.cpp) ----
   // Runs the polygon command text on the layer (mapctl/polygon_command.h).
   void polygon_command(std::string_view layer_name, std::string_view text);
   // The trees of the source (the points of a point layer's loop, the
   // vertices of a multipoint or line layer's current record) become one
-  // footprint record of the target; nothing for other sources, without
-  // trees or while the library is not bound (mapctl/olive_footprints.h).
-  void build_olive_footprints(map_layer& source, map_layer& target);
+  // footprint record of the destination; nothing for other sources, without
+  // trees or while the library is not bound (mapctl/tree_footprint.h).
+  void tree_footprint(map_layer& source, map_layer& destination);
   // The pick sets of every selection layer over the recordset.
   std::vector<velmo::pick_set*> pick_sets_over(const velmo::recordset& rs) const;
   olive_grove_binding olive_grove;  // bound by the first "oliarea"
@@ -420,6 +421,30 @@ class map_control {
   // a new control.
   bool buffer_keys = false, zoom_keys = false;
   // ---- end of interaction ----
+
+  // ---- working rasters, crown counting, polygonising (control_rasters.cpp,
+  // polygonize_raster.cpp; mapctl/work_raster.h, mapctl/polygonize_raster.h) ----
+  // Named working rasters, by exact name. create_raster keeps a raster that
+  // already has the name; remove_raster forgets an unknown name silently.
+  void create_raster(std::string_view name);
+  void remove_raster(std::string_view name);
+  work_raster* find_raster(std::string_view name) const;
+  // Fills the raster from the images of the raster layer over the extent of
+  // the options ("ext_x1", "ext_y1", "ext_x2", "ext_y2", "pixel_value";
+  // x1 equal to x2: the layer's extent), one image per record in slot order.
+  // A size over the cap (mapctl/raster_pixels.h) leaves the raster without a
+  // bitmap, so nothing later analyses an older fill.
+  raster_fill_result raster_pixel_values(std::string_view raster_name, std::string_view layer_name,
+                                         std::string_view options);
+  // "type:polygonize" (default): every patch of one colour becomes a polygon
+  // record of a polygon layer; "type:olicount": every tree crown found
+  // becomes a point record of a point layer (mapctl/polygonize_raster.h).
+  // Nothing for an unknown raster or one without pixels, or a missing,
+  // selection or wrong-kind layer; else raster_jobs counts the work (slot 1
+  // when it starts, slot 0 when it ends) and the map is marked dirty.
+  void polygonize_raster(std::string_view raster_name, std::string_view layer_name,
+                         std::string_view options);
+  std::map<std::string, std::unique_ptr<work_raster>, std::less<>> rasters;
 
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;

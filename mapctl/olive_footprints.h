@@ -1,6 +1,6 @@
 // The map control's binding of the olive-grove footprint library
-// (olivegrove/tarnooliar.h) and the footprints it makes from a layer's
-// trees.
+// (olivegrove/tarnooliar.h); the footprints it makes from a layer's trees
+// are in mapctl/tree_footprint.h.
 //
 // The library "tarnooliar.dll" is the shared object tarnooliar.so in the
 // program's folder (or in map_control::library_folder when that is set),

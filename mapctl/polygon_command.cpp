@@ -91,7 +91,7 @@ bool run_polygon_step(map_control& ctl, map_layer& layer, const polygon_step& st
       break;
     case polygon_verb::oliarea:
       if (!ctl.olive_grove.bind(ctl.library_folder)) return false;
-      if (map_layer* target = find_layer(step.text(0))) ctl.build_olive_footprints(layer, *target);
+      if (map_layer* target = find_layer(step.text(0))) ctl.tree_footprint(layer, *target);
       break;
     case polygon_verb::resolve_intersections:
       layer_resolve_intersections(layer);

@@ -12,6 +12,7 @@
 #include "core/record_filter.h"
 #include "mapctl/map_control.h"
 #include "mapctl/tests/command_fixture.h"
+#include "mapctl/tests/host_log.h"
 #include "platform/base/temp_dir.h"
 
 namespace velmo {
@@ -92,27 +93,6 @@ TEST(PolygonCommandText, Numbers) {
     EXPECT_EQ(step.text(1), "");
   }
 }
-
-// Records the host's calls with the busy depth at the time.
-struct host_log {
-  map_control* ctl = nullptr;
-  std::vector<std::string> calls;
-  void install(map_control& c) {
-    ctl = &c;
-    c.set_repaint_now_callback(
-        [](void* u) {
-          auto* l = static_cast<host_log*>(u);
-          l->calls.push_back("repaint@" + std::to_string(l->ctl->busy_depth));
-        },
-        this);
-    c.set_invalidate_callback(
-        [](void* u) {
-          auto* l = static_cast<host_log*>(u);
-          l->calls.push_back("invalidate@" + std::to_string(l->ctl->busy_depth));
-        },
-        this);
-  }
-};
 
 TEST(PolygonCommand, BusyBracketAroundEveryText) {
   struct Case {
