@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,14 @@ TEST_F(Overlays, OverlayTwelveLoadsByWindowIntoItsOwnLayers) {
   EXPECT_TRUE(o.Load(doc.map, doc.main_session));
   const std::vector<std::string> log = g.requests();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].rfind("load_overlay 1 " + int_param_hex(12), 0), 0u) << log[0];
+  // The id, then the window as min x, min y, max x, max y.
+  std::vector<uint8_t> box;
+  for (double v : {2476000.0, 4636000.0, 2484000.0, 4644000.0}) {
+    uint8_t b[8];
+    std::memcpy(b, &v, 8);
+    box.insert(box.end(), b, b + 8);
+  }
+  EXPECT_EQ(log[0], "load_overlay 1 " + int_param_hex(12) + testing::hex_of(box));
   EXPECT_EQ(count("overlay12_part"), 0);
   EXPECT_EQ(count("overlay12"), 0) << "no polygons of overlay 12: emptied on arrival";
 }
