@@ -43,10 +43,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "gisserver/database.h"
 #include "gisserver/frame_source.h"
+#include "gisserver/request_log.h"
 #include "gisserver/server_config.h"
 #include "gisserver/services.h"
 #include "gisserver/sessions.h"
@@ -66,12 +66,9 @@ class protocol_engine : public frame_handler {
   std::string stats();
   // The next n polls are answered "nat" (and their session forgotten).
   void force_nat_polls(uint32_t n);
-  // ---- request log (test hooks only) ----
-  // One line per service request started since the last take, in arrival
-  // order: "NAME KIND HEX" (HEX: the parameter bytes as they arrived).
-  // Taking empties the log; it keeps at most kRequestLogLines lines.
-  std::string take_request_log();
-  static constexpr size_t kRequestLogLines = 4096;
+  // Request log (test hooks): the text form of the requests run so far,
+  // then, when asked, forgets them.
+  std::string requests(bool clear);
 
  private:
   std::string dispatch(const request_frame& f);
@@ -119,7 +116,7 @@ class protocol_engine : public frame_handler {
   size_t large_held_ = 0;     // bytes in transfers_ together
   int64_t next_expiry_ms_ = 0;
   uint32_t forced_nat_ = 0;
-  std::vector<std::string> request_log_;  // only with test hooks
+  request_log log_;
 };
 
 }  // namespace gisserver

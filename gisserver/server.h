@@ -9,8 +9,8 @@
 //   /velmo-test/nat[?count=N]       the next N polls (default 1) get "nat"
 //   /velmo-test/bytes?n=N           N pseudo-random bytes (transfer baseline)
 //   /velmo-test/process             this process's "rss_kb=N" and "threads=N"
-//   /velmo-test/requests            the service requests since the last call,
-//                                   "NAME KIND HEX" lines (protocol.h)
+//   /velmo-test/requests[?clear]    the requests run so far (request_log.h);
+//                                   with clear they are forgotten after
 #pragma once
 
 #include <memory>
