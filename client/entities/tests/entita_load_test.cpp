@@ -55,7 +55,18 @@ struct counted_parcels : entitaParticelle {
   int after_loads = 0;
 };
 
-class EntitaLoad : public entity_session {};
+class EntitaLoad : public entity_session {
+ protected:
+  // Connects and loads the parcels of the sheet's south-west corner; their
+  // layer.
+  map_layer* load_corner(entitaParticelle& parcels) {
+    connect();
+    parcels.SetKeys(u"Particelle", u"", 3, 0);
+    set_view(2479000, 4639900, 300, 300);
+    EXPECT_TRUE(parcels.Load(map, server_id));
+    return map.find_layer("tolmpart");
+  }
+};
 
 TEST_F(EntitaLoad, BaseLoadReplacesOnlyItsOwnRecords) {
   connect();
@@ -133,6 +144,11 @@ TEST_F(EntitaLoad, WindowRule) {
     double width, height;
     bool loads;
   };
+  // A selection in the instance layer, which only a load that empties the
+  // layer takes away.
+  map_layer* instance = map.find_layer("tolmpart_3");
+  ASSERT_TRUE(instance && instance->is_selection());
+  instance->pick_set()->add(map.find_layer("tolmpart")->recordset()->id_map().begin()->first);
   for (const row& r : std::vector<row>{{8000.1, 100, false},
                                       {100, 8000.1, false},
                                       {8000.5, 8000, false},
@@ -148,6 +164,9 @@ TEST_F(EntitaLoad, WindowRule) {
     EXPECT_EQ(parcels.after_loads, after_before + (r.loads ? 1 : 0));
     if (!r.loads) {
       EXPECT_EQ(map.find_layer("tolmpart")->count(), loaded) << "layer left alone";
+      EXPECT_EQ(instance->count(), 1);
+    } else {
+      EXPECT_EQ(instance->count(), 0) << "the reloaded records have new ids";
     }
   }
   EXPECT_GT(map.find_layer("tolmpart")->count(), loaded) << "the 8000 view holds every parcel";
@@ -228,6 +247,53 @@ TEST_F(EntitaLoad, ParameterBytes) {
   }
   EXPECT_EQ(map.find_layer("svc:gis:get_sequence")->count(), 0) << "emptied after the read";
   EXPECT_EQ(map.find_layer("svc:gis:get_seq_val")->count(), 0);
+  // A sequence the server does not keep: an empty reply gives 0.
+  EXPECT_EQ(parcels.GetSequence(map, server_id, "NESSUNA"), 0);
+  EXPECT_EQ(map.find_layer("svc:gis:get_sequence")->count(), 0);
+  replace_service({"get_sequence", "1", "--fail", "77", "Sequenza bloccata"});
+  EXPECT_EQ(parcels.GetSequence(map, server_id, "SEQ_PARTICELLE"), 0);
+  replace_service({"get_seq_val", "13", "--fail", "77", "Sequenza bloccata"});
+  values.clear();
+  EXPECT_FALSE(parcels.GetSeqValues(map, server_id, "SEQ_SUOLO", 2, values));
+  EXPECT_TRUE(values.empty());
+}
+
+TEST_F(EntitaLoad, ZoomAndClear) {
+  connect();
+  map.transform.set_window({0, 0, 799, 599});
+  entitaFoglio one, two;
+  one.SetKeys(u"F. 1", u"", 1, 0);
+  two.SetKeys(u"F. 2", u"", 2, 0);
+  ASSERT_TRUE(one.Load(map, server_id));
+  ASSERT_TRUE(two.Load(map, server_id));
+  // The sheet zooms to its own records, the parcels to their whole layer.
+  one.ZoomTo(map);
+  const geo_point c1 = map.view_extent.centre();
+  EXPECT_NEAR(c1.x, 2479500, 1);
+  EXPECT_NEAR(c1.y, 4640000, 1);
+  two.ZoomTo(map);
+  EXPECT_NEAR(map.view_extent.centre().x, 2480500, 1);
+  entitaParticelle parcels;
+  parcels.SetKeys(u"Particelle", u"", 3, 0);
+  set_view(2479000, 4639900, 300, 300);
+  ASSERT_TRUE(parcels.Load(map, server_id));
+  map_layer* layer = map.find_layer("tolmpart");
+  const extent loaded = layer->recordset()->get_extent();
+  parcels.ZoomTo(map);
+  EXPECT_NEAR(map.view_extent.centre().x, loaded.centre().x, 1e-6);
+  EXPECT_NEAR(map.view_extent.centre().y, loaded.centre().y, 1e-6);
+
+  // Clearing empties the data layer; an entity over a selection layer
+  // empties only its pick set.
+  int invalidated = 0;
+  map.set_invalidate_callback([](void* n) { ++*static_cast<int*>(n); }, &invalidated);
+  one.layer = "gis_tavo_foglio_1";
+  one.ClearLayer(map);
+  EXPECT_TRUE(picked(map, "gis_tavo_foglio_1").empty());
+  EXPECT_EQ(map.find_layer("gis_tavo_foglio")->count(), 2);
+  parcels.ClearLayer(map);
+  EXPECT_EQ(layer->count(), 0);
+  EXPECT_EQ(invalidated, 2);
 }
 
 TEST_F(EntitaLoad, SequenceValuesGoAsKind14ToACapableServer) {
@@ -242,8 +308,7 @@ TEST_F(EntitaLoad, SequenceValuesGoAsKind14ToACapableServer) {
   // Kind 14 goes deflated: the stream's length, then the zlib stream.
   const std::string& p = requests[0].params;
   ASSERT_GT(p.size(), 4u);
-  std::vector<uint8_t> packed(p.begin(), p.end());
-  packed.erase(packed.begin(), packed.begin() + 4);
+  const std::vector<uint8_t> packed(p.begin() + 4, p.end());
   std::vector<uint8_t> plain;
   ASSERT_EQ(zlib_inflate_buffer(packed.data(), packed.size(), plain), 0);
   const std::string item = std::string("\x01\x01", 2) + marked_text("SEQ_ISOLE");
@@ -251,12 +316,9 @@ TEST_F(EntitaLoad, SequenceValuesGoAsKind14ToACapableServer) {
 }
 
 TEST_F(EntitaLoad, LoadByIdAndGetIpFromId) {
-  connect();
   entitaParticelle parcels;
-  parcels.SetKeys(u"Particelle", u"", 3, 0);
-  set_view(2479000, 4639900, 300, 300);  // the sheet's south-west corner
-  ASSERT_TRUE(parcels.Load(map, server_id));
-  map_layer* layer = map.find_layer("tolmpart");
+  map_layer* layer = load_corner(parcels);
+  ASSERT_GT(layer->count(), 0);
   ASSERT_TRUE(layer->seek_key("1001"));
   const double* b = layer->current_record()->bbox();
   const extent box1001{b[0], b[1], b[2], b[3]};
@@ -369,12 +431,9 @@ TEST_F(EntitaLoad, IdSetsAndModifiedRecords) {
 }
 
 TEST_F(EntitaLoad, SelectByValueAndTheEditLimit) {
-  connect();
   entitaParticelle parcels;
-  parcels.SetKeys(u"Particelle", u"", 3, 0);
-  set_view(2479000, 4639900, 300, 300);  // the sheet's south-west corner
-  ASSERT_TRUE(parcels.Load(map, server_id));
-  map_layer* layer = map.find_layer("tolmpart");
+  map_layer* layer = load_corner(parcels);
+  ASSERT_GT(layer->count(), 0);
   auto record_of = [&](int32_t parcel) {
     return layer->seek_key(std::to_string(parcel)) ? layer->current_id() : 0;
   };
