@@ -133,6 +133,22 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::vector<plugin_function> plugin_functions;
   bool plugins_loaded = false;
 
+  // ---- login content: overlay list, decode tables, entity views ----
+  // The login road's steps after the year choice, in this order, on `map`
+  // and the main session (client/overlays.h, client/decode_tables.h; the
+  // cache file goes to the application's work folder).
+  void LoadOverlayList();
+  void LoadDecodeTables();
+  // The side panel's standing views, once per document: the ten fixed
+  // views, then one overlay view per layer-kind record of ovr_header with
+  // its layers, styles and codes (client/entity_views.cpp). Sets
+  // views_created to 1; later calls do nothing.
+  void CreateEntityViews();
+  int32_t views_created = 0;
+  // Installed by CreateEntityViews on the parcel and island views; empty
+  // until the side panel sets them.
+  entita_hooks side_panel_hooks;
+
   // ---- editing state ----
   point_grid plant_grid;
   int32_t pending_action = 0;
