@@ -16,7 +16,8 @@
 //                challenge of a request 8 of the same connection, used once)
 //   21 state     "tol" u8 1, counted text A (the user's rights), counted
 //                text B (connections logged in as that user); u8 0 for an
-//                unknown user or a connection not logged in
+//                unknown user or a connection not logged in (a state set by
+//                set_login_state is told to any connection of a live session)
 //   3  execute   "tol" u32 request id; 0 when the connection is not logged in
 //   13 large     "nor" when configured without; else "tol" u32 transfer id
 //   14 chunk     (u32 transfer id, u32 n, n bytes) "tol" u32 bytes accepted
@@ -65,6 +66,9 @@ class protocol_engine : public frame_handler {
   std::string stats();
   // The next n polls are answered "nat" (and their session forgotten).
   void force_nat_polls(uint32_t n);
+  // Test hook: request 21 about `user` (as sent) answers A and B, also to a
+  // connection not logged in yet.
+  void set_login_state(const std::string& user, int32_t a, int32_t b);
 
  private:
   std::string dispatch(const request_frame& f);
@@ -112,6 +116,7 @@ class protocol_engine : public frame_handler {
   size_t large_held_ = 0;     // bytes in transfers_ together
   int64_t next_expiry_ms_ = 0;
   uint32_t forced_nat_ = 0;
+  std::map<std::string, std::pair<int32_t, int32_t>> login_states_;  // set_login_state
 };
 
 }  // namespace gisserver

@@ -91,6 +91,12 @@ class gisserver_process {
     return parse(hook(q))["forgotten"];
   }
 
+  // What the login state query answers about `user` from now on.
+  void set_login_state(const std::string& user, int32_t state, int32_t second) {
+    hook("login_state?user=" + user + "&state=" + std::to_string(state) +
+         "&second=" + std::to_string(second));
+  }
+
   platform::temp_dir dir;
   std::string folder() const { return dir.path() + "/"; }
   int32_t port = 0;

@@ -1,12 +1,20 @@
 #include "client/views/gis_view.h"
 
+#include "client/setup/label_switches.h"
+#include "client/setup/map_commands.h"
 #include "client/tolmview_doc.h"
+#include "client/tolmview_resources.h"
 
 namespace velmo {
 
 namespace {
 constexpr int32_t kMapHostId = 1;
-}
+constexpr int32_t kIslandWorkedTheme = 32922;  // "isola_lavorata" on ilo_azienda
+}  // namespace
+
+VELMO_BEGIN_MESSAGE_MAP(CGISView, View)
+  on_command(ID_FILE_LOGIN, &CGISView::OnLogin),
+VELMO_END_MESSAGE_MAP()
 
 CGISView::CGISView() = default;
 
@@ -23,6 +31,16 @@ void CGISView::OnInitialUpdate() {
     host_->MoveWindow(r);
   }
   View::OnInitialUpdate();
+}
+
+void CGISView::OnLogin() {
+  CTolmviewV2Doc* doc = document();
+  if (!doc) return;
+  doc->Login();
+  if (doc->job_id != 0) {
+    run_map_command(doc->map, kIslandWorkedTheme);
+    SetIsoleLabel(doc->map, "TIPO_ISOLA");
+  }
 }
 
 void CGISView::OnSize(int32_t cx, int32_t cy) {

@@ -26,6 +26,13 @@ class CGISView : public platform::ui::View {
 
   void OnInitialUpdate() override;
 
+  // File/Login (32771): the document's login road, then, unless the job
+  // chosen is 0, the island theme "isola_lavorata" and the island labels
+  // by TIPO_ISOLA.
+  void OnLogin();
+
+  VELMO_DECLARE_MESSAGE_MAP()
+
  protected:
   void OnSize(int32_t cx, int32_t cy) override;
 
