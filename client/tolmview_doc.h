@@ -92,6 +92,13 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // terrain viewer library, closing its windows.
   bool view_3d_opened = false;
 
+  // ---- login content: overlay list, decode tables, entity views ----
+  // The login road's steps after the year choice, in this order, on `map`
+  // and the main session (client/overlays.h, client/decode_tables.h; the
+  // cache file goes to the application's work folder).
+  void LoadOverlayList();
+  void LoadDecodeTables();
+
   // ---- editing state ----
   point_grid plant_grid;
   int32_t pending_action = 0;

@@ -43,6 +43,10 @@ const char* const kHelpText =
     "                                   --rights: rights bits the user needs; --delay-polls:\n"
     "                                   polls answered \"not complete\" first; --fail: the\n"
     "                                   service fails with that code and text\n"
+    "  unservice DB APP NAME            take a service out of APP's catalogue\n"
+    "  fail DB APP NAME CODE [TEXT]     the service of APP fails with that code and\n"
+    "                                   text from its next request on (CODE 0: it\n"
+    "                                   answers again); the rest of it stays\n"
     "  group DB APP NAME NUMBER TITLE [SERVICE...]\n"
     "                                   add or change a service group\n"
     "  serve DB --listen 127.0.0.1:PORT [--resource NAME] [--socket-port PORT]\n"
@@ -182,6 +186,24 @@ int cmd_service(const std::vector<std::string>& a) {
   return 0;
 }
 
+int cmd_unservice(const std::vector<std::string>& a) {
+  if (a.size() != 4) throw cli_error{"unservice: DB APP NAME"};
+  gis_database db;
+  open_db(db, a[1], false);
+  if (!db.remove_service(a[2] == "*" ? "" : a[2], a[3])) throw cli_error{db.error()};
+  return 0;
+}
+
+int cmd_fail(const std::vector<std::string>& a) {
+  if (a.size() != 5 && a.size() != 6) throw cli_error{"fail: DB APP NAME CODE [TEXT]"};
+  gis_database db;
+  open_db(db, a[1], false);
+  if (!db.set_service_failure(a[2] == "*" ? "" : a[2], a[3], int_arg(a[4], "CODE"),
+                              a.size() == 6 ? a[5] : std::string()))
+    throw cli_error{db.error()};
+  return 0;
+}
+
 int cmd_group(const std::vector<std::string>& a) {
   if (a.size() < 6) throw cli_error{"group: DB APP NAME NUMBER TITLE [SERVICE...]"};
   group_row g{a[2] == "*" ? "" : a[2], a[3], a[5], int_arg(a[4], "NUMBER"),
@@ -279,6 +301,8 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (cmd == "user") return cmd_user(args, in);
     if (cmd == "app") return cmd_app(args);
     if (cmd == "service") return cmd_service(args);
+    if (cmd == "unservice") return cmd_unservice(args);
+    if (cmd == "fail") return cmd_fail(args);
     if (cmd == "group") return cmd_group(args);
     if (cmd == "serve") return cmd_serve(args, out, stop_requested);
     if (cmd == "demo") {

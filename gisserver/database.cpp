@@ -153,6 +153,27 @@ bool gis_database::put_service(const service_row& s) {
   return st.step() == SQLITE_DONE || fail();
 }
 
+bool gis_database::remove_service(const std::string& application, const std::string& name) {
+  statement st(db_, "DELETE FROM services WHERE application = ?1 AND name = ?2");
+  st.bind(1, application).bind(2, name);
+  if (st.step() != SQLITE_DONE) return fail();
+  if (sqlite3_changes(db_) != 0) return true;
+  error_ = "no service " + name;
+  return false;
+}
+
+bool gis_database::set_service_failure(const std::string& application, const std::string& name,
+                                       int32_t code, const std::string& text) {
+  statement st(db_,
+               "UPDATE services SET fail_code = ?3, fail_text = ?4 "
+               "WHERE application = ?1 AND name = ?2");
+  st.bind(1, application).bind(2, name).bind(3, code).bind(4, text);
+  if (st.step() != SQLITE_DONE) return fail();
+  if (sqlite3_changes(db_) != 0) return true;
+  error_ = "no service " + name;
+  return false;
+}
+
 std::vector<service_row> gis_database::services_of(const std::string& application) {
   std::vector<service_row> out;
   statement st(db_,

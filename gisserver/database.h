@@ -78,6 +78,13 @@ class gis_database {
   bool put_application(const application_row& a);
   std::vector<application_row> applications();
   bool put_service(const service_row& s);
+  // The service of exactly that application ("" the one for every
+  // application) leaves the catalogue, or fails from now on with the code
+  // and text (code 0: answers again), keeping the rest of its row; false
+  // when there is no such service.
+  bool remove_service(const std::string& application, const std::string& name);
+  bool set_service_failure(const std::string& application, const std::string& name,
+                           int32_t code, const std::string& text);
   // The services of an application (its own and those for every application),
   // in id order.
   std::vector<service_row> services_of(const std::string& application);

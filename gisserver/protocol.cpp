@@ -272,6 +272,15 @@ uint32_t protocol_engine::start_request(const connection_state& c, uint32_t serv
     r.payload = std::string(1, '\xFF');  // no text: the client shows its own
     count("unknown_service");
   } else {
+    if (config_.test_hooks && request_log_.size() < kRequestLogLines) {
+      static const char kDigits[] = "0123456789ABCDEF";
+      std::string line = found->name + " " + std::to_string(kind) + " ";
+      for (unsigned char ch : params) {
+        line += kDigits[ch >> 4];
+        line += kDigits[ch & 15];
+      }
+      request_log_.push_back(std::move(line));
+    }
     service_result res = runner_.run(*found, kind, params, c.user, c.rights);
     r.status = res.status;
     r.payload = std::move(res.payload);
@@ -380,6 +389,14 @@ void protocol_engine::set_login_state(const std::string& user, int32_t a, int32_
 size_t protocol_engine::forget(uint32_t id) {
   std::lock_guard<std::mutex> lock(mu_);
   return sessions_.forget(id);
+}
+
+std::string protocol_engine::take_request_log() {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::string out;
+  for (const std::string& line : request_log_) out += line + "\n";
+  request_log_.clear();
+  return out;
 }
 
 std::string protocol_engine::stats() {

@@ -46,6 +46,7 @@ bool gis_server::start() {
       return "forgotten=" + std::to_string(e->forget(id)) + "\n";
     });
     http_.add_hook("stats", [e](const std::string&) { return e->stats(); });
+    http_.add_hook("requests", [e](const std::string&) { return e->take_request_log(); });
     // Plain bytes, to compare the protocol's transfer with a bare HTTP one.
     http_.add_hook("bytes", [](const std::string& q) {
       size_t n = velmo::starts_with(q, "n=") ? static_cast<size_t>(velmo::text_to_double(q.substr(2))) : 0;

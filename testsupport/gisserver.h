@@ -97,6 +97,15 @@ class gisserver_process {
          "&second=" + std::to_string(second));
   }
 
+  // The service requests since the last call, as "NAME KIND HEX" lines
+  // (HEX: the parameter bytes as they arrived).
+  std::vector<std::string> requests() {
+    std::vector<std::string> out;
+    for (const std::string& line : split(hook("requests"), "\n"))
+      if (!line.empty()) out.push_back(line);
+    return out;
+  }
+
   platform::temp_dir dir;
   std::string folder() const { return dir.path() + "/"; }
   int32_t port = 0;
