@@ -215,6 +215,8 @@ void CTolmviewV2Doc::Login() {
     error = "noAnno";
   } else {
     campaign_year = years.year;
+    LoadOverlayList();
+    LoadDecodeTables();
     CScegliLavoro lists(&map, main_session, user_name, CScegliLavoro::kWorkLists, catalogue);
     lists.year = campaign_year;
     if (lists.DoModal() != ui::IDOK) {

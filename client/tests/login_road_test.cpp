@@ -101,15 +101,19 @@ class LoginRoad : public ::testing::Test {
     for (const std::u16string& c : captions) n += c.rfind(u"Login - ", 0) == 0;
     return n;
   }
-  bool logged(const std::string& line) {
-    for (const std::string& l : g.requests())
-      if (l == line) return true;
-    return false;
-  }
+  // The services asked since the last call, in order.
   std::vector<std::string> services() {
     std::vector<std::string> out;
-    for (const std::string& l : g.requests())
-      if (starts_with(l, "service ")) out.push_back(split(l, " ")[2]);
+    for (const std::string& l : g.requests()) out.push_back(split(l, " ")[0]);
+    return out;
+  }
+  // Those of the login road's own steps among them.
+  static std::vector<std::string> road_steps(const std::vector<std::string>& all) {
+    std::vector<std::string> out;
+    for (const std::string& s : all)
+      if (s == "get_id_indirizzo" || s == "anno_lavori" || s == "elenco_lavorazione" ||
+          s == "elenco_lavori")
+        out.push_back(s);
     return out;
   }
 
@@ -177,7 +181,7 @@ TEST_F(LoginRoad, ConnectRefusalsLeaveNoLoginBehind) {
     }
     if (!c.port_closed) {
       if (std::string(c.what) == "cancel") EXPECT_EQ(g.stat("post"), frames_before) << "nothing sent";
-      EXPECT_FALSE(logged("catalogue raster")) << c.what << ": no raster connection";
+      EXPECT_EQ(g.stat("catalogue raster"), 0) << c.what << ": no raster connection";
       g.stop();
     }
     captions.clear();
@@ -192,8 +196,8 @@ TEST_F(LoginRoad, ConnectAfterAWrongPasswordReusesTheSessionAndRegistersOnce) {
   server_session* kept = doc.map.find_server("gis");
   ASSERT_NE(kept, nullptr);
   const int32_t kept_id = kept->server_id;
-  EXPECT_TRUE(logged("login tolmviewv2 demo refused"));
-  EXPECT_FALSE(logged("catalogue raster"));
+  EXPECT_EQ(g.stat("login tolmviewv2 refused"), 1);
+  EXPECT_EQ(g.stat("catalogue raster"), 0) << "no raster connection";
 
   script({login_as("demo", "demo")});
   ASSERT_TRUE(doc.Connect());
@@ -212,7 +216,7 @@ TEST_F(LoginRoad, ConnectAfterAWrongPasswordReusesTheSessionAndRegistersOnce) {
   EXPECT_EQ(doc.raster_connection->session->resource, "x/rstsrv/");
   EXPECT_EQ(doc.raster_connection->tag, "gis_r");
   EXPECT_EQ(doc.raster_connection->version, kRasterClientVersion);
-  EXPECT_TRUE(logged("login raster demo ok"));
+  EXPECT_EQ(g.stat("login raster ok"), 1);
   // The client registration, once.
   ASSERT_NE(doc.client_number, 0);
   const client_entry* client = doc.map.find_client(doc.client_number);
@@ -237,7 +241,7 @@ TEST_F(LoginRoad, ConnectAfterAWrongPasswordReusesTheSessionAndRegistersOnce) {
 TEST_F(LoginRoad, LoginChoosesYearWorkListAndJob) {
   // Two address records: the last one wins.
   ASSERT_EQ(g.command({"service", "tolmviewv2", "get_id_indirizzo", "1", "--columns",
-                       "id_indirizzo int", "--sql", "SELECT 5 UNION ALL SELECT 9", "--rights", "1"}),
+                       "id_indirizzo:2", "--sql", "SELECT 5 UNION ALL SELECT 9", "--rights", "1"}),
             0);
   start();
   script({login_as("demo", "demo"), pick(1), pick(0), cancel()});
@@ -250,8 +254,9 @@ TEST_F(LoginRoad, LoginChoosesYearWorkListAndJob) {
   EXPECT_EQ(doc.work_list_id, 13);
   EXPECT_EQ(doc.reference_province, "VL");
   EXPECT_EQ(doc.job_id, -1) << "a cancelled job keeps -1";
-  EXPECT_EQ(services(), (std::vector<std::string>{"get_id_indirizzo", "anno_lavori",
-                                                  "elenco_lavorazione", "elenco_lavori"}));
+  const std::vector<std::string> asked = services();
+  EXPECT_EQ(road_steps(asked), (std::vector<std::string>{"get_id_indirizzo", "anno_lavori",
+                                                         "elenco_lavorazione", "elenco_lavori"}));
   // PROV_RIF is in the registry file already, for another program's store.
   settings_store other;
   ASSERT_TRUE(load_user_settings(other));
@@ -285,7 +290,6 @@ TEST_F(LoginRoad, CancelledYearOrWorkListEndsTheRoadWithOneBox) {
        {"get_id_indirizzo", "anno_lavori", "elenco_lavorazione"}, 2025},
   };
   CTolmviewV2Doc doc;
-  size_t seen = 0;
   for (const Case& c : cases) {
     boxes.clear();
     script(c.answers);
@@ -296,9 +300,10 @@ TEST_F(LoginRoad, CancelledYearOrWorkListEndsTheRoadWithOneBox) {
     EXPECT_EQ(boxes[0].caption, u"Login error") << c.what;
     EXPECT_EQ(boxes[0].text, c.text) << c.what;
     EXPECT_EQ(boxes[0].icon, ui::MB_ICONWARNING) << c.what;
-    std::vector<std::string> all = services();
-    EXPECT_EQ(std::vector<std::string>(all.begin() + seen, all.end()), c.sent) << c.what;
-    seen = all.size();
+    const std::vector<std::string> asked = services();
+    EXPECT_EQ(road_steps(asked), c.sent) << c.what;
+    ASSERT_FALSE(asked.empty()) << c.what;
+    EXPECT_EQ(asked.back(), c.sent.back()) << c.what << ": nothing more requested";
     EXPECT_EQ(doc.campaign_year, c.year) << c.what << ": earlier steps stay";
     EXPECT_EQ(doc.id_indirizzo, 7001) << c.what;
     EXPECT_EQ(doc.work_list_id, 0) << c.what;
@@ -344,10 +349,8 @@ TEST_F(LoginRoad, StartRilievoCampoKeepsOrClearsTheCheck) {
   doc.StartRilievoCampo();
   EXPECT_EQ(doc.technician_code, "T002");
   EXPECT_EQ(doc.field_check_date, "20260404");
-  std::vector<std::string> log = g.requests();
   // Kind 3, the two texts alone.
-  EXPECT_EQ(log.back(), "service tolmviewv2 set_rilievo_campo 3 01040054303032010800"
-                        "3230323630343034");
+  EXPECT_EQ(g.requests().back(), "set_rilievo_campo 3 010400543030320108003230323630343034");
   EXPECT_EQ(doc.map.find_layer("returnVal"), nullptr);
   EXPECT_NE(doc.map.find_recordset("singleInt"), nullptr);
 
@@ -361,12 +364,12 @@ TEST_F(LoginRoad, StartRilievoCampoKeepsOrClearsTheCheck) {
   }
 
   // Refused by the server: its box, then both texts cleared.
-  ASSERT_EQ(g.command({"service", "tolmviewv2", "set_rilievo_campo", "3", "--columns", "value int",
-                       "--parameters", "tt", "--fail", "1", "rifiutato"}),
-            0);
+  ASSERT_EQ(g.command({"fail", "tolmviewv2", "set_rilievo_campo", "1", "rifiutato"}), 0);
   script({pick(0), day(2026, 5, 6)});
   doc.StartRilievoCampo();
-  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(steps.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(u"rifiutato"), std::u16string::npos);
   EXPECT_EQ(doc.technician_code, "");
   EXPECT_EQ(doc.field_check_date, "");
 }

@@ -8,7 +8,6 @@
 #include "platform/base/fs.h"
 #include "platform/base/registry.h"
 #include "platform/login/local_user_db.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/shell.h"
 
@@ -66,8 +65,8 @@ class login_dialog : public ui::Dialog {
  protected:
   bool OnInitDialog() override {
     Dialog::OnInitDialog();
-    for (int32_t id : {IDC_LOGIN_USER, IDC_LOGIN_PASSWORD, IDC_LOGIN_CONNECTION})
-      if (auto* e = Item<ui::Edit>(id)) e->SetLimitText(int(kMaxLoginText));
+    // No edit limit: a pasted text that is too long is refused whole at OK,
+    // never cut (a cut password fails without saying why).
     SetDlgItemText(IDC_LOGIN_USER, user);
     SetDlgItemText(IDC_LOGIN_CONNECTION, connection);
     GotoDlgCtrl(user.empty() ? IDC_LOGIN_USER : IDC_LOGIN_PASSWORD);

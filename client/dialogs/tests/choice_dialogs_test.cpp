@@ -20,14 +20,6 @@ namespace {
 
 namespace ui = platform::ui;
 
-// The demo's service lines of the request log.
-std::vector<std::string> service_lines(testing::gisserver_process& g) {
-  std::vector<std::string> out;
-  for (const std::string& line : g.requests())
-    if (starts_with(line, "service ")) out.push_back(line);
-  return out;
-}
-
 class ChoiceDialogs : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -53,7 +45,7 @@ class ChoiceDialogs : public ::testing::Test {
              {"caption_data_campo", "Data di controllo in campo"}})
       catalogue.set(key, text, "scegli_dlg");
   }
-  void TearDown() override { clear_modal_hooks(); }
+  void TearDown() override { ui::clear_modal_hooks(); }
 
   // Answers the next dialog: keeps caption and rows, then picks `row` (-1:
   // none) and presses `button`.
@@ -92,24 +84,24 @@ TEST_F(ChoiceDialogs, EachModeSendsItsParametersAndGivesItsChoice) {
   struct Case {
     int32_t mode;
     int32_t preset;  // year, or the work list in mode 3
-    const char* request;
+    const char* request;  // the one request: service, kind, parameter bytes
     std::u16string caption;
     std::vector<std::u16string> rows;
     int pick;
   } cases[] = {
-      {CScegliLavoro::kYears, 0, "service tolmviewv2 anno_lavori 1 01040064656d6f00",
+      {CScegliLavoro::kYears, 0, "anno_lavori 1 01040064656D6F00",
        u"Anni di lavorazione associati all'utente corrente",
        {u"2025|Annualita 2025", u"2026|Annualita 2026"}, 1},
-      {CScegliLavoro::kWorkLists, 2026, "service tolmviewv2 elenco_lavorazione 1 01040064656d6f01ea070000",
+      {CScegliLavoro::kWorkLists, 2026, "elenco_lavorazione 1 01040064656D6F01EA070000",
        u"Elenchi di lavorazione associati all'utente corrente", {u"VL|Controlli 2026 - demo"}, 0},
-      {CScegliLavoro::kJobs, 2026, "service tolmviewv2 elenco_lavori 1 01040064656d6f01ea070000",
+      {CScegliLavoro::kJobs, 2026, "elenco_lavori 1 01040064656D6F01EA070000",
        u"Lavori associati all'utente corrente", {u"2026|Aggiornamento oliveti 2026"}, 0},
-      {CScegliLavoro::kTechnicians, 13, "service tolmviewv2 elenco_tecnici 1 010d000000",
+      {CScegliLavoro::kTechnicians, 13, "elenco_tecnici 1 010D000000",
        u"Elenco tecnici elenco di lavorazione corrente", {u"T001|Rossi Mario", u"T002|Verdi Anna"},
        1},
   };
   for (const Case& c : cases) {
-    const size_t before = service_lines(*g).size();
+    g->requests();  // the log starts empty
     CScegliLavoro dlg(&map, server_id, "demo", c.mode, catalogue);
     if (c.mode == CScegliLavoro::kTechnicians)
       dlg.work_list_id = c.preset;
@@ -117,9 +109,7 @@ TEST_F(ChoiceDialogs, EachModeSendsItsParametersAndGivesItsChoice) {
       dlg.year = c.preset;
     answer(c.pick);
     ASSERT_EQ(dlg.DoModal(), ui::IDOK) << c.mode;
-    std::vector<std::string> sent = service_lines(*g);
-    ASSERT_EQ(sent.size(), before + 1) << c.mode;
-    EXPECT_EQ(sent.back(), c.request) << c.mode;
+    EXPECT_EQ(g->requests(), std::vector<std::string>{c.request}) << c.mode;
     EXPECT_EQ(caption, c.caption) << c.mode;
     EXPECT_EQ(rows, c.rows) << c.mode;
     EXPECT_EQ(map.find_layer("tmp_ricerca"), nullptr) << c.mode;

@@ -28,7 +28,7 @@ struct answer {
   int button = ui::IDOK;
 };
 
-class LoginTest : public ::testing::Test {
+class LoginLibrary : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(set_local_db_name(db_file(), "tolm", "quern")); }
 
@@ -72,7 +72,7 @@ class LoginTest : public ::testing::Test {
   int beeps = 0;
 };
 
-TEST_F(LoginTest, DialogGivesTheThreeTextsAndKeepsOnlyTheUserName) {
+TEST_F(LoginLibrary, DialogGivesTheThreeTextsAndKeepsOnlyTheUserName) {
   ASSERT_TRUE(ask({"rossi", "segreta", "tolmviewv2"}));
   EXPECT_EQ(captions, std::vector<std::u16string>{u"Login - 10.1.2.3"});
   EXPECT_EQ(shown_user, "") << "nothing kept yet";
@@ -101,7 +101,7 @@ TEST_F(LoginTest, DialogGivesTheThreeTextsAndKeepsOnlyTheUserName) {
   EXPECT_EQ(default_user_name(kServer, "raster"), "bianchi");
 }
 
-TEST_F(LoginTest, CancelAndTextsThatDoNotFitGiveFalseAndEmptyAreas) {
+TEST_F(LoginLibrary, CancelAndTextsThatDoNotFitGiveFalseAndEmptyAreas) {
   const std::string k99(99, 'a'), k100(100, 'a');
   struct Case {
     const char* what;
@@ -140,7 +140,7 @@ TEST_F(LoginTest, CancelAndTextsThatDoNotFitGiveFalseAndEmptyAreas) {
   EXPECT_STREQ(small, "");
 }
 
-TEST_F(LoginTest, FileOfAnotherCredentialIsNeitherReadNorWritten) {
+TEST_F(LoginLibrary, FileOfAnotherCredentialIsNeitherReadNorWritten) {
   ASSERT_TRUE(set_default_user_name(kServer, "tolmviewv2", "rossi"));
   std::string before;
   ASSERT_TRUE(read_file(db_file(), before));
