@@ -33,6 +33,8 @@ std::string login_prompt() { return theApp().message_catalogue.get("login", "log
 }  // namespace
 
 CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
+  work_area.work_list_id = &work_list_id;
+  work_area.campaign_year = &campaign_year;
   point_grid_reset(plant_grid);
   link.show_message(login_prompt(), 3);
   link.set_drawing_colours(kDrawingLine, kDrawingFill);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "client/entities/entita_area.h"
 #include "client/entities/entita_base.h"
 #include "client/map_link.h"
 #include "core/geometry_build.h"
@@ -82,10 +83,20 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::string technician_code;
   std::string field_check_date;
 
-  // ---- entities ----
+  // ---- entities (tolmview_doc_entities.cpp) ----
+  // The factory: files a copy of the prototype (which stays the caller's)
+  // under the next number and queues the number for the side panel; kind 6
+  // and kinds outside 1 to 16 file nothing. The views are told in every
+  // case but a null prototype.
+  void NewEntita(const entitaBase* prototype);
   std::map<int32_t, std::unique_ptr<entitaBase>> entities;
-  int32_t last_entity_number = 0;
+  int32_t last_entity_number = 0;  // numbers are never reused
   std::deque<int32_t> new_entities;
+  // The work-list consultation's filter, read by the island entities.
+  int32_t filter_number = 0;
+  std::string filter_text;
+  // The document's own work-area entity, bound to the work list and year.
+  entitaAreaLavFoglio work_area;
 
   // ---- terrain viewer ----
   // Set when the 3D view was opened; the destructor then resets the
