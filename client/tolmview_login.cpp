@@ -5,6 +5,7 @@
 #include "client/dialogs/scegli_data.h"
 #include "client/dialogs/scegli_lavoro.h"
 #include "client/dialogs/service_table.h"
+#include "client/entities/entita_request.h"
 #include "client/setup/layer_setup.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
@@ -168,8 +169,9 @@ bool CTolmviewV2Doc::Connect() {
 int32_t CTolmviewV2Doc::GetIdIndirizzo() {
   make_table_layer(map, kTempLayer, "id_indirizzo int");
   int32_t id = 0;
-  if (call_service_into(map, 1, main_session, "get_id_indirizzo", nullptr, kTempLayer) ==
-      service_table_result::loaded) {
+  const bin_store none(0);
+  if (entita_request(map, main_session, 1, "get_id_indirizzo", none, kTempLayer, true) ==
+      entita_reply::ok) {
     map_layer* layer = map.find_layer(kTempLayer);
     for (layer->first(); !layer->eof(); layer->next()) id = layer->get_long_at(0);
   }
@@ -183,8 +185,8 @@ bool CTolmviewV2Doc::SetRilievoCampo() {
   bin_store params = bin_store::init_marked();
   params.put_string(technician_code);
   params.put_string(field_check_date);
-  bool ok = call_service_into(map, 3, main_session, "set_rilievo_campo", &params, kReturnLayer) ==
-                service_table_result::loaded &&
+  bool ok = entita_request(map, main_session, 3, "set_rilievo_campo", params, kReturnLayer, true) ==
+                entita_reply::ok &&
             map.find_layer(kReturnLayer)->count() > 0;
   map.remove_layer(kReturnLayer);
   return ok;

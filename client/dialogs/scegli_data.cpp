@@ -1,34 +1,20 @@
 #include "client/dialogs/scegli_data.h"
 
+#include "client/dialogs/choice_template.h"
 #include "core/date_text.h"
 #include "core/settings_store.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/resources.h"
 
 namespace velmo {
 
 namespace ui = platform::ui;
 
-namespace {
-
-int32_t date_template() {
-  ui::DialogTemplate t;
-  t.caption = u"Data";
-  t.controls = {
-      ui::ctl(ui::ControlKind::MonthCalendar, IDC_SCEGLI_CALENDAR, u"", ui::MCS_WEEKNUMBERS)
-          .at(0, 0)
-          .span(1, 2),
-      ui::ctl(ui::ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(1, 0),
-      ui::ctl(ui::ControlKind::Button, ui::IDCANCEL, u"Annulla").at(1, 1),
-  };
-  ui::resources::add_dialog(IDD_SCEGLI_DATA, std::move(t));
-  return IDD_SCEGLI_DATA;
-}
-
-}  // namespace
 
 CScegliData::CScegliData(const settings_store& catalogue, ui::Wnd* parent)
-    : Dialog(date_template(), parent), catalogue_(catalogue) {}
+    : Dialog(register_choice_template(IDD_SCEGLI_DATA, u"Data",
+                                     ui::ctl(ui::ControlKind::MonthCalendar, IDC_SCEGLI_CALENDAR,
+                                             u"", ui::MCS_WEEKNUMBERS)),
+             parent), catalogue_(catalogue) {}
 
 bool CScegliData::OnInitDialog() {
   Dialog::OnInitDialog();

@@ -1,12 +1,12 @@
 #include "client/dialogs/scegli_lavoro.h"
 
+#include "client/dialogs/choice_template.h"
 #include "client/dialogs/service_table.h"
 #include "core/bin_store.h"
 #include "core/settings_store.h"
 #include "mapctl/map_control.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/data_exchange.h"
-#include "platform/ui/resources.h"
 #include "platform/ui/shell.h"
 
 namespace velmo {
@@ -37,27 +37,15 @@ constexpr mode_def kModes[] = {
      "COD_TECNICO", "descrizione", ""},
 };
 
-int32_t choice_template() {
-  ui::DialogTemplate t;
-  t.caption = u"Selezionare lavorazione";
-  t.controls = {
-      ui::ctl(ui::ControlKind::ListView, IDC_SCEGLI_LIST, u"",
-              ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS)
-          .at(0, 0)
-          .span(1, 2)
-          .size(320, 200),
-      ui::ctl(ui::ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(1, 0),
-      ui::ctl(ui::ControlKind::Button, ui::IDCANCEL, u"Annulla").at(1, 1),
-  };
-  ui::resources::add_dialog(IDD_SCEGLI_LAVORO, std::move(t));
-  return IDD_SCEGLI_LAVORO;
-}
-
 }  // namespace
 
 CScegliLavoro::CScegliLavoro(map_control* map, int32_t server_id, std::string user_name,
                              int32_t mode, const settings_store& catalogue, ui::Wnd* parent)
-    : Dialog(choice_template(), parent),
+    : Dialog(register_choice_template(IDD_SCEGLI_LAVORO, u"Selezionare lavorazione",
+                                     ui::ctl(ui::ControlKind::ListView, IDC_SCEGLI_LIST, u"",
+                                             ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS)
+                                         .size(320, 200)),
+             parent),
       map(map),
       server_id(server_id),
       user_name(std::move(user_name)),
