@@ -117,10 +117,9 @@ bool LoginAndOpenServerConnection(map_control& map, std::string_view tag, std::s
                                   std::string_view application, ui::Wnd* parent,
                                   server_connection*& connection, std::string_view server_name) {
   std::array<char, kLoginArea> user{}, password{}, name{};
-  if (!platform::login::ask_tarno_login(std::string(record), std::string(application),
-                                        kMainClientVersion, user.data(), user.size(),
-                                        password.data(), password.size(), name.data(), name.size(),
-                                        parent, false))
+  if (!platform::login::ask_tarno_login(
+          std::string(record), std::string(application), kMainClientVersion, user.data(),
+          user.size(), password.data(), password.size(), name.data(), name.size(), parent, false))
     return false;
   std::string pass(password.data());
   platform::login::clear_secret(password.data(), password.size());

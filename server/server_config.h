@@ -16,7 +16,7 @@
 namespace velmo {
 
 struct server_config {
-  std::string address;   // host name or IP address
+  std::string address;  // host name or IP address
   std::string name = "server";
   std::string resource;  // the path requests are posted to
   int32_t port = 80;

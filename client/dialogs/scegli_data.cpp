@@ -9,12 +9,12 @@ namespace velmo {
 
 namespace ui = platform::ui;
 
-
 CScegliData::CScegliData(const settings_store& catalogue, ui::Wnd* parent)
     : Dialog(register_choice_template(IDD_SCEGLI_DATA, u"Data",
-                                     ui::ctl(ui::ControlKind::MonthCalendar, IDC_SCEGLI_CALENDAR,
-                                             u"", ui::MCS_WEEKNUMBERS)),
-             parent), catalogue_(catalogue) {}
+                                      ui::ctl(ui::ControlKind::MonthCalendar, IDC_SCEGLI_CALENDAR,
+                                              u"", ui::MCS_WEEKNUMBERS)),
+             parent),
+      catalogue_(catalogue) {}
 
 bool CScegliData::OnInitDialog() {
   Dialog::OnInitDialog();

@@ -42,9 +42,9 @@ constexpr mode_def kModes[] = {
 CScegliLavoro::CScegliLavoro(map_control* map, int32_t server_id, std::string user_name,
                              int32_t mode, const settings_store& catalogue, ui::Wnd* parent)
     : Dialog(register_choice_template(IDD_SCEGLI_LAVORO, u"Selezionare lavorazione",
-                                     ui::ctl(ui::ControlKind::ListView, IDC_SCEGLI_LIST, u"",
-                                             ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS)
-                                         .size(320, 200)),
+                                      ui::ctl(ui::ControlKind::ListView, IDC_SCEGLI_LIST, u"",
+                                              ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS)
+                                          .size(320, 200)),
              parent),
       map(map),
       server_id(server_id),
@@ -68,10 +68,11 @@ bool CScegliLavoro::OnInitDialog() {
     params.put_int(work_list_id);
   } else {
     params.put_string(user_name);
-    if (mode == kYears)
+    if (mode == kYears) {
       params.put_marker(0);  // a null in place of the year
-    else
+    } else {
       params.put_int(year);
+    }
   }
   // Jobs stay in the map for the work-list browser; the other lists go.
   const std::string_view reply_layer = mode == kJobs ? kJobsLayer : kTempLayer;
@@ -85,10 +86,11 @@ bool CScegliLavoro::OnInitDialog() {
         map_layer* layer = map->find_layer(reply_layer);
         for (; !layer->eof(); layer->next()) {
           std::u16string code = layer->get_wtext(m.code_column);
-          std::u16string text = *m.text_column ? layer->get_wtext(m.text_column)
-                                               : u"Annualita " + code;
+          std::u16string text =
+              *m.text_column ? layer->get_wtext(m.text_column) : u"Annualita " + code;
           int row = list.InsertItem(kReportAppend, code, std::vector<std::u16string>{text});
-          if (*m.data_column) list.SetItemData(row, uint64_t(int64_t(layer->get_long(m.data_column))));
+          if (*m.data_column)
+            list.SetItemData(row, uint64_t(int64_t(layer->get_long(m.data_column))));
         }
       }
       break;
@@ -110,13 +112,19 @@ void CScegliLavoro::OnOK() {
   const int32_t data = int32_t(int64_t(list.GetItemData(row)));
   const std::string first = platform::utf16_to_cp1252(list.GetItemTextW(row, 0));
   switch (mode) {
-    case kJobs: job_id = data; break;
-    case kYears: year = data; break;
+    case kJobs:
+      job_id = data;
+      break;
+    case kYears:
+      year = data;
+      break;
     case kWorkLists:
       work_list_id = data;
       reference_province = first;
       break;
-    case kTechnicians: technician_code = first; break;
+    case kTechnicians:
+      technician_code = first;
+      break;
   }
   EndDialog(ui::IDOK);
 }

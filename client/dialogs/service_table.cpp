@@ -16,7 +16,8 @@ void make_table_layer(map_control& map, std::string_view name, std::string_view 
 service_table_result call_service_into(map_control& map, int32_t kind, int32_t server_id,
                                        std::string_view service, const bin_store* params,
                                        std::string_view layer) {
-  service_reply* reply = map.execute_service(kind, server_id, kMainApplication, service, params, "");
+  service_reply* reply =
+      map.execute_service(kind, server_id, kMainApplication, service, params, "");
   if (reply == nullptr) return service_table_result::no_reply;
   map.set_reply_handling(reply->id, layer, true, "", kDefaultWaitCaption, "");
   int32_t errors = 0;

@@ -180,7 +180,8 @@ TEST_F(LoginRoad, ConnectRefusalsLeaveNoLoginBehind) {
       EXPECT_TRUE(steps.empty()) << c.what;
     }
     if (!c.port_closed) {
-      if (std::string(c.what) == "cancel") EXPECT_EQ(g.stat("post"), frames_before) << "nothing sent";
+      if (std::string(c.what) == "cancel")
+        EXPECT_EQ(g.stat("post"), frames_before) << "nothing sent";
       EXPECT_EQ(g.stat("catalogue raster"), 0) << c.what << ": no raster connection";
       g.stop();
     }
@@ -282,12 +283,16 @@ TEST_F(LoginRoad, CancelledYearOrWorkListEndsTheRoadWithOneBox) {
     std::vector<std::string> sent;
     int32_t year;
   } cases[] = {
-      {"year", {login_as("demo", "demo"), cancel()},
+      {"year",
+       {login_as("demo", "demo"), cancel()},
        u"Per entrare in editing \u00E8 necessario selezionare un anno di lavoro",
-       {"get_id_indirizzo", "anno_lavori"}, 0},
-      {"work list", {pick(0), cancel()},
+       {"get_id_indirizzo", "anno_lavori"},
+       0},
+      {"work list",
+       {pick(0), cancel()},
        u"Per entrare in editing \u00E8 necessario selezionare un elenco di lavorazione",
-       {"get_id_indirizzo", "anno_lavori", "elenco_lavorazione"}, 2025},
+       {"get_id_indirizzo", "anno_lavori", "elenco_lavorazione"},
+       2025},
   };
   CTolmviewV2Doc doc;
   for (const Case& c : cases) {
@@ -355,7 +360,8 @@ TEST_F(LoginRoad, StartRilievoCampoKeepsOrClearsTheCheck) {
   EXPECT_NE(doc.map.find_recordset("singleInt"), nullptr);
 
   // A cancel in either dialog changes nothing.
-  for (std::vector<step> answers : {std::vector<step>{cancel()}, std::vector<step>{pick(0), cancel()}}) {
+  for (std::vector<step> answers :
+       {std::vector<step>{cancel()}, std::vector<step>{pick(0), cancel()}}) {
     script(answers);
     doc.StartRilievoCampo();
     EXPECT_TRUE(steps.empty());

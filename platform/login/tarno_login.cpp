@@ -155,8 +155,8 @@ std::string default_user_name(const std::string& server_record, const std::strin
   return u ? u->user : std::string();
 }
 
-bool ask_tarno_login(const std::string& server_record, const std::string& application,
-                     int32_t, char* user, size_t user_size, char* password, size_t password_size,
+bool ask_tarno_login(const std::string& server_record, const std::string& application, int32_t,
+                     char* user, size_t user_size, char* password, size_t password_size,
                      char* connection, size_t connection_size, ui::Wnd* parent, bool) {
   empty_area(user, user_size);
   empty_area(password, password_size);

@@ -12,8 +12,8 @@ TEST(ServerConfig, DefaultsAndTheRecordText) {
   EXPECT_EQ(c.port, 80);
   EXPECT_EQ(c.address, "");
   EXPECT_EQ(c.resource, "");
-  EXPECT_TRUE(c.default_user_name.empty() && c.connection_auth.empty() &&
-              c.applications.empty() && c.source.empty());
+  EXPECT_TRUE(c.default_user_name.empty() && c.connection_auth.empty() && c.applications.empty() &&
+              c.source.empty());
   // A text of fewer than four parts leaves the defaults.
   EXPECT_FALSE(parse_server_record("10.0.0.5;principale;gis", c));
   EXPECT_EQ(c.name, "server");

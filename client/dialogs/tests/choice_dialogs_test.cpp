@@ -83,30 +83,42 @@ testing::gisserver_process* ChoiceDialogs::g = nullptr;
 TEST_F(ChoiceDialogs, EachModeSendsItsParametersAndGivesItsChoice) {
   struct Case {
     int32_t mode;
-    int32_t preset;  // year, or the work list in mode 3
+    int32_t preset;       // year, or the work list in mode 3
     const char* request;  // the one request: service, kind, parameter bytes
     std::u16string caption;
     std::vector<std::u16string> rows;
     int pick;
   } cases[] = {
-      {CScegliLavoro::kYears, 0, "anno_lavori 1 01040064656D6F00",
+      {CScegliLavoro::kYears,
+       0,
+       "anno_lavori 1 01040064656D6F00",
        u"Anni di lavorazione associati all'utente corrente",
-       {u"2025|Annualita 2025", u"2026|Annualita 2026"}, 1},
-      {CScegliLavoro::kWorkLists, 2026, "elenco_lavorazione 1 01040064656D6F01EA070000",
-       u"Elenchi di lavorazione associati all'utente corrente", {u"VL|Controlli 2026 - demo"}, 0},
-      {CScegliLavoro::kJobs, 2026, "elenco_lavori 1 01040064656D6F01EA070000",
-       u"Lavori associati all'utente corrente", {u"2026|Aggiornamento oliveti 2026"}, 0},
-      {CScegliLavoro::kTechnicians, 13, "elenco_tecnici 1 010D000000",
-       u"Elenco tecnici elenco di lavorazione corrente", {u"T001|Rossi Mario", u"T002|Verdi Anna"},
+       {u"2025|Annualita 2025", u"2026|Annualita 2026"},
+       1},
+      {CScegliLavoro::kWorkLists,
+       2026,
+       "elenco_lavorazione 1 01040064656D6F01EA070000",
+       u"Elenchi di lavorazione associati all'utente corrente",
+       {u"VL|Controlli 2026 - demo"},
+       0},
+      {CScegliLavoro::kJobs,
+       2026,
+       "elenco_lavori 1 01040064656D6F01EA070000",
+       u"Lavori associati all'utente corrente",
+       {u"2026|Aggiornamento oliveti 2026"},
+       0},
+      {CScegliLavoro::kTechnicians,
+       13,
+       "elenco_tecnici 1 010D000000",
+       u"Elenco tecnici elenco di lavorazione corrente",
+       {u"T001|Rossi Mario", u"T002|Verdi Anna"},
        1},
   };
   for (const Case& c : cases) {
     g->requests();  // the log starts empty
     CScegliLavoro dlg(&map, server_id, "demo", c.mode, catalogue);
-    if (c.mode == CScegliLavoro::kTechnicians)
-      dlg.work_list_id = c.preset;
-    else
-      dlg.year = c.preset;
+    if (c.mode == CScegliLavoro::kTechnicians) dlg.work_list_id = c.preset;
+    else dlg.year = c.preset;
     answer(c.pick);
     ASSERT_EQ(dlg.DoModal(), ui::IDOK) << c.mode;
     EXPECT_EQ(g->requests(), std::vector<std::string>{c.request}) << c.mode;
@@ -115,13 +127,19 @@ TEST_F(ChoiceDialogs, EachModeSendsItsParametersAndGivesItsChoice) {
     EXPECT_EQ(map.find_layer("tmp_ricerca"), nullptr) << c.mode;
     EXPECT_EQ(map.find_recordset("tmp_ricerca"), nullptr) << c.mode;
     switch (c.mode) {
-      case CScegliLavoro::kYears: EXPECT_EQ(dlg.year, 2026); break;
+      case CScegliLavoro::kYears:
+        EXPECT_EQ(dlg.year, 2026);
+        break;
       case CScegliLavoro::kWorkLists:
         EXPECT_EQ(dlg.work_list_id, 13);
         EXPECT_EQ(dlg.reference_province, "VL");
         break;
-      case CScegliLavoro::kJobs: EXPECT_EQ(dlg.job_id, 23); break;
-      case CScegliLavoro::kTechnicians: EXPECT_EQ(dlg.technician_code, "T002"); break;
+      case CScegliLavoro::kJobs:
+        EXPECT_EQ(dlg.job_id, 23);
+        break;
+      case CScegliLavoro::kTechnicians:
+        EXPECT_EQ(dlg.technician_code, "T002");
+        break;
     }
   }
   EXPECT_EQ(beeps, 0);
@@ -171,7 +189,8 @@ TEST_F(ChoiceDialogs, DateIsEightDigitsZeroPadded) {
   struct Case {
     ui::Date day;
     const char* text;
-  } cases[] = {{{2026, 4, 4}, "20260404"}, {{2025, 11, 25}, "20251125"}, {{2026, 1, 9}, "20260109"}};
+  } cases[] = {
+      {{2026, 4, 4}, "20260404"}, {{2025, 11, 25}, "20251125"}, {{2026, 1, 9}, "20260109"}};
   for (const Case& c : cases) {
     CScegliData dlg(catalogue);
     ui::ModalHooks h;
