@@ -75,7 +75,7 @@ void LoadDecodeTables(map_control& control, int32_t server_id, const std::string
   std::string timestamp;
   if (!read_unar_timestamp(control, server_id, timestamp)) return;
 
-  bin_store params(1);
+  bin_store params = bin_store::init_marked();
   params.put_string("Sospensione");
   const int32_t sospensione = send_tolmview_request(control, server_id, "decode_overlay", &params);
   params.reset();

@@ -109,6 +109,15 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // cache file goes to the application's work folder).
   void LoadOverlayList();
   void LoadDecodeTables();
+  // The side panel's standing views, once per document: the ten fixed
+  // views, then one overlay view per layer-kind record of ovr_header with
+  // its layers, styles and codes (client/entity_views.h). Sets
+  // views_created to 1; later calls do nothing.
+  void CreateEntityViews();
+  int32_t views_created = 0;
+  // Installed by CreateEntityViews on the parcel and island views; empty
+  // until the side panel sets them.
+  entita_hooks side_panel_hooks;
 
   // ---- editing state ----
   point_grid plant_grid;

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/entities/entita_hooks.h"
 #include "core/extent.h"
 
 namespace velmo {
@@ -53,6 +54,9 @@ class entitaBase {
   std::string param;
   int32_t table_key = -1;
   int32_t panel_row = -1;
+  // The side panel's callbacks (client/entities/entita_hooks.h); empty
+  // unless installed on the document's own copy.
+  entita_hooks hooks;
 
   // ---- identity ----
   virtual std::u16string GetName() const { return name; }
