@@ -218,6 +218,7 @@ void CTolmviewV2Doc::Login() {
     campaign_year = years.year;
     LoadOverlayList();
     LoadDecodeTables();
+    CreateEntityViews();
     CScegliLavoro lists(&map, main_session, user_name, CScegliLavoro::kWorkLists, catalogue);
     lists.year = campaign_year;
     if (lists.DoModal() != ui::IDOK) {

@@ -111,8 +111,8 @@ class LoginRoad : public ::testing::Test {
   static std::vector<std::string> road_steps(const std::vector<std::string>& all) {
     std::vector<std::string> out;
     for (const std::string& s : all)
-      if (s == "get_id_indirizzo" || s == "anno_lavori" || s == "elenco_lavorazione" ||
-          s == "elenco_lavori")
+      if (s == "get_id_indirizzo" || s == "anno_lavori" || s == "elenco_overlays" ||
+          s == "elenco_lavorazione" || s == "elenco_lavori")
         out.push_back(s);
     return out;
   }
@@ -256,8 +256,14 @@ TEST_F(LoginRoad, LoginChoosesYearWorkListAndJob) {
   EXPECT_EQ(doc.reference_province, "VL");
   EXPECT_EQ(doc.job_id, -1) << "a cancelled job keeps -1";
   const std::vector<std::string> asked = services();
-  EXPECT_EQ(road_steps(asked), (std::vector<std::string>{"get_id_indirizzo", "anno_lavori",
-                                                         "elenco_lavorazione", "elenco_lavori"}));
+  EXPECT_EQ(road_steps(asked),
+            (std::vector<std::string>{"get_id_indirizzo", "anno_lavori", "elenco_overlays",
+                                      "elenco_lavorazione", "elenco_lavori"}));
+  // The year's content: overlays, decode tables, the standing views.
+  EXPECT_EQ(doc.map.find_layer("ovr_header")->count(), 3);
+  EXPECT_EQ(doc.map.find_layer("cod_sospensione")->count(), 2);
+  EXPECT_EQ(doc.views_created, 1);
+  EXPECT_EQ(doc.entities.size(), 12u);
   // PROV_RIF is in the registry file already, for another program's store.
   settings_store other;
   ASSERT_TRUE(load_user_settings(other));
@@ -282,17 +288,19 @@ TEST_F(LoginRoad, CancelledYearOrWorkListEndsTheRoadWithOneBox) {
     std::u16string text;
     std::vector<std::string> sent;
     int32_t year;
+    int32_t overlays;  // records of ovr_header
+    int32_t views_created;
   } cases[] = {
       {"year",
        {login_as("demo", "demo"), cancel()},
        u"Per entrare in editing \u00E8 necessario selezionare un anno di lavoro",
        {"get_id_indirizzo", "anno_lavori"},
-       0},
+       0, 0, 0},
       {"work list",
-       {pick(0), cancel()},
+       {pick(1), cancel()},
        u"Per entrare in editing \u00E8 necessario selezionare un elenco di lavorazione",
-       {"get_id_indirizzo", "anno_lavori", "elenco_lavorazione"},
-       2025},
+       {"get_id_indirizzo", "anno_lavori", "elenco_overlays", "elenco_lavorazione"},
+       2026, 3, 1},
   };
   CTolmviewV2Doc doc;
   for (const Case& c : cases) {
@@ -312,6 +320,8 @@ TEST_F(LoginRoad, CancelledYearOrWorkListEndsTheRoadWithOneBox) {
     EXPECT_EQ(doc.campaign_year, c.year) << c.what << ": earlier steps stay";
     EXPECT_EQ(doc.id_indirizzo, 7001) << c.what;
     EXPECT_EQ(doc.work_list_id, 0) << c.what;
+    EXPECT_EQ(doc.map.find_layer("ovr_header")->count(), c.overlays) << c.what;
+    EXPECT_EQ(doc.views_created, c.views_created) << c.what;
   }
 }
 
