@@ -1,5 +1,7 @@
-#include "client/entity_views.h"
-
+// The side panel's standing entity views, made once per document at the
+// first login, after the overlay list and the decode tables: ten fixed
+// views, then one overlay view per layer-kind record of ovr_header, each
+// with its two map layers, styles, description environment and code lists.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,18 @@ namespace velmo {
 
 namespace {
 
+// A fixed view: its class by kind number and its display name in the
+// message catalogue, with the text shown when the key is missing; the side
+// panel's hooks go to the views that ask for them.
+struct fixed_view_row {
+  int32_t kind;
+  std::string_view section;
+  std::string_view key;
+  std::u16string_view fallback;
+  bool side_panel_hooks;
+};
+
+// In creation order.
 constexpr fixed_view_row kFixedViews[] = {
     {3, "GLOBAL", "ntt_particelle", u"Particelle", true},
     {5, "GLOBAL", "lbl_suolo", u"", false},
@@ -27,6 +41,11 @@ constexpr fixed_view_row kFixedViews[] = {
     {14, "GLOBAL", "ntt_fotocampo", u"Foto", false},
     {16, "GLOBAL", "ntt_rilievi_vino", u"Poligoni", false},
 };
+
+// Every view's description.
+constexpr std::string_view kViewDescriptionSection = "entita";
+constexpr std::string_view kViewDescriptionKey = "vista";
+constexpr std::u16string_view kViewDescriptionDefault = u"Vista corr.";
 
 constexpr std::string_view kOverlayTable = "OVR_LAYER";
 
@@ -48,8 +67,6 @@ std::vector<overlay_header> layer_overlays(map_control& map) {
 }
 
 }  // namespace
-
-std::span<const fixed_view_row> fixed_entity_views() { return kFixedViews; }
 
 void CTolmviewV2Doc::CreateEntityViews() {
   if (views_created != 0) return;

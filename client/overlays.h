@@ -2,7 +2,7 @@
 // defines for a campaign year (crop state, suspensions...), one record each
 // in the recordset ovr_header (ovr_id, descrizione, table_name). The entity
 // views then make one overlay entity per record of the layer kind
-// (client/entity_views.h, client/entities/overlay_entities.h).
+// (CTolmviewV2Doc::CreateEntityViews, client/entities/entita_overlay.h).
 //
 // Server errors are shown by the map control's wait. The control's (UI)
 // thread only.

@@ -111,7 +111,7 @@ class CTolmviewV2Doc : public platform::ui::Document {
   void LoadDecodeTables();
   // The side panel's standing views, once per document: the ten fixed
   // views, then one overlay view per layer-kind record of ovr_header with
-  // its layers, styles and codes (client/entity_views.h). Sets
+  // its layers, styles and codes (client/entity_views.cpp). Sets
   // views_created to 1; later calls do nothing.
   void CreateEntityViews();
   int32_t views_created = 0;

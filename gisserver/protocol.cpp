@@ -267,20 +267,12 @@ uint32_t protocol_engine::start_request(const connection_state& c, uint32_t serv
   std::vector<service_row> services = db_.services_of(c.application);
   for (const auto& s : services)
     if (velmo::elf_hash_string(platform::utf8_to_cp1252(s.name)) == service_hash) found = &s;
+  log_.add(found ? std::string_view(found->name) : std::string_view("?"), kind, params);
   if (found == nullptr) {
     r.status = 5;
     r.payload = std::string(1, '\xFF');  // no text: the client shows its own
     count("unknown_service");
   } else {
-    if (config_.test_hooks && request_log_.size() < kRequestLogLines) {
-      static const char kDigits[] = "0123456789ABCDEF";
-      std::string line = found->name + " " + std::to_string(kind) + " ";
-      for (unsigned char ch : params) {
-        line += kDigits[ch >> 4];
-        line += kDigits[ch & 15];
-      }
-      request_log_.push_back(std::move(line));
-    }
     service_result res = runner_.run(*found, kind, params, c.user, c.rights);
     r.status = res.status;
     r.payload = std::move(res.payload);
@@ -391,11 +383,10 @@ size_t protocol_engine::forget(uint32_t id) {
   return sessions_.forget(id);
 }
 
-std::string protocol_engine::take_request_log() {
+std::string protocol_engine::requests(bool clear) {
   std::lock_guard<std::mutex> lock(mu_);
-  std::string out;
-  for (const std::string& line : request_log_) out += line + "\n";
-  request_log_.clear();
+  std::string out = log_.text();
+  if (clear) log_.clear();
   return out;
 }
 

@@ -44,10 +44,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "gisserver/database.h"
 #include "gisserver/frame_source.h"
+#include "gisserver/request_log.h"
 #include "gisserver/server_config.h"
 #include "gisserver/services.h"
 #include "gisserver/sessions.h"
@@ -70,12 +70,9 @@ class protocol_engine : public frame_handler {
   // Test hook: request 21 about `user` (as sent) answers A and B, also to a
   // connection not logged in yet.
   void set_login_state(const std::string& user, int32_t a, int32_t b);
-  // ---- request log (test hooks only) ----
-  // One line per service request started since the last take, in arrival
-  // order: "NAME KIND HEX" (HEX: the parameter bytes as they arrived).
-  // Taking empties the log; it keeps at most kRequestLogLines lines.
-  std::string take_request_log();
-  static constexpr size_t kRequestLogLines = 4096;
+  // Request log (test hooks): the text form of the requests run so far,
+  // then, when asked, forgets them.
+  std::string requests(bool clear);
 
  private:
   std::string dispatch(const request_frame& f);
@@ -124,7 +121,7 @@ class protocol_engine : public frame_handler {
   int64_t next_expiry_ms_ = 0;
   uint32_t forced_nat_ = 0;
   std::map<std::string, std::pair<int32_t, int32_t>> login_states_;  // set_login_state
-  std::vector<std::string> request_log_;  // only with test hooks
+  request_log log_;
 };
 
 }  // namespace gisserver

@@ -46,7 +46,6 @@ bool gis_server::start() {
       return "forgotten=" + std::to_string(e->forget(id)) + "\n";
     });
     http_.add_hook("stats", [e](const std::string&) { return e->stats(); });
-    http_.add_hook("requests", [e](const std::string&) { return e->take_request_log(); });
     // Plain bytes, to compare the protocol's transfer with a bare HTTP one.
     http_.add_hook("bytes", [](const std::string& q) {
       size_t n = velmo::starts_with(q, "n=") ? static_cast<size_t>(velmo::text_to_double(q.substr(2))) : 0;
@@ -79,6 +78,7 @@ bool gis_server::start() {
                          velmo::string_to_int(v["second"]));
       return "login_state=" + v["user"] + "\n";
     });
+    http_.add_hook("requests", [e](const std::string& q) { return e->requests(velmo::starts_with(q, "clear")); });
   }
   if (!http_.start(config_, *engine_)) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);

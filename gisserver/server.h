@@ -12,8 +12,8 @@
 //   /velmo-test/login_state?user=NAME&state=A&second=B
 //                                   what the login state query answers about
 //                                   NAME from now on (protocol.h)
-//   /velmo-test/requests            the service requests since the last call,
-//                                   "NAME KIND HEX" lines (protocol.h)
+//   /velmo-test/requests[?clear]    the requests run so far (request_log.h);
+//                                   with clear they are forgotten after
 #pragma once
 
 #include <memory>

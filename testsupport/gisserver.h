@@ -97,12 +97,24 @@ class gisserver_process {
          "&second=" + std::to_string(second));
   }
 
-  // The service requests since the last call, as "NAME KIND HEX" lines
-  // (HEX: the parameter bytes as they arrived).
-  std::vector<std::string> requests() {
-    std::vector<std::string> out;
-    for (const std::string& line : split(hook("requests"), "\n"))
-      if (!line.empty()) out.push_back(line);
+  // The requests the server ran since the last call (its request log,
+  // then cleared): service name, kind and parameter bytes as received.
+  struct received_request {
+    std::string service;
+    int32_t kind = 0;
+    std::string params;
+  };
+  std::vector<received_request> requests() {
+    std::vector<received_request> out;
+    for (const std::string& line : split(hook("requests?clear"), "\n")) {
+      const std::vector<std::string> f = split(line, " ");
+      if (f.size() < 2) continue;
+      received_request r{f[0], string_to_int(f[1]), {}};
+      const std::string hex = f.size() > 2 ? f[2] : "";
+      for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        r.params.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
+      out.push_back(std::move(r));
+    }
     return out;
   }
 

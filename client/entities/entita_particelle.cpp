@@ -1,6 +1,5 @@
 #include "client/entities/entita_particelle.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "client/entities/entita_request.h"
@@ -75,14 +74,8 @@ extent entitaParticelle::LoadById(map_control& map, int32_t server_id, int32_t p
       for (found->first(); !found->eof(); found->next()) {
         const double* b = current_box(*found);
         if (!b) continue;
-        if (std::fabs(box.x2 - box.x1) == 0) {
-          box = {b[0], b[1], b[2], b[3]};
-        } else {
-          box.x1 = std::min(box.x1, b[0]);
-          box.y1 = std::min(box.y1, b[1]);
-          box.x2 = std::max(box.x2, b[2]);
-          box.y2 = std::max(box.y2, b[3]);
-        }
+        if (std::fabs(box.x2 - box.x1) == 0) box = {b[0], b[1], b[2], b[3]};
+        else box.expand(b[0], b[1], b[2], b[3]);
       }
     }
   }

@@ -19,8 +19,10 @@ class entitaParticelle : public entitaBase {
  public:
   entitaParticelle() : entitaParticelle(3) {}
 
-  // The view window's features replace the layer's; nothing is sent when
-  // the view is too large. The instance layer keeps its selection.
+  // The view window's features replace the layer's; nothing is sent or
+  // changed when the view is too large. Emptying the layer empties the
+  // instance layer too: the reloaded records get new ids, so a kept
+  // selection would name other records.
   bool Load(map_control& map, int32_t server_id) override;
   bool IsLoadedByWindow() const override { return true; }
   // Fills `current_ids` (second set) or `loaded_ids` from "id_particella".

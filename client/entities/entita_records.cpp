@@ -18,15 +18,17 @@ namespace {
 
 constexpr std::string_view kEditLimitParameters = "par1=editlimit;par2=false;par3=true";
 // A record counts as covered only by a candidate taking more than this share
-// of its area; a zero area is taken as this, so it is never covered.
+// of its area. A record without area is measured as this small one; its
+// overlaps have no area either, so it is never covered.
 constexpr double kCoveredShare = 0.02;
 constexpr double kZeroArea = 0.0001;
 
-map_layer* named_layer(map_control& map, const std::string& name) {
+map_layer* named_layer(map_control& map, std::string_view name) {
   return name.empty() ? nullptr : map.find_layer(name);
 }
 
-// Reads the "svc:layer" reply of a sequence request and empties it after.
+// The layer that "svc:layer" fills with a sequence reply on the connection
+// tagged "gis".
 map_layer* sequence_layer(map_control& map, std::string_view service) {
   return map.find_layer(service_layer_name("gis", service));
 }
@@ -45,10 +47,7 @@ void entitaBase::GetModifiedExtent(map_control& map, extent& box) {
     const record* r = target->current_record();
     const double* b = r ? r->bbox() : nullptr;
     if (!r || !r->is_modified() || !b) continue;
-    box.x1 = std::min(box.x1, b[0]);
-    box.y1 = std::min(box.y1, b[1]);
-    box.x2 = std::max(box.x2, b[2]);
-    box.y2 = std::max(box.y2, b[3]);
+    box.expand(b[0], b[1], b[2], b[3]);
   }
 }
 
@@ -102,7 +101,8 @@ void entitaBase::SelectByValue(map_control& map, bool clear, int32_t value,
 }
 
 void entitaBase::SeparateOutsideEditLimit(map_control& map) {
-  if (ext_layer.empty()) return;
+  // Without its layer the ext layer keeps what an earlier call set aside.
+  if (ext_layer.empty() || !named_layer(map, layer)) return;
   map.clear_layers(ext_layer);
   map.table_operation(layer, "", ext_layer, "spatial_copy", kEditLimitParameters);
   map.table_operation(layer, "", "", "spatial_delete", kEditLimitParameters);
@@ -119,8 +119,8 @@ void entitaBase::RestoreSeparated(map_control& map) {
 
 void entitaBase::SeparateUncovered(map_control& map, std::string_view reference_layer) {
   map_layer* target = named_layer(map, layer);
-  map_layer* reference = map.find_layer(reference_layer);
-  if (!target || !reference || reference_layer.empty()) return;
+  map_layer* reference = named_layer(map, reference_layer);
+  if (!target || !reference) return;
   // Named but missing, the ext layer could not keep what is set aside:
   // nothing is removed then.
   map_layer* ext = ext_layer.empty() ? nullptr : map.find_layer(ext_layer);

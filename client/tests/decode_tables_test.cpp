@@ -76,7 +76,7 @@ TEST_F(DecodeTables, TheBatchGoesInOrderWithItsParametersAndRefillsEachDestinati
   put_stale("tolmcods_piante", "cod_vari", "999");
   doc.LoadDecodeTables();
 
-  const std::vector<std::string> log = g.requests();
+  const std::vector<std::string> log = sent();
   const std::vector<std::string> expected = {
       "ultima_modifica_decodifiche_unar 1 ",
       "decode_overlay 1 " + text_param_hex("Sospensione"),

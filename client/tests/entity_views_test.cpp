@@ -1,8 +1,6 @@
 // The standing entity views of a login against the demo server: the ten
 // fixed views, one view per overlay of the layer kind with its layers,
 // styles, description and codes, and nothing more at a second login.
-#include "client/entity_views.h"
-
 #include <gtest/gtest.h>
 
 #include <string>

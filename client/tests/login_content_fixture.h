@@ -68,10 +68,18 @@ class login_content_test : public ::testing::Test {
     g.requests();  // the login's own requests are not the test's
   }
 
-  // The names of the services the client asked for since the last call.
+  // The requests the client sent since the last call, as "NAME KIND HEX"
+  // (HEX: the parameter bytes), and only their service names.
+  std::vector<std::string> sent() {
+    std::vector<std::string> lines;
+    for (const auto& r : g.requests())
+      lines.push_back(r.service + " " + std::to_string(r.kind) + " " +
+                      hex_of(std::vector<uint8_t>(r.params.begin(), r.params.end())));
+    return lines;
+  }
   std::vector<std::string> requested() {
     std::vector<std::string> names;
-    for (const std::string& line : g.requests()) names.push_back(line.substr(0, line.find(' ')));
+    for (const auto& r : g.requests()) names.push_back(r.service);
     return names;
   }
 

@@ -25,6 +25,7 @@
 #include "server/server_config.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
+#include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
 
 namespace velmo {
@@ -104,7 +105,7 @@ class LoginRoad : public ::testing::Test {
   // The services asked since the last call, in order.
   std::vector<std::string> services() {
     std::vector<std::string> out;
-    for (const std::string& l : g.requests()) out.push_back(split(l, " ")[0]);
+    for (const auto& r : g.requests()) out.push_back(r.service);
     return out;
   }
   // Those of the login road's own steps among them.
@@ -365,7 +366,12 @@ TEST_F(LoginRoad, StartRilievoCampoKeepsOrClearsTheCheck) {
   EXPECT_EQ(doc.technician_code, "T002");
   EXPECT_EQ(doc.field_check_date, "20260404");
   // Kind 3, the two texts alone.
-  EXPECT_EQ(g.requests().back(), "set_rilievo_campo 3 010400543030320108003230323630343034");
+  const auto sent = g.requests();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().service, "set_rilievo_campo");
+  EXPECT_EQ(sent.back().kind, 3);
+  EXPECT_EQ(sent.back().params,
+            "\x01" + testing::counted("T002") + "\x01" + testing::counted("20260404"));
   EXPECT_EQ(doc.map.find_layer("returnVal"), nullptr);
   EXPECT_NE(doc.map.find_recordset("singleInt"), nullptr);
 

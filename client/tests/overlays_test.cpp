@@ -43,7 +43,7 @@ TEST_F(Overlays, TheListOfTheYearReplacesTheFormerOne) {
   put_stale("ovr_header", "descrizione", "vecchio");
   doc.campaign_year = 2026;
   doc.LoadOverlayList();
-  EXPECT_EQ(g.requests(), names{"elenco_overlays 1 " + int_param_hex(2026)});
+  EXPECT_EQ(sent(), names{"elenco_overlays 1 " + int_param_hex(2026)});
   EXPECT_EQ(column("ovr_header", "ovr_id"), (names{"1", "2", "3"}));
   EXPECT_EQ(column("ovr_header", "descrizione"),
             (names{"Aree a rischio", "Controlli in campo", "Particelle vincolate"}));
@@ -57,7 +57,7 @@ TEST_F(Overlays, TwoOverlaysStampTheirCodesAndTheIndexFindsEachOnesOwn) {
   entitaOverlay second = overlay(7, u"Controlli in campo");
   first.LoadOverlayCodes(doc.map, doc.main_session);
   second.LoadOverlayCodes(doc.map, doc.main_session);
-  EXPECT_EQ(g.requests(), (names{"decode_overlay 1 " + text_param_hex("Aree a rischio"),
+  EXPECT_EQ(sent(), (names{"decode_overlay 1 " + text_param_hex("Aree a rischio"),
                                  "decode_overlay 1 " + text_param_hex("DETAIL Aree a rischio"),
                                  "decode_overlay 1 " + text_param_hex("Controlli in campo"),
                                  "decode_overlay 1 " +
@@ -102,7 +102,7 @@ TEST_F(Overlays, HalfAPairOfCodeRequestsIsReleasedAndNothingIsStamped) {
   entitaOverlay o = overlay(3, u"Aree a rischio");
   o.LoadOverlayCodes(doc.map, doc.main_session);
   session->exchange = nullptr;
-  EXPECT_EQ(g.requests(), names{"decode_overlay 1 " + text_param_hex("Aree a rischio")})
+  EXPECT_EQ(sent(), names{"decode_overlay 1 " + text_param_hex("Aree a rischio")})
       << "only the first of the pair went";
   EXPECT_TRUE(doc.map.replies().empty()) << "the sent reply is not left for a later wait";
   EXPECT_EQ(doc.map.pending_requests, 0);
@@ -136,7 +136,7 @@ TEST_F(Overlays, OverlayTwelveLoadsByWindowIntoItsOwnLayers) {
 
   window(8000, 8000);
   EXPECT_TRUE(o.Load(doc.map, doc.main_session));
-  const std::vector<std::string> log = g.requests();
+  const std::vector<std::string> log = sent();
   ASSERT_EQ(log.size(), 1u);
   // The id, then the window as min x, min y, max x, max y.
   std::vector<uint8_t> box;

@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "server/server_session.h"
+#include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
 
 namespace velmo {
@@ -81,35 +82,37 @@ class ChoiceDialogs : public ::testing::Test {
 testing::gisserver_process* ChoiceDialogs::g = nullptr;
 
 TEST_F(ChoiceDialogs, EachModeSendsItsParametersAndGivesItsChoice) {
+  const std::string kMarker(1, '\x01');  // a value follows
   struct Case {
     int32_t mode;
     int32_t preset;       // year, or the work list in mode 3
-    const char* request;  // the one request: service, kind, parameter bytes
+    const char* service;  // the one request, kind 1
+    std::string params;
     std::u16string caption;
     std::vector<std::u16string> rows;
     int pick;
   } cases[] = {
       {CScegliLavoro::kYears,
        0,
-       "anno_lavori 1 01040064656D6F00",
+       "anno_lavori", kMarker + testing::counted("demo") + std::string(1, '\0'),
        u"Anni di lavorazione associati all'utente corrente",
        {u"2025|Annualita 2025", u"2026|Annualita 2026"},
        1},
       {CScegliLavoro::kWorkLists,
        2026,
-       "elenco_lavorazione 1 01040064656D6F01EA070000",
+       "elenco_lavorazione", kMarker + testing::counted("demo") + kMarker + testing::le32(2026),
        u"Elenchi di lavorazione associati all'utente corrente",
        {u"VL|Controlli 2026 - demo"},
        0},
       {CScegliLavoro::kJobs,
        2026,
-       "elenco_lavori 1 01040064656D6F01EA070000",
+       "elenco_lavori", kMarker + testing::counted("demo") + kMarker + testing::le32(2026),
        u"Lavori associati all'utente corrente",
        {u"2026|Aggiornamento oliveti 2026"},
        0},
       {CScegliLavoro::kTechnicians,
        13,
-       "elenco_tecnici 1 010D000000",
+       "elenco_tecnici", kMarker + testing::le32(13),
        u"Elenco tecnici elenco di lavorazione corrente",
        {u"T001|Rossi Mario", u"T002|Verdi Anna"},
        1},
@@ -121,7 +124,11 @@ TEST_F(ChoiceDialogs, EachModeSendsItsParametersAndGivesItsChoice) {
     else dlg.year = c.preset;
     answer(c.pick);
     ASSERT_EQ(dlg.DoModal(), ui::IDOK) << c.mode;
-    EXPECT_EQ(g->requests(), std::vector<std::string>{c.request}) << c.mode;
+    const auto sent = g->requests();
+    ASSERT_EQ(sent.size(), 1u) << c.mode;
+    EXPECT_EQ(sent[0].service, c.service) << c.mode;
+    EXPECT_EQ(sent[0].kind, 1) << c.mode;
+    EXPECT_EQ(sent[0].params, c.params) << c.mode;
     EXPECT_EQ(caption, c.caption) << c.mode;
     EXPECT_EQ(rows, c.rows) << c.mode;
     EXPECT_EQ(map.find_layer("tmp_ricerca"), nullptr) << c.mode;
