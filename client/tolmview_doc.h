@@ -153,6 +153,27 @@ class CTolmviewV2Doc : public platform::ui::Document {
   point_grid plant_grid;
   int32_t pending_action = 0;
   std::vector<int32_t> pending_tree_points;
+
+  // ---- login road (client/tolmview_login.cpp) ----
+  // File/Login: Connect, then the user's address id, the campaign year, the
+  // year's content, the work list (its province saved to the registry at
+  // once) and the job. A cancelled year or work list shows one "Login error"
+  // box and ends the road; what was done stays. A refused login shows
+  // nothing.
+  void Login();
+  // Logs in once per run: the login dialog, the main connection ("gis"),
+  // the standing layers, then the raster connection ("gis_r") with the same
+  // credentials, and the client registration. True when a main session is
+  // open afterwards.
+  bool Connect();
+  // The user's address id from the server; 0 when there is none.
+  int32_t GetIdIndirizzo();
+  // Tells the server a field check starts (technician and date); false when
+  // it did not record one.
+  bool SetRilievoCampo();
+  // The technician and the date of a field check, then SetRilievoCampo;
+  // both are cleared when it fails, nothing changes on a cancel.
+  void StartRilievoCampo();
 };
 
 // The message for a refused plug-in connection by the map control's answer

@@ -23,7 +23,8 @@ const char* const kDemoHelpText =
     "usage: gisserver demo DB\n"
     "\n"
     "Creates DB, a demo database for the main program (application \"tolmviewv2\",\n"
-    "login method 2), and beside it one orthophoto per sheet\n"
+    "login method 2, and its raster connection \"raster\"), and beside it one\n"
+    "orthophoto per sheet\n"
     "(ortofoto_foglio_1.tif, ortofoto_foglio_2.tif: GeoTIFF, 0.5 m a pixel, EPSG:3004).\n"
     "The same content on every run. It holds:\n"
     "  - the municipality Valdoliva (id 1) with two sheets (ids 1, 2) side by side\n"
@@ -235,6 +236,7 @@ void put_users(gis_database& db, writer& w) {
   std::string password = platform::env_get("VELMO_DEMO_PASSWORD");
   if (password.empty()) password = "demo";
   if (!db.put_application({kMainApplication, 0, 2}) ||
+      !db.put_application({kRasterApplication, 0, 2}) ||
       !db.put_user({"demo", password_md5(password), "", kRightRead | kRightWrite}) ||
       !db.put_user({"verdi", password_md5(password), "", kRightRead}))
     w.fail(db.error());

@@ -21,6 +21,8 @@ namespace gisserver {
 
 // The main program's application name.
 inline constexpr const char* kMainApplication = "tolmviewv2";
+// The main program's raster connection logs in to this application.
+inline constexpr const char* kRasterApplication = "raster";
 
 // The sheets' outline: sheet n (1 or 2) spans kSheetWest + (n - 1) *
 // kSheetWidth ... + kSheetWidth, kSheetSouth ... kSheetSouth + kSheetHeight.

@@ -22,6 +22,13 @@ http_front::http_front() : impl_(std::make_unique<impl>()) {}
 
 http_front::~http_front() { stop(); }
 
+std::vector<std::string> protocol_paths(const std::string& resource) {
+  std::vector<std::string> paths{"/" + resource};
+  for (const char* p : {"/", "/x/rstsrv/"})
+    if (paths[0] != p) paths.emplace_back(p);
+  return paths;
+}
+
 void http_front::add_hook(const std::string& name, hook h) { impl_->hooks[name] = std::move(h); }
 
 bool http_front::start(const server_config& config, frame_handler& handler) {
@@ -49,9 +56,10 @@ bool http_front::start(const server_config& config, frame_handler& handler) {
       res.set_content(std::move(answer), "application/octet-stream");
     };
   };
-  std::string path = "/" + config.resource;
-  srv.Post(path, serve(false));
-  srv.Put(path, serve(true));
+  for (const std::string& path : protocol_paths(config.resource)) {
+    srv.Post(path, serve(false));
+    srv.Put(path, serve(true));
+  }
   for (auto& [name, h] : impl_->hooks) {
     auto fn = [h = h](const httplib::Request& req, httplib::Response& res) {
       std::string q;

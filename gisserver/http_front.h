@@ -1,7 +1,10 @@
 // The HTTP transport of the server: POST and PUT on "/<resource>" carry one
 // frame as the body and get its answer as the response body (status 200; a
-// malformed frame gets status 400 and an empty body). With test hooks on,
-// "/velmo-test/..." paths let tests steer the server (see test_hooks.h).
+// malformed frame gets status 400 and an empty body). The same protocol is
+// answered at the root path "/" (a client whose resource path is empty) and
+// at "/x/rstsrv/" (the main program's raster connection by default). With
+// test hooks on, "/velmo-test/..." paths let tests steer the server (see
+// test_hooks.h).
 //
 // Owns its listening socket and a fixed pool of worker threads (one request
 // each at a time; a client that stops sending mid-request is dropped after
@@ -13,12 +16,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gisserver/frame_source.h"
 #include "gisserver/http_loop.h"
 #include "gisserver/server_config.h"
 
 namespace gisserver {
+
+// The paths the protocol is answered at: "/<resource>" first, then the
+// root and the raster path, each once.
+std::vector<std::string> protocol_paths(const std::string& resource);
 
 class http_front {
  public:

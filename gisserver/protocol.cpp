@@ -190,6 +190,7 @@ std::string protocol_engine::catalogue(session_state& s, const request_frame& f,
   c.login_method = app->login_method;
   c.catalogue_sent = true;
   if (app->login_method == 0) c.logged_in = true;
+  count("catalogue " + app->name);
   count("catalogue" + std::to_string(level));
   std::string_view stream(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4);
   return answer_writer(kTagAccepted).u32(static_cast<uint32_t>(stream.size())).raw(stream).str();
@@ -228,17 +229,25 @@ std::string protocol_engine::login(session_state& s, const request_frame& f) {
     }
     // A challenge answers one login only.
     c.challenge.clear();
+    count("login " + c.application + (status == 1 ? " ok" : " refused"));
   }
   count(status == 1 ? "login_ok" : "login_refused");
   return answer_writer(kTagAccepted).u8(status).str();
 }
 
 std::string protocol_engine::login_state(session_state& s, const request_frame& f) {
-  // Only a logged-in connection may ask about users.
-  if (logged_in(s, f.app_hash) == nullptr) return answer_writer(kTagAccepted).u8(0).str();
   payload_reader r(f.payload);
   std::string name;
   if (!r.counted_text(name)) return answer_writer(kTagAccepted).u8(0).str();
+  if (auto set = login_states_.find(name); set != login_states_.end()) {
+    count("login_state");
+    answer_writer w(kTagAccepted);
+    w.u8(1).counted_text(velmo::int_to_string(set->second.first));
+    w.counted_text(velmo::int_to_string(set->second.second));
+    return w.str();
+  }
+  // Only a logged-in connection may ask about users.
+  if (logged_in(s, f.app_hash) == nullptr) return answer_writer(kTagAccepted).u8(0).str();
   std::optional<user_row> user = db_.find_user(platform::cp1252_to_utf8(name));
   if (!user) return answer_writer(kTagAccepted).u8(0).str();
   uint32_t logged = 0;
@@ -373,6 +382,11 @@ void protocol_engine::force_nat_polls(uint32_t n) {
 void protocol_engine::force_catalogue_refusal(uint32_t code) {
   std::lock_guard<std::mutex> lock(mu_);
   forced_refusal_ = code;
+}
+
+void protocol_engine::set_login_state(const std::string& user, int32_t a, int32_t b) {
+  std::lock_guard<std::mutex> lock(mu_);
+  login_states_[user] = {a, b};
 }
 
 size_t protocol_engine::forget(uint32_t id) {

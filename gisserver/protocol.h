@@ -16,7 +16,8 @@
 //                challenge of a request 8 of the same connection, used once)
 //   21 state     "tol" u8 1, counted text A (the user's rights), counted
 //                text B (connections logged in as that user); u8 0 for an
-//                unknown user or a connection not logged in
+//                unknown user or a connection not logged in (a state set by
+//                set_login_state is told to any connection of a live session)
 //   3  execute   "tol" u32 request id; 0 when the connection is not logged in
 //   13 large     "nor" when configured without; else "tol" u32 transfer id
 //   14 chunk     (u32 transfer id, u32 n, n bytes) "tol" u32 bytes accepted
@@ -68,6 +69,9 @@ class protocol_engine : public frame_handler {
   void force_nat_polls(uint32_t n);
   // The next catalogue request is refused with `code` (0: none is).
   void force_catalogue_refusal(uint32_t code);
+  // Test hook: request 21 about `user` (as sent) answers A and B, also to a
+  // connection not logged in yet.
+  void set_login_state(const std::string& user, int32_t a, int32_t b);
   // Request log (test hooks): the text form of the requests run so far,
   // then, when asked, forgets them.
   std::string requests(bool clear);
@@ -119,6 +123,7 @@ class protocol_engine : public frame_handler {
   int64_t next_expiry_ms_ = 0;
   uint32_t forced_nat_ = 0;
   uint32_t forced_refusal_ = 0;
+  std::map<std::string, std::pair<int32_t, int32_t>> login_states_;  // set_login_state
   request_log log_;
 };
 

@@ -1,6 +1,7 @@
 #include "gisserver/server.h"
 
 #include <cstring>
+#include <map>
 
 #include "core/text_utils.h"
 #include "platform/base/fs.h"
@@ -73,6 +74,17 @@ bool gis_server::start() {
       return "refuse_catalogue=" + std::to_string(code) + "\n";
     });
     http_.add_hook("process", [](const std::string&) { return process_usage(); });
+    // "user=NAME&state=A&second=B": what request 21 answers about NAME.
+    http_.add_hook("login_state", [e](const std::string& q) {
+      std::map<std::string, std::string> v;
+      for (const std::string& item : velmo::split(q, "&")) {
+        size_t eq = item.find('=');
+        if (eq != std::string::npos) v[item.substr(0, eq)] = item.substr(eq + 1);
+      }
+      e->set_login_state(v["user"], velmo::string_to_int(v["state"]),
+                         velmo::string_to_int(v["second"]));
+      return "login_state=" + v["user"] + "\n";
+    });
     http_.add_hook("requests", [e](const std::string& q) { return e->requests(velmo::starts_with(q, "clear")); });
   }
   if (!http_.start(config_, *engine_)) {

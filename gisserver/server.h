@@ -9,6 +9,9 @@
 //   /velmo-test/nat[?count=N]       the next N polls (default 1) get "nat"
 //   /velmo-test/bytes?n=N           N pseudo-random bytes (transfer baseline)
 //   /velmo-test/process             this process's "rss_kb=N" and "threads=N"
+//   /velmo-test/login_state?user=NAME&state=A&second=B
+//                                   what the login state query answers about
+//                                   NAME from now on (protocol.h)
 //   /velmo-test/requests[?clear]    the requests run so far (request_log.h);
 //                                   with clear they are forgotten after
 #pragma once

@@ -96,6 +96,12 @@ class gisserver_process {
     return parse(hook("refuse_catalogue?code=" + std::to_string(code)))["refuse_catalogue"] == code;
   }
 
+  // What the login state query answers about `user` from now on.
+  void set_login_state(const std::string& user, int32_t state, int32_t second) {
+    hook("login_state?user=" + user + "&state=" + std::to_string(state) +
+         "&second=" + std::to_string(second));
+  }
+
   // The requests the server ran since the last call (its request log,
   // then cleared): service name, kind and parameter bytes as received.
   struct received_request {

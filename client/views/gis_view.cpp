@@ -1,5 +1,7 @@
 #include "client/views/gis_view.h"
 
+#include "client/setup/label_switches.h"
+#include "client/setup/map_commands.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"
 
@@ -7,7 +9,13 @@ namespace velmo {
 
 namespace {
 constexpr int32_t kMapHostId = 1;
-}
+constexpr int32_t kIslandWorkedTheme = 32922;  // "isola_lavorata" on ilo_azienda
+}  // namespace
+
+VELMO_BEGIN_MESSAGE_MAP(CGISView, View)
+  on_command(ID_FILE_LOGIN, &CGISView::OnLogin),
+  on_command_range(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, &CGISView::OnPlugin),
+VELMO_END_MESSAGE_MAP()
 
 CGISView::CGISView() = default;
 
@@ -30,15 +38,19 @@ void CGISView::OnInitialUpdate() {
   View::OnInitialUpdate();
 }
 
+void CGISView::OnLogin() {
+  CTolmviewV2Doc* doc = document();
+  if (!doc) return;
+  doc->Login();
+  if (doc->job_id != 0) {
+    run_map_command(doc->map, kIslandWorkedTheme);
+    SetIsoleLabel(doc->map, "TIPO_ISOLA");
+  }
+}
+
 void CGISView::OnPlugin(int32_t command) {
   if (CTolmviewV2Doc* doc = document()) doc->RunPlugin(command);
 }
-
-// clang-format off
-VELMO_BEGIN_MESSAGE_MAP(CGISView, View)
-  on_command_range(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, &CGISView::OnPlugin),
-VELMO_END_MESSAGE_MAP()
-// clang-format on
 
 void CGISView::OnSize(int32_t cx, int32_t cy) {
   if (host_) host_->MoveWindow({0, 0, cx, cy});

@@ -25,7 +25,13 @@ class CGISView : public platform::ui::View {
   MapHost* host() const { return host_.get(); }
 
   void OnInitialUpdate() override;
+  // Plug-in commands 32798-32802: the document runs the function.
   void OnPlugin(int32_t command);
+
+  // File/Login (32771): the document's login road, then, unless the job
+  // chosen is 0, the island theme "isola_lavorata" and the island labels
+  // by TIPO_ISOLA.
+  void OnLogin();
 
   VELMO_DECLARE_MESSAGE_MAP()
 

@@ -1,0 +1,400 @@
+// The login road end to end against `gisserver demo`: the login dialog and
+// the choice dialogs are answered by the modal hook, one scripted step each.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/dialogs/scegli_data.h"
+#include "client/dialogs/scegli_lavoro.h"
+#include "client/tests/app_fixture.h"
+#include "client/tolmview_doc.h"
+#include "client/tolmview_login.h"
+#include "client/tolmview_resources.h"
+#include "client/user_settings.h"
+#include "client/views/main_frame.h"
+#include "mapctl/client_entry.h"
+#include "platform/base/codepage.h"
+#include "platform/base/fs.h"
+#include "platform/login/tarno_login.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/modal_hooks.h"
+#include "server/server_config.h"
+#include "server/server_connection.h"
+#include "server/server_session.h"
+#include "testsupport/bytes.h"
+#include "testsupport/gisserver.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+using step = std::function<int(ui::Dialog&)>;
+
+step login_as(std::string user, std::string password) {
+  return [user, password](ui::Dialog& d) {
+    EXPECT_TRUE(starts_with(platform::utf16_to_cp1252(d.GetWindowTextW()), "Login - "));
+    d.SetDlgItemText(platform::login::IDC_LOGIN_USER, user);
+    d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, password);
+    return ui::IDOK;
+  };
+}
+step cancel() {
+  return [](ui::Dialog&) { return ui::IDCANCEL; };
+}
+// Picks a row of the choice dialog.
+step pick(int row) {
+  return [row](ui::Dialog& d) {
+    auto* c = dynamic_cast<CScegliLavoro*>(&d);
+    EXPECT_NE(c, nullptr) << "a choice dialog";
+    if (!c) return ui::IDCANCEL;
+    c->list.SelectItem(row);
+    return ui::IDOK;
+  };
+}
+step day(int32_t y, int32_t m, int32_t d) {
+  return [=](ui::Dialog& dlg) {
+    dlg.Item<ui::MonthCalCtrl>(IDC_SCEGLI_CALENDAR)->SetCurSel({y, m, d});
+    return ui::IDOK;
+  };
+}
+
+class LoginRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::remove(g.db().c_str());
+    ASSERT_EQ(testing::gisserver_command({"demo", g.db()}), 0);
+  }
+  void TearDown() override { hooks.reset(); }
+
+  void start(std::vector<std::string> options = {}) {
+    ASSERT_TRUE(g.start(options));
+    app.user_settings.set("port", std::to_string(g.port), kUserSection);
+  }
+  // The steps answer the dialogs in order; every box is kept and answered OK.
+  void script(std::vector<step> s) {
+    steps.assign(s.begin(), s.end());
+    ui::ModalHooks h;
+    h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+    h.beep = [](uint32_t) {};
+    h.dialog = [this](ui::Dialog& d) {
+      captions.push_back(d.GetWindowTextW());
+      if (steps.empty()) {
+        ADD_FAILURE() << "unexpected dialog " << platform::utf16_to_utf8(d.GetWindowTextW());
+        return ui::IDCANCEL;
+      }
+      step next = steps.front();
+      steps.pop_front();
+      return next(d);
+    };
+    h.message_box = [this](const ui::MessageBoxCall& c) {
+      boxes.push_back(c);
+      return ui::IDOK;
+    };
+    hooks.reset();
+    hooks = std::make_unique<ui::ScopedModalHooks>(h);
+  }
+  int login_dialogs() const {
+    int n = 0;
+    for (const std::u16string& c : captions) n += c.rfind(u"Login - ", 0) == 0;
+    return n;
+  }
+  // The services asked since the last call, in order.
+  std::vector<std::string> services() {
+    std::vector<std::string> out;
+    for (const auto& r : g.requests()) out.push_back(r.service);
+    return out;
+  }
+  // Those of the login road's own steps among them.
+  static std::vector<std::string> road_steps(const std::vector<std::string>& all) {
+    std::vector<std::string> out;
+    for (const std::string& s : all)
+      if (s == "get_id_indirizzo" || s == "anno_lavori" || s == "elenco_overlays" ||
+          s == "elenco_lavorazione" || s == "elenco_lavori")
+        out.push_back(s);
+    return out;
+  }
+
+  testing::gisserver_process g;
+  testing::app_folders folders;
+  CTolmviewV2App app;
+  std::unique_ptr<ui::ScopedModalHooks> hooks;
+  std::deque<step> steps;
+  std::vector<std::u16string> captions;
+  std::vector<ui::MessageBoxCall> boxes;
+};
+
+TEST_F(LoginRoad, RecordTextsFromTheUserSettings) {
+  EXPECT_EQ(main_server_record(app.user_settings), "127.0.0.1;tvv2_server;;8080");
+  EXPECT_EQ(login_application(app.user_settings), "tolmviewv2");
+  settings_store s;
+  s.set("server", "gis.example", kUserSection);
+  s.set("proxy", "gisproxy/srv", kUserSection);
+  s.set("port", "81", kUserSection);
+  const std::string main = main_server_record(s);
+  EXPECT_EQ(main, "gis.example;tvv2_server;gisproxy/srv;81");
+  EXPECT_EQ(raster_server_record(s, main), "gis.example;tvv2_server;x/rstsrv/;81")
+      << "whatever the proxy holds";
+  s.set("SERVER_RASTER", "r.example;r;ras;90", kUserSection);
+  EXPECT_EQ(raster_server_record(s, main), "r.example;r;ras;90");
+}
+
+TEST_F(LoginRoad, ConnectRefusalsLeaveNoLoginBehind) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    int32_t state, second;  // login state the server tells; -1: not set
+    std::vector<step> answers;
+    bool port_closed;
+    bool session_left;  // a session named "gis" stays for the next try
+  } cases[] = {
+      {"cancel", {}, -1, 0, {cancel()}, false, false},
+      {"no server", {}, -1, 0, {login_as("demo", "demo")}, true, false},
+      {"wrong password", {}, -1, 0, {login_as("demo", "sbagliata")}, false, true},
+      {"login state 1", {"--hello", "ust"}, 1, 0, {login_as("demo", "demo")}, false, true},
+      {"login state 2", {"--hello", "ust"}, 2, 0, {login_as("demo", "demo")}, false, true},
+      {"second value 1", {"--hello", "ust"}, 0, 1, {login_as("demo", "demo")}, false, true},
+  };
+  for (const Case& c : cases) {
+    start(c.options);
+    if (c.state >= 0) g.set_login_state("demo", c.state, c.second);
+    if (c.port_closed) {
+      g.stop();
+    }
+    const int frames_before = c.port_closed ? 0 : g.stat("post");
+    script(c.answers);
+    {
+      CTolmviewV2Doc doc;
+      EXPECT_FALSE(doc.Connect()) << c.what;
+      EXPECT_EQ(doc.main_session, 0) << c.what;
+      EXPECT_EQ(doc.main_connection, nullptr) << c.what;
+      EXPECT_EQ(doc.raster_session, 0) << c.what;
+      EXPECT_EQ(doc.client_number, 0) << c.what;
+      EXPECT_EQ(doc.map.find_layer("ilo_azienda"), nullptr) << c.what;
+      EXPECT_EQ(doc.map.find_server("gis") != nullptr, c.session_left) << c.what;
+      EXPECT_EQ(doc.map.find_server("gis_r"), nullptr) << c.what;
+      EXPECT_EQ(doc.link.message(3), u"Fai login per iniziare") << c.what;
+      EXPECT_TRUE(boxes.empty()) << c.what << ": a refused login shows nothing";
+      EXPECT_TRUE(steps.empty()) << c.what;
+    }
+    if (!c.port_closed) {
+      if (std::string(c.what) == "cancel")
+        EXPECT_EQ(g.stat("post"), frames_before) << "nothing sent";
+      EXPECT_EQ(g.stat("catalogue raster"), 0) << c.what << ": no raster connection";
+      g.stop();
+    }
+    captions.clear();
+  }
+}
+
+TEST_F(LoginRoad, ConnectAfterAWrongPasswordReusesTheSessionAndRegistersOnce) {
+  start();
+  script({login_as("demo", "sbagliata")});
+  CTolmviewV2Doc doc;
+  EXPECT_FALSE(doc.Connect());
+  server_session* kept = doc.map.find_server("gis");
+  ASSERT_NE(kept, nullptr);
+  const int32_t kept_id = kept->server_id;
+  EXPECT_EQ(g.stat("login tolmviewv2 refused"), 1);
+  EXPECT_EQ(g.stat("catalogue raster"), 0) << "no raster connection";
+
+  script({login_as("demo", "demo")});
+  ASSERT_TRUE(doc.Connect());
+  EXPECT_EQ(doc.main_session, kept_id) << "the next File/Login found the gis session";
+  ASSERT_NE(doc.main_connection, nullptr);
+  EXPECT_EQ(doc.main_connection->tag, "gis");
+  EXPECT_EQ(doc.main_connection->version, kMainClientVersion);
+  EXPECT_EQ(doc.main_connection->session->resource, "") << "the root path of gisserver";
+  EXPECT_EQ(doc.user_name, "demo");
+  EXPECT_EQ(doc.link.message(3), u"") << "the login prompt goes";
+  EXPECT_NE(doc.map.find_layer("ilo_azienda"), nullptr) << "the standing layers";
+  // The raster connection, with the same user, on the raster path.
+  ASSERT_NE(doc.raster_connection, nullptr);
+  EXPECT_NE(doc.raster_session, 0);
+  EXPECT_EQ(doc.map.find_server("gis_r")->server_id, doc.raster_session);
+  EXPECT_EQ(doc.raster_connection->session->resource, "x/rstsrv/");
+  EXPECT_EQ(doc.raster_connection->tag, "gis_r");
+  EXPECT_EQ(doc.raster_connection->version, kRasterClientVersion);
+  EXPECT_EQ(g.stat("login raster ok"), 1);
+  // The client registration, once.
+  ASSERT_NE(doc.client_number, 0);
+  const client_entry* client = doc.map.find_client(doc.client_number);
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client->application, "tolmviewv2");
+  EXPECT_EQ(client->options, "caption:Errore server remoto");
+  EXPECT_EQ(client->server_number, doc.main_session);
+
+  const int32_t number = doc.client_number;
+  script({});
+  EXPECT_TRUE(doc.Connect()) << "no second login dialog";
+  EXPECT_EQ(doc.client_number, number);
+  EXPECT_EQ(doc.map.find_client(number + 1), nullptr);
+  EXPECT_TRUE(boxes.empty());
+  // The login library kept the user name, never the password.
+  std::string db;
+  ASSERT_TRUE(platform::read_file(app.work_folder + "tolm.db", db));
+  EXPECT_NE(db.find("demo"), std::string::npos);
+  EXPECT_EQ(db.find("sbagliata"), std::string::npos);
+}
+
+TEST_F(LoginRoad, LoginChoosesYearWorkListAndJob) {
+  // Two address records: the last one wins.
+  ASSERT_EQ(g.command({"service", "tolmviewv2", "get_id_indirizzo", "1", "--columns",
+                       "id_indirizzo:2", "--sql", "SELECT 5 UNION ALL SELECT 9", "--rights", "1"}),
+            0);
+  start();
+  script({login_as("demo", "demo"), pick(1), pick(0), cancel()});
+  CTolmviewV2Doc doc;
+  doc.Login();
+  EXPECT_TRUE(steps.empty());
+  EXPECT_TRUE(boxes.empty()) << "a cancelled job shows nothing";
+  EXPECT_EQ(doc.id_indirizzo, 9);
+  EXPECT_EQ(doc.campaign_year, 2026);
+  EXPECT_EQ(doc.work_list_id, 13);
+  EXPECT_EQ(doc.reference_province, "VL");
+  EXPECT_EQ(doc.job_id, -1) << "a cancelled job keeps -1";
+  const std::vector<std::string> asked = services();
+  EXPECT_EQ(road_steps(asked),
+            (std::vector<std::string>{"get_id_indirizzo", "anno_lavori", "elenco_overlays",
+                                      "elenco_lavorazione", "elenco_lavori"}));
+  // The year's content: overlays, decode tables, the standing views.
+  EXPECT_EQ(doc.map.find_layer("ovr_header")->count(), 3);
+  EXPECT_EQ(doc.map.find_layer("cod_sospensione")->count(), 2);
+  EXPECT_EQ(doc.views_created, 1);
+  EXPECT_EQ(doc.entities.size(), 12u);
+  // PROV_RIF is in the registry file already, for another program's store.
+  settings_store other;
+  ASSERT_TRUE(load_user_settings(other));
+  EXPECT_EQ(other.get("PROV_RIF", kUserSection, ""), "VL");
+
+  // A second login asks no login dialog, then the year again and the rest.
+  captions.clear();
+  script({pick(0), pick(0), pick(0)});
+  doc.Login();
+  EXPECT_EQ(login_dialogs(), 0);
+  EXPECT_EQ(captions.size(), 3u);
+  EXPECT_EQ(doc.campaign_year, 2025);
+  EXPECT_EQ(doc.work_list_id, 11);
+  EXPECT_EQ(doc.job_id, 21);
+}
+
+TEST_F(LoginRoad, CancelledYearOrWorkListEndsTheRoadWithOneBox) {
+  start();
+  struct Case {
+    const char* what;
+    std::vector<step> answers;
+    std::u16string text;
+    std::vector<std::string> sent;
+    int32_t year;
+    int32_t overlays;  // records of ovr_header
+    int32_t views_created;
+  } cases[] = {
+      {"year",
+       {login_as("demo", "demo"), cancel()},
+       u"Per entrare in editing \u00E8 necessario selezionare un anno di lavoro",
+       {"get_id_indirizzo", "anno_lavori"},
+       0, 0, 0},
+      {"work list",
+       {pick(1), cancel()},
+       u"Per entrare in editing \u00E8 necessario selezionare un elenco di lavorazione",
+       {"get_id_indirizzo", "anno_lavori", "elenco_overlays", "elenco_lavorazione"},
+       2026, 3, 1},
+  };
+  CTolmviewV2Doc doc;
+  for (const Case& c : cases) {
+    boxes.clear();
+    script(c.answers);
+    doc.Login();
+    EXPECT_TRUE(steps.empty()) << c.what;
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_EQ(boxes[0].owner, nullptr) << c.what;
+    EXPECT_EQ(boxes[0].caption, u"Login error") << c.what;
+    EXPECT_EQ(boxes[0].text, c.text) << c.what;
+    EXPECT_EQ(boxes[0].icon, ui::MB_ICONWARNING) << c.what;
+    const std::vector<std::string> asked = services();
+    EXPECT_EQ(road_steps(asked), c.sent) << c.what;
+    ASSERT_FALSE(asked.empty()) << c.what;
+    EXPECT_EQ(asked.back(), c.sent.back()) << c.what << ": nothing more requested";
+    EXPECT_EQ(doc.campaign_year, c.year) << c.what << ": earlier steps stay";
+    EXPECT_EQ(doc.id_indirizzo, 7001) << c.what;
+    EXPECT_EQ(doc.work_list_id, 0) << c.what;
+    EXPECT_EQ(doc.map.find_layer("ovr_header")->count(), c.overlays) << c.what;
+    EXPECT_EQ(doc.views_created, c.views_created) << c.what;
+  }
+}
+
+TEST_F(LoginRoad, FileLoginAppliesTheIslandThemeUnlessTheJobIsZero) {
+  start();
+  script({});
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.main_frame();
+  CTolmviewV2Doc* doc = frame->document();
+  ui::pump_until_idle();
+
+  doc->job_id = 0;
+  script({login_as("demo", "demo"), pick(0), pick(0), cancel()});
+  EXPECT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(doc->job_id, 0);
+  EXPECT_EQ(doc->map.find_layer("ilo_azienda")->theme, nullptr) << "job 0: no island display";
+
+  script({pick(0), pick(0), pick(0)});
+  EXPECT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(doc->job_id, 21);
+  const layer_theme* theme = doc->map.find_layer("ilo_azienda")->theme;
+  ASSERT_NE(theme, nullptr);
+  EXPECT_EQ(theme->name, "isola_lavorata");
+  EXPECT_EQ(doc->map.find_style("ilo_azienda_nol")->label_field, "TIPO_ISOLA");
+  EXPECT_EQ(doc->map.find_style("ilo_azienda_nol")->label_on_off, 1);
+  app.ExitInstance();
+}
+
+TEST_F(LoginRoad, StartRilievoCampoKeepsOrClearsTheCheck) {
+  start();
+  script({login_as("demo", "demo"), pick(1), pick(0), pick(0)});
+  CTolmviewV2Doc doc;
+  doc.Login();
+  ASSERT_EQ(doc.work_list_id, 13);
+
+  // Both OK: the technician and the date are sent and kept.
+  script({pick(1), day(2026, 4, 4)});
+  doc.StartRilievoCampo();
+  EXPECT_EQ(doc.technician_code, "T002");
+  EXPECT_EQ(doc.field_check_date, "20260404");
+  // Kind 3, the two texts alone.
+  const auto sent = g.requests();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().service, "set_rilievo_campo");
+  EXPECT_EQ(sent.back().kind, 3);
+  EXPECT_EQ(sent.back().params,
+            "\x01" + testing::counted("T002") + "\x01" + testing::counted("20260404"));
+  EXPECT_EQ(doc.map.find_layer("returnVal"), nullptr);
+  EXPECT_NE(doc.map.find_recordset("singleInt"), nullptr);
+
+  // A cancel in either dialog changes nothing.
+  for (std::vector<step> answers :
+       {std::vector<step>{cancel()}, std::vector<step>{pick(0), cancel()}}) {
+    script(answers);
+    doc.StartRilievoCampo();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(doc.technician_code, "T002");
+    EXPECT_EQ(doc.field_check_date, "20260404");
+  }
+
+  // Refused by the server: its box, then both texts cleared.
+  ASSERT_EQ(g.command({"fail", "tolmviewv2", "set_rilievo_campo", "1", "rifiutato"}), 0);
+  script({pick(0), day(2026, 5, 6)});
+  doc.StartRilievoCampo();
+  EXPECT_TRUE(steps.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(u"rifiutato"), std::u16string::npos);
+  EXPECT_EQ(doc.technician_code, "");
+  EXPECT_EQ(doc.field_check_date, "");
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,244 @@
+#include "client/tolmview_login.h"
+
+#include <array>
+
+#include "client/dialogs/scegli_data.h"
+#include "client/dialogs/scegli_lavoro.h"
+#include "client/dialogs/service_table.h"
+#include "client/entities/entita_request.h"
+#include "client/setup/layer_setup.h"
+#include "client/tolmview_app.h"
+#include "client/tolmview_doc.h"
+#include "client/user_settings.h"
+#include "client/views/main_frame.h"
+#include "core/bin_store.h"
+#include "core/settings_store.h"
+#include "core/text_utils.h"
+#include "mapctl/map_control.h"
+#include "platform/login/tarno_login.h"
+#include "platform/ui/message_box.h"
+#include "server/server_config.h"
+#include "server/server_connection.h"
+#include "server/server_session.h"
+
+namespace velmo {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr std::string_view kMainServer = "gis";
+constexpr std::string_view kRasterServer = "gis_r";
+constexpr std::string_view kRasterResource = "x/rstsrv/";
+constexpr std::string_view kBufferFolder = "TMPDIR";
+constexpr std::string_view kTempLayer = "tmp_ricerca";
+constexpr std::string_view kReturnLayer = "returnVal";
+constexpr size_t kLoginArea = 100;  // each text of the login dialog, with its end
+
+std::string user_value(const settings_store& s, std::string_view key, std::string_view def) {
+  return s.get(key, kUserSection, def);
+}
+
+std::string program_key() {
+  return std::string(kSettingsKey1) + "\\" + std::string(kSettingsKey2) + "\\" +
+         std::string(kSettingsKey3);
+}
+
+}  // namespace
+
+std::string main_server_record(const settings_store& settings) {
+  return user_value(settings, "server", kDefaultServerHost) + ";tvv2_server;" +
+         user_value(settings, "proxy", "") + ";" + user_value(settings, "port", "8080");
+}
+
+std::string raster_server_record(const settings_store& settings, std::string_view main_record) {
+  std::string text = user_value(settings, "SERVER_RASTER", "");
+  if (!text.empty()) return text;
+  server_config main;
+  parse_server_record(main_record, main);
+  main.resource = kRasterResource;
+  return server_record_text(main);
+}
+
+std::string login_application(const settings_store& settings) {
+  return user_value(settings, "conn", "tolmviewv2");
+}
+
+std::string OpenServerConnection(map_control& map, std::string_view server_name,
+                                 server_connection*& connection, std::string_view tag,
+                                 std::string_view record, const std::string& user,
+                                 const std::string& password, std::string_view connection_name,
+                                 int32_t version) {
+  connection = nullptr;
+  if (record.empty()) return {};
+  server_config config;
+  parse_server_record(record, config);
+  server_session* session = map.find_server(server_name);
+  if (session == nullptr) {
+    session = map.add_server(config.address, config.port, config.resource);
+    session->name = server_name;
+    session->set_buffer_path(kBufferFolder);
+  }
+  if (session->open() != open_opened) {
+    // Nothing of it is known to the server: the next try starts afresh.
+    const int32_t id = session->server_id;
+    std::string error = map.connection_error_message(connection_failure::open, open_not_opened);
+    map.remove_server(id);
+    return error;
+  }
+  std::unique_ptr<server_connection> c = session->create_connection(connection_name);
+  c->user = user;
+  c->password = password;
+  c->version = version;
+  c->set_buffer_path(kBufferFolder);
+  c->tag = tag;
+  int32_t state = 0, second = 0;
+  if (!c->query_login_state(user, state, second) || state == 1 || state == 2 || second != 0)
+    return map.connection_error_message(connection_failure::login, 0);
+  // A refused connection is destroyed by the session; the session stays
+  // for the next try.
+  const login_result result = session->login(std::move(c));
+  if (result != login_ok) return map.connection_error_message(connection_failure::login, result);
+  connection = session->find_application(connection_name);
+  return {};
+}
+
+bool TryOpenServerConnection(map_control& map, std::string_view server_name,
+                             server_connection*& connection, std::string_view tag,
+                             std::string_view record, const std::string& user,
+                             const std::string& password, std::string_view connection_name,
+                             int32_t version) {
+  return OpenServerConnection(map, server_name, connection, tag, record, user, password,
+                              connection_name, version)
+      .empty();
+}
+
+bool LoginAndOpenServerConnection(map_control& map, std::string_view tag, std::string_view record,
+                                  std::string_view application, ui::Wnd* parent,
+                                  server_connection*& connection, std::string_view server_name) {
+  std::array<char, kLoginArea> user{}, password{}, name{};
+  if (!platform::login::ask_tarno_login(
+          std::string(record), std::string(application), kMainClientVersion, user.data(),
+          user.size(), password.data(), password.size(), name.data(), name.size(), parent, false))
+    return false;
+  std::string pass(password.data());
+  platform::login::clear_secret(password.data(), password.size());
+  const bool ok = OpenServerConnection(map, server_name, connection, tag, record, user.data(), pass,
+                                       name.data(), kMainClientVersion)
+                      .empty();
+  platform::login::clear_secret(pass);
+  return ok;
+}
+
+bool CTolmviewV2Doc::Connect() {
+  CTolmviewV2App& app = theApp();
+  if (main_session == 0) {
+    platform::login::set_local_db_name(app.work_folder + "tolm.db", "tolm",
+                                       platform::login::local_db_credential(program_key()));
+    const std::string record = main_server_record(app.user_settings);
+    if (LoginAndOpenServerConnection(map, kMainServer, record, login_application(app.user_settings),
+                                     app.main_frame(), main_connection, kMainServer)) {
+      main_session = main_connection->session->server_id;
+      user_name = main_connection->user;
+      link.show_message("", 3);
+      SetupLayers(map);
+      // Only now: refused credentials are never sent to a second server.
+      server_connection* raster = nullptr;
+      if (TryOpenServerConnection(map, kRasterServer, raster, kRasterServer,
+                                  raster_server_record(app.user_settings, record),
+                                  main_connection->user, main_connection->password,
+                                  user_value(app.user_settings, "CONN_RASTER", "raster"),
+                                  kRasterClientVersion)) {
+        raster_connection = raster;
+        raster_session = raster->session->server_id;
+      }
+    } else {
+      main_session = 0;
+      main_connection = nullptr;
+    }
+  }
+  if (main_session != 0 && client_number == 0) {
+    client_number =
+        map.register_client(main_session, kMainApplication, "caption:Errore server remoto", "");
+  }
+  UpdateAllViews(nullptr);
+  return main_session != 0;
+}
+
+int32_t CTolmviewV2Doc::GetIdIndirizzo() {
+  make_table_layer(map, kTempLayer, "id_indirizzo int");
+  int32_t id = 0;
+  const bin_store none(0);
+  if (entita_request(map, main_session, 1, "get_id_indirizzo", none, kTempLayer, true) ==
+      entita_reply::ok) {
+    map_layer* layer = map.find_layer(kTempLayer);
+    for (layer->first(); !layer->eof(); layer->next()) id = layer->get_long_at(0);
+  }
+  map.remove_layer(kTempLayer);
+  map.remove_recordset(kTempLayer);
+  return id;
+}
+
+bool CTolmviewV2Doc::SetRilievoCampo() {
+  map.add_layer(kReturnLayer, geometry_kind::none, "singleInt");
+  bin_store params = bin_store::init_marked();
+  params.put_string(technician_code);
+  params.put_string(field_check_date);
+  bool ok = entita_request(map, main_session, 3, "set_rilievo_campo", params, kReturnLayer, true) ==
+                entita_reply::ok &&
+            map.find_layer(kReturnLayer)->count() > 0;
+  map.remove_layer(kReturnLayer);
+  return ok;
+}
+
+void CTolmviewV2Doc::StartRilievoCampo() {
+  const settings_store& catalogue = theApp().message_catalogue;
+  CScegliData date(catalogue);
+  CScegliLavoro technician(&map, main_session, user_name, CScegliLavoro::kTechnicians, catalogue);
+  technician.work_list_id = work_list_id;
+  if (technician.DoModal() != ui::IDOK || date.DoModal() != ui::IDOK) return;
+  technician_code = technician.technician_code;
+  field_check_date = date.date_text;
+  if (!SetRilievoCampo()) {
+    technician_code.clear();
+    field_check_date.clear();
+  }
+}
+
+void CTolmviewV2Doc::Login() {
+  if (!Connect()) return;
+  CTolmviewV2App& app = theApp();
+  const settings_store& catalogue = app.message_catalogue;
+  id_indirizzo = GetIdIndirizzo();
+  std::string error;
+  CScegliLavoro years(&map, main_session, user_name, CScegliLavoro::kYears, catalogue);
+  if (years.DoModal() != ui::IDOK) {
+    error = "noAnno";
+  } else {
+    campaign_year = years.year;
+    LoadOverlayList();
+    LoadDecodeTables();
+    CreateEntityViews();
+    CScegliLavoro lists(&map, main_session, user_name, CScegliLavoro::kWorkLists, catalogue);
+    lists.year = campaign_year;
+    if (lists.DoModal() != ui::IDOK) {
+      error = "noElLav";
+    } else {
+      work_list_id = lists.work_list_id;
+      reference_province = lists.reference_province;
+      app.user_settings.set("PROV_RIF", reference_province, kUserSection);
+      // The wine list manager reads it from the registry now, not at exit.
+      settings_store province;
+      province.set("PROV_RIF", reference_province, kUserSection);
+      province.save(kSettingsKey1, kSettingsKey2, kSettingsKey3);
+      CScegliLavoro jobs(&map, main_session, user_name, CScegliLavoro::kJobs, catalogue);
+      jobs.year = campaign_year;
+      if (jobs.DoModal() == ui::IDOK) job_id = jobs.job_id;
+    }
+  }
+  if (!error.empty())
+    ui::MessageBox(nullptr, catalogue.get(error, "login", ""), std::string("Login error"),
+                   ui::MB_ICONWARNING | ui::MB_OK);
+}
+
+}  // namespace velmo

@@ -1,0 +1,73 @@
+// The login library the programs link: its modal login dialog and its local
+// user database (local_user_db.h), which remembers the last user name per
+// server and application so the dialog can preset it. Passwords are never
+// stored, logged or kept: the dialog's copy is cleared once handed out.
+//
+// The database file is written private to the user (0600) and replaced
+// whole (a new file renamed over the old one). A file made for another
+// database name or credential is neither read nor written.
+//
+// Library state (the database in use) is per process. UI thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::ui {
+class Wnd;
+}
+
+namespace platform::login {
+
+// Controls of the login dialog.
+enum : int32_t {
+  IDC_LOGIN_USER = 1002,
+  IDC_LOGIN_PASSWORD = 1003,
+  IDC_LOGIN_CONNECTION = 1004,
+};
+
+// The login dialog's caption for a server record text: "Login - " and the
+// record's address (its first part).
+std::u16string login_caption(std::string_view server_record);
+
+// Uses the file `path` for database `database` under `credential` from now
+// on. False when the file exists and cannot be read as that database (made
+// under another credential, another name, or damaged): it is then not used
+// at all, and the dialog presets nothing. An absent file is true and is
+// made at the first user name kept.
+bool set_local_db_name(const std::string& path, const std::string& database,
+                       const std::string& credential);
+
+// Keeps `user` as the last user name of the server and application; false
+// without a usable database, for a text over kMaxLoginText bytes, or when
+// the file could not be written.
+bool set_default_user_name(const std::string& server_record, const std::string& application,
+                           const std::string& user);
+// The kept user name; empty when none.
+std::string default_user_name(const std::string& server_record, const std::string& application);
+
+// Shows the login dialog for the server record text (caption), the user
+// name preset from the database, the connection preset with `application`.
+// On OK copies user, password and connection name (Windows-1252, with the
+// end) into the caller's areas, keeps the user name and returns true.
+// False, with the areas emptied, on cancel or when a text does not fit its
+// area. The dialog refuses OK (a beep) while a text is longer than
+// kMaxLoginText. `client_version` and `flag` do not change what it does.
+bool ask_tarno_login(const std::string& server_record, const std::string& application,
+                     int32_t client_version, char* user, size_t user_size, char* password,
+                     size_t password_size, char* connection, size_t connection_size,
+                     platform::ui::Wnd* parent, bool flag);
+
+// Overwrites the bytes so that the compiler cannot drop the writes.
+void clear_secret(char* bytes, size_t n);
+void clear_secret(std::string& text);
+void clear_secret(std::u16string& text);
+
+// The credential of the local database: VELMO_LOCAL_DB_CREDENTIAL when set
+// and not empty, else the value "LocalDbCredential" of the registry key
+// `program_key` when not empty, else "quern".
+std::string local_db_credential(std::string_view program_key);
+
+}  // namespace platform::login
