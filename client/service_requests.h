@@ -18,7 +18,7 @@ namespace velmo {
 // The reply id, 0 when the request could not be sent.
 inline int32_t send_tolmview_request(map_control& control, int32_t server_id,
                                      std::string_view service, const bin_store* params) {
-  return control.execute_service_id(1, server_id, kEntitaApplication, service, params, "");
+  return control.execute_service_id(1, server_id, kMainApplication, service, params, "");
 }
 
 // Sets the reply's handling to the destination (nothing for id 0 or a reply

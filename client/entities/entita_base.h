@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/dialogs/service_table.h"
 #include "client/entities/entita_hooks.h"
 #include "core/extent.h"
 
@@ -29,8 +30,8 @@ namespace velmo {
 class map_control;
 struct entita_kind_row;
 
-// The application id and the reply caption of every entity request.
-inline constexpr std::string_view kEntitaApplication = "tolmviewv2";
+// The reply caption of every entity request (their application is
+// kMainApplication).
 inline constexpr std::string_view kEntitaCaption = "Caption:Tolmview V2";
 
 class entitaBase {

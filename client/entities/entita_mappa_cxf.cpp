@@ -62,7 +62,7 @@ bin_store map_id_params(int32_t id) {
 bool send_routed(map_control& map, int32_t server_id, std::vector<routed_request>& requests) {
   std::vector<std::pair<int32_t, std::string_view>> sent;
   for (routed_request& r : requests)
-    if (service_reply* reply = map.execute_service(kLoadKind, server_id, kEntitaApplication,
+    if (service_reply* reply = map.execute_service(kLoadKind, server_id, kMainApplication,
                                                    r.service, &r.params, ""))
       sent.emplace_back(reply->id, r.destination);
   if (sent.empty()) return false;
@@ -173,7 +173,7 @@ bool entitaMappaCxf::SaveCalibration(map_control& map, int32_t server_id,
     params.put_end_mark();
   }
   service_reply* reply =
-      map.execute_service(kSaveKind, server_id, kEntitaApplication, kSaveService, &params, "");
+      map.execute_service(kSaveKind, server_id, kMainApplication, kSaveService, &params, "");
   if (!reply) return false;
   map.set_reply_handling(reply->id, kNoRecordsMode, false, "", kEntitaCaption, "");
   int32_t errors = 0;

@@ -9,8 +9,8 @@ namespace velmo {
 
 bool send_entita_pair(map_control& map, int32_t server_id, std::string_view first_service,
                       std::string_view second_service, const bin_store& params, entita_pair& sent) {
-  sent.first = map.execute_service(1, server_id, kEntitaApplication, first_service, &params, "");
-  sent.second = map.execute_service(1, server_id, kEntitaApplication, second_service, &params, "");
+  sent.first = map.execute_service(1, server_id, kMainApplication, first_service, &params, "");
+  sent.second = map.execute_service(1, server_id, kMainApplication, second_service, &params, "");
   if (sent.first && sent.second) return true;
   for (service_reply* reply : {sent.first, sent.second})
     if (reply) map.release_reply(reply->id);

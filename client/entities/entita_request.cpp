@@ -11,7 +11,7 @@ entita_reply entita_request(map_control& map, int32_t server_id, int32_t request
                             std::string_view service, const bin_store& params,
                             std::string_view destination, bool clear_first) {
   service_reply* reply =
-      map.execute_service(request_kind, server_id, kEntitaApplication, service, &params, "");
+      map.execute_service(request_kind, server_id, kMainApplication, service, &params, "");
   if (!reply) return entita_reply::not_sent;
   map.set_reply_handling(reply->id, destination, clear_first, "", kEntitaCaption, "");
   int32_t errors = 0;

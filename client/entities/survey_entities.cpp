@@ -53,7 +53,7 @@ bool entitaFotoCampo::Load(map_control& map, int32_t server_id) {
 bool entitaRilVino::Load(map_control& map, int32_t server_id) {
   bin_store params(1);
   if (!window_params(*this, map, params)) return false;
-  service_reply* reply = map.execute_service(1, server_id, kEntitaApplication, loader, &params, "");
+  service_reply* reply = map.execute_service(1, server_id, kMainApplication, loader, &params, "");
   if (!reply) return false;
   // Emptied at once, before the reply comes.
   map.clear_layers(layer);

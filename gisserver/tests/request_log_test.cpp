@@ -41,7 +41,7 @@ TEST(RequestLog, ServedAndClearedByTheHook) {
             0);
   ASSERT_EQ(g.command({"service", "app0", "gone", "1", "--sql", "SELECT 1"}), 0);
   ASSERT_EQ(g.command({"unservice", "app0", "gone"}), 0);
-  ASSERT_EQ(g.command({"unservice", "app0", "never_there"}), 0);
+  EXPECT_EQ(g.command({"unservice", "app0", "never_there"}), 1) << "nothing to take out";
   ASSERT_TRUE(g.start());
   velmo::server_session s;
   s.address = "127.0.0.1";
