@@ -157,9 +157,14 @@ bool CTolmviewV2Doc::Connect() {
       main_connection = nullptr;
     }
   }
-  if (main_session != 0 && client_number == 0) {
+  // Once per run, at the first successful login: the client entry and the
+  // point picker panel (3), made hidden.
+  if (main_session != 0 && map.tools.find_tool(3) == nullptr) {
     client_number =
         map.register_client(main_session, kMainApplication, "caption:Errore server remoto", "");
+    map.create_tools();
+    if (tarno_ui::basic_tool* picker = map.tools.find_tool(3)) picker->set_visible(false);
+    map.invalidate();
   }
   UpdateAllViews(nullptr);
   return main_session != 0;

@@ -90,6 +90,7 @@ bool entitaIsoleContinuo::Load(map_control& map, int32_t server_id) {
   // The next load without new settings goes by window.
   sheet_id = 0;
   to_work = false;
+  hooks.after_load(*this);
   return reply == entita_reply::ok;
 }
 

@@ -102,6 +102,7 @@ void entitaBase::ClearLayer(map_control& map) {
   if (!target) return;
   target->clear();
   map.invalidate();
+  hooks.on_clear(*this);
 }
 
 }  // namespace velmo

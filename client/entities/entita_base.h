@@ -56,7 +56,9 @@ class entitaBase {
   int32_t table_key = -1;
   int32_t panel_row = -1;
   // The side panel's callbacks (client/entities/entita_hooks.h); empty
-  // unless installed on the document's own copy.
+  // unless installed on the document's own copy. The parcel and island
+  // loads call after_load once their request is answered, ClearLayer calls
+  // on_clear.
   entita_hooks hooks;
 
   // ---- identity ----

@@ -40,6 +40,7 @@ bool entitaParticelle::Load(map_control& map, int32_t server_id) {
   const bool loaded =
       entita_request(map, server_id, 1, loader, params, layer, true) == entita_reply::ok;
   AfterWindowLoad(map);
+  hooks.after_load(*this);
   return loaded;
 }
 
@@ -50,6 +51,7 @@ void entitaParticelle::LoadFoglio(map_control& map, int32_t server_id, int32_t s
   ensure_instance_layer(map);
   entita_request(map, server_id, 1, "load_tolmpart_foglio", params, layer, true);
   AfterWindowLoad(map);
+  hooks.after_load(*this);
 }
 
 extent entitaParticelle::LoadById(map_control& map, int32_t server_id, int32_t parcel_id,

@@ -226,12 +226,18 @@ TEST_F(LoginRoad, ConnectAfterAWrongPasswordReusesTheSessionAndRegistersOnce) {
   EXPECT_EQ(client->application, "tolmviewv2");
   EXPECT_EQ(client->options, "caption:Errore server remoto");
   EXPECT_EQ(client->server_number, doc.main_session);
+  // The point picker panel, made hidden.
+  const tarno_ui::basic_tool* picker = doc.map.tools.find_tool(3);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_FALSE(picker->visible);
+  EXPECT_EQ(doc.map.tools.count, 1);
 
   const int32_t number = doc.client_number;
   script({});
   EXPECT_TRUE(doc.Connect()) << "no second login dialog";
   EXPECT_EQ(doc.client_number, number);
   EXPECT_EQ(doc.map.find_client(number + 1), nullptr);
+  EXPECT_EQ(doc.map.tools.count, 1) << "the panel is made once";
   EXPECT_TRUE(boxes.empty());
   // The login library kept the user name, never the password.
   std::string db;

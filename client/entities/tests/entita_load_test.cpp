@@ -114,6 +114,29 @@ TEST_F(EntitaLoad, BaseLoadReplacesOnlyItsOwnRecords) {
   EXPECT_TRUE(picked(map, "gis_tavo_foglio_1").empty());
 }
 
+// The side panel's hooks: after each parcel load, and when the layer is
+// cleared.
+TEST_F(EntitaLoad, SidePanelHooksFollowLoadsAndClearing) {
+  entitaParticelle parcels;
+  std::vector<std::string> calls;
+  parcels.hooks.after_load = {[](void* c, entitaBase& e) {
+                                static_cast<std::vector<std::string>*>(c)->push_back(
+                                    "load " + e.GetLayerName());
+                              },
+                              &calls};
+  parcels.hooks.on_clear = {[](void* c, entitaBase& e) {
+                              static_cast<std::vector<std::string>*>(c)->push_back(
+                                  "clear " + e.GetLayerName());
+                            },
+                            &calls};
+  map_layer* layer = load_corner(parcels);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_GT(layer->count(), 0);
+  parcels.ClearLayer(map);
+  EXPECT_EQ(layer->count(), 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"load tolmpart", "clear tolmpart"}));
+}
+
 TEST_F(EntitaLoad, MissingLayerLoadsNothing) {
   connect();
   entitaComune c;
