@@ -12,6 +12,7 @@
 #include "client/entities/entita_mappa_cxf.h"
 #include "client/setup/layer_setup.h"
 #include "client/tests/app_fixture.h"
+#include "client/tests/demo_login.h"
 #include "client/tolmview_doc.h"
 #include "core/recordset.h"
 #include "core/zlib_buffer.h"
@@ -61,17 +62,11 @@ class CxfMap : public ::testing::Test {
   // and logged in as demo; the map holds the login's layers and the CXF
   // and calibration point layers.
   void start(std::vector<std::vector<std::string>> services = {}) {
-    std::remove(g.db().c_str());
-    ASSERT_EQ(testing::gisserver_command({"demo", g.db()}), 0);
-    for (std::vector<std::string>& s : services) {
-      s.insert(s.begin(), {"service", "tolmviewv2"});
-      ASSERT_EQ(g.command(s), 0) << s[2];
-    }
+    for (std::vector<std::string>& s : services) s.insert(s.begin(), {"service", "tolmviewv2"});
+    testing::make_demo_database(g, services);
     ASSERT_TRUE(g.start());
-    server_session* s = doc.map.add_server("127.0.0.1", g.port, "gis");
-    s->set_buffer_path(g.folder());
-    ASSERT_EQ(s->open(), open_opened);
-    ASSERT_EQ(s->load_settings("tolmviewv2", "USER=demo;PASS=demo;TAG=gis"), login_ok);
+    server_session* s = testing::log_in_demo(g, doc.map, ";TAG=gis");
+    ASSERT_NE(s, nullptr);
     server = s->server_id;
     g.requests();
     seen.clear();

@@ -13,6 +13,7 @@
 
 #include "client/setup/layer_setup.h"
 #include "client/tests/app_fixture.h"
+#include "client/tests/demo_login.h"
 #include "client/tolmview_doc.h"
 #include "mapctl/tests/service_fixture.h"
 #include "server/server_session.h"
@@ -39,8 +40,7 @@ inline std::string int_param_hex(int32_t v) {
 class login_content_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::remove(g.db().c_str());
-    ASSERT_EQ(gisserver_command({"demo", g.db()}), 0);
+    make_demo_database(g);
   }
 
   // A command on the demo's application, e.g. {"unservice", "get_gisparams"}.
@@ -58,11 +58,9 @@ class login_content_test : public ::testing::Test {
   // builds the standing layers.
   void start() {
     ASSERT_TRUE(g.start());
-    session = doc.map.add_server("127.0.0.1", g.port, "gis");
+    session = log_in_demo(g, doc.map, ";TAG=gis");
+    ASSERT_NE(session, nullptr);
     session->name = "gis";
-    session->set_buffer_path(g.folder());
-    ASSERT_EQ(session->open(), open_opened);
-    ASSERT_EQ(session->load_settings("tolmviewv2", "USER=demo;PASS=demo;TAG=gis"), login_ok);
     doc.main_session = session->server_id;
     SetupLayers(doc.map);
     g.requests();  // the login's own requests are not the test's

@@ -7,6 +7,7 @@
 
 #include "client/dialogs/scegli_data.h"
 #include "client/dialogs/scegli_lavoro.h"
+#include "client/tests/demo_login.h"
 #include "core/settings_store.h"
 #include "mapctl/map_control.h"
 #include "platform/base/codepage.h"
@@ -25,8 +26,7 @@ class ChoiceDialogs : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     g = new testing::gisserver_process;
-    std::remove(g->db().c_str());
-    ASSERT_EQ(testing::gisserver_command({"demo", g->db()}), 0);
+    testing::make_demo_database(*g);
     ASSERT_TRUE(g->start());
   }
   static void TearDownTestSuite() {
@@ -34,9 +34,8 @@ class ChoiceDialogs : public ::testing::Test {
     g = nullptr;
   }
   void SetUp() override {
-    server_session* s = map.add_server("127.0.0.1", g->port, "gis");
-    ASSERT_EQ(s->open(), open_opened);
-    ASSERT_EQ(s->load_settings("tolmviewv2", "USER=demo;PASS=demo"), login_ok);
+    server_session* s = testing::log_in_demo(*g, map);
+    ASSERT_NE(s, nullptr);
     server_id = s->server_id;
     for (auto [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"caption_lavoro", "Lavori associati all'utente corrente"},

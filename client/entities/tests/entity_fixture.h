@@ -13,6 +13,7 @@
 
 #include "client/setup/layer_setup.h"
 #include "client/tests/app_fixture.h"
+#include "client/tests/demo_login.h"
 #include "core/bin_store.h"
 #include "mapctl/map_control.h"
 #include "platform/ui/modal_hooks.h"
@@ -24,19 +25,14 @@ namespace velmo::testing {
 class entity_session : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::remove(g.db().c_str());
-    ASSERT_EQ(gisserver_command({"demo", g.db()}), 0);
+    make_demo_database(g);
   }
 
   // Starts the server (with its options) and logs the session in.
   void connect(std::vector<std::string> server_options = {}) {
     ASSERT_TRUE(g.start(std::move(server_options)));
-    session = map.add_server("127.0.0.1", g.port, "gis");
-    session->set_buffer_path(g.folder());
-    ASSERT_EQ(session->open(), 1);
-    ASSERT_EQ(session->load_settings("tolmviewv2", "USER=demo;PASS=demo;TAG=gis;BUFFER_PATH=" +
-                                                       g.folder()),
-              2);
+    session = log_in_demo(g, map, ";TAG=gis;BUFFER_PATH=" + g.folder());
+    ASSERT_NE(session, nullptr);
     server_id = session->server_id;
     SetupLayers(map);
     g.requests();  // the log starts empty

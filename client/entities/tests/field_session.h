@@ -14,6 +14,7 @@
 
 #include "client/setup/layer_setup.h"
 #include "client/tests/app_fixture.h"
+#include "client/tests/demo_login.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
 #include "gisserver/tests/param_bytes.h"
@@ -38,16 +39,10 @@ class field_session : public ::testing::Test {
   // connection tagged `tag`.
   void start(const std::vector<std::vector<std::string>>& commands = {},
              const std::string& tag = "gis") {
-    std::remove(g.db().c_str());
-    ASSERT_EQ(gisserver_command({"demo", g.db()}), 0);
-    for (const auto& c : commands) ASSERT_EQ(g.command(c), 0) << c[0] << " " << c[2];
+    make_demo_database(g, commands);
     ASSERT_TRUE(g.start());
-    server_session* s = doc.map.add_server("127.0.0.1", g.port, "gis");
-    s->set_buffer_path(g.folder());
-    ASSERT_EQ(s->open(), 1);
-    ASSERT_EQ(s->load_settings("tolmviewv2",
-                               "USER=demo;PASS=demo;TAG=" + tag + ";BUFFER_PATH=" + g.folder()),
-              2);
+    server_session* s = log_in_demo(g, doc.map, ";TAG=" + tag + ";BUFFER_PATH=" + g.folder());
+    ASSERT_NE(s, nullptr);
     doc.main_session = s->server_id;
     SetupLayers(doc.map);
     reset_context();
