@@ -28,13 +28,18 @@ struct shown_box {
 // modal request fails the test.
 struct box_recorder {
   std::vector<shown_box> boxes;
-  platform::ui::ScopedModalHooks hooks{platform::ui::ModalHooks{
-      .message_box =
-          [this](const platform::ui::MessageBoxCall& c) {
-            boxes.push_back({to_narrow(c.caption), to_narrow(c.text), c.icon});
-            return platform::ui::IDOK;
-          },
-      .unanswered = [](const std::string& what) { ADD_FAILURE() << "unanswered " << what; }}};
+  platform::ui::ScopedModalHooks hooks{answers()};
+
+ private:
+  platform::ui::ModalHooks answers() {
+    platform::ui::ModalHooks h;
+    h.message_box = [this](const platform::ui::MessageBoxCall& c) {
+      boxes.push_back({to_narrow(c.caption), to_narrow(c.text), c.icon});
+      return platform::ui::IDOK;
+    };
+    h.unanswered = [](const std::string& what) { ADD_FAILURE() << "unanswered " << what; };
+    return h;
+  }
 };
 
 inline std::string hex_of(const std::vector<uint8_t>& bytes) {
