@@ -25,7 +25,7 @@ inline int32_t send_tolmview_request(map_control& control, int32_t server_id,
 // no longer registered).
 inline void handle_reply_into(map_control& control, int32_t id, std::string_view destination,
                               bool clear_first) {
-  control.set_reply_handling(id, destination, clear_first, "", kEntitaCaption, "");
+  control.set_reply_handling(id, destination, clear_first, "", kDefaultWaitCaption, "");
 }
 
 }  // namespace velmo

@@ -15,6 +15,7 @@
 #include "core/settings_store.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
+#include "platform/base/secret.h"
 #include "platform/login/tarno_login.h"
 #include "platform/ui/message_box.h"
 #include "server/server_config.h"
@@ -61,7 +62,7 @@ std::string raster_server_record(const settings_store& settings, std::string_vie
 }
 
 std::string login_application(const settings_store& settings) {
-  return user_value(settings, "conn", "tolmviewv2");
+  return user_value(settings, "conn", kMainApplication);
 }
 
 std::string OpenServerConnection(map_control& map, std::string_view server_name,
@@ -122,11 +123,11 @@ bool LoginAndOpenServerConnection(map_control& map, std::string_view tag, std::s
           user.size(), password.data(), password.size(), name.data(), name.size(), parent, false))
     return false;
   std::string pass(password.data());
-  platform::login::clear_secret(password.data(), password.size());
+  platform::wipe_secret(password.data(), password.size());
   const bool ok = OpenServerConnection(map, server_name, connection, tag, record, user.data(), pass,
                                        name.data(), kMainClientVersion)
                       .empty();
-  platform::login::clear_secret(pass);
+  platform::wipe_secret(pass);
   return ok;
 }
 

@@ -24,15 +24,15 @@
 #include "client/dialogs/service_table.h"
 #include "client/entities/entita_hooks.h"
 #include "core/extent.h"
+#include "mapctl/service_calls.h"
 
 namespace velmo {
 
 class map_control;
 struct entita_kind_row;
 
-// The reply caption of every entity request (their application is
-// kMainApplication).
-inline constexpr std::string_view kEntitaCaption = "Caption:Tolmview V2";
+// Every entity request goes to kMainApplication, its reply captioned with
+// the map control's kDefaultWaitCaption.
 
 class entitaBase {
  public:

@@ -67,7 +67,7 @@ bool send_routed(map_control& map, int32_t server_id, std::vector<routed_request
       sent.emplace_back(reply->id, r.destination);
   if (sent.empty()) return false;
   for (const auto& [id, destination] : sent)
-    map.set_reply_handling(id, destination, true, "", kEntitaCaption, "");
+    map.set_reply_handling(id, destination, true, "", kDefaultWaitCaption, "");
   int32_t errors = 0;
   map.wait_replies(errors);
   return errors == 0;
@@ -175,7 +175,7 @@ bool entitaMappaCxf::SaveCalibration(map_control& map, int32_t server_id,
   service_reply* reply =
       map.execute_service(kSaveKind, server_id, kMainApplication, kSaveService, &params, "");
   if (!reply) return false;
-  map.set_reply_handling(reply->id, kNoRecordsMode, false, "", kEntitaCaption, "");
+  map.set_reply_handling(reply->id, kNoRecordsMode, false, "", kDefaultWaitCaption, "");
   int32_t errors = 0;
   map.wait_replies(errors);
   if (errors != 0) return false;

@@ -20,7 +20,7 @@ bool send_entita_pair(map_control& map, int32_t server_id, std::string_view firs
 
 void route_entita_reply(map_control& map, const service_reply& reply, std::string_view destination,
                         bool clear_first) {
-  map.set_reply_handling(reply.id, destination, clear_first, "", kEntitaCaption, "");
+  map.set_reply_handling(reply.id, destination, clear_first, "", kDefaultWaitCaption, "");
 }
 
 bool wait_entita_replies(map_control& map) {

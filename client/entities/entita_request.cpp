@@ -13,7 +13,7 @@ entita_reply entita_request(map_control& map, int32_t server_id, int32_t request
   service_reply* reply =
       map.execute_service(request_kind, server_id, kMainApplication, service, &params, "");
   if (!reply) return entita_reply::not_sent;
-  map.set_reply_handling(reply->id, destination, clear_first, "", kEntitaCaption, "");
+  map.set_reply_handling(reply->id, destination, clear_first, "", kDefaultWaitCaption, "");
   int32_t errors = 0;
   map.wait_replies(errors);
   return errors == 0 ? entita_reply::ok : entita_reply::failed;

@@ -48,14 +48,15 @@ std::vector<plugin_function> find_plugin_functions(const std::string& folder, ma
   return table;
 }
 
-void name_plugin_menu(std::vector<plugin_function>& table, platform::ui::Menu& menu) {
-  for (size_t k = 0; k < table.size(); ++k) {
-    table[k].command_id = kFirstPluginCommand + static_cast<int32_t>(k);
-    if (k < static_cast<size_t>(kPluginMenuItems))
-      menu.SetMenuItemText(table[k].command_id, platform::cp1252_to_utf16(table[k].description));
+void name_plugin_menu(std::vector<plugin_function>& table, platform::ui::Menu& menu,
+                      int32_t first_item, int32_t last_item) {
+  int32_t id = first_item;
+  for (plugin_function& f : table) {
+    f.command_id = id++;
+    if (f.command_id <= last_item)
+      menu.SetMenuItemText(f.command_id, platform::cp1252_to_utf16(f.description));
   }
-  for (size_t k = table.size(); k < static_cast<size_t>(kPluginMenuItems); ++k)
-    menu.EnableMenuItem(kFirstPluginCommand + static_cast<int32_t>(k), false);
+  for (; id <= last_item; ++id) menu.EnableMenuItem(id, false);
 }
 
 plugin_function* find_plugin_command(std::vector<plugin_function>& table, int32_t command) {

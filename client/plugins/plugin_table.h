@@ -36,20 +36,17 @@ struct plugin_function {
   map_control* map = nullptr;
 };
 
-// The first command of the Plugins/Admin items and the number of items.
-inline constexpr int32_t kFirstPluginCommand = 32798;
-inline constexpr int32_t kPluginMenuItems = 5;
-
 // One record per function of every plug-in found under `folder`, in the
 // byte order of the libraries' paths and, within one, by function index.
 // Libraries that cannot be loaded, lack an export or offer no function add
 // nothing.
 std::vector<plugin_function> find_plugin_functions(const std::string& folder, map_control* map);
 
-// Gives the k-th record the command kFirstPluginCommand + k and its item
-// that record's description; the items without a record are disabled and
-// greyed (texts left as they are).
-void name_plugin_menu(std::vector<plugin_function>& table, platform::ui::Menu& menu);
+// Gives the k-th record the command first_item + k and, up to last_item,
+// that item the record's description; the items up to last_item without a
+// record are disabled and greyed (texts left as they are).
+void name_plugin_menu(std::vector<plugin_function>& table, platform::ui::Menu& menu,
+                      int32_t first_item, int32_t last_item);
 
 // The first record whose command is `command`, or null.
 plugin_function* find_plugin_command(std::vector<plugin_function>& table, int32_t command);

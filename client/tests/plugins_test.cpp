@@ -2,10 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +12,13 @@
 #include "client/tests/app_fixture.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"
+#include "core/text_utils.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/modal_hooks.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
+#include "testsupport/files.h"
 #include "testsupport/gisserver.h"
 
 namespace velmo {
@@ -39,19 +39,10 @@ void place(const char* fixture, const std::string& dest, fs::perms mode = kLibra
   fs::permissions(dest, mode);
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing::slurp;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// The fixtures' report lines (none is empty).
+std::vector<std::string> read_lines(const std::string& path) { return split(slurp(path), "\n"); }
 
 // Whether the process has `path` mapped (a loaded library).
 bool mapped(const std::string& path) { return slurp("/proc/self/maps").find(path) != std::string::npos; }
@@ -164,7 +155,7 @@ TEST_F(PluginDiscovery, RecordsCarryTheGettersTextsAndTheMenuNamesTheFirstFive) 
     std::vector<plugin_function> table = find_plugin_functions(program.plugins(), &ctl);
     ui::Menu menu;
     ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
-    name_plugin_menu(table, menu);
+    name_plugin_menu(table, menu, ID_PLUGIN_FIRST, ID_PLUGIN_LAST);
     for (int k = 0; k < 5; ++k) {
       EXPECT_EQ(menu.GetMenuItemText(ID_PLUGIN_FIRST + k), c.items[k]) << k;
       EXPECT_EQ(menu.IsEnabled(ID_PLUGIN_FIRST + k), c.enabled[k]) << k;
@@ -236,7 +227,7 @@ class PluginRun : public ::testing::Test {
     doc->LoadPlugins(program.plugins());
     ASSERT_EQ(doc->plugin_functions.size(), 8u);
     ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
-    name_plugin_menu(doc->plugin_functions, menu);
+    name_plugin_menu(doc->plugin_functions, menu, ID_PLUGIN_FIRST, ID_PLUGIN_LAST);
 
     ui::ModalHooks h;
     h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };

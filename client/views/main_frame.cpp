@@ -28,7 +28,7 @@ CGISView* CMainFrame::map_view() const { return dynamic_cast<CGISView*>(GetPane(
 
 int64_t CMainFrame::OnPluginsLoaded(uint64_t, int64_t) {
   CTolmviewV2Doc* doc = document();
-  if (doc && GetMenu()) name_plugin_menu(doc->plugin_functions, *GetMenu());
+  if (doc && GetMenu()) name_plugin_menu(doc->plugin_functions, *GetMenu(), ID_PLUGIN_FIRST, ID_PLUGIN_LAST);
   return 0;
 }
 

@@ -4,10 +4,18 @@
 // a time.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
 
+// Zeroes n bytes at `bytes` (a caller's fixed-size area).
+inline void wipe_secret(char* bytes, size_t n) {
+  volatile char* p = bytes;
+  for (size_t i = 0; i < n; ++i) p[i] = 0;
+}
+
+// Zeroes the text's characters, then empties it.
 template <class Text>
 void wipe_secret(Text& text) {
   volatile typename Text::value_type* p = text.data();

@@ -7,6 +7,7 @@
 #include "platform/base/env.h"
 #include "platform/base/fs.h"
 #include "platform/base/registry.h"
+#include "platform/base/secret.h"
 #include "platform/login/local_user_db.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/shell.h"
@@ -58,7 +59,7 @@ class login_dialog : public ui::Dialog {
       : Dialog(login_template(login_caption(server_record)), parent),
         user(std::move(user)),
         connection(std::move(connection)) {}
-  ~login_dialog() override { clear_secret(password); }
+  ~login_dialog() override { platform::wipe_secret(password); }
 
   std::string user, password, connection;
 
@@ -77,7 +78,7 @@ class login_dialog : public ui::Dialog {
     std::string p = GetDlgItemText(IDC_LOGIN_PASSWORD);
     std::string c = GetDlgItemText(IDC_LOGIN_CONNECTION);
     if (u.size() > kMaxLoginText || p.size() > kMaxLoginText || c.size() > kMaxLoginText) {
-      clear_secret(p);
+      platform::wipe_secret(p);
       ui::MessageBeep(ui::MB_ICONEXCLAMATION);
       return;
     }
@@ -102,7 +103,7 @@ bool copy_out(const std::string& text, char* area, size_t size) {
 }
 
 void empty_area(char* area, size_t size) {
-  if (area != nullptr) clear_secret(area, size);
+  if (area != nullptr) platform::wipe_secret(area, size);
 }
 
 bool save_db() {
@@ -171,25 +172,9 @@ bool ask_tarno_login(const std::string& server_record, const std::string& applic
     empty_area(connection, connection_size);
     return false;
   }
-  clear_secret(dlg.password);
+  platform::wipe_secret(dlg.password);
   set_default_user_name(server_record, application, dlg.user);
   return true;
-}
-
-void clear_secret(char* bytes, size_t n) {
-  volatile char* p = bytes;
-  for (size_t i = 0; i < n; ++i) p[i] = 0;
-}
-
-void clear_secret(std::string& text) {
-  clear_secret(text.data(), text.size());
-  text.clear();
-}
-
-void clear_secret(std::u16string& text) {
-  volatile char16_t* p = text.data();
-  for (size_t i = 0; i < text.size(); ++i) p[i] = 0;
-  text.clear();
 }
 
 std::string local_db_credential(std::string_view program_key) {

@@ -60,11 +60,6 @@ bool ask_tarno_login(const std::string& server_record, const std::string& applic
                      size_t password_size, char* connection, size_t connection_size,
                      platform::ui::Wnd* parent, bool flag);
 
-// Overwrites the bytes so that the compiler cannot drop the writes.
-void clear_secret(char* bytes, size_t n);
-void clear_secret(std::string& text);
-void clear_secret(std::u16string& text);
-
 // The credential of the local database: VELMO_LOCAL_DB_CREDENTIAL when set
 // and not empty, else the value "LocalDbCredential" of the registry key
 // `program_key` when not empty, else "quern".
