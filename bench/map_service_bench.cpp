@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_server.h"
 #include "core/bin_store.h"
 #include "core/recordset.h"
 #include "gisserver/database.h"
 #include "gisserver/geometry_table.h"
 #include "gisserver/server.h"
 #include "mapctl/map_control.h"
-#include "platform/base/env.h"
 #include "platform/base/temp_dir.h"
 #include "server/request_frame.h"
 #include "server/server_connection.h"
@@ -38,12 +38,7 @@ struct fixture {
   std::string payload;  // one reply, for the floor
 
   fixture() {
-    platform::env_set("VELMO_REGISTRY", dir.file("registry"));
-    const std::string db = dir.file("bench.db");
-    {
-      gisserver::gis_database d;
-      d.open(db, true);
-      d.put_application({"bench", 0, 0});
+    server = velmo_bench::start_bench_server(dir, [](gisserver::gis_database& d) {
       gisserver::geometry_table_writer w(d, "polygons", {"id INTEGER"});
       w.begin();
       for (int i = 0; i < kPolygons; ++i) {
@@ -57,12 +52,7 @@ struct fixture {
       s.columns = "shape:6,id:2";
       s.sql = "SELECT geom, id FROM polygons";
       d.put_service(s);
-    }
-    gisserver::server_config c;
-    c.database = db;
-    c.test_hooks = true;
-    server = std::make_unique<gisserver::gis_server>(c);
-    server->start();
+    });
     session = ctl.add_server("127.0.0.1", server->http_port(), "gis");
     session->open();
     ctl.configure_server(session->server_id, "bench", "TAG=b");

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_server.h"
 #include "core/bin_store.h"
 #include "gisserver/database.h"
 #include "gisserver/server.h"
-#include "platform/base/env.h"
 #include "platform/base/temp_dir.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
@@ -27,12 +27,7 @@ struct fixture {
   velmo::server_connection* connection = nullptr;
 
   fixture() {
-    platform::env_set("VELMO_REGISTRY", dir.file("registry"));
-    const std::string db = dir.file("bench.db");
-    {
-      gisserver::gis_database d;
-      d.open(db, true);
-      d.put_application({"bench", 0, 0});
+    server = velmo_bench::start_bench_server(dir, [](gisserver::gis_database& d) {
       gisserver::service_row big;
       big.name = "big_rows";
       big.columns = "id:2,text:3:100";
@@ -45,12 +40,7 @@ struct fixture {
       small.columns = "v:2";
       small.sql = "SELECT 1";
       d.put_service(small);
-    }
-    gisserver::server_config c;
-    c.database = db;
-    c.test_hooks = true;
-    server = std::make_unique<gisserver::gis_server>(c);
-    server->start();
+    });
     session.address = "127.0.0.1";
     session.port = server->http_port();
     session.resource = "gis";
@@ -83,7 +73,8 @@ void BM_LargeRowsExecutePollAndInflate(benchmark::State& state) {
   size_t payload = 0, rows = 0;
   for (auto _ : state) {
     velmo::service_reply r = f.run("big_rows");
-    do f.connection->poll_reply(r); while (r.state == velmo::reply_pending);
+    do f.connection->poll_reply(r);
+    while (r.state == velmo::reply_pending);
     velmo::bin_store out(0);
     velmo::read_payload(r, out);
     payload = r.payload_length;
