@@ -362,8 +362,10 @@ TEST(RTree, PinnedLeafLayout) {
                           {2, 10, 0, 1}, {10, 4, 0, 3}, {2, 5, 3, 2},   {3, 9, 1, 2}};
   using Leaves = std::vector<std::vector<int32_t>>;
   const Leaves after_9 = {{2, 4, 5, 7, 8}, {1, 3, 6, 9}};
-  const Leaves after_24 = {
-      {2, 4, 12, 13}, {3, 6, 17, 18, 21, 24}, {5, 7, 8, 11, 14, 22}, {1, 9, 10, 15, 16, 19, 20, 23}};
+  const Leaves after_24 = {{2, 4, 12, 13},
+                           {3, 6, 17, 18, 21, 24},
+                           {5, 7, 8, 11, 14, 22},
+                           {1, 9, 10, 15, 16, 19, 20, 23}};
   RTree t;
   for (int i = 0; i < 24; ++i) {
     const float x = 1650000.0f + float(boxes[i][0]), y = 4800000.0f + float(boxes[i][1]);

@@ -75,9 +75,8 @@ TEST(SettingsStore, ParseSettingsTexts) {
   // a separator was cut from. The value is what follows the key and one
   // separator, wherever the key begins.
   struct Token { const char* token; const char* key; const char* value; };
-  const Token single[] = {{"port:", "PORT", ""},   {"key=", "KEY", ""},
-                          {"flag", "FLAG", ""},    {"port::", "PORT", ":"},
-                          {"Host:x", "HOST", "x"}, {"==x", "X", ""},
+  const Token single[] = {{"port:", "PORT", ""},   {"key=", "KEY", ""},      {"flag", "FLAG", ""},
+                          {"port::", "PORT", ":"}, {"Host:x", "HOST", "x"},  {"==x", "X", ""},
                           {"=x=", "X", ""},        {"::port:1", "PORT", "1"}};
   for (const auto& c : single) {
     settings_store one;
