@@ -7,7 +7,11 @@
 // so the tree's shape on integer boxes. Boxes overlap unless one's max is
 // smaller than the other's min on some axis, so touching boxes overlap.
 // Removal matches a leaf entry by id alone (under branches that overlap the
-// given box) and reinserts the entries of nodes left with fewer than 4.
+// given box) and reinserts the entries of nodes left with fewer than 4:
+// the nodes are taken in the reverse of the order they were cut off on the
+// way back up (the highest level first, so whole subtrees go back before
+// the leaf entries below them), and each node's entries in branch order, at
+// the level they came from.
 //
 // Callers narrow double coordinates to float (round to nearest) before
 // calling; searches return candidates by their rounded boxes.

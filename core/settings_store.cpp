@@ -58,19 +58,24 @@ bool settings_store::parse(std::string_view text, std::string_view delimiters,
   std::vector<std::string> tokens = split(text, delimiters);
   for (const std::string& token : tokens) {
     std::vector<std::string> parts = split(token, "=");
+    char separator = '=';
     // One "=" part falls back to ":". When that too leaves one part, the
     // key is the shorter of the two, the one a separator was cut from:
     // "key=" is KEY and "port:" is PORT, both with an empty value.
     if (parts.size() == 1) {
       std::vector<std::string> colon = split(token, ":");
-      if (colon.size() != 1 || colon[0].size() <= parts[0].size()) parts = std::move(colon);
+      if (colon.size() != 1 || colon[0].size() <= parts[0].size()) {
+        parts = std::move(colon);
+        separator = ':';
+      }
     }
     if (parts.empty()) continue;  // only separator characters
     const std::string& key = parts[0];
-    // The value is what follows the key's length and one separator
-    // character, counted from the token's start.
-    std::string value =
-        token.size() > key.size() + 1 ? token.substr(key.size() + 1) : std::string();
+    // The value is everything after the key and one separator character.
+    // Separators before the key are dropped with the empty parts, so "==x"
+    // and "=x=" are X with an empty value.
+    const size_t value_at = token.find_first_not_of(separator) + key.size() + 1;
+    std::string value = token.size() > value_at ? token.substr(value_at) : std::string();
     set(to_upper(key), value, section_name);
   }
   return !tokens.empty();

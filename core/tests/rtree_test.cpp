@@ -55,6 +55,7 @@ TEST(RTree, RemovalReinsertsUnderfullLeafAndEmptiesTree) {
   auto leaves = t.leaves();
   ASSERT_EQ(leaves.size(), 2u);
   const auto& small = leaves[0].size() == 4 ? leaves[0] : leaves[1];
+  const auto& other = leaves[0].size() == 4 ? leaves[1] : leaves[0];
   ASSERT_EQ(small.size(), 4u);
   int32_t removed = small[0];
   std::vector<int32_t> survivors(small.begin() + 1, small.end());
@@ -64,6 +65,11 @@ TEST(RTree, RemovalReinsertsUnderfullLeafAndEmptiesTree) {
   EXPECT_EQ(t.root_level(), 0);
   EXPECT_EQ(t.root_count(), 8);
   EXPECT_TRUE(t.check());
+  // Unlinking the first entry moved the last into its slot; the three go
+  // back in that branch order, after the other leaf's own entries.
+  std::vector<int32_t> merged = other;
+  merged.insert(merged.end(), {small[3], small[1], small[2]});
+  EXPECT_EQ(t.leaves(), std::vector<std::vector<int32_t>>{merged});
   std::vector<int32_t> rest;
   for (int32_t id = 1; id <= 9; ++id)
     if (id != removed) rest.push_back(id);
@@ -341,6 +347,33 @@ TEST(RTree, TieHeavyIntegerBoxesGiveTheReferenceLeafLayout) {
     // The sequence does depend on how the volume rounds.
     EXPECT_NE(want.leaves(), factored.leaves());
   }
+}
+
+// The leaf layout written out, not computed in this build: a build whose
+// arithmetic rounds the volumes differently (fused multiply-adds) splits the
+// first leaf otherwise and fails here, where an in-test reference built with
+// the same flags would agree with it.
+TEST(RTree, PinnedLeafLayout) {
+  // Offsets from (1650000, 4800000) and sizes, in insertion order (ids 1..24).
+  const int boxes[][4] = {{0, 9, 0, 1},  {11, 0, 0, 3}, {11, 11, 1, 2}, {11, 5, 1, 1}, {7, 7, 0, 2},
+                          {2, 11, 0, 1}, {7, 9, 3, 0},  {5, 4, 1, 3},   {2, 3, 0, 2},  {1, 5, 3, 0},
+                          {5, 2, 2, 3},  {10, 1, 0, 1}, {10, 5, 2, 0},  {10, 3, 0, 3}, {0, 8, 3, 0},
+                          {3, 6, 2, 0},  {9, 11, 3, 0}, {5, 8, 1, 3},   {1, 8, 0, 3},  {1, 1, 0, 0},
+                          {2, 10, 0, 1}, {10, 4, 0, 3}, {2, 5, 3, 2},   {3, 9, 1, 2}};
+  using Leaves = std::vector<std::vector<int32_t>>;
+  const Leaves after_9 = {{2, 4, 5, 7, 8}, {1, 3, 6, 9}};
+  const Leaves after_24 = {{2, 4, 12, 13},
+                           {3, 6, 17, 18, 21, 24},
+                           {5, 7, 8, 11, 14, 22},
+                           {1, 9, 10, 15, 16, 19, 20, 23}};
+  RTree t;
+  for (int i = 0; i < 24; ++i) {
+    const float x = 1650000.0f + float(boxes[i][0]), y = 4800000.0f + float(boxes[i][1]);
+    insert(t, {x, y, x + float(boxes[i][2]), y + float(boxes[i][3])}, i + 1);
+    if (i + 1 == 9) EXPECT_EQ(t.leaves(), after_9);
+  }
+  EXPECT_EQ(t.leaves(), after_24);
+  EXPECT_TRUE(t.check());
 }
 
 // Random inserts, removals and clears against a plain map of boxes.

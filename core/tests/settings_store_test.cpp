@@ -72,11 +72,12 @@ TEST(SettingsStore, ParseSettingsTexts) {
   EXPECT_EQ(s.sections().at("GLOBAL").size(), 5u);  // "=" and "::" give no key
 
   // Tokens that leave one part at "=" and at ":" alike: the key is the part
-  // a separator was cut from, and what follows one separator is the value.
+  // a separator was cut from. The value is what follows the key and one
+  // separator, wherever the key begins.
   struct Token { const char* token; const char* key; const char* value; };
-  const Token single[] = {{"port:", "PORT", ""},   {"key=", "KEY", ""},
-                          {"flag", "FLAG", ""},    {"port::", "PORT", ":"},
-                          {"Host:x", "HOST", "x"}};
+  const Token single[] = {{"port:", "PORT", ""},   {"key=", "KEY", ""},      {"flag", "FLAG", ""},
+                          {"port::", "PORT", ":"}, {"Host:x", "HOST", "x"},  {"==x", "X", ""},
+                          {"=x=", "X", ""},        {"::port:1", "PORT", "1"}};
   for (const auto& c : single) {
     settings_store one;
     EXPECT_TRUE(one.parse(c.token, ";", "GLOBAL")) << c.token;
