@@ -103,7 +103,7 @@ TEST(Folders, FindFilesFlatAndRecursive) {
 TEST(Folders, CopyFileKeepsOrReplacesTheDestinationWhole) {
   temp_dir dir;
   const std::string src = dir.path() + "/src.slt", old = dir.path() + "/old.slt";
-  std::string bytes;  // longer than a block, with NULs
+  std::string bytes;  // a few kilobytes, NULs among them
   for (int i = 0; i < 3000; ++i) bytes += char(i % 251);
   ASSERT_TRUE(velmo::testing::spit(src, bytes));
   velmo::make_dir(dir.path() + "/folder");
