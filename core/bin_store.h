@@ -153,6 +153,9 @@ class bin_store {
   void put_marker(uint8_t v) {
     if (markers_) *reserve(1) = v;
   }
+  // A null value: the presence byte 0 alone in marker mode, nothing
+  // without it.
+  void put_null() { put_marker(0); }
   void put_item_mark() { put_byte(1); }
   void put_end_mark() { put_byte(0); }
   void put_request_header();

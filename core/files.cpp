@@ -72,6 +72,13 @@ bool file_exists_cstr(const char* path) { return path && platform::file_readable
 
 bool file_exists_w(std::u16string_view path) { return platform::file_readable(to_narrow(path)); }
 
+bool copy_file(const std::string& source, const std::string& destination, bool overwrite) {
+  if (!overwrite && platform::path_exists(destination)) return false;
+  std::string bytes;
+  if (!platform::read_file(source, bytes)) return false;
+  return platform::write_file_atomic(destination, bytes);
+}
+
 std::vector<std::string> list_subfolders(const std::string& folder) {
   std::vector<std::string> out;
   for (const auto& e : platform::list_folder(folder.empty() ? std::string(".") : folder)) {

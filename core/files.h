@@ -39,6 +39,12 @@ bool file_exists(const std::string& path);
 bool file_exists_cstr(const char* path);
 bool file_exists_w(std::u16string_view path);
 
+// Copies the file's bytes to destination; false, nothing written, when the
+// source cannot be read, when destination exists and overwrite is false, or
+// when the copy cannot be written. The copy replaces destination whole, so
+// a failed copy leaves it as it was (and a file copied onto itself intact).
+bool copy_file(const std::string& source, const std::string& destination, bool overwrite);
+
 // The folder's sub-folders, each name with "/" appended, in listing order;
 // names beginning with "." are skipped.
 std::vector<std::string> list_subfolders(const std::string& folder);

@@ -17,11 +17,20 @@ void polygon_from_triangle(polygon& p, const geo_point& a, const geo_point& b,
   p.add_contour(vertex_list{{a, b, c}}, 0);
 }
 
-void polygon_alloc_quad(polygon& p) {
+void polygon_alloc_contour(polygon& p, int32_t n) {
   p.clear();
   vertex_list v;
-  vertex_list_alloc(v, 4);
+  vertex_list_alloc(v, n);
   p.add_contour(std::move(v), 0);
+}
+
+void polygon_alloc_quad(polygon& p) { polygon_alloc_contour(p, 4); }
+
+void contour_translate(vertex_list& contour, double dx, double dy) {
+  for (geo_point& q : contour.points) {
+    q.x += dx;
+    q.y += dy;
+  }
 }
 
 void point_grid_rotated(point_grid& g) {

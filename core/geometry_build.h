@@ -1,5 +1,5 @@
-// Small polygons from given corners, and the rotated point grid of the tree
-// editing tools.
+// Small polygons from given corners, contour moves, and the rotated point
+// grid of the tree editing tools.
 //
 // point_grid is owned by its user (a document or view); plain value, no
 // locking.
@@ -16,8 +16,12 @@ void polygon_from_quad(polygon& p, const geo_point& a, const geo_point& b, const
                        const geo_point& d);
 void polygon_from_triangle(polygon& p, const geo_point& a, const geo_point& b,
                            const geo_point& c);
+// One outer contour of n points (none when n < 1) for the caller to fill.
+void polygon_alloc_contour(polygon& p, int32_t n);
 // One outer contour of four points for the caller to fill.
 void polygon_alloc_quad(polygon& p);
+// Moves every point of the contour by (dx, dy).
+void contour_translate(vertex_list& contour, double dx, double dy);
 
 struct point_grid {
   int32_t angle = 0;  // whole degrees, counter-clockwise about the origin

@@ -1,6 +1,7 @@
 #include "client/controls/tc_image_list.h"
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/codec.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/resources.h"
 
@@ -18,6 +19,28 @@ int32_t CTCImageList::CreateFromBitmap(int32_t bitmap_id) {
   const int32_t h = strip->height();
   if (!Create({h, h})) return 0;
   return AddBitmap(bitmap_id, kImageListMask);
+}
+
+bool add_pixel_bitmap(int32_t bitmap_id, std::span<const std::string_view> rows,
+                      std::span<const pixel_colour> palette) {
+  if (rows.empty() || rows[0].empty()) return false;
+  const int w = int(rows[0].size()), h = int(rows.size());
+  platform::gfx::Bitmap b(w, h, platform::gfx::PixelFormat::kRgb32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      platform::ui::Colour c = kImageListMask;
+      if (size_t(x) < rows[y].size())
+        for (const pixel_colour& p : palette)
+          if (p.key == rows[y][x]) {
+            c = p.colour;
+            break;
+          }
+      b.set_pixel(x, y, platform::gfx::Color(c.r, c.g, c.b));
+    }
+  std::vector<uint8_t> png;
+  if (platform::gfx::encode_image(b, "image/png", &png) != platform::gfx::Status::kOk) return false;
+  platform::ui::resources::add_bitmap(bitmap_id, std::move(png));
+  return true;
 }
 
 int32_t SetToolBarImageList(platform::ui::ToolBar& toolbar, uint32_t message, int32_t bitmap_id) {

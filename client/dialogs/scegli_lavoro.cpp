@@ -69,7 +69,7 @@ bool CScegliLavoro::OnInitDialog() {
   } else {
     params.put_string(user_name);
     if (mode == kYears) {
-      params.put_marker(0);  // a null in place of the year
+      params.put_null();  // in place of the year
     } else {
       params.put_int(year);
     }

@@ -128,6 +128,8 @@ const std::vector<WriterCase>& writer_cases() {
        "b:", {0, 4, 0}, "b:"},
       {"null marker", [](bin_store& s) { s.put_marker(0); }, "", "00", true,
        [](bin_store&) { return std::string("-"); }, "", {}, ""},
+      {"null", [](bin_store& s) { s.put_null(); }, "", "00", true,
+       [](bin_store&) { return std::string("-"); }, "", {}, ""},
       {"marker 5", [](bin_store& s) { s.put_marker(5); }, "", "05", true,
        [](bin_store&) { return std::string("-"); }, "-", {}, ""},
       {"item mark", [](bin_store& s) { s.put_item_mark(); }, "01", "01 01", true,

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/base/temp_dir.h"
 #include "platform/base/env.h"
+#include "platform/base/temp_dir.h"
+#include "testsupport/files.h"
 
 namespace {
 
@@ -97,6 +98,47 @@ TEST(Folders, FindFilesFlatAndRecursive) {
 
   std::vector<std::string> subs = velmo::list_subfolders(root);
   EXPECT_EQ(subs, (std::vector<std::string>{"sub/"}));
+}
+
+TEST(Folders, CopyFileKeepsOrReplacesTheDestinationWhole) {
+  temp_dir dir;
+  const std::string src = dir.path() + "/src.slt", old = dir.path() + "/old.slt";
+  std::string bytes;  // a few kilobytes, NULs among them
+  for (int i = 0; i < 3000; ++i) bytes += char(i % 251);
+  ASSERT_TRUE(velmo::testing::spit(src, bytes));
+  velmo::make_dir(dir.path() + "/folder");
+  struct Case {
+    const char* what;
+    std::string from, to;
+    bool overwrite;
+    bool ok;
+    std::string after;  // the destination's bytes afterwards; "-": none
+  } cases[] = {
+      {"to a new file", src, dir.path() + "/new.slt", false, true, bytes},
+      {"onto a file, kept", src, old, false, false, "previous"},
+      {"onto a file, replaced", src, old, true, true, bytes},
+      {"onto itself", src, src, true, true, bytes},
+      {"onto itself, kept", src, src, false, false, bytes},
+      {"from a missing file", dir.path() + "/none.slt", old, true, false, "previous"},
+      {"from a folder", dir.path() + "/folder", dir.path() + "/f.slt", true, false, "-"},
+      {"into a missing folder", src, dir.path() + "/no/where.slt", true, false, "-"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(velmo::testing::spit(old, "previous"));
+    EXPECT_EQ(velmo::copy_file(c.from, c.to, c.overwrite), c.ok) << c.what;
+    if (c.after == "-") {
+      EXPECT_FALSE(velmo::file_exists(c.to)) << c.what;
+    } else {
+      EXPECT_EQ(velmo::testing::slurp(c.to), c.after) << c.what;
+    }
+    EXPECT_EQ(velmo::testing::slurp(src), bytes) << c.what;
+  }
+  // Nothing of a copy is left beside its destination.
+  std::vector<std::string> names;
+  velmo::find_files(nullptr, names, dir.path(), "*", false);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{dir.path() + "/new.slt", dir.path() + "/old.slt",
+                                             dir.path() + "/src.slt"}));
 }
 
 TEST(Environment, AddToList) {

@@ -164,8 +164,30 @@ TEST(BuildShapes, QuadTriangleAndGrid) {
   EXPECT_EQ(p.contour[0].count(), 3);
   polygon_from_quad(p, {0, 0}, {1, 0}, {1, 1}, {0, 1});
   EXPECT_EQ(p.contour[0], rect(0, 0, 1, 1));
+  struct Alloc {
+    int32_t n;
+    int32_t points;
+  } allocs[] = {{4, 4}, {7, 7}, {1, 1}, {0, 0}, {-2, 0}};
+  for (const Alloc& a : allocs) {
+    p = with({{rect(0, 0, 1, 1), 0}, {rect(2, 2, 3, 3), 1}});
+    polygon_alloc_contour(p, a.n);
+    ASSERT_EQ(p.count(), 1) << a.n;
+    EXPECT_EQ(p.hole[0], 0) << a.n;
+    EXPECT_EQ(p.contour[0].count(), a.points) << a.n;
+  }
   polygon_alloc_quad(p);
+  ASSERT_EQ(p.count(), 1);
   EXPECT_EQ(p.contour[0].count(), 4);
+
+  // A parcel ring moved by a shift of the national grid, and back.
+  vertex_list ring = rect(1520000, 4810000, 1520040, 4810025);
+  contour_translate(ring, 12.5, -7.25);
+  EXPECT_EQ(ring, rect(1520012.5, 4809992.75, 1520052.5, 4810017.75));
+  contour_translate(ring, -12.5, 7.25);
+  EXPECT_EQ(ring, rect(1520000, 4810000, 1520040, 4810025));
+  vertex_list none;
+  contour_translate(none, 1, 1);
+  EXPECT_TRUE(none.empty());
 
   point_grid g;
   point_grid_reset(g);

@@ -17,6 +17,7 @@ namespace gfx = platform::gfx;
 constexpr int32_t kStrip16 = 9101;
 constexpr int32_t kStrip20 = 9102;
 constexpr int32_t kMissing = 9199;
+constexpr int32_t kDrawn = 9103;
 constexpr int32_t IDR_TOOLS = 9110;
 constexpr int32_t ID_ONE = 33001, ID_TWO = 33002;
 
@@ -81,6 +82,38 @@ TEST_F(TcImageListTest, AddBitmapAppendsWithTheGivenKey) {
     EXPECT_EQ(img->get_pixel(c.transparent_x, 0).a(), 0);
     EXPECT_EQ(img->get_pixel(c.opaque_x, 0).a(), 255);
   }
+}
+
+TEST_F(TcImageListTest, PixelBitmapDrawsEachCharacterInItsColour) {
+  // Two 3 x 3 images; 'x' and the cut row are not in the palette.
+  const std::string_view rows[] = {"rrrbbb", "r.rbxb", "rr"};
+  const pixel_colour palette[] = {{'r', {200, 0, 0}}, {'b', {0, 0, 200}}};
+  ASSERT_TRUE(add_pixel_bitmap(kDrawn, rows, palette));
+  auto bytes = pui::resources::bitmap(kDrawn);
+  ASSERT_TRUE(bytes);
+  auto b = gfx::Bitmap::from_memory(*bytes);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->width(), 6);
+  ASSERT_EQ(b->height(), 3);
+  const gfx::Color red(200, 0, 0), blue(0, 0, 200), key(255, 0, 255);
+  struct Case {
+    int x, y;
+    gfx::Color want;
+  } cases[] = {{0, 0, red}, {5, 0, blue}, {1, 1, key}, {4, 1, key},
+               {1, 2, red}, {2, 2, key},  {5, 2, key}};
+  for (const Case& c : cases)
+    EXPECT_EQ(b->get_pixel(c.x, c.y).argb(), c.want.argb()) << c.x << "," << c.y;
+
+  CTCImageList list;
+  ASSERT_EQ(list.CreateFromBitmap(kDrawn), 1);
+  ASSERT_EQ(list.GetImageCount(), 2);
+  EXPECT_EQ(list.GetImage(0)->get_pixel(1, 1).a(), 0) << "the unknown character is transparent";
+  EXPECT_EQ(list.GetImage(1)->get_pixel(0, 0).argb(), blue.argb());
+
+  const std::string_view none[] = {""};
+  EXPECT_FALSE(add_pixel_bitmap(kMissing, none, palette));
+  EXPECT_FALSE(add_pixel_bitmap(kMissing, {}, palette));
+  EXPECT_FALSE(pui::resources::bitmap(kMissing));
 }
 
 TEST_F(TcImageListTest, SetToolBarImageListGivesTheButtonsTheirImages) {
