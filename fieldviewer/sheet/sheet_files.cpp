@@ -46,10 +46,6 @@ bool is_empty(const map_control& map, std::string_view layer) {
   return !l || l->count() == 0;
 }
 
-void clear_picks(map_control& map, std::string_view layer) {
-  if (map_layer* picked = map.find_layer(std::string(layer) + "_picked")) picked->clear();
-}
-
 }  // namespace
 
 void find_sheet_files(sheet_workspace& ws, std::string_view code) {
@@ -128,8 +124,8 @@ void merge_work_layer(sheet_workspace& ws, std::string_view full, std::string_vi
   }
   f->recordset()->remove_picked(*f_picked->pick_set());
   layer_copy_records(*w_picked, *f);
-  clear_picks(map, work);
-  clear_picks(map, full);
+  w_picked->clear();
+  f_picked->clear();
 }
 
 }  // namespace velmo
