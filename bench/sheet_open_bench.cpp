@@ -63,12 +63,13 @@ struct municipality {
       std::vector<polygon> grid = velmo::testing::parcel_grid(kCols, kRows, uint32_t(s), 300);
       polygon outline;
       outline.add_contour(
-          velmo::vertex_list{{{velmo::testing::kParcelEast + dx - 10, velmo::testing::kParcelNorth - 10},
-                              {velmo::testing::kParcelEast + dx + sheet_width, velmo::testing::kParcelNorth - 10},
-                              {velmo::testing::kParcelEast + dx + sheet_width,
-                               velmo::testing::kParcelNorth + kRows * velmo::testing::kParcelHeight + 10},
-                              {velmo::testing::kParcelEast + dx - 10,
-                               velmo::testing::kParcelNorth + kRows * velmo::testing::kParcelHeight + 10}}},
+          velmo::vertex_list{
+              {{velmo::testing::kParcelEast + dx - 10, velmo::testing::kParcelNorth - 10},
+               {velmo::testing::kParcelEast + dx + sheet_width, velmo::testing::kParcelNorth - 10},
+               {velmo::testing::kParcelEast + dx + sheet_width,
+                velmo::testing::kParcelNorth + kRows * velmo::testing::kParcelHeight + 10},
+               {velmo::testing::kParcelEast + dx - 10,
+                velmo::testing::kParcelNorth + kRows * velmo::testing::kParcelHeight + 10}}},
           0);
       add(sheets, outline).set_long("FOGLIO", s);
       for (size_t n = 0; n < grid.size(); ++n) {
@@ -114,7 +115,8 @@ struct municipality {
           u.set_long("unar", 1);
           u.set_long("id_particella", id);
         }
-        if (n % 50 == 0) add(shots, velmo::geo_point{p.contour[0].points[0]}).set_long("id_scatto", id);
+        if (n % 50 == 0)
+          add(shots, velmo::geo_point{p.contour[0].points[0]}).set_long("id_scatto", id);
       }
     }
     save(parcels, "tolmpart");
@@ -180,7 +182,8 @@ void BM_LoadAndWriteFiles(benchmark::State& state) {
   std::vector<std::unique_ptr<recordset>> sets;
   for (const file& f : files) {
     sets.push_back(std::make_unique<recordset>(f.geometry, f.kind, schema(f.schema)));
-    if (!f.read) velmo::layer_file_load(*sets.back(), m.dir.file(std::string(kCode) + "_" + f.kind + ".slt"));
+    if (!f.read)
+      velmo::layer_file_load(*sets.back(), m.dir.file(std::string(kCode) + "_" + f.kind + ".slt"));
   }
   for (auto _ : state) {
     for (size_t i = 0; i < std::size(files); ++i) {

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choice = in.u8();
   const auto kind = geometry_kind((choice & 7) % 5);
   const std::string_view file = in.rest();
-  recordset rs(kind, "l", (choice & 8) ? "N int,X double,T string(20),W wstring(20),B bin,C char" : "");
+  recordset rs(kind, "l",
+               (choice & 8) ? "N int,X double,T string(20),W wstring(20),B bin,C char" : "");
   if (layer_file_load_bytes(rs, reinterpret_cast<const uint8_t*>(file.data()), file.size()))
     velmo_fuzz::touch(layer_file_bytes(rs));
   return 0;

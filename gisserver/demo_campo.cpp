@@ -47,7 +47,8 @@ constexpr const char* kUnitColumns =
     "int,anno_impi int,forma_all string,flag_irri int,cod_dest_prod int,cod_tipo_colt "
     "int,cod_varieta string,num_pian_prod int,cod_tipo_vari int,cod_tipo_vign int,tipo_impi "
     "int,iden_regi string,supplementari int,id_particella int,prog_poligono int,campagna int";
-constexpr const char* kShotColumns = "id_scatto int,cod_tecnico string,data_rec string,rotation int";
+constexpr const char* kShotColumns =
+    "id_scatto int,cod_tecnico string,data_rec string,rotation int";
 constexpr const char* kMunicipalityColumns =
     "COD_NAZIONALE string,NOME string,SIGLA_PROV string,FLAG_CATA int,ID_COMUNE int,ID_SEZIONE int";
 constexpr const char* kVarietyColumns = "cod_vari int,descrizione string";
@@ -119,7 +120,9 @@ class campo_writer {
   std::string why_;
 };
 
-std::string file_of(const char* kind) { return std::string(kDemoMunicipalityCode) + "_" + kind + ".slt"; }
+std::string file_of(const char* kind) {
+  return std::string(kDemoMunicipalityCode) + "_" + kind + ".slt";
+}
 
 // The 2026 islands: the holder of each, by outline.
 std::vector<std::pair<polygon, std::string>> islands_of_year(campo_writer& w) {
@@ -135,9 +138,10 @@ std::vector<std::pair<polygon, std::string>> islands_of_year(campo_writer& w) {
 std::vector<parcel> read_parcels(campo_writer& w) {
   const auto islands = islands_of_year(w);
   std::vector<parcel> out;
-  statement st(w.handle(),
-               "SELECT p.id_particella, f.numero, p.particella, p.geom FROM particelle p JOIN fogli "
-               "f USING(id_foglio) WHERE p.comune = ?1 ORDER BY p.id_particella");
+  statement st(
+      w.handle(),
+      "SELECT p.id_particella, f.numero, p.particella, p.geom FROM particelle p JOIN fogli "
+      "f USING(id_foglio) WHERE p.comune = ?1 ORDER BY p.id_particella");
   st.bind(1, std::string(kDemoMunicipalityCode));
   while (st.step() == SQLITE_ROW) {
     auto g = blob_geometry(st, 3);
@@ -179,8 +183,8 @@ void write_parcels(campo_writer& w, const std::vector<parcel>& parcels) {
 // Soil polygons or plant groups of the municipality, with their parcel's
 // identity; soil groups are numbered by the soil record itself.
 void write_land(campo_writer& w, const std::map<int32_t, const parcel*>& by_id, bool soil) {
-  recordset rs(soil ? geometry_kind::polygon : geometry_kind::multipoint, soil ? "tolmsuolo" : "tolmpiante",
-               soil ? kSoilColumns : kPlantColumns);
+  recordset rs(soil ? geometry_kind::polygon : geometry_kind::multipoint,
+               soil ? "tolmsuolo" : "tolmpiante", soil ? kSoilColumns : kPlantColumns);
   statement st(w.handle(), soil ? "SELECT id, id_particella, prog_poligono, cod_varieta, geom FROM "
                                   "suolo ORDER BY id"
                                 : "SELECT id, id_particella, prog_poligono, cod_varieta, geom FROM "
@@ -195,7 +199,8 @@ void write_land(campo_writer& w, const std::map<int32_t, const parcel*>& by_id, 
     r.set_text("PARTICELLA", p.number);
     r.set_text("SUB", p.sub);
     r.set_long("ID_PARTICELLA", p.id);
-    if (sqlite3_column_type(st.get(), 3) != SQLITE_NULL) r.set_long("cod_varieta", int32_t(st.integer(3)));
+    if (sqlite3_column_type(st.get(), 3) != SQLITE_NULL)
+      r.set_long("cod_varieta", int32_t(st.integer(3)));
     r.set_long("prog_poligono", int32_t(st.integer(2)));
     if (soil) r.set_long("gruppo", int32_t(st.integer(0)));
   }
@@ -236,7 +241,8 @@ void write_work(campo_writer& w, const std::vector<parcel>& parcels) {
     d.set_text("SUB", p.sub);
     d.set_long("ID_PARTICELLA_TOLM", p.id);
     d.set_text("codi_barr", "DP" + std::to_string(100000 + p.id));
-    d.set_long("id_soggetto", holders.emplace(*p.holder, 7001 + int32_t(holders.size())).first->second);
+    d.set_long("id_soggetto",
+               holders.emplace(*p.holder, 7001 + int32_t(holders.size())).first->second);
     d.set_text("codi_fisc", "IT" + std::to_string(100000 + p.id));
     record& c = add(crops);
     c.set_long("id_particella", p.id);

@@ -46,7 +46,9 @@ int32_t register_template() {
       ui::ctl(ui::ControlKind::CheckBox, IDC_SOLO_DA_LAVORARE, u"Solo 'da lavorare'")
           .at(2, 0)
           .in(kGroup),
-      ui::ctl(ui::ControlKind::Button, IDC_ORDINA_GPS, u"Ordina per dist. da GPS").at(2, 1).in(kGroup),
+      ui::ctl(ui::ControlKind::Button, IDC_ORDINA_GPS, u"Ordina per dist. da GPS")
+          .at(2, 1)
+          .in(kGroup),
       ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"Codice tecnico").at(1, 0),
       ui::ctl(ui::ControlKind::Edit, IDC_CODICE_TECNICO, u"").at(1, 1),
       ui::ctl(ui::ControlKind::Static, IDC_STATO, u"").at(2, 0).span(1, 2),
@@ -59,7 +61,8 @@ int32_t register_template() {
 
 // The municipality rows: the code of every parcel file, with its name from
 // "deco_comuni" when that has the code.
-std::set<std::string> municipality_entries(map_control& map, const std::vector<std::string>& files) {
+std::set<std::string> municipality_entries(map_control& map,
+                                           const std::vector<std::string>& files) {
   std::set<std::string> entries;
   map_layer* deco = map.find_layer(kDecoLayer);
   for (const std::string& path : files) {
@@ -90,9 +93,10 @@ VELMO_BEGIN_MESSAGE_MAP(InputCoFoDlg, ui::Dialog)
 ui::on_lbn_selchange(IDC_COMUNI, &InputCoFoDlg::OnSelchangeComuni),
     ui::on_bn_clicked(IDC_APRI_FOGLIO, &InputCoFoDlg::OnApriFoglio),
     ui::on_bn_clicked(IDC_ORDINA_GPS, &InputCoFoDlg::FillSheetList),
-VELMO_END_MESSAGE_MAP()
+    VELMO_END_MESSAGE_MAP()
 
-InputCoFoDlg::InputCoFoDlg(sheet_workspace& ws, settings_store& user_settings, ui::Wnd* parent)
+        InputCoFoDlg::InputCoFoDlg(sheet_workspace& ws, settings_store& user_settings,
+                                   ui::Wnd* parent)
     : Dialog(register_template(), parent), ws_(ws), settings_(user_settings) {}
 
 void InputCoFoDlg::DoDataExchange(ui::DataExchange& dx) {

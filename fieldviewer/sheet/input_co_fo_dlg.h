@@ -79,8 +79,8 @@ class InputCoFoDlg : public platform::ui::Dialog {
   // The open sheet's slots and listing, kept while the dialog browses.
   std::array<std::string, kSlotCount> open_slots_;
   std::vector<std::string> open_listing_;
-  bool browsed_ = false;        // a municipality was chosen
-  bool sheet_loaded_ = false;   // a refused opening loaded the sheet layers
+  bool browsed_ = false;       // a municipality was chosen
+  bool sheet_loaded_ = false;  // a refused opening loaded the sheet layers
 };
 
 }  // namespace velmo

@@ -27,7 +27,8 @@ constexpr local_schema_row kSchemas[] = {
     {"tolmunar_piante", "prog_poligono int,cod_varieta int,id_particella int"},
     {"tv2_scatti", "id_scatto int,cod_tecnico string,data_rec string,rotation int"},
     {"condiz", "id_particella int,codice_dettaglio string"},
-    {"tolmunar_deco", "tipo_unar int,nome_campo string,codice string,descrizione string,flag string"},
+    {"tolmunar_deco",
+     "tipo_unar int,nome_campo string,codice string,descrizione string,flag string"},
     {"gps_poly",
      "from_gps int,ref_point_id int,acquisition_mode string,tolerance_used int,cod_vari "
      "int,cod_tecnico string,data_lav string,num_pos_corr int,num_pos_tot int"},
@@ -88,8 +89,8 @@ constexpr local_layer_row kLayers[] = {
 };
 
 constexpr local_key_row kLateKeys[] = {
-    {"tuttosuolo", 1, kParcelKey}, {"tuttopart", 1, kParcelKey},  {"tuttopiante", 1, kParcelKey},
-    {"suolo_lav", 1, kParcelKey},  {"suolo_ext", 1, kParcelKey},  {"piante_lav", 1, kParcelKey},
+    {"tuttosuolo", 1, kParcelKey}, {"tuttopart", 1, kParcelKey}, {"tuttopiante", 1, kParcelKey},
+    {"suolo_lav", 1, kParcelKey},  {"suolo_ext", 1, kParcelKey}, {"piante_lav", 1, kParcelKey},
     {"piante_ext", 1, kParcelKey},
 };
 
@@ -145,10 +146,14 @@ constexpr local_style_row kStyles[] = {
 };
 
 constexpr local_binding_row kBindingsBefore[] = {
-    {"ss_ortofoto", "0ortofoto"},   {"condiz", "condiz"},
-    {"condiz_evid", "condiz_picked"}, {"tv2_scatti", "tv2_scatti"},
-    {"tv2_scatti_sel", "tv2_scatti_picked"}, {"isole", "isole"},
-    {"isole_evid", "isole_picked"}, {"ss_misura", "ll_misura"},
+    {"ss_ortofoto", "0ortofoto"},
+    {"condiz", "condiz"},
+    {"condiz_evid", "condiz_picked"},
+    {"tv2_scatti", "tv2_scatti"},
+    {"tv2_scatti_sel", "tv2_scatti_picked"},
+    {"isole", "isole"},
+    {"isole_evid", "isole_picked"},
+    {"ss_misura", "ll_misura"},
 };
 
 constexpr local_binding_row kBindingsAfter[] = {

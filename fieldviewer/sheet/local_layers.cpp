@@ -32,7 +32,8 @@ void setup_local_layers(sheet_workspace& ws, map_control* map_ptr) {
   for (const local_schema_row& s : local_schemas()) map.create_recordset(s.name, s.columns);
   for (const local_layer_row& l : local_layers()) {
     map.add_layer(l.name, l.kind, l.schema);
-    if (l.name == kRasterLayer) map.set_column_role(kRasterLayer, kRasterPathField, kRasterPathRole);
+    if (l.name == kRasterLayer)
+      map.set_column_role(kRasterLayer, kRasterPathField, kRasterPathRole);
     if (l.key_index >= 0) set_key(map, l.name, l.key_index, l.key_field);
   }
   for (const local_key_row& k : local_late_keys()) set_key(map, k.layer, k.key_index, k.key_field);

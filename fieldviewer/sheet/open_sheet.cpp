@@ -15,7 +15,8 @@ namespace velmo {
 
 namespace {
 
-constexpr std::string_view kWorkLayers = "suolo_lav;suolo_ext;part_ext;part_lav;piante_ext;piante_lav";
+constexpr std::string_view kWorkLayers =
+    "suolo_lav;suolo_ext;part_ext;part_lav;piante_ext;piante_lav";
 
 map_layer* picked_of(map_control& map, std::string_view layer) {
   return map.find_layer(std::string(layer) + "_picked");
@@ -30,7 +31,8 @@ void split_parcels(map_control& map, int32_t sheet, bool only_to_do, std::set<in
   if (!parcels) return;
   std::vector<int32_t> sheet_parcels;
   for (parcels->first(); !parcels->eof(); parcels->next())
-    if (parcels->get_long("foglio") == sheet) sheet_parcels.push_back(parcels->get_long("id_particella"));
+    if (parcels->get_long("foglio") == sheet)
+      sheet_parcels.push_back(parcels->get_long("id_particella"));
   if (!only_to_do) {
     for (int32_t id : sheet_parcels) {
       const bool has_declaration =

@@ -18,12 +18,12 @@ struct slot_word {
 
 // In the order they are tested: the last one found wins.
 constexpr slot_word kSlotWords[] = {
-    {"tolmsuolo", kSlotTolmsuolo},     {"tolmpart", kSlotTolmpart},
-    {"fogli", kSlotFogli},             {"dich_part", kSlotDichPart},
-    {"dich_colt", kSlotDichColt},      {"lavorazioni", kSlotLavorazioni},
-    {"tolmpiante", kSlotTolmpiante},   {"tv2_scatti", kSlotScatti},
-    {"tolmunar", kSlotTolmunar},       {"condiz", kSlotCondiz},
-    {"gps_punti", kSlotGpsPunti},      {"gps_poligoni", kSlotGpsPoligoni},
+    {"tolmsuolo", kSlotTolmsuolo},   {"tolmpart", kSlotTolmpart},
+    {"fogli", kSlotFogli},           {"dich_part", kSlotDichPart},
+    {"dich_colt", kSlotDichColt},    {"lavorazioni", kSlotLavorazioni},
+    {"tolmpiante", kSlotTolmpiante}, {"tv2_scatti", kSlotScatti},
+    {"tolmunar", kSlotTolmunar},     {"condiz", kSlotCondiz},
+    {"gps_punti", kSlotGpsPunti},    {"gps_poligoni", kSlotGpsPoligoni},
 };
 
 constexpr std::string_view kSoilWord = "tolmsuolo";

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mapctl/map_control.h"
 #include "core/tests/layer_file_golden.h"
+#include "mapctl/map_control.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 

@@ -66,13 +66,20 @@ platform::temp_dir* DemoCampo::root = nullptr;
 
 TEST_F(DemoCampo, EveryFileLoadsIntoItsLayerByteForByte) {
   const std::pair<const char*, const char*> files[] = {
-      {"V001_tolmpart.slt", "tuttopart"},     {"V001_tolmsuolo.slt", "tuttosuolo"},
-      {"V001_tolmpiante.slt", "tuttopiante"}, {"V001_fogli.slt", "fogli"},
-      {"V001_lavorazioni.slt", "lavorazioni"}, {"V001_dich_part.slt", "dich_part"},
-      {"V001_dich_colt.slt", "dich_colt"},    {"V001_tolmunar.slt", "tuttounar"},
-      {"V001_tv2_scatti.slt", "tv2_scatti"},  {"comuni.slt", "deco_comuni"},
-      {"cods_vari.slt", "decvari"},           {"cods_elva.slt", "decelva"},
-      {"cods_util.slt", "decutil"},           {"cods_cond.slt", "deccond"},
+      {"V001_tolmpart.slt", "tuttopart"},
+      {"V001_tolmsuolo.slt", "tuttosuolo"},
+      {"V001_tolmpiante.slt", "tuttopiante"},
+      {"V001_fogli.slt", "fogli"},
+      {"V001_lavorazioni.slt", "lavorazioni"},
+      {"V001_dich_part.slt", "dich_part"},
+      {"V001_dich_colt.slt", "dich_colt"},
+      {"V001_tolmunar.slt", "tuttounar"},
+      {"V001_tv2_scatti.slt", "tv2_scatti"},
+      {"comuni.slt", "deco_comuni"},
+      {"cods_vari.slt", "decvari"},
+      {"cods_elva.slt", "decelva"},
+      {"cods_util.slt", "decutil"},
+      {"cods_cond.slt", "deccond"},
       {"cods_unar.slt", "tolmunar_deco"},
   };
   std::set<std::string> names;
@@ -122,7 +129,8 @@ TEST_F(DemoCampo, EveryFileLoadsIntoItsLayerByteForByte) {
             "TIPO_UNAR 0 Selezionare tipo");
   map_layer& names_layer = load("deco_comuni", "comuni.slt");
   names_layer.first();
-  EXPECT_EQ(names_layer.eval_expression("COD_NAZIONALE||' '||NOME||' '||SIGLA_PROV"), "V001 Valdoliva VL");
+  EXPECT_EQ(names_layer.eval_expression("COD_NAZIONALE||' '||NOME||' '||SIGLA_PROV"),
+            "V001 Valdoliva VL");
 }
 
 TEST_F(DemoCampo, TheSameBytesOnEveryRun) {

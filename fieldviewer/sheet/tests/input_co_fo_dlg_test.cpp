@@ -59,8 +59,8 @@ class OpenSheetDialog : public ::testing::Test, public testing::sheet_fixture {
   static std::vector<std::string> sheets(InputCoFoDlg& d) {
     std::vector<std::string> out;
     for (int r = 0; r < d.m_listFogli.GetItemCount(); ++r)
-      out.push_back(d.m_listFogli.GetItemTextA(r, 0) + "|" + d.m_listFogli.GetItemTextA(r, 1) + "|" +
-                    d.m_listFogli.GetItemTextA(r, 2) + "|" +
+      out.push_back(d.m_listFogli.GetItemTextA(r, 0) + "|" + d.m_listFogli.GetItemTextA(r, 1) +
+                    "|" + d.m_listFogli.GetItemTextA(r, 2) + "|" +
                     std::to_string(d.m_listFogli.GetItemData(r)));
     return out;
   }

@@ -31,22 +31,38 @@ TEST_F(LocalLayers, EveryRequestGivesAnEmptyLayerOfItsKindAndSchema) {
   constexpr auto P = geometry_kind::polygon, T = geometry_kind::none, Pt = geometry_kind::point,
                  M = geometry_kind::multipoint;
   const Case cases[] = {
-      {"0ortofoto", P, "raster", 1},          {"tolmunar_deco", T, "tolmunar_deco", 5},
-      {"gps_poly", P, "gps_poly", 9},         {"gps_refpoint", Pt, "gps_refpoint", 10},
-      {"gps_point", Pt, "", 0},               {"tolmunar_suolo", P, "tolmunar_suolo", 4},
-      {"tolmunar_piante", M, "tolmunar_piante", 3}, {"condiz", P, "condiz", 2},
-      {"tv2_scatti", Pt, "tv2_scatti", 4},    {"suolo_lav", P, "tolmsuolo", 7},
-      {"part_lav", P, "tolmpart", 6},         {"suolo_ext", P, "tolmsuolo", 7},
-      {"part_ext", P, "tolmpart", 6},         {"piante_ext", M, "tolmpiante", 6},
-      {"piante_lav", M, "tolmpiante", 6},     {"isole", P, "isole", 1},
-      {"tolmunar", T, "tolmunar", 22},        {"dich_colt", T, "dich_colt", 3},
-      {"ll_misura", P, "", 0},                {"nuoviPoligoni", P, "tolmsuolo", 7},
-      {"tuttounar", T, "tolmunar", 22},       {"tuttosuolo", P, "tolmsuolo", 7},
-      {"tuttopart", P, "tolmpart", 6},        {"tuttopiante", M, "tolmpiante", 6},
-      {"fogli", P, "fogli", 2},               {"deccond", T, "deccond", 2},
-      {"decvari", T, "decvari", 2},           {"decelva", T, "decelva", 4},
-      {"decutil", T, "decutil", 2},           {"cancella_piante", P, "", 0},
-      {"dich_part", T, "dich_part", 7},       {"dich_colt", T, "dich_colt", 3},
+      {"0ortofoto", P, "raster", 1},
+      {"tolmunar_deco", T, "tolmunar_deco", 5},
+      {"gps_poly", P, "gps_poly", 9},
+      {"gps_refpoint", Pt, "gps_refpoint", 10},
+      {"gps_point", Pt, "", 0},
+      {"tolmunar_suolo", P, "tolmunar_suolo", 4},
+      {"tolmunar_piante", M, "tolmunar_piante", 3},
+      {"condiz", P, "condiz", 2},
+      {"tv2_scatti", Pt, "tv2_scatti", 4},
+      {"suolo_lav", P, "tolmsuolo", 7},
+      {"part_lav", P, "tolmpart", 6},
+      {"suolo_ext", P, "tolmsuolo", 7},
+      {"part_ext", P, "tolmpart", 6},
+      {"piante_ext", M, "tolmpiante", 6},
+      {"piante_lav", M, "tolmpiante", 6},
+      {"isole", P, "isole", 1},
+      {"tolmunar", T, "tolmunar", 22},
+      {"dich_colt", T, "dich_colt", 3},
+      {"ll_misura", P, "", 0},
+      {"nuoviPoligoni", P, "tolmsuolo", 7},
+      {"tuttounar", T, "tolmunar", 22},
+      {"tuttosuolo", P, "tolmsuolo", 7},
+      {"tuttopart", P, "tolmpart", 6},
+      {"tuttopiante", M, "tolmpiante", 6},
+      {"fogli", P, "fogli", 2},
+      {"deccond", T, "deccond", 2},
+      {"decvari", T, "decvari", 2},
+      {"decelva", T, "decelva", 4},
+      {"decutil", T, "decutil", 2},
+      {"cancella_piante", P, "", 0},
+      {"dich_part", T, "dich_part", 7},
+      {"dich_colt", T, "dich_colt", 3},
       {"lavorazioni", T, "lavorazioni", 6},
   };
   ASSERT_EQ(std::size(cases), 33u);
@@ -84,13 +100,13 @@ TEST_F(LocalLayers, CaptionsAndVisibility) {
     const char16_t* caption;  // nullptr: none
     bool shown;
   } cases[] = {
-      {"0ortofoto", u"01 Ortofoto", true},     {"fogli", u"02-Fogli", false},
-      {"isole", u"03-Isole", true},            {"part_ext", u"04-EXT Part", false},
-      {"suolo_ext", u"05-EXT Suolo", false},   {"piante_ext", u"06-EXT Piante", false},
-      {"part_lav", u"07-LAV Part", true},      {"suolo_lav", u"08-LAV Suolo", true},
-      {"piante_lav", u"09-LAV Piante", true},  {"tv2_scatti", u"10-Punti Foto", true},
-      {"condiz", u"11-Condiz.", true},         {"gps_refpoint", u"12-GPS riferimenti", true},
-      {"gps_poly", u"13-GPS poligoni", true},  {"tuttopart", nullptr, true},
+      {"0ortofoto", u"01 Ortofoto", true},    {"fogli", u"02-Fogli", false},
+      {"isole", u"03-Isole", true},           {"part_ext", u"04-EXT Part", false},
+      {"suolo_ext", u"05-EXT Suolo", false},  {"piante_ext", u"06-EXT Piante", false},
+      {"part_lav", u"07-LAV Part", true},     {"suolo_lav", u"08-LAV Suolo", true},
+      {"piante_lav", u"09-LAV Piante", true}, {"tv2_scatti", u"10-Punti Foto", true},
+      {"condiz", u"11-Condiz.", true},        {"gps_refpoint", u"12-GPS riferimenti", true},
+      {"gps_poly", u"13-GPS poligoni", true}, {"tuttopart", nullptr, true},
   };
   for (const Case& c : cases) {
     map_layer& l = layer(c.layer);
@@ -126,7 +142,8 @@ TEST_F(LocalLayers, KeysOfTheParcelIndexAndOfTheDecodeTable) {
     recordset& rs = *layer(name).recordset();
     const int32_t id = rs.insert_geometry(0, geometry_value{});
     rs.seek(id);
-    layer(name).set_long(std::string_view(name) == "dich_part" ? "ID_PARTICELLA_TOLM" : "ID_PARTICELLA", 77);
+    layer(name).set_long(
+        std::string_view(name) == "dich_part" ? "ID_PARTICELLA_TOLM" : "ID_PARTICELLA", 77);
     layer(name).update_indexes();
     std::vector<int32_t> ids;
     EXPECT_EQ(rs.find_key_all("77", ids), 1) << name;
@@ -175,7 +192,8 @@ TEST_F(LocalLayers, CorrectedGpsPolygonsDrawnInTheirStyleAndOriginalsNot) {
   // Fill 150,220,80,255 over the background, in the middle of each square.
   const platform::gfx::Color bg = map.options.background_color;
   auto mix = [](int b, int c) { return (b * 105 + c * 150 + 127) / 255; };
-  const platform::gfx::Color corrected = image.get_pixel(50, 50), original = image.get_pixel(150, 50);
+  const platform::gfx::Color corrected = image.get_pixel(50, 50),
+                             original = image.get_pixel(150, 50);
   EXPECT_NEAR(corrected.r(), mix(bg.r(), 220), 6);
   EXPECT_NEAR(corrected.g(), mix(bg.g(), 80), 6);
   EXPECT_NEAR(corrected.b(), mix(bg.b(), 255), 6);

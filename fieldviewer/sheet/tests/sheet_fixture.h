@@ -28,7 +28,9 @@ inline polygon grid_rect(double x1, double y1, double x2, double y2) {
 }
 
 // Parcel n of a row of 10 m squares from kEast (n from 0).
-inline polygon parcel_square(int n) { return grid_rect(kEast + 10 * n, kNorth, kEast + 10 * n + 10, kNorth + 10); }
+inline polygon parcel_square(int n) {
+  return grid_rect(kEast + 10 * n, kNorth, kEast + 10 * n + 10, kNorth + 10);
+}
 
 // A new record of the recordset with its geometry.
 inline record& add_record(recordset& rs, geometry_value g = {}) {
@@ -50,9 +52,9 @@ struct small_parcel {
   const char* work;  // its code; nullptr: none
 };
 inline constexpr small_parcel kSmallParcels[] = {
-    {11, 1, 0, "A", true, true, "L"},         {12, 1, 1, "A", true, true, "N"},
-    {13, 1, 2, "B", false, true, "X"},        {14, 1, 3, nullptr, true, true, nullptr},
-    {15, 1, 4, "A", true, false, nullptr},    {21, 2, 10, "C", false, true, "N"},
+    {11, 1, 0, "A", true, true, "L"},      {12, 1, 1, "A", true, true, "N"},
+    {13, 1, 2, "B", false, true, "X"},     {14, 1, 3, nullptr, true, true, nullptr},
+    {15, 1, 4, "A", true, false, nullptr}, {21, 2, 10, "C", false, true, "N"},
 };
 
 struct sheet_fixture {
@@ -116,7 +118,8 @@ struct sheet_fixture {
     });
     write(name("fogli"), geometry_kind::polygon, "fogli", [](recordset& rs) {
       add_record(rs, grid_rect(kEast, kNorth, kEast + 50, kNorth + 10)).set_long("FOGLIO", 1);
-      add_record(rs, grid_rect(kEast + 100, kNorth, kEast + 120, kNorth + 10)).set_long("FOGLIO", 2);
+      add_record(rs, grid_rect(kEast + 100, kNorth, kEast + 120, kNorth + 10))
+          .set_long("FOGLIO", 2);
     });
     write(name("dich_part"), geometry_kind::none, "dich_part", [](recordset& rs) {
       for (const small_parcel& p : kSmallParcels)
