@@ -10,6 +10,7 @@
 #include "core/text_utils.h"
 #include "gisserver/archive_proxy.h"
 #include "gisserver/database.h"
+#include "gisserver/demo_campo.h"
 #include "gisserver/demo_data.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/demo_orthophoto.h"
@@ -315,6 +316,9 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
       std::string why;
       const std::string folder = std::filesystem::path(args[1]).parent_path().string();
       if (!build_demo(db, why) || !write_demo_orthophotos(db, folder, why)) throw cli_error{why};
+      // The field viewer's local database folder, beside the database.
+      const std::string campo = (std::filesystem::path(args[1]).parent_path() / "campo").string();
+      if (!write_demo_campo(db, campo, why)) throw cli_error{why};
       return 0;
     }
     throw cli_error{"unknown command " + cmd + " (see gisserver --help)"};

@@ -1,0 +1,48 @@
+// The sheet work files: a municipality's ".slt" files in the local
+// database folder, one a kind of data, each a binary layer file
+// (core/layer_file.h). find_sheet_files lists them into the workspace's
+// slots; the loads fill the sheet layers of the local catalogue from the
+// slots; the save merges the work layers back into the full layers and
+// writes the editable ones.
+//
+// Slot by word of the file name, tested in this order with the last word
+// found winning: "tolmsuolo" 1, "tolmpart" 0, "fogli" 3, "dich_part" 4,
+// "dich_colt" 11, "lavorazioni" 2, "tolmpiante" 5, "tv2_scatti" 6,
+// "tolmunar" 7, "condiz" 8, "gps_punti" 9, "gps_poligoni" 10. Only the file
+// name is looked at (a folder named like a word misfiles nothing); the code
+// is found in the upper-cased name, the words only as written. Slots 8 to
+// 10 left empty take the soil file's name with "tolmsuolo" replaced by
+// their word, so the first save creates them.
+//
+// Nothing is reported: a missing or unreadable file leaves its layer empty,
+// an empty slot is neither read nor written. UI thread only.
+#pragma once
+
+#include <string_view>
+
+#include "fieldviewer/sheet/sheet_workspace.h"
+
+namespace velmo {
+
+// Lists the files of the local database folder whose names hold the code
+// (any case) and fills the twelve slots from them.
+void find_sheet_files(sheet_workspace& ws, std::string_view code);
+// "lavorazioni" from slot 2.
+void load_work_list(sheet_workspace& ws);
+// "fogli" from slot 3.
+void load_sheet_outlines(sheet_workspace& ws);
+// The sheet layers: "tuttosuolo", "tuttopart", "tuttopiante", "dich_part",
+// "tv2_scatti", "tuttounar", "dich_colt", "condiz" (emptied when its file
+// is missing), "gps_refpoint", "gps_poly".
+void load_sheet_layers(sheet_workspace& ws);
+// Nothing when "tuttosuolo" and "tuttopart" are both empty (no sheet
+// open). Otherwise merges "suolo_lav" into "tuttosuolo" and "piante_lav"
+// into "tuttopiante", then writes "tuttounar", "tv2_scatti", "tuttosuolo",
+// "tuttopiante", "lavorazioni", "condiz", "gps_refpoint" and "gps_poly" to
+// their slots. Parcels, sheets and declarations are never written.
+void save_sheet_layers(sheet_workspace& ws);
+// Replaces in the full layer the records of the worked parcels by the
+// records of the work layer that belong to worked parcels (new ids).
+void merge_work_layer(sheet_workspace& ws, std::string_view full, std::string_view work);
+
+}  // namespace velmo
