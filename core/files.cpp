@@ -1,5 +1,8 @@
 #include "core/files.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/text_utils.h"
 #include "platform/base/env.h"
 #include "platform/base/fs.h"
@@ -71,6 +74,13 @@ bool file_exists(const std::string& path) { return platform::file_readable(path)
 bool file_exists_cstr(const char* path) { return path && platform::file_readable(path); }
 
 bool file_exists_w(std::u16string_view path) { return platform::file_readable(to_narrow(path)); }
+
+double file_size(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || std::filesystem::is_directory(path, ec)) return 0;
+  const std::uintmax_t n = std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<double>(n);
+}
 
 std::vector<std::string> list_subfolders(const std::string& folder) {
   std::vector<std::string> out;
