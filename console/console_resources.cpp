@@ -18,7 +18,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int kPictureWidth = 150;
-constexpr int kPictureHeight = 230;
+constexpr int kPictureHeight = 150;
 
 std::vector<uint8_t> png_of(const gfx::Bitmap& b) {
   std::vector<uint8_t> png;
@@ -34,8 +34,8 @@ std::vector<uint8_t> picture_png() {
   const gfx::Color crops[] = {gfx::Color(150, 186, 92), gfx::Color(196, 178, 98),
                               gfx::Color(112, 152, 78), gfx::Color(170, 196, 120)};
   const gfx::Pen border(gfx::Color(90, 80, 60), 2);
-  for (int band = 0; band < 6; ++band) {
-    const double y = 8 + band * 36;
+  for (int band = 0; band < 4; ++band) {
+    const double y = 6 + band * 35;
     for (int field = 0; field < 3; ++field) {
       const double x = 8 + field * 46;
       const gfx::PointF parcel[] = {{x, y + (field % 2) * 4},
@@ -48,7 +48,7 @@ std::vector<uint8_t> picture_png() {
   }
   // A survey track across the fields.
   const gfx::Pen track(gfx::Color(200, 30, 30), 3);
-  g.draw_line(track, 20, 214, 130, 20);
+  g.draw_line(track, 20, 138, 130, 14);
   return png_of(b);
 }
 
@@ -83,11 +83,11 @@ ui::DialogTemplate login_template() {
       ctl(ControlKind::Edit, IDC_PASSWORD, u"", ui::ES_PASSWORD).at(4, 1),
       ctl(ControlKind::Edit, IDC_MESSAGE, u"", ui::ES_MULTILINE | ui::ES_READONLY)
           .at(5, 0)
-          .span(1, 2)
+          .span(1, 3)
           .size(0, 48),
       ctl(ControlKind::Button, ui::IDOK, u"Login", ui::BS_DEFPUSHBUTTON).at(6, 0),
       ctl(ControlKind::Button, ui::IDCANCEL, u"Quit").at(6, 1),
-      ctl(ControlKind::Static, IDC_PICTURE).at(0, 2).span(7, 1).size(kPictureWidth, kPictureHeight),
+      ctl(ControlKind::Static, IDC_PICTURE).at(0, 2).span(5, 1).size(kPictureWidth, kPictureHeight),
   };
   return t;
 }
