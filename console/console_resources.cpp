@@ -38,10 +38,8 @@ std::vector<uint8_t> picture_png() {
     const double y = 6 + band * 35;
     for (int field = 0; field < 3; ++field) {
       const double x = 8 + field * 46;
-      const gfx::PointF parcel[] = {{x, y + (field % 2) * 4},
-                                    {x + 44, y},
-                                    {x + 44, y + 32},
-                                    {x, y + 32 - (band % 2) * 4}};
+      const gfx::PointF parcel[] = {
+          {x, y + (field % 2) * 4}, {x + 44, y}, {x + 44, y + 32}, {x, y + 32 - (band % 2) * 4}};
       g.fill_polygon(gfx::SolidBrush(crops[(band + field) % 4]), parcel);
       g.draw_polygon(border, parcel);
     }

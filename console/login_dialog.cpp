@@ -23,27 +23,33 @@ constexpr std::string_view kLoginText = "tag=gis;version=999";
 
 std::u16string login_message(uint8_t result) {
   switch (result) {
-    case login_no_catalogue: return u"Errore in fase di connessione al server remoto";
-    case login_refused: return u"Nome utente/password errato";
-    case login_catalogue_refused_1: return u"Il server non riconosce il servizio richiesto";
+    case login_no_catalogue:
+      return u"Errore in fase di connessione al server remoto";
+    case login_refused:
+      return u"Nome utente/password errato";
+    case login_catalogue_refused_1:
+      return u"Il server non riconosce il servizio richiesto";
     case login_catalogue_refused_2:
       return u"Il server è troppo 'recente' per il client corrente, è necessario aggiornare il "
              u"software.";
-    default: return {};
+    default:
+      return {};
   }
 }
 
 }  // namespace
 
+// clang-format off
 VELMO_BEGIN_MESSAGE_MAP(CtolmconsolleDlg, Dialog)
   on_cbn_selchange(IDC_SERVER, &CtolmconsolleDlg::OnServerChanged),
   on_cbn_selchange(IDC_APPLICATION, &CtolmconsolleDlg::OnApplicationChanged),
   on_cbn_selchange(IDC_CONNECTION, &CtolmconsolleDlg::OnConnectionChanged),
   on_command(IDC_LOGIN_COMMAND, &CtolmconsolleDlg::OnLogin),
 VELMO_END_MESSAGE_MAP()
+    // clang-format on
 
-CtolmconsolleDlg::CtolmconsolleDlg(session_table& sessions, console_context& context,
-                                   ui::Wnd* parent)
+    CtolmconsolleDlg::CtolmconsolleDlg(session_table& sessions, console_context& context,
+                                       ui::Wnd* parent)
     : Dialog(IDD_TOLMCONSOLLE_DIALOG, parent),
       sessions_(sessions),
       context_(context),
@@ -83,7 +89,8 @@ void CtolmconsolleDlg::ShowContextMenu(ui::Point screen) {
   def.items = {ui::menu_popup(u"", {ui::menu_item(about, IDM_ABOUTBOX)})};
   ui::Menu menu;
   if (!menu.LoadMenu(def) || !menu.GetSubMenu(0)) return;
-  const int32_t id = menu.GetSubMenu(0)->TrackPopupMenu(ui::TPM_RETURNCMD, screen.x, screen.y, this);
+  const int32_t id =
+      menu.GetSubMenu(0)->TrackPopupMenu(ui::TPM_RETURNCMD, screen.x, screen.y, this);
   if (id != 0) OnSysCommand(id);
 }
 

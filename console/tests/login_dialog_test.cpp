@@ -132,7 +132,8 @@ TEST_F(ConsoleLogin, LoginCodesShowTheirMessages) {
     // The only application is chosen at once and its connections listed
     // through session 1, closed again.
     EXPECT_EQ(d.Item<ui::ComboBox>(IDC_APPLICATION)->GetCurSel(), 0);
-    EXPECT_EQ(entries(d, IDC_CONNECTION), (std::vector<std::u16string>{u"app1", u"ghost", u"late"}));
+    EXPECT_EQ(entries(d, IDC_CONNECTION),
+              (std::vector<std::u16string>{u"app1", u"ghost", u"late"}));
     EXPECT_EQ(map.find_server_id(1)->session_id, 0u);
     int32_t id = 1;
     for (const Case& c : cases) {

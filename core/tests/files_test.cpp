@@ -73,10 +73,16 @@ TEST(Folders, FileSizeOfFilesFoldersAndMissingPaths) {
   temp_dir dir;
   std::ofstream(dir.file("five")) << "12345";
   std::ofstream(dir.file("empty"));
-  struct Case { std::string path; double size; };
+  struct Case {
+    std::string path;
+    double size;
+  };
   const Case cases[] = {
-      {dir.file("five"), 5}, {dir.file("empty"), 0}, {dir.file("missing"), 0},
-      {dir.path(), 0}, {"", 0},
+      {dir.file("five"), 5},
+      {dir.file("empty"), 0},
+      {dir.file("missing"), 0},
+      {dir.path(), 0},
+      {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(velmo::file_size(c.path), c.size) << c.path;
   // Past 4 GiB the size is whole, not its low 32 bits (a sparse file: no

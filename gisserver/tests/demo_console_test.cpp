@@ -64,9 +64,9 @@ TEST(DemoConsole, ApplicationsAnnouncementsAndRepositoryFile) {
   EXPECT_EQ(methods["tvlt"], 2);
   EXPECT_EQ(methods["vonk_manager"], 2);
   using pairs = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(d.announcements(), (pairs{{"tolmviewv2", "tolmviewv2"},
-                                      {"tvlt", "tvlt"},
-                                      {"vonk_manager", "vonk_manager"}}));
+  EXPECT_EQ(
+      d.announcements(),
+      (pairs{{"tolmviewv2", "tolmviewv2"}, {"tvlt", "tvlt"}, {"vonk_manager", "vonk_manager"}}));
 
   ASSERT_TRUE(write_demo_repository(dir.path(), why)) << why;
   std::string text;

@@ -54,11 +54,11 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   EXPECT_EQ(run({"app", db, "bad", "5", "2"}), 1);
   EXPECT_EQ(run({"app", db, "bad", "x", "2"}), 1);
   EXPECT_EQ(run({"app", db, "tvlt", "0", "2", "--announce", "tvlt"}), 0);
-  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"app", db, "a", "0", "2", "--announce"},
-           {"app", db, "a", "0", "2", "--announced", "g"},
-           {"app", db, "a", "0", "2", "--announce", "g.h"},
-           {"app", db, "a;b", "0", "2", "--announce", "g"}})
+  for (std::vector<std::string> bad :
+       std::vector<std::vector<std::string>>{{"app", db, "a", "0", "2", "--announce"},
+                                             {"app", db, "a", "0", "2", "--announced", "g"},
+                                             {"app", db, "a", "0", "2", "--announce", "g.h"},
+                                             {"app", db, "a;b", "0", "2", "--announce", "g"}})
     EXPECT_EQ(run(bad), 1) << bad.back();
   EXPECT_EQ(run({"service", db, "*", "s", "1", "--columns", "id:2", "--bogus"}), 1);
   EXPECT_EQ(run({"serve", db}), 1);

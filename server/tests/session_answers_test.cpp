@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/coding.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
-#include "core/coding.h"
 
 namespace velmo {
 namespace {
@@ -57,8 +57,9 @@ TEST(SessionAnswers, HelloAndOpenFromMemory) {
 TEST(SessionAnswers, ConnectionsOfAnApplicationFromTheHello) {
   const std::string open_ok = "tol" + le32(77) + le32(0);
   replay r;
-  r.answers = {"vex" + le32(7) + counted("conn:tvlt.b;conn:other.c;conn:tvlt.a;conn:tvlt;"
-                                         "conn:TVLT.d;conn:tvlt.x.y;conn:tvltx.e"),
+  r.answers = {"vex" + le32(7) +
+                   counted("conn:tvlt.b;conn:other.c;conn:tvlt.a;conn:tvlt;"
+                           "conn:TVLT.d;conn:tvlt.x.y;conn:tvltx.e"),
                open_ok, "tol" + le32(0) + "bye"};
   server_session s;
   hook(s, r);
@@ -70,11 +71,7 @@ TEST(SessionAnswers, ConnectionsOfAnApplicationFromTheHello) {
     std::vector<std::string> names;
   } cases[] = {
       // By name; exact case; split at the first dot; no item without a name.
-      {"tvlt", {"a", "b", "x.y"}},
-      {"other", {"c"}},
-      {"TVLT", {"d"}},
-      {"nobody", {}},
-      {"", {}},
+      {"tvlt", {"a", "b", "x.y"}}, {"other", {"c"}}, {"TVLT", {"d"}}, {"nobody", {}}, {"", {}},
   };
   for (const Case& k : cases) EXPECT_EQ(c.connections_of(k.application), k.names) << k.application;
   s.close();

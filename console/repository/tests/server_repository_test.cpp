@@ -31,7 +31,7 @@ std::string describe(const server_config& s) {
 struct Case {
   const char* what;
   std::vector<std::pair<std::string, std::string>> files;  // name, text
-  std::vector<std::string> servers;                         // described
+  std::vector<std::string> servers;                        // described
 };
 
 const Case kCases[] = {
@@ -68,26 +68,30 @@ const Case kCases[] = {
        "<connection_auth>a=1;b:2;a=3;lone;c=;=5;d=4=x</connection_auth>\n</server>\n"}},
      {"a|||80||a=1,b=2,d=4|tvlt,vonk|a.config"}},
     {"<server> with a name on its line opens a block without the name",
-     {{"a.config", "<server><name>x</name>\n<ip>h</ip>\n</server>\n"}}, {"|h||80||||a.config"}},
+     {{"a.config", "<server><name>x</name>\n<ip>h</ip>\n</server>\n"}},
+     {"|h||80||||a.config"}},
     {"an unclosed value swallows </server> and the next block",
      {{"a.config",
        "<server>\n<name>A</name>\n<ip>10.0.0.1</ip> trailing\n</server>\n"
        "<server>\n<name>B</name>\n<ip>10.0.0.2</ip>\n</server>\n"}},
      {"A|10.0.0.1</server><server><name>B</name><ip>10.0.0.2||80||||a.config"}},
     {"a block cut by the next <server>, and one its file leaves open, are dropped",
-     {{"a.config", "<server>\n<name>cut</name>\n<server>\n<name>kept</name>\n</server>\n"
-                   "<server>\n<name>open at the end</name>\n"},
+     {{"a.config",
+       "<server>\n<name>cut</name>\n<server>\n<name>kept</name>\n</server>\n"
+       "<server>\n<name>open at the end</name>\n"},
       {"b.config", "<name>orphan</name>\n</server>\n"}},
      {"kept|||80||||a.config"}},
     {"text outside blocks, catalogues and other files add nothing",
      {{"client.tvlt.config",
        "<group>\n<name>Scarico</name>\n<command>\n<name>c</name>\n</command>\n</group>\n"},
       {"notes.txt", "<server>\n<name>not a list</name>\n</server>\n"},
-      {"a.config", "# servers\n<name>outside</name>\n<server>\n<name>in</name>\n</server>\ntail\n"}},
+      {"a.config",
+       "# servers\n<name>outside</name>\n<server>\n<name>in</name>\n</server>\ntail\n"}},
      {"in|||80||||a.config"}},
     {"files in name order, blocks in file order",
-     {{"b.config", "<server><name>x</name>\n<name>B1</name>\n</server>\n"
-                   "<server>\n<name>B2</name>\n</server>\n"},
+     {{"b.config",
+       "<server><name>x</name>\n<name>B1</name>\n</server>\n"
+       "<server>\n<name>B2</name>\n</server>\n"},
       {"a.config", "<server>\n<name>A</name>\n</server>\n"}},
      {"A|||80||||a.config", "B1|||80||||b.config", "B2|||80||||b.config"}},
     {"a value over several lines is joined",

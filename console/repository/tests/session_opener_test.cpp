@@ -89,7 +89,8 @@ TEST_F(SessionOpener, OpenTextsOfBothVariants) {
 
 TEST_F(SessionOpener, TmpdirFromTempElseTmp) {
   platform::temp_dir tmp;
-  for (std::optional<std::string> temp : {std::optional<std::string>(), std::optional<std::string>("")}) {
+  for (std::optional<std::string> temp :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
     testing::scoped_env temp_var("TEMP", temp);
     testing::scoped_env tmp_var("TMP", tmp.path());
     const int32_t id = open_one("session_path=tmpdir");
