@@ -71,6 +71,8 @@ class bin_store {
   explicit bin_store(int markers);
   // A store with marker mode on.
   static bin_store init_marked() { return bin_store(1); }
+  // The same, under the name the side programs' parameter stores use.
+  static bin_store init_with_markers() { return bin_store(1); }
 
   bin_store(bin_store&& other) noexcept;
   bin_store& operator=(bin_store&& other) noexcept;

@@ -1,5 +1,8 @@
 #include "core/files.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/text_utils.h"
 #include "platform/base/env.h"
 #include "platform/base/fs.h"
@@ -77,6 +80,13 @@ bool copy_file(const std::string& source, const std::string& destination, bool o
   std::string bytes;
   if (!platform::read_file(source, bytes)) return false;
   return platform::write_file_atomic(destination, bytes);
+}
+
+double file_size(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || std::filesystem::is_directory(path, ec)) return 0;
+  const std::uintmax_t n = std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<double>(n);
 }
 
 std::vector<std::string> list_subfolders(const std::string& folder) {

@@ -38,6 +38,10 @@ bool make_path(const std::string& path);
 bool file_exists(const std::string& path);
 bool file_exists_cstr(const char* path);
 bool file_exists_w(std::u16string_view path);
+// The size in bytes of what the path names (a folder counts as 0); 0 when
+// its attributes cannot be read. A double holds every size exactly, so
+// files of 4 GiB and more keep their size.
+double file_size(const std::string& path);
 
 // Copies the file's bytes to destination; false, nothing written, when the
 // source cannot be read, when destination exists and overwrite is false, or

@@ -11,6 +11,7 @@
 #include "gisserver/archive_proxy.h"
 #include "gisserver/database.h"
 #include "gisserver/demo_campo.h"
+#include "gisserver/demo_console.h"
 #include "gisserver/demo_data.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/demo_orthophoto.h"
@@ -27,9 +28,12 @@ const char* const kHelpText =
     "                                   add or change a user; the password is the first\n"
     "                                   line of standard input. --method1 also keeps the\n"
     "                                   password itself, which login method 1 needs\n"
-    "  app DB NAME LEVEL METHOD         add or change an application: the lowest catalogue\n"
+    "  app DB NAME LEVEL METHOD [--announce GROUP]\n"
+    "                                   add or change an application: the lowest catalogue\n"
     "                                   level it is served at (0-4) and its login method\n"
-    "                                   (0 none, 1 and 2 digests, other values plain)\n"
+    "                                   (0 none, 1 and 2 digests, other values plain);\n"
+    "                                   --announce: the hello names it as a connection of\n"
+    "                                   application GROUP (\"conn:GROUP.NAME\")\n"
     "  service DB APP NAME KIND [--title T] [--flags N] [--columns C] [--parameters P]\n"
     "          [--sql SQL | --handler H] [--reply rows|raw|value] [--rights N]\n"
     "          [--delay-polls N] [--fail CODE TEXT]\n"
@@ -143,12 +147,17 @@ int cmd_user(const std::vector<std::string>& a, std::istream& in) {
 }
 
 int cmd_app(const std::vector<std::string>& a) {
-  if (a.size() != 5) throw cli_error{"app: DB NAME LEVEL METHOD"};
+  if ((a.size() != 5 && a.size() != 7) || (a.size() == 7 && a[5] != "--announce"))
+    throw cli_error{"app: DB NAME LEVEL METHOD [--announce GROUP]"};
   application_row r{a[2], int_arg(a[3], "LEVEL"), int_arg(a[4], "METHOD")};
   if (r.level < 0 || r.level > 4) throw cli_error{"app: LEVEL is 0 to 4"};
+  const std::string group = a.size() == 7 ? a[6] : std::string();
+  // The hello item is split at its first "." and items at ";".
+  if (group.find_first_of(".;") != std::string::npos || r.name.find(';') != std::string::npos)
+    throw cli_error{"app: GROUP holds no \".\" or \";\", NAME no \";\""};
   gis_database db;
   open_db(db, a[1], false);
-  if (!db.put_application(r)) throw cli_error{db.error()};
+  if (!db.put_application(r) || !db.set_announcement(r.name, group)) throw cli_error{db.error()};
   return 0;
 }
 
@@ -315,7 +324,9 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
       open_db(db, args[1], true);
       std::string why;
       const std::string folder = std::filesystem::path(args[1]).parent_path().string();
-      if (!build_demo(db, why) || !write_demo_orthophotos(db, folder, why)) throw cli_error{why};
+      if (!build_demo(db, why) || !write_demo_orthophotos(db, folder, why) ||
+          !write_demo_repository(folder, why))
+        throw cli_error{why};
       // The field viewer's local database folder, beside the database.
       const std::string campo = (std::filesystem::path(args[1]).parent_path() / "campo").string();
       if (!write_demo_campo(db, campo, why)) throw cli_error{why};

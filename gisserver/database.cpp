@@ -48,6 +48,11 @@ CREATE TABLE service_groups(
   PRIMARY KEY(application, name));
 )sql";
 
+// Added after the first databases were made: created by every open.
+const char* const kAnnouncements =
+    "CREATE TABLE IF NOT EXISTS announcements("
+    "application TEXT PRIMARY KEY, group_name TEXT NOT NULL)";
+
 std::vector<std::string> split_names(const std::string& text) {
   std::vector<std::string> out;
   std::string cur;
@@ -87,13 +92,13 @@ bool gis_database::open(const std::string& path, bool create) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) return fail();
   sqlite3_busy_timeout(db_, 5000);
-  if (create) return exec(kSchema);
+  if (create) return exec(kSchema) && exec(kAnnouncements);
   statement st(db_, "SELECT value FROM meta WHERE key = 'schema'");
   if (!st.ok() || st.step() != SQLITE_ROW) {
     error_ = "not a gisserver database: " + path;
     return false;
   }
-  return true;
+  return exec(kAnnouncements);
 }
 
 bool gis_database::exec(const std::string& sql) {
@@ -212,6 +217,23 @@ bool gis_database::put_group(const group_row& g) {
                "title = ?3, number = ?4, services = ?5");
   st.bind(1, g.application).bind(2, g.name).bind(3, g.title).bind(4, g.number).bind(5, names);
   return st.step() == SQLITE_DONE || fail();
+}
+
+bool gis_database::set_announcement(const std::string& application, const std::string& group) {
+  statement st(db_, group.empty() ? "DELETE FROM announcements WHERE application = ?1"
+                                  : "INSERT INTO announcements(application, group_name) "
+                                    "VALUES(?1, ?2) ON CONFLICT(application) DO UPDATE SET "
+                                    "group_name = ?2");
+  st.bind(1, application);
+  if (!group.empty()) st.bind(2, group);
+  return st.step() == SQLITE_DONE || fail();
+}
+
+std::vector<std::pair<std::string, std::string>> gis_database::announcements() {
+  std::vector<std::pair<std::string, std::string>> out;
+  statement st(db_, "SELECT group_name, application FROM announcements ORDER BY application");
+  while (st.step() == SQLITE_ROW) out.emplace_back(st.text(0), st.text(1));
+  return out;
 }
 
 std::vector<group_row> gis_database::groups_of(const std::string& application) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;  // the SQLite connection, declared by <sqlite3.h>
@@ -90,6 +91,11 @@ class gis_database {
   std::vector<service_row> services_of(const std::string& application);
   bool put_group(const group_row& g);
   std::vector<group_row> groups_of(const std::string& application);
+  // The hello announces the application as the connection "conn:GROUP.NAME";
+  // an empty group announces it no more.
+  bool set_announcement(const std::string& application, const std::string& group);
+  // (group, application) of every announced application, by application.
+  std::vector<std::pair<std::string, std::string>> announcements();
 
   // Runs SQL text without results (schema and demo data); false on error.
   bool exec(const std::string& sql);

@@ -1,5 +1,6 @@
 #include "gisserver/demo_data.h"
 
+#include "gisserver/demo_console.h"
 #include "gisserver/demo_map.h"
 #include "gisserver/demo_municipality.h"
 
@@ -12,7 +13,8 @@ bool build_demo(gis_database& db, std::string& why) {
     why = db.error();
     return false;
   }
-  return build_demo_municipality(db, why) && build_demo_map(db, kMainApplication, why);
+  return build_demo_municipality(db, why) && build_demo_map(db, kMainApplication, why) &&
+         build_demo_console(db, why);
 }
 
 }  // namespace gisserver

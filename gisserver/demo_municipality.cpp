@@ -40,6 +40,10 @@ const char* const kDemoHelpText =
     "    three calibration points, GPS polygons, photo points, vineyard cards;\n"
     "  - users \"demo\" (every right) and \"verdi\" (a technician who may only\n"
     "    consult); both have the password \"demo\", or VELMO_DEMO_PASSWORD when set.\n"
+    "Applications \"tvlt\" (the data console and its plug-ins) and \"vonk_manager\"\n"
+    "join it; the hello announces tvlt, tolmviewv2 and vonk_manager, each as its own\n"
+    "connection, and repository/demo.config beside DB lists the server \"Demo\"\n"
+    "(127.0.0.1:8080).\n"
     "Start it with: gisserver serve DB --listen 127.0.0.1:8080\n";
 
 namespace {

@@ -116,8 +116,11 @@ std::string protocol_engine::hello(uint16_t code) {
     return tag(kTagUnknownCode);
   }
   count("hello" + std::to_string(code));
-  if (config_.hello_words.empty()) return answer_writer(kTagVersion).u32(config_.version).str();
   std::string words = platform::utf8_to_cp1252(config_.hello_words);
+  for (const auto& [group, application] : db_.announcements())
+    words +=
+        (words.empty() ? "" : ";") + platform::utf8_to_cp1252("conn:" + group + "." + application);
+  if (words.empty()) return answer_writer(kTagVersion).u32(config_.version).str();
   if (words.size() > 4095) words.resize(4095);
   answer_writer w(kTagVersionText);
   w.u32(config_.version).u16(static_cast<uint16_t>(words.size())).raw(words);

@@ -46,6 +46,14 @@ void server_connection::set_buffer_path(std::string_view path) {
   buffer_folder_ = resolve_buffer_path(path);
 }
 
+std::vector<std::string> server_connection::connections_of(std::string_view application) const {
+  std::vector<std::string> out;
+  if (session == nullptr || session->session_id == 0) return out;
+  for (const auto& [connection, owner] : session->announced_connections)
+    if (!connection.empty() && owner == application) out.push_back(connection);
+  return out;
+}
+
 void server_connection::remove_buffer_files() {
   if (buffer_folder_.empty()) return;
   for (const auto& e : platform::list_folder(buffer_folder_)) {

@@ -55,6 +55,11 @@ class server_connection {
   void set_buffer_path(std::string_view path);
   const std::string& buffer_folder() const { return buffer_folder_; }
 
+  // The connections the server's hello announced for an application (the
+  // "conn:" items whose part before the dot is exactly `application`), in
+  // name order; empty while the session is not open.
+  std::vector<std::string> connections_of(std::string_view application) const;
+
   // ---- catalogue ----
   const service_catalogue& catalogue() const { return catalogue_; }
   int32_t login_method() const { return catalogue_.login_method; }

@@ -354,6 +354,7 @@ TEST(BinStoreLifecycle, ResetKeepsMarkerModeClearDropsIt) {
   EXPECT_EQ(s.size(), 4u);
   EXPECT_FALSE(bin_store(2).marker_mode());  // only 1 turns markers on
   EXPECT_TRUE(bin_store::init_marked().marker_mode());
+  EXPECT_TRUE(bin_store::init_with_markers().marker_mode());
 }
 
 TEST(BinStoreLifecycle, MoveHandsOverBytesAndScratch) {

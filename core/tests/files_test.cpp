@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/base/env.h"
@@ -67,6 +68,32 @@ TEST(Folders, MakePathAndFileTests) {
   EXPECT_FALSE(velmo::file_exists(dir.path() + "/one"));  // a folder is not a file
   EXPECT_FALSE(velmo::make_path(file + "/below"));        // a file is in the way
   EXPECT_FALSE(velmo::current_folder().empty());
+}
+
+TEST(Folders, FileSizeOfFilesFoldersAndMissingPaths) {
+  temp_dir dir;
+  std::ofstream(dir.file("five")) << "12345";
+  std::ofstream(dir.file("empty"));
+  struct Case {
+    std::string path;
+    double size;
+  };
+  const Case cases[] = {
+      {dir.file("five"), 5},
+      {dir.file("empty"), 0},
+      {dir.file("missing"), 0},
+      {dir.path(), 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(velmo::file_size(c.path), c.size) << c.path;
+  // Past 4 GiB the size is whole, not its low 32 bits (a sparse file: no
+  // disk space is taken).
+  const std::string big = dir.file("big");
+  std::ofstream(big).close();
+  std::error_code ec;
+  std::filesystem::resize_file(big, (uint64_t(1) << 32) + 7, ec);
+  if (ec) GTEST_SKIP() << "no sparse files here: " << ec.message();
+  EXPECT_EQ(velmo::file_size(big), 4294967303.0);
 }
 
 TEST(Folders, FindFilesFlatAndRecursive) {

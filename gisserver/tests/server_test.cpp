@@ -53,6 +53,13 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   EXPECT_EQ(run({"app", db, "TolmviewV2", "3", "2"}), 0);
   EXPECT_EQ(run({"app", db, "bad", "5", "2"}), 1);
   EXPECT_EQ(run({"app", db, "bad", "x", "2"}), 1);
+  EXPECT_EQ(run({"app", db, "tvlt", "0", "2", "--announce", "tvlt"}), 0);
+  for (std::vector<std::string> bad :
+       std::vector<std::vector<std::string>>{{"app", db, "a", "0", "2", "--announce"},
+                                             {"app", db, "a", "0", "2", "--announced", "g"},
+                                             {"app", db, "a", "0", "2", "--announce", "g.h"},
+                                             {"app", db, "a;b", "0", "2", "--announce", "g"}})
+    EXPECT_EQ(run(bad), 1) << bad.back();
   EXPECT_EQ(run({"service", db, "*", "s", "1", "--columns", "id:2", "--bogus"}), 1);
   EXPECT_EQ(run({"serve", db}), 1);
   EXPECT_EQ(run({"serve", db, "--listen", "0.0.0.0:0"}), 1);  // loopback only
@@ -73,8 +80,13 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   ASSERT_TRUE(bianchi);
   EXPECT_EQ(bianchi->method1_secret, "");
   EXPECT_FALSE(d.find_user("verdi"));
-  ASSERT_EQ(d.applications().size(), 1u);
+  ASSERT_EQ(d.applications().size(), 2u);
   EXPECT_EQ(d.applications()[0].level, 3);
+  using announced = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(d.announcements(), (announced{{"tvlt", "tvlt"}}));
+  // Stated again without --announce, the application is announced no more.
+  EXPECT_EQ(run({"app", db, "tvlt", "0", "2"}), 0);
+  EXPECT_EQ(d.announcements(), announced{});
   // A second `user` changes the user in place.
   EXPECT_EQ(run({"user", db, "bianchi", "2"}, "new\n"), 0);
   EXPECT_EQ(d.find_user("bianchi")->md5_hex, password_md5("new"));

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/coding.h"
+#include "server/server_connection.h"
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
-#include "core/coding.h"
 
 namespace velmo {
 namespace {
@@ -51,6 +52,30 @@ TEST(SessionAnswers, HelloAndOpenFromMemory) {
   EXPECT_EQ(s.session_id, 1234u);
   EXPECT_EQ(s.time_offset, 3600);
   EXPECT_EQ(r.codes, (std::vector<uint16_t>{16, 1}));
+}
+
+TEST(SessionAnswers, ConnectionsOfAnApplicationFromTheHello) {
+  const std::string open_ok = "tol" + le32(77) + le32(0);
+  replay r;
+  r.answers = {"vex" + le32(7) +
+                   counted("conn:tvlt.b;conn:other.c;conn:tvlt.a;conn:tvlt;"
+                           "conn:TVLT.d;conn:tvlt.x.y;conn:tvltx.e"),
+               open_ok, "tol" + le32(0) + "bye"};
+  server_session s;
+  hook(s, r);
+  server_connection c(&s, "console");
+  EXPECT_TRUE(c.connections_of("tvlt").empty());  // not open yet
+  ASSERT_EQ(s.open(), 1);
+  struct Case {
+    const char* application;
+    std::vector<std::string> names;
+  } cases[] = {
+      // By name; exact case; split at the first dot; no item without a name.
+      {"tvlt", {"a", "b", "x.y"}}, {"other", {"c"}}, {"TVLT", {"d"}}, {"nobody", {}}, {"", {}},
+  };
+  for (const Case& k : cases) EXPECT_EQ(c.connections_of(k.application), k.names) << k.application;
+  s.close();
+  EXPECT_TRUE(c.connections_of("tvlt").empty());
 }
 
 TEST(SessionAnswers, CutAndRefusedAnswers) {

@@ -1,0 +1,119 @@
+#include "console/console_resources.h"
+
+#include <mutex>
+#include <vector>
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/brush.h"
+#include "platform/gfx/codec.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/pen.h"
+#include "platform/ui/resources.h"
+
+namespace velmo {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int kPictureWidth = 150;
+constexpr int kPictureHeight = 150;
+
+std::vector<uint8_t> png_of(const gfx::Bitmap& b) {
+  std::vector<uint8_t> png;
+  gfx::encode_image(b, "image/png", &png);
+  return png;
+}
+
+// Fields seen from above: strips of crops crossed by parcel borders.
+std::vector<uint8_t> picture_png() {
+  gfx::Bitmap b(kPictureWidth, kPictureHeight, gfx::PixelFormat::kArgb32);
+  gfx::Graphics g(b);
+  g.clear(gfx::Color(226, 232, 214));
+  const gfx::Color crops[] = {gfx::Color(150, 186, 92), gfx::Color(196, 178, 98),
+                              gfx::Color(112, 152, 78), gfx::Color(170, 196, 120)};
+  const gfx::Pen border(gfx::Color(90, 80, 60), 2);
+  for (int band = 0; band < 4; ++band) {
+    const double y = 6 + band * 35;
+    for (int field = 0; field < 3; ++field) {
+      const double x = 8 + field * 46;
+      const gfx::PointF parcel[] = {
+          {x, y + (field % 2) * 4}, {x + 44, y}, {x + 44, y + 32}, {x, y + 32 - (band % 2) * 4}};
+      g.fill_polygon(gfx::SolidBrush(crops[(band + field) % 4]), parcel);
+      g.draw_polygon(border, parcel);
+    }
+  }
+  // A survey track across the fields.
+  const gfx::Pen track(gfx::Color(200, 30, 30), 3);
+  g.draw_line(track, 20, 138, 130, 14);
+  return png_of(b);
+}
+
+std::vector<uint8_t> icon_png() {
+  gfx::Bitmap b(32, 32, gfx::PixelFormat::kArgb32);
+  gfx::Graphics g(b);
+  g.clear(gfx::Color(0, 0, 0, 0));
+  g.fill_rectangle(gfx::SolidBrush(gfx::Color(40, 70, 130)), 1, 1, 30, 30);
+  g.fill_rectangle(gfx::SolidBrush(gfx::Color(150, 186, 92)), 5, 5, 10, 10);
+  g.fill_rectangle(gfx::SolidBrush(gfx::Color(196, 178, 98)), 17, 5, 10, 10);
+  g.fill_rectangle(gfx::SolidBrush(gfx::Color(112, 152, 78)), 5, 17, 22, 10);
+  g.draw_rectangle(gfx::Pen(gfx::Color(10, 20, 50)), 1, 1, 30, 30);
+  return png_of(b);
+}
+
+ui::DialogTemplate login_template() {
+  using ui::ControlKind;
+  using ui::ctl;
+  ui::DialogTemplate t;
+  t.caption = u"TOLMConsolle";
+  constexpr uint32_t kCombo = ui::CBS_DROPDOWNLIST | ui::CBS_SORT;
+  t.controls = {
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Tarno server").at(0, 0),
+      ctl(ControlKind::ComboBox, IDC_SERVER, u"", kCombo).at(0, 1).size(220),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Tarno application").at(1, 0),
+      ctl(ControlKind::ComboBox, IDC_APPLICATION, u"", kCombo).at(1, 1),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Tarno connection").at(2, 0),
+      ctl(ControlKind::ComboBox, IDC_CONNECTION, u"", kCombo).at(2, 1),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"User Name:").at(3, 0),
+      ctl(ControlKind::Edit, IDC_USER).at(3, 1),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Password:").at(4, 0),
+      ctl(ControlKind::Edit, IDC_PASSWORD, u"", ui::ES_PASSWORD).at(4, 1),
+      ctl(ControlKind::Edit, IDC_MESSAGE, u"", ui::ES_MULTILINE | ui::ES_READONLY)
+          .at(5, 0)
+          .span(1, 3)
+          .size(0, 48),
+      ctl(ControlKind::Button, ui::IDOK, u"Login", ui::BS_DEFPUSHBUTTON).at(6, 0),
+      ctl(ControlKind::Button, ui::IDCANCEL, u"Quit").at(6, 1),
+      ctl(ControlKind::Static, IDC_PICTURE).at(0, 2).span(5, 1).size(kPictureWidth, kPictureHeight),
+  };
+  return t;
+}
+
+ui::DialogTemplate about_template() {
+  using ui::ControlKind;
+  using ui::ctl;
+  ui::DialogTemplate t;
+  t.caption = u"Informazioni su tolmconsolle";
+  t.controls = {
+      ctl(ControlKind::Static, IDC_ABOUT_ICON).at(0, 0).size(32, 32),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"tolmconsolle versione 1.0").at(0, 1),
+      ctl(ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(1, 1),
+  };
+  return t;
+}
+
+}  // namespace
+
+void register_console_resources() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ui::resources::add_dialog(IDD_TOLMCONSOLLE_DIALOG, login_template());
+    ui::resources::add_dialog(IDD_ABOUTBOX, about_template());
+    ui::resources::add_string(IDS_ABOUTBOX, u"&Informazioni su tolmconsolle...");
+    ui::resources::add_icon(IDR_MAINFRAME, icon_png());
+    ui::resources::add_bitmap(IDB_PICTURE, picture_png());
+  });
+}
+
+}  // namespace velmo

@@ -1,0 +1,102 @@
+// The console's application object as the README starts it: the demo
+// database served on loopback, the demo's own repository list (its port
+// made the served one), the login dialog answered by the modal hook.
+#include "console/console_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console_resources.h"
+#include "console/login_dialog.h"
+#include "console/repository/session_opener.h"
+#include "core/text_utils.h"
+#include "mapctl/map_control.h"
+#include "platform/base/fs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/modal_hooks.h"
+#include "server/server_connection.h"
+#include "server/server_session.h"
+#include "testsupport/gisserver.h"
+#include "testsupport/scoped_env.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+
+class ConsoleApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::env_set("VELMO_DEMO_PASSWORD", "demo");
+    std::remove(g.db().c_str());
+    ASSERT_EQ(testing::gisserver_command({"demo", g.db()}), 0);
+    ASSERT_TRUE(g.start());
+    std::string list;
+    ASSERT_TRUE(platform::read_file(g.folder() + "repository/demo.config", list));
+    ASSERT_TRUE(platform::write_file_atomic(
+        g.folder() + "repository/demo.config",
+        replace_all(list, "<port>8080</port>", "<port>" + std::to_string(g.port) + "</port>")));
+  }
+  void TearDown() override { ui::clear_modal_hooks(); }
+
+  // Answers the login dialog with `drive`.
+  void answer(std::function<int(CtolmconsolleDlg&)> drive) {
+    ui::ModalHooks h;
+    h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+    h.dialog = [drive](ui::Dialog& d) {
+      auto* login = dynamic_cast<CtolmconsolleDlg*>(&d);
+      EXPECT_NE(login, nullptr);
+      return login ? drive(*login) : ui::IDCANCEL;
+    };
+    ui::set_modal_hooks(h);
+  }
+
+  testing::gisserver_process g;
+  testing::scoped_env repository{"TARNO_REPOSITORY", g.folder() + "repository"};
+};
+
+TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
+  answer([](CtolmconsolleDlg& d) {
+    ui::ComboBox* servers = d.Item<ui::ComboBox>(IDC_SERVER);
+    servers->SelectByUser(servers->FindStringExact(-1, u"Demo"));
+    ui::ComboBox* apps = d.Item<ui::ComboBox>(IDC_APPLICATION);
+    apps->SelectByUser(apps->FindStringExact(-1, u"tvlt"));
+    // The hello announces tvlt as tvlt's one connection.
+    EXPECT_EQ(d.connection_names, (std::vector<std::string>{"tvlt"}));
+    d.SetDlgItemText(IDC_USER, std::string("demo"));
+    d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+    d.Item<ui::Button>(ui::IDOK)->Click();
+    return ui::kNoAnswer;
+  });
+  int32_t session = 0;
+  {
+    CtolmconsolleApp app;
+    EXPECT_FALSE(app.InitInstance()) << "the program ends with its dialog";
+    EXPECT_EQ(app.login_result, ui::IDOK);
+    session = app.context.session_id;
+    EXPECT_NE(session, 0);
+    EXPECT_EQ(app.context.connection, "tvlt");
+    EXPECT_EQ(app.context.server, "127.0.0.1");
+    server_connection* c = app.map->find_connection("gis");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->user, "demo");
+    EXPECT_EQ(g.stat("login tvlt ok"), 1);
+    EXPECT_EQ(g.stat("close"), 1) << "the listing session's close only";
+  }
+  EXPECT_EQ(g.stat("close"), 2) << "the logged-in session closed at the end";
+}
+
+TEST_F(ConsoleApp, QuitEndsTheRunWithoutASession) {
+  answer([](CtolmconsolleDlg&) { return ui::IDCANCEL; });
+  CtolmconsolleApp app;
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.login_result, ui::IDCANCEL);
+  EXPECT_EQ(app.context.session_id, 0);
+}
+
+}  // namespace
+}  // namespace velmo

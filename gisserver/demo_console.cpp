@@ -1,0 +1,56 @@
+#include "gisserver/demo_console.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "gisserver/demo_municipality.h"
+
+namespace gisserver {
+
+bool build_demo_console(gis_database& db, std::string& why) {
+  for (const char* app : {kConsoleApplication, kRegistryApplication}) {
+    if (!db.put_application({app, 0, 2})) {
+      why = db.error();
+      return false;
+    }
+  }
+  for (const char* app : {kConsoleApplication, kMainApplication, kRegistryApplication}) {
+    if (!db.set_announcement(app, app)) {
+      why = db.error();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool write_demo_repository(const std::string& folder, std::string& why) {
+  const std::filesystem::path dir = std::filesystem::path(folder) / "repository";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::filesystem::path file = dir / "demo.config";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << "<server>\n"
+         "  <name>Demo</name>\n"
+         "  <ip>127.0.0.1</ip>\n"
+         "  <port>8080</port>\n"
+         "  <resource></resource>\n"
+         "  <application>"
+      << kMainApplication
+      << "</application>\n"
+         "  <application>"
+      << kConsoleApplication
+      << "</application>\n"
+         "  <application>"
+      << kRegistryApplication
+      << "</application>\n"
+         "  <default_username>demo</default_username>\n"
+         "</server>\n";
+  out.close();
+  if (!out) {
+    why = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gisserver

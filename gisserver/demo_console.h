@@ -1,0 +1,27 @@
+// The demo's part for the data console and its plug-ins: their application
+// "tvlt", the connections the hello announces (tvlt, tolmviewv2 and
+// vonk_manager, each under its own name) and the repository server list
+// the programs read, "repository/demo.config" beside the database:
+//
+//   <server> "Demo", ip 127.0.0.1, port 8080, empty resource, the three
+//   applications, default user "demo".
+//
+// Not thread-safe: one call at a time on the database.
+#pragma once
+
+#include <string>
+
+#include "gisserver/database.h"
+
+namespace gisserver {
+
+inline constexpr const char* kConsoleApplication = "tvlt";
+inline constexpr const char* kRegistryApplication = "vonk_manager";
+
+// The applications and announcements; false with a reason.
+bool build_demo_console(gis_database& db, std::string& why);
+// Writes `folder`/repository/demo.config ("" is the current folder); false
+// with a reason.
+bool write_demo_repository(const std::string& folder, std::string& why);
+
+}  // namespace gisserver
