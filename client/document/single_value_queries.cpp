@@ -50,7 +50,8 @@ std::string CTolmviewV2Doc::DescribeFoglio(int32_t sheet_id) {
     map.wait_replies(errors);
     map_layer* layer = map.find_layer(layer_name);
     if (errors == 0 && layer != nullptr)
-      for (layer->first(); !layer->eof(); layer->next()) description = layer->get_text("description");
+      for (layer->first(); !layer->eof(); layer->next())
+        description = layer->get_text("description");
   }
   // Emptied, not removed: it is the service's own layer.
   if (map.find_layer(layer_name) != nullptr) map.clear_layers(layer_name);

@@ -18,14 +18,14 @@ CEditUtility::CEditUtility() : Dialog(IDD_EDIT_UTILITY) {}
 
 CEditUtility::~CEditUtility() = default;
 
+void CEditUtility::OnUndoVertex() {
+  if (map != nullptr) map->remove_last_drawn_point();
+}
+
 // clang-format off
 VELMO_BEGIN_MESSAGE_MAP(CEditUtility, Dialog)
   on_bn_clicked(IDC_UNDO_VERTEX, &CEditUtility::OnUndoVertex),
 VELMO_END_MESSAGE_MAP()
 // clang-format on
-
-void CEditUtility::OnUndoVertex() {
-  if (map != nullptr) map->remove_last_drawn_point();
-}
 
 }  // namespace velmo

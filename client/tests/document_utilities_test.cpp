@@ -94,10 +94,14 @@ TEST_F(DocumentUtilities, FillIsoleListShowsTheIslandsColumnsAndIds) {
   ASSERT_TRUE(list.Create(&parent, 1001));
   ASSERT_TRUE(list.SetColumnHeader(
       u"Id, 40;Isola, 40;Sup., 50;Cod. naz., 80;Lavorazione, 60;Tipo, 40;Lav., 30;Contr., 40"));
-  const int32_t first =
-      put("ilo_azienda", {{"id_ilo", "1001"}, {"label", "4"}, {"superficie", "2.5"},
-                          {"cod_nazionale", "IT101001"}, {"TIPO_LAVORAZIONE", "RIC"},
-                          {"TIPO_ISOLA", "DIS"}, {"lavorata", "S"}, {"controllo", "AMM"}});
+  const int32_t first = put("ilo_azienda", {{"id_ilo", "1001"},
+                                            {"label", "4"},
+                                            {"superficie", "2.5"},
+                                            {"cod_nazionale", "IT101001"},
+                                            {"TIPO_LAVORAZIONE", "RIC"},
+                                            {"TIPO_ISOLA", "DIS"},
+                                            {"lavorata", "S"},
+                                            {"controllo", "AMM"}});
   const int32_t second = put("ilo_azienda", {{"id_ilo", "1002"}, {"TIPO_ISOLA", "ACC"}});
   doc.map.select_layer("tolmpart");
   doc.FillIsoleList(&list);
@@ -242,8 +246,8 @@ TEST_F(DocumentQueries, TheDemoAnswersThenErrorsGiveEmptyResultsAndTheLayersGo) 
   EXPECT_TRUE(gone("returnVal"));
   EXPECT_TRUE(boxes.empty());
 
-  for (const char* service : {"part_ilo_desc", "describe_foglio", "get_id_indirizzo",
-                              "set_rilievo_campo"})
+  for (const char* service :
+       {"part_ilo_desc", "describe_foglio", "get_id_indirizzo", "set_rilievo_campo"})
     on_app("fail", {service, "7", "non disponibile"});
   ASSERT_FALSE(doc.GetPartIloDesc(1001, ids, texts));
   EXPECT_TRUE(ids.empty());
@@ -263,8 +267,8 @@ TEST_F(DocumentQueries, OfTwoRowsTheLastWins) {
                      "SELECT 5 UNION ALL SELECT 9"});
   on_app("service", {"describe_foglio", "1", "--columns", "description:3:255", "--sql",
                      "SELECT 'PRIMO  -  Foglio 1' UNION ALL SELECT 'SECONDO  -  Foglio 1'"});
-  on_app("service", {"part_ilo_desc", "1", "--columns", "id_particella:2,particella:3:255",
-                     "--sql", "SELECT 7, '7a' UNION ALL SELECT 3, '3'"});
+  on_app("service", {"part_ilo_desc", "1", "--columns", "id_particella:2,particella:3:255", "--sql",
+                     "SELECT 7, '7a' UNION ALL SELECT 3, '3'"});
   start();
   EXPECT_EQ(doc.GetIdIndirizzo(), 9);
   EXPECT_EQ(doc.DescribeFoglio(1), "SECONDO  -  Foglio 1");
@@ -274,8 +278,8 @@ TEST_F(DocumentQueries, OfTwoRowsTheLastWins) {
   EXPECT_EQ(ids, (std::vector<int32_t>{7, 3})) << "every row, in the server's order";
   EXPECT_EQ(texts, (std::vector<std::string>{"7a", "3"}));
   const std::vector<std::string> names = requested();
-  EXPECT_EQ(names, (std::vector<std::string>{"get_id_indirizzo", "describe_foglio",
-                                             "part_ilo_desc"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"get_id_indirizzo", "describe_foglio", "part_ilo_desc"}));
 }
 
 TEST_F(DocumentQueries, TheIslandAndSheetIdsGoAsMarkedIntegers) {

@@ -188,9 +188,9 @@ TEST_F(GisViewTest, ZoomCommandsHalveDoubleGoBackAndKeepTheCentre) {
 
   put_box("ilo_azienda", 2479100, 4639700, 2479300, 4639800);
   put_box("gis_tavo_foglio", 2479000, 4639600, 2480000, 4640400);
-  for (auto [id, x1, y1, x2, y2] : {std::tuple{ID_ZOOM_ISOLE, 2479100.0, 4639700.0, 2479300.0, 4639800.0},
-                                    std::tuple{ID_ZOOM_LIMITE_FOGLIO, 2479000.0, 4639600.0, 2480000.0,
-                                               4640400.0}}) {
+  for (auto [id, x1, y1, x2, y2] :
+       {std::tuple{ID_ZOOM_ISOLE, 2479100.0, 4639700.0, 2479300.0, 4639800.0},
+        std::tuple{ID_ZOOM_LIMITE_FOGLIO, 2479000.0, 4639600.0, 2480000.0, 4640400.0}}) {
     ASSERT_TRUE(frame->SendCommand(id));
     const extent e = doc->map.view_extent.normalized();
     EXPECT_LE(e.x1, x1 + 1e-6) << id;
@@ -226,13 +226,19 @@ TEST_F(GisViewTest, AnEmptyLabelFieldTurnsTheWholeFamilyOff) {
     const char* field;
     std::vector<const char*> styles;
   } cases[] = {
-      {ID_ETICHETTA_TIPO_ISOLA, ID_NESSUNA_ETICHETTA_ISOLE, "TIPO_ISOLA",
+      {ID_ETICHETTA_TIPO_ISOLA,
+       ID_NESSUNA_ETICHETTA_ISOLE,
+       "TIPO_ISOLA",
        {"ilo_azienda", "ilo_azienda_evid", "ilo_azienda_acc", "ilo_azienda_dis", "ilo_azienda_tlc",
         "ilo_azienda_tlf", "ilo_azienda_tls", "ilo_azienda_lav", "ilo_azienda_sos",
         "ilo_azienda_nol"}},
-      {ID_ETICHETTA_PARTICELLA, ID_NESSUNA_ETICHETTA_PARTICELLE, "PARTICELLA",
+      {ID_ETICHETTA_PARTICELLA,
+       ID_NESSUNA_ETICHETTA_PARTICELLE,
+       "PARTICELLA",
        {"tolmpart", "tolmpart_evid"}},
-      {ID_ETICHETTA_COD_VARIETA, ID_NESSUNA_ETICHETTA_SUOLO, "cod_varieta",
+      {ID_ETICHETTA_COD_VARIETA,
+       ID_NESSUNA_ETICHETTA_SUOLO,
+       "cod_varieta",
        {"tolmsuolo", "s_temporale_magg", "s_temporale_min", "s_temporale_null", "tolmsuolo_evid"}},
   };
   for (const Case& c : cases) {
@@ -262,8 +268,8 @@ TEST_F(GisViewTest, FillingsOffAndOn) {
 }
 
 TEST_F(GisViewTest, ToolWindowCommandsActOnlyOnAnOpenWindow) {
-  for (int32_t id : {ID_POLIGONO_DA_LINEA_START, ID_POLIGONO_DA_LINEA_STOP,
-                     ID_RISOLVI_SOVRAPPOSIZIONI_SUOLO})
+  for (int32_t id :
+       {ID_POLIGONO_DA_LINEA_START, ID_POLIGONO_DA_LINEA_STOP, ID_RISOLVI_SOVRAPPOSIZIONI_SUOLO})
     EXPECT_TRUE(frame->SendCommand(id)) << id << " taken, and nothing happens";
   recording_tools& tools = open_tools();
   ASSERT_TRUE(frame->SendCommand(ID_POLIGONO_DA_LINEA_START));
@@ -302,8 +308,10 @@ TEST_F(GisViewTest, KeysAZAndTheKeypadWithAndWithoutACurrentLayer) {
     double buffer_change;  // since the start
     double width_factor;
   } with_layer[] = {
-      {"keypad +", ui::VK_ADD, 0.25, 1},          {"keypad -", ui::VK_SUBTRACT, 0, 1},
-      {"keypad - again", ui::VK_SUBTRACT, -0.25, 1}, {"A", 'A', -0.25, 0.5},
+      {"keypad +", ui::VK_ADD, 0.25, 1},
+      {"keypad -", ui::VK_SUBTRACT, 0, 1},
+      {"keypad - again", ui::VK_SUBTRACT, -0.25, 1},
+      {"A", 'A', -0.25, 0.5},
       {"Z", 'Z', -0.25, 1},
   };
   const double width = view_width();

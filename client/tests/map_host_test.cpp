@@ -166,7 +166,10 @@ TEST_F(MapHostTest, RefusedReleasesBeepAndOthersDoNot) {
       {"a point in mode 7", false, {{10, 10}}, false, 0},
       {"a point the edit lock refuses", true, {{10, 10}}, false, 1},
       {"closing a square", false, {{10, 10}, {60, 10}, {60, 60}, {10, 60}}, true, 0},
-      {"closing a figure that crosses itself", false, {{10, 10}, {60, 10}, {10, 60}, {60, 60}}, true,
+      {"closing a figure that crosses itself",
+       false,
+       {{10, 10}, {60, 10}, {10, 60}, {60, 60}},
+       true,
        1},
       {"too few points to close", false, {{10, 10}}, true, 0},
   };

@@ -50,7 +50,9 @@ bool is_whole_number(std::string_view text) {
 }
 
 // A settings value read as a decimal integer; 0 when it is not one.
-int32_t setting_int(std::string_view text) { return is_whole_number(text) ? string_to_int(text) : 0; }
+int32_t setting_int(std::string_view text) {
+  return is_whole_number(text) ? string_to_int(text) : 0;
+}
 
 std::vector<ui::MapEntry> view_entries() {
   using V = CGISView;
@@ -147,7 +149,8 @@ void CGISView::OnInitialUpdate() {
     SetToolBarImageList(*toolbar_, TB_SETHOTIMAGELIST, IDB_GIS_TOOLBAR_HOT);
   toolbar_->LayoutInParent();
   for (int i = 0; i < toolbar_->GetButtonCount(); ++i)
-    if (const int32_t id = toolbar_->GetItemID(i); id > 0) toolbar_->SetToolTip(id, OnToolTipText(id));
+    if (const int32_t id = toolbar_->GetItemID(i); id > 0)
+      toolbar_->SetToolTip(id, OnToolTipText(id));
   if (!CreateMapHostWindow(map_host_, this)) return;
   map_host_.on_key_up = [this](int vk) { OnKeyUp(vk, 0); };
   map_host_.control = &doc->link;
@@ -167,7 +170,8 @@ void CGISView::read_background_settings() {
   auto slot_key = [](const char* stem, int n) { return std::string(stem) + std::to_string(n + 1); };
   doc->ortofoto_local_folder = s.get("orto_local", kBackground, "");
   for (int n = 0; n < 4; ++n)
-    doc->ortofoto_slots[size_t(n)].raster_id = setting_int(s.get(slot_key("orto_id_", n), kBackground, "0"));
+    doc->ortofoto_slots[size_t(n)].raster_id =
+        setting_int(s.get(slot_key("orto_id_", n), kBackground, "0"));
   for (int n = 0; n < 4; ++n)
     doc->ortofoto_slots[size_t(n)].folder = s.get(slot_key("orto_cov_", n), kBackground, "");
   for (int n = 0; n < 4; ++n)
@@ -278,7 +282,9 @@ void CGISView::OnNessunaEtichettaIsole() { run_display_command(ID_NESSUNA_ETICHE
 void CGISView::OnEtichettaCodVarieta() { run_display_command(ID_ETICHETTA_COD_VARIETA); }
 void CGISView::OnNessunaEtichettaSuolo() { run_display_command(ID_NESSUNA_ETICHETTA_SUOLO); }
 void CGISView::OnEtichettaParticella() { run_display_command(ID_ETICHETTA_PARTICELLA); }
-void CGISView::OnNessunaEtichettaParticelle() { run_display_command(ID_NESSUNA_ETICHETTA_PARTICELLE); }
+void CGISView::OnNessunaEtichettaParticelle() {
+  run_display_command(ID_NESSUNA_ETICHETTA_PARTICELLE);
+}
 
 void CGISView::OnAccendiCampiture() { document()->map.set_view_options("Fillings:on"); }
 void CGISView::OnSpegniCampiture() { document()->map.set_view_options("Fillings:off"); }

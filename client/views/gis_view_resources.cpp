@@ -29,7 +29,18 @@ constexpr int32_t kCursorBitmap = 104;
 const gfx::Color kSilver(192, 192, 192);
 const gfx::Color kInk(20, 20, 20);
 
-enum class glyph { zoom_in, zoom_out, zoom_window, back, presets, map_sheet, shift, measure, year, ortho };
+enum class glyph {
+  zoom_in,
+  zoom_out,
+  zoom_window,
+  back,
+  presets,
+  map_sheet,
+  shift,
+  measure,
+  year,
+  ortho
+};
 
 struct button {
   int32_t id;
@@ -116,7 +127,8 @@ void draw_glyph(gfx::Graphics& g, const button& b, double x) {
     case glyph::measure:
       g.fill_rectangle(gfx::SolidBrush(gfx::Color(230, 200, 60)), x + 1, 7, 18, 7);
       g.draw_rectangle(gfx::Pen(kInk, 1), x + 1, 7, 17, 6);
-      for (int t = 0; t < 5; ++t) g.draw_line(gfx::Pen(kInk, 1), x + 3 + 3.0 * t, 7, x + 3 + 3.0 * t, 10);
+      for (int t = 0; t < 5; ++t)
+        g.draw_line(gfx::Pen(kInk, 1), x + 3 + 3.0 * t, 7, x + 3 + 3.0 * t, 10);
       break;
     case glyph::year:
       g.fill_rectangle(gfx::SolidBrush(gfx::Color(255, 255, 255)), x + 1, 3, 16, 15);
@@ -126,7 +138,8 @@ void draw_glyph(gfx::Graphics& g, const button& b, double x) {
       break;
     case glyph::ortho: {
       g.fill_rectangle(gfx::SolidBrush(gfx::Color(110, 170, 230)), x + 1, 2, 17, 16);
-      const gfx::PointF hill[] = {{x + 1, 18}, {x + 7, 9}, {x + 11, 13}, {x + 14, 10}, {x + 18, 18}};
+      const gfx::PointF hill[] = {
+          {x + 1, 18}, {x + 7, 9}, {x + 11, 13}, {x + 14, 10}, {x + 18, 18}};
       g.fill_polygon(gfx::SolidBrush(gfx::Color(40, 140, 40)), hill);
       g.draw_rectangle(gfx::Pen(kInk, 1), x + 1, 2, 16, 15);
       digit(g, x, b.slot, gfx::Color(255, 255, 255));
@@ -204,15 +217,16 @@ void register_gis_view_resources() {
     ui::resources::add_string(b.id, std::u16string(b.caption) + u"\n" + b.caption);
 
   ui::MenuDef search;
-  search.items = {ui::menu_popup(u"Cerca", {ui::menu_item(u"Particella by id", ID_CERCA_PARTICELLA_ID),
-                                            ui::menu_item(u"Particella lista",
-                                                          ID_CERCA_PARTICELLA_LISTA)})};
+  search.items = {
+      ui::menu_popup(u"Cerca", {ui::menu_item(u"Particella by id", ID_CERCA_PARTICELLA_ID),
+                                ui::menu_item(u"Particella lista", ID_CERCA_PARTICELLA_LISTA)})};
   ui::resources::add_menu(IDR_MENU_CERCA, std::move(search));
   ui::MenuDef zoom;
-  zoom.items = {ui::menu_popup(u"Zoom", {ui::menu_item(u"Limite foglio", ID_ZOOM_LIMITE_FOGLIO),
-                                         ui::menu_item(u"Isole", ID_ZOOM_ISOLE),
-                                         ui::menu_item(u"Scala 1:1500", ID_ZOOM_SCALA_1500),
-                                         ui::menu_item(u"Ultimo editing", ID_ZOOM_ULTIMO_EDITING)})};
+  zoom.items = {ui::menu_popup(
+      u"Zoom",
+      {ui::menu_item(u"Limite foglio", ID_ZOOM_LIMITE_FOGLIO),
+       ui::menu_item(u"Isole", ID_ZOOM_ISOLE), ui::menu_item(u"Scala 1:1500", ID_ZOOM_SCALA_1500),
+       ui::menu_item(u"Ultimo editing", ID_ZOOM_ULTIMO_EDITING)})};
   ui::resources::add_menu(IDR_MENU_ZOOM, std::move(zoom));
 
   ui::resources::add_bitmap(kCursorBitmap, cursor_arrow());
