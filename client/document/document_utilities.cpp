@@ -53,7 +53,7 @@ bool is_web_address(std::string_view address) {
 void CTolmviewV2Doc::OnShortcutKey(int32_t key) {
   map.buffer_keys = true;
   map.zoom_keys = true;
-  map.key_down(key);
+  link.key_down(key, ui::GetKeyState(ui::VK_CONTROL) < 0, ui::GetKeyState(ui::VK_MENU) < 0);
   if (key == kKeyW) {
     ShowZoomMenu();
   } else if (edit_tools) {
@@ -68,8 +68,9 @@ void CTolmviewV2Doc::ShowZoomMenu() {
   if (!menu.LoadMenu(kZoomMenu)) return;
   ui::Menu* popup = menu.GetSubMenu(0);
   if (popup == nullptr) return;
-  const ui::Point at = ui::GetCursorPos();
   CMainFrame* owner = theApp().main_frame();
+  if (owner == nullptr) return;
+  const ui::Point at = ui::GetCursorPos();
   popup->TrackPopupMenu(ui::TPM_LEFTALIGN | ui::TPM_LEFTBUTTON, at.x, at.y, owner);
 }
 

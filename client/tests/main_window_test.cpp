@@ -143,6 +143,8 @@ TEST_F(MainWindowTest, EventsReachTheMapWithCtrl) {
          ui::sim_mouse_up(*host, ui::MouseButton::Middle, {33, 43});
        },
        map_input::up, false},
+      // A key reaches the control when released, through the shortcut keys.
+      {"key released", [&] { ui::sim_key_up(*host, ui::VK_ESCAPE); }, map_input::key_down, false},
   };
   for (const Case& c : cases) {
     c.act();
@@ -151,6 +153,9 @@ TEST_F(MainWindowTest, EventsReachTheMapWithCtrl) {
     EXPECT_EQ(in.ctrl, c.ctrl) << c.what;
     EXPECT_FALSE(in.alt) << c.what;
   }
+  EXPECT_EQ(doc->link.last_input().vk, ui::VK_ESCAPE);
+  ui::sim_key_down(*host, ui::VK_DELETE);
+  EXPECT_EQ(doc->link.last_input().vk, ui::VK_ESCAPE) << "a key pressed goes nowhere yet";
 }
 
 // Pixels of the window's middle band that differ from the map's background.
