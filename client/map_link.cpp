@@ -123,8 +123,5 @@ void map_link::key_down(int vk, bool ctrl, bool alt) {
   last_ = key(map_input::key_down, vk, ctrl, alt);
   map_.key_down(vk);
 }
-void map_link::key_up(int vk, bool ctrl, bool alt) {
-  last_ = key(map_input::key_up, vk, ctrl, alt);
-}
 
 }  // namespace velmo

@@ -9,7 +9,8 @@
 // go to the control with each event. As the control acts at the last
 // position moved to, every button event moves it there first. A point the
 // control refuses (left release) or a drawing it will not close (right
-// release) sounds the warning beep. The wheel reaches the link only.
+// release) sounds the warning beep. The wheel reaches the link only. Keys
+// reach it once, on release, from the document's shortcut handling.
 //
 // The link borrows the control, which must outlive it. UI thread only.
 #pragma once
@@ -32,7 +33,7 @@ enum class map_button { left, right, middle };
 
 // The last event the host forwarded, as the control receives it.
 struct map_input {
-  enum kind_t { none, down, up, move, wheel, key_down, key_up } kind = none;
+  enum kind_t { none, down, up, move, wheel, key_down } kind = none;
   map_button button = map_button::left;
   int vk = 0;
   int16_t delta = 0;
@@ -81,7 +82,6 @@ class map_link {
   void mouse_move(uint32_t flags, bool alt, double px, double py);
   void wheel(int16_t delta, uint32_t flags, bool alt, double px, double py);
   void key_down(int vk, bool ctrl, bool alt);
-  void key_up(int vk, bool ctrl, bool alt);
   const map_input& last_input() const { return last_; }
 
  private:

@@ -14,15 +14,22 @@
 // Owned by the main frame (or a test). UI thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "client/document/edit_tools_window.h"
+#include "client/document/ortofoto_slot.h"
+#include "client/editing/edit_utility.h"
 #include "client/entities/entita_area.h"
 #include "client/entities/entita_base.h"
+#include "client/entities/entita_particelle.h"
 #include "client/map_link.h"
 #include "client/plugins/plugin_table.h"
 #include "core/geometry_build.h"
@@ -33,6 +40,9 @@
 
 namespace velmo {
 
+class CGISView;
+class CReportCtrl;
+class MapHost;
 class server_connection;
 
 class CTolmviewV2Doc : public platform::ui::Document {
@@ -153,6 +163,67 @@ class CTolmviewV2Doc : public platform::ui::Document {
   point_grid plant_grid;
   int32_t pending_action = 0;
   std::vector<int32_t> pending_tree_points;
+  // The map centre when the last editing phase started; none before.
+  std::optional<geo_point> edit_centre;
+
+  // ---- the map view and its host (client/views/gis_view.cpp) ----
+  // Set by the view's first update; the view outlives every use.
+  CGISView* map_view = nullptr;
+  MapHost* map_host = nullptr;
+  // The orthophoto year slots 1 to 4 (0 to 3 here) and the local
+  // orthophoto folder, read from the user settings at the first update.
+  std::array<ortofoto_slot, 4> ortofoto_slots;
+  std::string ortofoto_local_folder;
+
+  // ---- document utilities (client/document/) ----
+  // The key released in the map view, the tool window or the main frame:
+  // the map control's keys (both keyboard options switched on), then the
+  // document's own (A and Z through the control; W the zoom menu; S, D, F
+  // on the editing tool window while it exists).
+  void OnShortcutKey(int32_t key);
+  // Menu 216 at the cursor, owned by the main window: the choice goes to
+  // the active view.
+  void ShowZoomMenu();
+  // The sheet's description ("<COMUNE>  -  Foglio <n>"); "" when the
+  // server gives none.
+  std::string DescribeFoglio(int32_t sheet_id);
+  // The parcels of an island: ids and texts, in the server's order; false
+  // (both lists empty) when the query failed.
+  bool GetPartIloDesc(int32_t island_id, std::vector<int32_t>& ids,
+                      std::vector<std::string>& texts);
+  // The value of a parameter of get_gisparams as loaded at login; "" when
+  // the list was never loaded or holds no such name.
+  std::string GetGisParam(std::string_view name);
+  // The rows of ilo_azienda into the list (null: the side panel's island
+  // list), each row's data its record id; ilo_azienda becomes current.
+  void FillIsoleList(CReportCtrl* list);
+  // Makes the entity current: the cadastral map goes, the entity's layer
+  // is emptied, loaded and zoomed to.
+  void SetCurrentEntita(entitaBase& entity);
+  // Empties the selection of every pickable layer, then repaints.
+  void ClearPicked();
+  // Tells every view, the hint kept in update_hint.
+  void NotifyViews(std::string_view hint);
+  // Hands an http or https address to the desktop's browser; any other
+  // address (the server gives them) is refused with a warning box.
+  void ShowWebPage(platform::ui::Wnd* parent, std::string_view address);
+  // The edit palette: made, shown and placed at (10, 80) the first time,
+  // only shown after.
+  void ShowEditUtility();
+  // The soil view's modifications split into single polygons, small ones
+  // merged, what lies outside the edit limit removed.
+  void DecomposeLayer();
+
+  // The editing tool window while editing is active, else null.
+  std::unique_ptr<edit_tools_window> edit_tools;
+  std::unique_ptr<CEditUtility> edit_utility;
+  std::string update_hint;
+  int32_t current_entity_id = 0;
+  // The standing views the side panel records; null before.
+  entitaParticelle* parcel_entity = nullptr;
+  entitaSuolo* soil_entity = nullptr;
+  // The side panel's island list, when the panel has one.
+  CReportCtrl* island_list = nullptr;
 
   // ---- login road (client/tolmview_login.cpp) ----
   // File/Login: Connect, then the user's address id, the campaign year, the

@@ -242,6 +242,18 @@ const std::vector<entity_service>& services() {
        "SELECT i.data_lavorazione FROM isole i WHERE i.id_ilo = ?2 AND EXISTS (SELECT 1 FROM "
        "lavorazioni w WHERE w.id_lav = ?1 AND w.anno = i.anno)",
        kRightRead},
+      // Prints and the island tree-unit dialog: the parcels of an island (those
+      // whose box centre lies in the island's box, on its sheet) and a
+      // sheet's title.
+      {"part_ilo_desc", 1, "i", "", false, "id_particella int,particella string",
+       "SELECT p.id_particella, p.particella FROM particelle p JOIN isole i ON i.id_ilo = ?1 "
+       "AND p.id_foglio = i.id_foglio WHERE (p.minx + p.maxx) / 2 BETWEEN i.minx AND i.maxx "
+       "AND (p.miny + p.maxy) / 2 BETWEEN i.miny AND i.maxy ORDER BY p.id_particella",
+       kRightRead},
+      {"describe_foglio", 1, "i", "", false, "description string",
+       "SELECT upper(c.nome) || '  -  Foglio ' || f.numero FROM fogli f JOIN comuni c "
+       "USING(id_comune) WHERE f.id_foglio = ?1",
+       kRightRead},
   };
   return kServices;
 }

@@ -298,6 +298,17 @@ TEST_F(PluginRun, NotLoggedInShowsNoDialogOnlyTheNoConnectionBox) {
   EXPECT_TRUE(calls().empty());
 }
 
+// The table keeps the absolute path it found; a library gone since runs
+// nothing and asks nothing.
+TEST_F(PluginRun, ALibraryGoneSinceTheTableWasMadeRunsNothingSilently) {
+  log_in();
+  fs::remove(program.plugins() + "/seven.so");
+  doc->RunPlugin(32800);
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(PluginRun, CancelledLoginCallsNothing) {
   log_in();
   dialog_answer = ui::IDCANCEL;

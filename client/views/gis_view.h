@@ -1,12 +1,23 @@
-// CGISView: the map view, the right pane of the main frame. It fills itself
-// with the map host of its document's map control. At its first update it
-// has the document look for plug-ins and tells the main frame
-// (WM_PLUGINS_LOADED); its commands 32798-32802 run plug-in functions.
+// CGISView: the map view, the right pane of the main frame. Its own toolbar
+// (151) runs along its top and the map host fills the rest, showing the
+// document's map control. The first update binds the host to the control,
+// installs the control's five interaction callbacks, has the document look
+// for plug-ins (the main frame names their menu items when
+// WM_PLUGINS_LOADED arrives) and reads the orthophoto slots from the user
+// settings (section BACKGROUND).
+//
+// Its command table holds the zooms, the search menu and parcel search,
+// the plug-in commands, the themes, labels and fillings, the zoom presets,
+// the drawing commands that reach the editing tool window, and the key
+// releases (the document's shortcut keys). The commands of the table whose
+// handlers are not built yet (kUnboundViewCommands) show disabled.
 //
 // Owned by the main frame. UI thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "client/views/map_host.h"
 #include "platform/ui/frame.h"
@@ -15,31 +26,89 @@ namespace velmo {
 
 class CTolmviewV2Doc;
 
+// Registers the view's toolbar, images, strings, menus 203 and 216, the
+// map cursor and the edit palette's dialog; again replaces them.
+void register_gis_view_resources();
+
+// The tooltip of a toolbar button from its string resource: the text after
+// the first line break when there is one past the first character, else
+// the whole text; at most 80 characters.
+std::u16string OnToolTipText(int32_t command_id);
+
 class CGISView : public platform::ui::View {
  public:
   CGISView();
   ~CGISView() override;
 
   CTolmviewV2Doc* document() const;
-  // The map host; null before the first update.
-  MapHost* host() const { return host_.get(); }
+  MapHost* host() { return &map_host_; }
+  platform::ui::ToolBar* toolbar() { return toolbar_.get(); }
 
   void OnInitialUpdate() override;
-  // Plug-in commands 32798-32802: the document runs the function.
-  void OnPlugin(int32_t command);
+  // The host below the toolbar, across the toolbar's width.
+  void PlaceMapHost();
 
   // File/Login (32771): the document's login road, then, unless the job
   // chosen is 0, the island theme "isola_lavorata" and the island labels
   // by TIPO_ISOLA.
   void OnLogin();
+  // Plug-in commands 32798-32802: the document runs the function.
+  void OnPlugin(int32_t command);
+
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnZoomPrecedente();
+  // Centres on the map centre of the last editing start; nothing before one.
+  void OnZoomUltimoEditing();
+  void OnZoomIsole();
+  void OnZoomLimiteFoglio();
+  void OnZoomScala1500();
+  // Menu 203 at the cursor.
+  void OnCercaOggetto();
+  // Dialog 204, then FindParticellaById with the text typed.
+  void OnCercaParticellaId();
+  // Nothing for a text that is not a whole number; "Nessun risultato" for
+  // a parcel the server does not know; else centres the map on it, reloads
+  // the parcels when the server was asked and selects it.
+  void FindParticellaById(const std::u16string& text);
+
+  void OnTemaTipoIsola();
+  void OnTemaTipoLavorazione();
+  void OnTemaIsoleLavorate();
+  void OnNessunTemaIsole();
+  void OnTemaSuoloTemporale();
+  void OnNessunTemaSuolo();
+  void OnEtichettaTipoIsola();
+  void OnEtichettaTipoLavorazione();
+  void OnEtichettaControllo();
+  void OnNessunaEtichettaIsole();
+  void OnEtichettaCodVarieta();
+  void OnNessunaEtichettaSuolo();
+  void OnEtichettaParticella();
+  void OnNessunaEtichettaParticelle();
+  void OnAccendiCampiture();
+  void OnSpegniCampiture();
+  // Through the editing tool window; nothing without one.
+  void OnPoligonoDaLineaStart();
+  void OnPoligonoDaLineaStop();
+  void OnRisolviSovrapposizioniSuolo();
+  // The last point of the drawing in progress goes; the map redraws.
+  void OnAnnullaUltimoVertice();
+  void OnUpdateUnbound(platform::ui::CmdUI& ui);
 
   VELMO_DECLARE_MESSAGE_MAP()
 
  protected:
   void OnSize(int32_t cx, int32_t cy) override;
+  void OnKeyUp(int vk, uint32_t repeat) override;
 
  private:
-  std::unique_ptr<MapHost> host_;
+  // A theme or label command of the document's map, then the repaint.
+  void run_display_command(int32_t id);
+  void read_background_settings();
+
+  std::unique_ptr<platform::ui::ToolBar> toolbar_;
+  MapHost map_host_;
 };
 
 }  // namespace velmo

@@ -1,6 +1,8 @@
 #include "client/views/map_host.h"
 
+#include "platform/gfx/codec.h"
 #include "platform/gfx/graphics.h"
+#include "platform/gfx/pen.h"
 #include "platform/ui/shell.h"
 
 namespace velmo {
@@ -12,24 +14,80 @@ namespace {
 
 bool key_down(int vk) { return ui::GetKeyState(vk) < 0; }
 
+void write_jpeg(const gfx::Bitmap& image, const std::string& file) {
+  if (!file.empty()) gfx::save_image(image, std::string_view(file), "image/jpeg");
+}
+
+// Nothing bound yet: yellow, with a red diagonal from the corner.
+void paint_placeholder(gfx::Graphics& g) {
+  g.clear(gfx::Color(255, 255, 255, 0));
+  g.draw_line(gfx::Pen(gfx::Color(255, 255, 0, 0), 2.0), 0, 0, 100, 100);
+}
+
 }  // namespace
 
 void RegisterMapHostClass() {}
 
-MapHost::MapHost(map_link& map) : map_(map) {
-  map_.map().set_invalidate_callback(&MapHost::invalidate_callback, this);
-  map_.map().set_repaint_now_callback(&MapHost::repaint_now_callback, this);
+MapHost::~MapHost() { MapHostRelease(*this); }
+
+void MapHost::set_cursor(int32_t cursor_id) {
+  cursor = cursor_id;
+  if (cursor != 0) SetCursor(cursor);
 }
 
-MapHost::~MapHost() {
-  host_callback_table& slots = map_.map().host_callbacks;
-  if (slots.on_invalidate.user == this) slots.on_invalidate.set(nullptr, nullptr);
-  if (slots.on_repaint_now.user == this) slots.on_repaint_now.set(nullptr, nullptr);
+bool CreateMapHostWindow(MapHost& host, ui::Wnd* parent) {
+  const ui::Rect r = parent ? parent->GetClientRect() : ui::Rect{};
+  if (!host.Create(parent, 0, r)) return false;
+  host.width = r.Width();
+  host.height = r.Height();
+  host.set_cursor(kMapCursor);
+  return true;
 }
 
-void MapHost::invalidate_callback(void* host) { static_cast<MapHost*>(host)->Invalidate(); }
+void MapHostAttach(MapHost& host) {
+  MapHostInit(host, host.width, host.height);
+  if (host.control) host.control->map().set_window_rect(0, 0, host.width - 1, host.height - 1);
+}
 
-void MapHost::repaint_now_callback(void* host) {
+void MapHostInit(MapHost& host, int32_t w, int32_t h) {
+  host.map_buffer.reset();
+  host.screen_buffer.reset();
+  // The size message of the creation comes before the owner binds.
+  if (!host.control) return;
+  map_control& map = host.control->map();
+  map.set_repaint_now_callback(&MapHostRepaintNow, &host);
+  map.set_invalidate_callback(&MapHostInvalidate, &host);
+  if (w > 0 && h > 0) {
+    host.map_buffer = std::make_unique<gfx::Bitmap>(w, h, gfx::PixelFormat::kArgb32);
+    host.screen_buffer = std::make_unique<gfx::Bitmap>(w, h, gfx::PixelFormat::kArgb32);
+  }
+  host.control->resize(w, h);
+  host.width = w;
+  host.height = h;
+}
+
+void MapHostRelease(MapHost& host) {
+  host.map_buffer.reset();
+  host.screen_buffer.reset();
+  if (host.control) {
+    host_callback_table& slots = host.control->map().host_callbacks;
+    if (slots.on_invalidate.user == &host) slots.on_invalidate.set(nullptr, nullptr);
+    if (slots.on_repaint_now.user == &host) slots.on_repaint_now.set(nullptr, nullptr);
+  }
+  host.capture_file.clear();
+  host.map_capture_file.clear();
+}
+
+void MapHostSaveMapImage(MapHost& host, const std::string& file_name) {
+  host.map_capture_file = file_name;
+  host.Invalidate();
+  host.UpdateWindow();
+  host.map_capture_file.clear();
+}
+
+void MapHostInvalidate(void* host) { static_cast<MapHost*>(host)->Invalidate(); }
+
+void MapHostRepaintNow(void* host) {
   auto* self = static_cast<MapHost*>(host);
   self->Invalidate();
   self->UpdateWindow();
@@ -37,65 +95,78 @@ void MapHost::repaint_now_callback(void* host) {
 
 void MapHost::OnPaint(gfx::Graphics& g) {
   ++paints_;
-  ui::Rect r = GetClientRect();
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  if (!map_image_ || map_image_->width() != r.Width() || map_image_->height() != r.Height()) {
-    map_image_ = std::make_unique<gfx::Bitmap>(r.Width(), r.Height(), gfx::PixelFormat::kRgb32);
-    screen_image_ = std::make_unique<gfx::Bitmap>(r.Width(), r.Height(), gfx::PixelFormat::kRgb32);
+  if (!control) {
+    paint_placeholder(g);
+    return;
   }
+  if (!map_buffer || !screen_buffer) return;
+  map_control& map = control->map();
   {
-    gfx::Graphics m(*map_image_);
-    m.clear(gfx::Color(255, 255, 255));
-    map_.draw_map(m);
+    gfx::Graphics layers(*map_buffer);
+    if (map.is_map_dirty()) {
+      ++layer_draws_;
+      control->draw_map(layers);
+    }
   }
+  bool overlay = false;
   {
-    gfx::Graphics s(*screen_image_);
-    s.draw_image(*map_image_, 0, 0);
-    map_.draw_overlay(s);
+    gfx::Graphics screen(*screen_buffer);
+    screen.draw_image(*map_buffer, 0, 0);
+    write_jpeg(*map_buffer, map_capture_file);
+    overlay = control->draw_overlay(screen);
   }
-  g.draw_image(*screen_image_, 0, 0);
+  const gfx::Bitmap& shown = overlay ? *screen_buffer : *map_buffer;
+  g.draw_image(shown, 0, 0);
+  write_jpeg(shown, capture_file);
 }
 
-void MapHost::OnSize(int32_t cx, int32_t cy) {
-  map_.resize(cx, cy);
-  Invalidate();
+void MapHost::OnSize(int32_t cx, int32_t cy) { MapHostInit(*this, cx, cy); }
+
+bool MapHost::OnSetCursor() {
+  if (cursor == 0) return false;
+  SetCursor(cursor);
+  return true;
 }
 
+// Each button event reaches the control at its position; nothing while no
+// control is bound.
 void MapHost::OnLButtonDown(uint32_t flags, ui::Point p) {
+  if (!control) return;
   SetFocus();
-  map_.button_down(map_button::left, flags, key_down(ui::VK_MENU), p.x, p.y);
+  control->button_down(map_button::left, flags, key_down(ui::VK_MENU), p.x, p.y);
 }
 void MapHost::OnLButtonUp(uint32_t flags, ui::Point p) {
-  map_.button_up(map_button::left, flags, key_down(ui::VK_MENU), p.x, p.y);
+  if (control) control->button_up(map_button::left, flags, key_down(ui::VK_MENU), p.x, p.y);
 }
 void MapHost::OnRButtonDown(uint32_t flags, ui::Point p) {
-  map_.button_down(map_button::right, flags, key_down(ui::VK_MENU), p.x, p.y);
+  if (control) control->button_down(map_button::right, flags, key_down(ui::VK_MENU), p.x, p.y);
 }
 void MapHost::OnRButtonUp(uint32_t flags, ui::Point p) {
-  map_.button_up(map_button::right, flags, key_down(ui::VK_MENU), p.x, p.y);
+  if (control) control->button_up(map_button::right, flags, key_down(ui::VK_MENU), p.x, p.y);
 }
+// The middle button drags the map: its state goes with every move.
 void MapHost::OnMButtonDown(uint32_t flags, ui::Point p) {
-  map_.button_down(map_button::middle, flags, key_down(ui::VK_MENU), p.x, p.y);
+  if (control) control->button_down(map_button::middle, flags, key_down(ui::VK_MENU), p.x, p.y);
 }
 void MapHost::OnMButtonUp(uint32_t flags, ui::Point p) {
-  map_.button_up(map_button::middle, flags, key_down(ui::VK_MENU), p.x, p.y);
+  if (control) control->button_up(map_button::middle, flags, key_down(ui::VK_MENU), p.x, p.y);
 }
 void MapHost::OnMouseMove(uint32_t flags, ui::Point p) {
-  map_.mouse_move(flags, key_down(ui::VK_MENU), p.x, p.y);
+  if (control) control->mouse_move(flags, key_down(ui::VK_MENU), p.x, p.y);
 }
 
 // The wheel reports screen pixels; the map works in the window's.
 bool MapHost::OnMouseWheel(uint32_t flags, int16_t delta, ui::Point p) {
+  if (!control) return false;
   ui::Point c = ScreenToClient(p);
-  map_.wheel(delta, flags, key_down(ui::VK_MENU), c.x, c.y);
+  control->wheel(delta, flags, key_down(ui::VK_MENU), c.x, c.y);
   return true;
 }
 
-void MapHost::OnKeyDown(int vk, uint32_t) {
-  map_.key_down(vk, key_down(ui::VK_CONTROL), key_down(ui::VK_MENU));
-}
+// Keys reach the control once, on release, through the owner's shortcut
+// handling, which hands them on to it.
 void MapHost::OnKeyUp(int vk, uint32_t) {
-  map_.key_up(vk, key_down(ui::VK_CONTROL), key_down(ui::VK_MENU));
+  if (on_key_up) on_key_up(vk);
 }
 
 }  // namespace velmo

@@ -425,6 +425,25 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        1,
        1,
        {{"data_lav", "20260402"}}},
+      // Island 1001 is a run of three or four parcels from 1001 on.
+      {"part_ilo_desc",
+       1,
+       P().i(1001).b,
+       N,
+       "id_particella int,particella string",
+       3,
+       4,
+       {{"id_particella", "1001"}, {"particella", "1"}}},
+      {"part_ilo_desc", 1, P().i(999).b, N, "id_particella int,particella string", 0, 0, {}},
+      {"describe_foglio",
+       1,
+       P().i(2).b,
+       N,
+       "description string",
+       1,
+       1,
+       {{"description", "VALDOLIVA  -  Foglio 2"}}},
+      {"describe_foglio", 1, P().i(3).b, N, "description string", 0, 0, {}},
   };
   for (const service_case& k : cases) {
     SCOPED_TRACE(std::string(k.service) + " kind " + std::to_string(k.kind));

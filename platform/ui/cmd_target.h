@@ -27,6 +27,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/types.h"
@@ -96,6 +97,9 @@ class MessageMap {
  public:
   MessageMap(const MessageMap* base, std::initializer_list<MapEntry> entries)
       : base_(base), entries_(entries) {}
+  // A table built by code (entries made in a loop over a list of ids).
+  MessageMap(const MessageMap* base, std::vector<MapEntry> entries)
+      : base_(base), entries_(std::move(entries)) {}
   // The first entry of this table or its bases that matches.
   const MapEntry* Find(MapEntry::Kind kind, int32_t code, int32_t id) const;
   const MessageMap* base() const { return base_; }

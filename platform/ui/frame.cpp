@@ -75,6 +75,10 @@ struct ToolBarImpl {
   // In order; separators have id 0. The actions belong to the frame's
   // window and go with it, while the program may keep this toolbar longer.
   std::vector<std::pair<int32_t, QPointer<QAction>>> buttons;
+  // A window's own bar: the window its commands go to, and the timer of
+  // its updates.
+  Wnd* target = nullptr;
+  std::unique_ptr<QTimer> idle;
   QAction* find(int32_t id) const {
     for (auto& [bid, a] : buttons)
       if (bid == id && id != 0) return a;
@@ -82,8 +86,103 @@ struct ToolBarImpl {
   }
 };
 
+namespace {
+// The buttons of the resource, each sending its command through `send`.
+void add_buttons(ToolBarImpl& tb, QToolBar* bar, const ToolbarDef& def,
+                 const std::function<void(int32_t)>& send) {
+  bar->setIconSize(QSize(def.image_width, def.image_height));
+  tb.bar = bar;
+  ImageList images;
+  images.CreateFromBitmap(def.bitmap_id, def.image_width, def.mask);
+  ImageList hot;
+  if (def.hot_bitmap_id) hot.CreateFromBitmap(def.hot_bitmap_id, def.image_width, def.mask);
+  int image = 0;
+  for (int32_t id : def.buttons) {
+    if (id == 0) {
+      tb.buttons.emplace_back(0, bar->addSeparator());
+      continue;
+    }
+    QIcon icon;
+    if (image < images.GetImageCount()) icon.addPixmap(images.impl().images[image], QIcon::Normal);
+    if (image < hot.GetImageCount()) icon.addPixmap(hot.impl().images[image], QIcon::Active);
+    ++image;
+    QAction* a = bar->addAction(icon, to_q(resources::tooltip(id)));
+    a->setToolTip(to_q(resources::tooltip(id)));
+    a->setStatusTip(to_q(resources::prompt(id)));
+    a->setProperty("velmo_cmd", id);
+    a->setCheckable(true);
+    QObject::connect(a, &QAction::triggered, [a, id, send] {
+      // A plain button does not stay down; update handlers set checks.
+      a->setChecked(!a->isChecked());
+      send(id);
+    });
+    tb.buttons.emplace_back(id, a);
+  }
+}
+}  // namespace
+
 ToolBar::ToolBar() : impl_(std::make_unique<ToolBarImpl>()) {}
-ToolBar::~ToolBar() = default;
+ToolBar::~ToolBar() {
+  impl_->idle.reset();
+  // A window's own bar goes with this object, unless its window went first.
+  if (impl_->target && impl_->bar) delete impl_->bar.data();
+}
+
+bool ToolBar::Create(Wnd& parent, int32_t toolbar_id) {
+  QWidget* host = parent.impl().widget;
+  auto def = resources::toolbar(toolbar_id);
+  if (impl_->bar || !host || !def) return false;
+  auto* bar = new QToolBar(host);
+  bar->setMovable(false);
+  impl_->target = &parent;
+  add_buttons(*impl_, bar, *def, [this](int32_t id) {
+    CmdMsg m;
+    m.id = id;
+    if (impl_->target) impl_->target->OnCmdMsg(m);
+    UpdateCommandUI();
+  });
+  LayoutInParent();
+  bar->show();
+  impl_->idle = std::make_unique<QTimer>();
+  impl_->idle->setInterval(250);
+  QObject::connect(impl_->idle.get(), &QTimer::timeout, [this] {
+    if (impl_->bar && impl_->bar->isVisible()) UpdateCommandUI();
+  });
+  impl_->idle->start();
+  UpdateCommandUI();
+  return true;
+}
+
+void ToolBar::UpdateCommandUI() {
+  if (!impl_->target) return;
+  for (auto& [id, a] : impl_->buttons)
+    if (id != 0 && a) update_action(a, *impl_->target, false);
+}
+
+Rect ToolBar::GetWindowRect() const {
+  if (!impl_->bar) return {};
+  const QRect g = impl_->bar->geometry();
+  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+Rect ToolBar::GetClientRect() const {
+  if (!impl_->bar) return {};
+  return {0, 0, impl_->bar->width(), impl_->bar->height()};
+}
+
+void ToolBar::MoveWindow(const Rect& r) {
+  if (impl_->bar) impl_->bar->setGeometry(r.left, r.top, r.Width(), r.Height());
+}
+
+void ToolBar::LayoutInParent() {
+  QToolBar* bar = impl_->bar;
+  if (!bar || !bar->parentWidget()) return;
+  bar->setGeometry(0, 0, bar->parentWidget()->width(), bar->sizeHint().height());
+}
+
+void ToolBar::SetToolTip(int32_t id, const std::u16string& text) {
+  if (QAction* a = impl_->find(id)) a->setToolTip(to_q(text));
+}
 
 int ToolBar::GetButtonCount() const { return static_cast<int>(impl_->buttons.size()); }
 int32_t ToolBar::GetItemID(int index) const {
@@ -213,34 +312,7 @@ ToolBar* FrameWnd::AddToolBar(int32_t toolbar_id) {
   auto tb = std::make_unique<ToolBar>();
   QToolBar* bar = w->addToolBar(QString::number(toolbar_id));
   bar->setMovable(true);
-  bar->setIconSize(QSize(def->image_width, def->image_height));
-  tb->impl().bar = bar;
-  ImageList images;
-  images.CreateFromBitmap(def->bitmap_id, def->image_width, def->mask);
-  ImageList hot;
-  if (def->hot_bitmap_id) hot.CreateFromBitmap(def->hot_bitmap_id, def->image_width, def->mask);
-  int image = 0;
-  for (int32_t id : def->buttons) {
-    if (id == 0) {
-      tb->impl().buttons.emplace_back(0, bar->addSeparator());
-      continue;
-    }
-    QIcon icon;
-    if (image < images.GetImageCount()) icon.addPixmap(images.impl().images[image], QIcon::Normal);
-    if (image < hot.GetImageCount()) icon.addPixmap(hot.impl().images[image], QIcon::Active);
-    ++image;
-    QAction* a = bar->addAction(icon, to_q(resources::tooltip(id)));
-    a->setToolTip(to_q(resources::tooltip(id)));
-    a->setStatusTip(to_q(resources::prompt(id)));
-    a->setProperty("velmo_cmd", id);
-    a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, [this, a, id] {
-      // A plain button does not stay down; update handlers set checks.
-      a->setChecked(!a->isChecked());
-      SendCommand(id);
-    });
-    tb->impl().buttons.emplace_back(id, a);
-  }
+  add_buttons(tb->impl(), bar, *def, [this](int32_t id) { SendCommand(id); });
   toolbars_.push_back(std::move(tb));
   return toolbars_.back().get();
 }

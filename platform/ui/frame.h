@@ -75,11 +75,27 @@ class View : public CustomWnd {
 };
 
 // A toolbar from a toolbar resource: buttons with images, tooltips and
-// status prompts from the buttons' string resources.
+// status prompts from the buttons' string resources. A frame's bars come
+// from FrameWnd::AddToolBar; a window's own bar (a view's) from Create.
 class ToolBar {
  public:
   ToolBar();
   ~ToolBar();
+  // A bar of the window's own along the top of `parent`'s client area: its
+  // buttons send their commands to the parent's routing (OnCmdMsg), and
+  // UpdateCommandUI, which also runs on a short timer while the bar is
+  // shown, updates them from it; buttons nobody updates stay as they are.
+  // False when the resource is missing, the parent has no window or this
+  // bar was made already.
+  bool Create(Wnd& parent, int32_t toolbar_id);
+  void UpdateCommandUI();
+  // The bar's place in its parent, and its size when laid out across the
+  // parent's width (the height its buttons need).
+  Rect GetWindowRect() const;
+  Rect GetClientRect() const;
+  void MoveWindow(const Rect& r);
+  void LayoutInParent();
+  void SetToolTip(int32_t id, const std::u16string& text);
   int GetButtonCount() const;
   int32_t GetItemID(int index) const;  // 0 for separators
   bool IsButtonEnabled(int32_t id) const;

@@ -268,3 +268,42 @@ TEST_F(FrameTest, ToolbarAndCommandsAfterTheWindowIsDestroyedAreHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform::ui;
+
+// A view's own bar: along its top, its commands and updates through the
+// view (then its document), never through the frame's other pane.
+TEST_F(FrameTest, AViewsOwnToolbarRoutesThroughTheView) {
+  ToolBar own;
+  ASSERT_TRUE(own.Create(*map, IDR_TOOLBAR));
+  EXPECT_FALSE(own.Create(*map, IDR_TOOLBAR)) << "one bar per object";
+  ToolBar missing;
+  EXPECT_FALSE(missing.Create(*map, 9999));
+  ASSERT_EQ(own.GetButtonCount(), 4);
+  EXPECT_TRUE(own.HasImage(ID_ZOOM));
+  const Rect r = own.GetWindowRect();
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.Width(), map->GetClientRect().Width()) << "across the view";
+  EXPECT_GE(r.Height(), 20);
+  EXPECT_EQ(own.GetClientRect(), (Rect{0, 0, r.Width(), r.Height()}));
+
+  map->pan_enabled = false;
+  own.UpdateCommandUI();
+  EXPECT_FALSE(own.IsButtonEnabled(ID_PAN));
+  EXPECT_TRUE(own.IsButtonEnabled(ID_LIST_REFRESH)) << "no update handler: left as it was";
+  map->log.clear();
+  list->log.clear();
+  own.PressButton(ID_ZOOM);
+  own.PressButton(ID_LIST_REFRESH);  // the list view's command: not for this bar
+  EXPECT_EQ(map->log, std::vector<std::string>{"zoom"});
+  EXPECT_TRUE(list->log.empty());
+  own.SetToolTip(ID_PAN, u"Sposta la mappa");
+  EXPECT_EQ(own.GetToolTip(ID_PAN), u"Sposta la mappa");
+  own.MoveWindow({0, 0, 100, 30});
+  EXPECT_EQ(own.GetWindowRect(), (Rect{0, 0, 100, 30}));
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// edit_tools_window: what the document, the map view and the shortcut keys
+// ask of the editing tool window. The tool window derives from it; the
+// document owns it while editing is active (CTolmviewV2Doc::edit_tools).
+//
+// UI thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace velmo {
+
+class edit_tools_window {
+ public:
+  virtual ~edit_tools_window() = default;
+
+  // Polygons are drawn from a line (map mode 12) instead of point by
+  // point (mode 7).
+  bool m_bPolyFromLine = false;
+  // The tab shown: 0 Particelle, 1 Suolo, 2 Overlay, 3 Piante.
+  int32_t m_nTab = 0;
+
+  // Removes the overlaps between the soil polygons being edited.
+  virtual void OnResolveSuoloOverlaps() = 0;
+  // Runs one of the window's own commands as its buttons do.
+  virtual void RunCommand(int32_t command_id) = 0;
+};
+
+}  // namespace velmo
