@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/dialogs/find_id.h"
 #include "client/setup/layer_setup.h"
 #include "client/tests/main_window_fixture.h"
 #include "client/tolmview_doc.h"
@@ -375,15 +376,8 @@ TEST_F(GisViewTest, KeysSDFReachTheToolWindowByItsTab) {
 }
 
 TEST_F(GisViewTest, TheSearchMenuAndAParcelIdThatIsNoNumber) {
-  // The parcel-id dialog's template, as the dialogs register it.
-  ui::DialogTemplate t;
-  t.caption = u"Cerca Particella";
-  t.controls = {ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"Id Particella:").at(0, 0),
-                ui::ctl(ui::ControlKind::Edit, IDC_CERCA_PARTICELLA_ID).at(0, 1),
-                ui::ctl(ui::ControlKind::Button, ui::IDOK, u"OK").at(1, 0)};
-  ui::resources::add_dialog(IDD_CERCA_PARTICELLA, t);
   on_dialog = [](ui::Dialog& d) {
-    d.SetDlgItemText(IDC_CERCA_PARTICELLA_ID, std::string("12a"));
+    d.SetDlgItemText(IDC_FIND_ID, std::string("12a"));
     return ui::IDOK;
   };
   entitaParticelle parcels;
@@ -397,7 +391,7 @@ TEST_F(GisViewTest, TheSearchMenuAndAParcelIdThatIsNoNumber) {
   EXPECT_EQ(popups[0].items[0].id, ID_CERCA_PARTICELLA_ID);
   EXPECT_EQ(popups[0].items[1].id, ID_CERCA_PARTICELLA_LISTA);
   EXPECT_FALSE(popups[0].items[1].enabled) << "the sheet list comes later";
-  EXPECT_EQ(dialogs, std::vector<int32_t>{IDD_CERCA_PARTICELLA});
+  EXPECT_EQ(dialogs, std::vector<int32_t>{IDD_FIND_ID});
   EXPECT_TRUE(boxes.empty()) << "no message for a text that is no number";
   EXPECT_NEAR(view_centre().x, centre.x, 1e-6);
   doc->parcel_entity = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/controls/tc_image_list.h"
+#include "client/dialogs/find_id.h"
 #include "client/setup/label_switches.h"
 #include "client/setup/map_commands.h"
 #include "client/tolmview_app.h"
@@ -29,19 +30,6 @@ namespace {
 constexpr size_t kToolTipLength = 80;
 constexpr double kPresetScale = 1500;
 constexpr std::string_view kBackground = "BACKGROUND";
-
-// Dialog 204: the parcel id typed into edit 1002.
-class parcel_id_prompt : public ui::Dialog {
- public:
-  explicit parcel_id_prompt(ui::Wnd* parent) : Dialog(IDD_CERCA_PARTICELLA, parent) {}
-  std::u16string text;
-
- protected:
-  void DoDataExchange(ui::DataExchange& dx) override {
-    Dialog::DoDataExchange(dx);
-    ui::DDX_Text(dx, IDC_CERCA_PARTICELLA_ID, text);
-  }
-};
 
 // A whole decimal number, optionally negative.
 bool is_whole_number(std::string_view text) {
@@ -239,9 +227,9 @@ void CGISView::OnCercaOggetto() {
 }
 
 void CGISView::OnCercaParticellaId() {
-  parcel_id_prompt prompt(this);
-  if (prompt.DoModal() != ui::IDOK || prompt.text.empty()) return;
-  FindParticellaById(prompt.text);
+  CFindId prompt(this);
+  if (prompt.DoModal() != ui::IDOK || prompt.parcel_id.empty()) return;
+  FindParticellaById(prompt.parcel_id);
 }
 
 void CGISView::FindParticellaById(const std::u16string& text) {

@@ -12,8 +12,6 @@ inline constexpr int32_t IDB_GIS_TOOLBAR = 154;
 inline constexpr int32_t IDB_GIS_TOOLBAR_HOT = 153;
 inline constexpr int32_t IDR_MENU_CERCA = 203;
 inline constexpr int32_t IDR_MENU_ZOOM = 216;
-inline constexpr int32_t IDD_CERCA_PARTICELLA = 204;
-inline constexpr int32_t IDC_CERCA_PARTICELLA_ID = 1002;
 
 // Editing (5.104's commands).
 inline constexpr int32_t ID_EDIT_START = 32810;
