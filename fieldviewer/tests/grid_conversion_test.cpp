@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/base/codepage.h"
@@ -104,6 +105,15 @@ TEST(AngleText, PointTextsRoundMinutesAndCarrySixty) {
       {44.9999995, false, "45\xB0" "00.0000'N"},
       {-12.5, true, "012\xB0" "30.0000'W"},
       {-33.25, false, "33\xB0" "15.0000'S"},
+      {180, true, "180\xB0" "00.0000'E"},
+      {-90, false, "90\xB0" "00.0000'S"},
+      // Beyond the angle's range, or not a number: no text at all.
+      {180.001, true, ""},
+      {90.001, false, ""},
+      {1.8446744073709552e19, true, ""},  // 2^64 degrees
+      {-1e300, false, ""},
+      {std::numeric_limits<double>::infinity(), true, ""},
+      {std::nan(""), false, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.longitude ? longitude_text(c.degrees) : latitude_text(c.degrees), c.text) << c.degrees;
@@ -195,10 +205,35 @@ TEST(PointConversion, ReplacesThePositionByGridMetres) {
   EXPECT_GT(lon_e, 2000000);
 }
 
+TEST(TextConversion, CoordinatesThatAreNotNumbersFail) {
+  // 105 degrees east is a right angle from the East zone's meridian, 99
+  // from the West zone's: there the formulas take the logarithm of 0.
+  struct Case {
+    const char16_t* longitude;
+    int32_t zone;
+  };
+  for (const Case c : {Case{u"105E00'00\"00", 0}, Case{u"105E00'00\"00", kZoneEast},
+                       Case{u"99E00'00\"00", kZoneWest}}) {
+    SCOPED_TRACE(narrow(c.longitude));
+    const text_conversion r = convert_text(c.longitude, u"41N00'00\"00", c.zone);
+    EXPECT_EQ(r.result, kConvertFailed);
+    EXPECT_EQ(r.east, u"0.0");
+    EXPECT_EQ(r.north, u"0.0");
+    EXPECT_EQ(r.error, u"Error");
+  }
+}
+
 TEST(PointConversion, FailureLeavesThePosition) {
+  const double inf = std::numeric_limits<double>::infinity();
   struct {
     double lat, lon;
-  } cases[] = {{1.6, 0.2}, {std::nan(""), 0.2}, {0.7, 3.2}};
+  } cases[] = {{1.6, 0.2},
+               {std::nan(""), 0.2},
+               {0.7, 3.2},
+               {0.7, 105 * kDeg},  // a grid coordinate that is not a number
+               {0.7, 3.3e17},        // 2^64 degrees and more
+               {-1e300, 0.2},
+               {0.7, -inf}};
   for (const auto& c : cases) {
     double lat = c.lat, lon = c.lon;
     EXPECT_FALSE(convert_point(lat, lon, u""));
