@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,26 @@ TEST(CrownDetect, AcceptsCrownShapedDarkRegions) {
   const crown_parameters standard;
   crown_parameters reversed = standard;
   reversed.th_min = 90;
+  crown_parameters wide_max = standard, below_zero = standard, widest = standard, full = standard;
+  wide_max.th_max = 256;
+  below_zero.th_min = -2;
+  widest.th_min = INT32_MIN;
+  widest.th_max = INT32_MAX;
+  full.th_max = 255;
   const Case cases[] = {
       {"a disc of 5 pixels", [](work_raster& r) { disc(r, 10, 12, 5); }, standard, {{10, 12}}},
       {"a 10 x 3 bar is too thin", [](work_raster& r) { box(r, 5, 5, 10, 3); }, standard, {}},
       {"a 6 x 6 square", [](work_raster& r) { box(r, 20, 4, 6, 6); }, standard, {{22.5, 6.5}}},
       {"th_min above th_max examines nothing", [](work_raster& r) { disc(r, 10, 12, 5); },
        reversed, {}},
+      // Thresholds are grey bytes: a range beyond them is refused, not
+      // wrapped round (256 would look at level 0, 254 at the disc).
+      {"th_max of 256 is refused", [](work_raster& r) { disc(r, 10, 12, 5); }, wide_max, {}},
+      {"th_min below 0 is refused", [](work_raster& r) { disc(r, 10, 12, 5); }, below_zero, {}},
+      {"the widest range of the option text is refused at once",
+       [](work_raster& r) { disc(r, 10, 12, 5); }, widest, {}},
+      {"0 to 255 is the whole grey scale", [](work_raster& r) { disc(r, 10, 12, 5); }, full,
+       {{10, 12}}},
       {"the bare ground", [](work_raster&) {}, standard, {}},
       {"too small", [](work_raster& r) { box(r, 5, 5, 2, 2); }, standard, {}},
       {"too large", [](work_raster& r) { disc(r, 20, 15, 9); }, standard, {}},
