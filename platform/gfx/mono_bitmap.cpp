@@ -142,6 +142,11 @@ int64_t MonoBitmap::flood_fill(int x, int y, bool value, bool eight_connected) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const bool target = get_pixel(x, y);
   if (target == value) return 0;
+  // Runs are followed a byte at a time where a whole byte is of one colour
+  // (never past the last column: the row's padding bits are no pixels).
+  const uint8_t same = target ? 0xFF : 0x00, other = uint8_t(~same);
+  auto row_of = [&](int ry) { return bits_.data() + size_t(ry) * size_t(stride_); };
+  auto at = [](const uint8_t* row, int px) { return ((row[px >> 3] >> (7 - (px & 7))) & 1) != 0; };
   int64_t changed = 0;
   struct Seed { int x, y; };
   std::vector<Seed> stack{{x, y}};
@@ -149,19 +154,47 @@ int64_t MonoBitmap::flood_fill(int x, int y, bool value, bool eight_connected) {
   while (!stack.empty()) {
     const Seed s = stack.back();
     stack.pop_back();
-    if (get_pixel(s.x, s.y) != target) continue;
+    const uint8_t* row = row_of(s.y);
+    if (at(row, s.x) != target) continue;
     int l = s.x, r = s.x;
-    while (l > 0 && get_pixel(l - 1, s.y) == target) --l;
-    while (r < width_ - 1 && get_pixel(r + 1, s.y) == target) ++r;
+    while (l > 0) {
+      if ((l & 7) == 0 && row[(l >> 3) - 1] == same) {
+        l -= 8;
+      } else if (at(row, l - 1) == target) {
+        --l;
+      } else {
+        break;
+      }
+    }
+    while (r < width_ - 1) {
+      if (((r + 1) & 7) == 0 && r + 8 <= width_ - 1 && row[(r + 1) >> 3] == same) {
+        r += 8;
+      } else if (at(row, r + 1) == target) {
+        ++r;
+      } else {
+        break;
+      }
+    }
     set_span(s.y, l, r, value);
     changed += r - l + 1;
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= height_) continue;
+      const uint8_t* next = row_of(ny);
+      const int last = std::min(r + reach, width_ - 1);
       bool in_run = false;
-      for (int nx = std::max(l - reach, 0); nx <= std::min(r + reach, width_ - 1); ++nx) {
-        const bool match = get_pixel(nx, ny) == target;
+      for (int nx = std::max(l - reach, 0); nx <= last;) {
+        if ((nx & 7) == 0 && nx + 7 <= last) {
+          const uint8_t byte = next[nx >> 3];
+          if (byte == other || (byte == same && in_run)) {
+            in_run = byte == same;
+            nx += 8;
+            continue;
+          }
+        }
+        const bool match = at(next, nx) == target;
         if (match && !in_run) stack.push_back({nx, ny});
         in_run = match;
+        ++nx;
       }
     }
   }

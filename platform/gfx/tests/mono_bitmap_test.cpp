@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace gfx = platform::gfx;
@@ -140,5 +141,47 @@ TEST(MonoBitmap, WideLinesCoverExactlyThePixelsWithinHalfTheWidth) {
               << c.width << " value " << value << " at " << x << "," << y;
         }
     }
+  }
+}
+
+TEST(MonoBitmap, FloodFillsMatchAPixelByPixelFill) {
+  // Random drawings on bitmaps of awkward widths, filled from every kind of
+  // start, against a plain fill that visits one pixel at a time.
+  std::mt19937 rng(11);
+  for (int round = 0; round < 60; ++round) {
+    const int w = 1 + int(rng() % 77), h = 1 + int(rng() % 41);
+    gfx::MonoBitmap b(w, h);
+    const int density = int(rng() % 4);  // none, sparse, some, half
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) b.set_pixel(x, y, int(rng() % 8) < density * 2 - 1);
+    for (int k = 0; k < 3; ++k)
+      b.draw_line(rng() % 80, rng() % 44, rng() % 80, rng() % 44, 1 + rng() % 9, rng() % 2);
+    const int sx = int(rng() % unsigned(w)), sy = int(rng() % unsigned(h));
+    const bool value = rng() % 2, eight = rng() % 2;
+    gfx::MonoBitmap want = b;
+    const bool target = want.get_pixel(sx, sy);
+    int64_t want_changed = 0;
+    if (target != value) {
+      std::vector<std::pair<int, int>> todo{{sx, sy}};
+      want.set_pixel(sx, sy, value);
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        ++want_changed;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            if ((dx == 0) == (dy == 0) && !(eight && dx != 0)) continue;
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || want.get_pixel(nx, ny) != target)
+              continue;
+            want.set_pixel(nx, ny, value);
+            todo.push_back({nx, ny});
+          }
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round << ", " << w << " x " << h);
+    EXPECT_EQ(b.flood_fill(sx, sy, value, eight), want_changed);
+    ASSERT_EQ(std::vector<uint8_t>(b.data(), b.data() + b.size_bytes()),
+              std::vector<uint8_t>(want.data(), want.data() + want.size_bytes()));
   }
 }
