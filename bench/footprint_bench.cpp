@@ -26,9 +26,7 @@ std::vector<velmo::ntt_point> grove(int rows, int columns) {
 }
 
 // 25, 400 and 2,400 trees.
-void groves(benchmark::internal::Benchmark* b) {
-  b->Args({5, 5})->Args({20, 20})->Args({48, 50});
-}
+void groves(benchmark::internal::Benchmark* b) { b->Args({5, 5})->Args({20, 20})->Args({48, 50}); }
 
 void BM_FootprintCall(benchmark::State& state) {
   const auto trees = grove(int(state.range(0)), int(state.range(1)));

@@ -38,7 +38,8 @@ std::vector<double> numbers(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<double> v = numbers(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::vector<double> v =
+      numbers(std::string_view(reinterpret_cast<const char*>(data), size));
   if (v.empty()) return 0;
   const double code = v[0];
   const int32_t type = code >= -1e6 && code <= 1e6 ? int32_t(code) : 0;

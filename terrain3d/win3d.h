@@ -194,7 +194,7 @@ class Win3D : public platform::gl::GlWnd {
   plane_slope_result slope_plane_;
   platform::ui::Point mouse_{}, last_{};
   terrain_point current_;
-  std::array<int32_t, 4> viewport_{};    // as FitViewport set it
+  std::array<int32_t, 4> viewport_{};      // as FitViewport set it
   std::optional<pick_view> painted_view_;  // the camera of the last frame
 
   std::string info_text_;

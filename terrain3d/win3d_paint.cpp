@@ -84,8 +84,9 @@ void Win3D::OnPaintGL() {
   const terrain_point& c = model_.centring();
   gl::translate(c.x, c.y, c.z);
   // Picks until the next frame see the terrain as this one shows it.
-  painted_view_ = pick_view{viewport_, kFov, aspect, kNear, kFar, camera_.pan_x, camera_.pan_y,
-                            distance, camera_.tilt, camera_.heading, c};
+  painted_view_ =
+      pick_view{viewport_,     kFov,     aspect,       kNear,           kFar, camera_.pan_x,
+                camera_.pan_y, distance, camera_.tilt, camera_.heading, c};
 
   if ((tool_ == kToolOnePoint || tool_ == kToolSlope) && selected_.size() == 1) {
     gl::line_width(2);

@@ -125,8 +125,7 @@ bool entitaMappaCxf::ApplyCalibration(map_control& map, int32_t /*server_id*/) {
   // those tried, and the message bar says the search was cut.
   if (const subset_search& search = transform.last_subset_search(); search.cut)
     map.show_message("Calibrazione: ricerca dei punti di controllo interrotta dopo " +
-                         std::to_string(search.tried) +
-                         " combinazioni, usata la migliore trovata",
+                         std::to_string(search.tried) + " combinazioni, usata la migliore trovata",
                      1);
   map_layer* part_calib = map.find_layer(kPartCalib);
   map_layer* foglio_calib = map.find_layer(kFoglioCalib);

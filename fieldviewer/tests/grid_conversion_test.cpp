@@ -105,18 +105,29 @@ TEST(AngleText, PointTextsRoundMinutesAndCarrySixty) {
       {44.9999995, false, "45\xB0" "00.0000'N"},
       {-12.5, true, "012\xB0" "30.0000'W"},
       {-33.25, false, "33\xB0" "15.0000'S"},
-      {180, true, "180\xB0" "00.0000'E"},
-      {-90, false, "90\xB0" "00.0000'S"},
-      // Beyond the angle's range, or not a number: no text at all.
-      {180.001, true, ""},
-      {90.001, false, ""},
-      {1.8446744073709552e19, true, ""},  // 2^64 degrees
-      {-1e300, false, ""},
-      {std::numeric_limits<double>::infinity(), true, ""},
-      {std::nan(""), false, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.longitude ? longitude_text(c.degrees) : latitude_text(c.degrees), c.text) << c.degrees;
+}
+
+TEST(AngleText, AnglesBeyondTheirRangeGiveNoText) {
+  const std::string degree(1, '\xB0');
+  EXPECT_EQ(longitude_text(180), "180" + degree + "00.0000'E");
+  EXPECT_EQ(latitude_text(-90), "90" + degree + "00.0000'S");
+  struct Case {
+    double degrees;
+    bool longitude;
+  };
+  const Case cases[] = {
+      {180.001, true},
+      {90.001, false},
+      {1.8446744073709552e19, true},  // 2^64 degrees
+      {-1e300, false},
+      {std::numeric_limits<double>::infinity(), true},
+      {std::nan(""), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.longitude ? longitude_text(c.degrees) : latitude_text(c.degrees), "") << c.degrees;
 }
 
 TEST(TextConversion, ConvertsThroughTheInverseShiftAndTheProjection) {
@@ -227,13 +238,15 @@ TEST(PointConversion, FailureLeavesThePosition) {
   const double inf = std::numeric_limits<double>::infinity();
   struct {
     double lat, lon;
-  } cases[] = {{1.6, 0.2},
-               {std::nan(""), 0.2},
-               {0.7, 3.2},
-               {0.7, 105 * kDeg},  // a grid coordinate that is not a number
-               {0.7, 3.3e17},        // 2^64 degrees and more
-               {-1e300, 0.2},
-               {0.7, -inf}};
+  } cases[] = {
+      {1.6, 0.2},           // beyond the pole
+      {std::nan(""), 0.2},  // not a number
+      {0.7, 3.2},           // beyond the date line
+      {0.7, 105 * kDeg},    // a grid coordinate that is not a number
+      {0.7, 3.3e17},        // 2^64 degrees and more
+      {-1e300, 0.2},        // far beyond the pole
+      {0.7, -inf},          // infinite
+  };
   for (const auto& c : cases) {
     double lat = c.lat, lon = c.lon;
     EXPECT_FALSE(convert_point(lat, lon, u""));

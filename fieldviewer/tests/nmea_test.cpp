@@ -73,7 +73,8 @@ TEST(NmeaDecode, SentencesThatAreNotDecoded) {
     std::string sentence;
     nmea_kind kind;
   } cases[] = {
-      {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n", nmea_kind::invalid},  // no "*"
+      {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n",
+       nmea_kind::invalid},  // no "*"
       {bad_sum, nmea_kind::invalid},
       {changed, nmea_kind::invalid},
       {"$GPGGA,1*\r\n", nmea_kind::invalid},
@@ -127,7 +128,8 @@ TEST(NmeaDecode, VtgAndGsa) {
 // at most, numbered first, first + 1...
 std::string gsv(int messages, int number, int in_view, int first, int count,
                 std::string_view talker = "GP") {
-  std::string body = std::string(talker) + "GSV," + std::to_string(messages) + "," + std::to_string(number) + "," + std::to_string(in_view);
+  std::string body = std::string(talker) + "GSV," + std::to_string(messages) + "," +
+                     std::to_string(number) + "," + std::to_string(in_view);
   for (int k = 0; k < count; ++k) {
     const int n = first + k;
     body += "," + std::to_string(n) + "," + std::to_string(10 + n) + "," + std::to_string(100 + n) + "," +

@@ -149,9 +149,8 @@ TEST(ControlPoints, ASearchAboveItsLimitIsCutAndKeepsTheBestItTried) {
   // Eight pairs, one off: 56 subsets of three.
   const sheet s(8, 1);
   std::vector<int32_t> full;
-  const velmo::subset_search all =
-      velmo::best_control_point_subset(velmo::kGeorefAffine, s.sources, s.targets, 3, &full,
-                                       nullptr, 1000);
+  const velmo::subset_search all = velmo::best_control_point_subset(
+      velmo::kGeorefAffine, s.sources, s.targets, 3, &full, nullptr, 1000);
   EXPECT_FALSE(all.cut);
   EXPECT_EQ(all.subsets, 56);
   EXPECT_EQ(all.tried, 56);
@@ -160,8 +159,8 @@ TEST(ControlPoints, ASearchAboveItsLimitIsCutAndKeepsTheBestItTried) {
     bool cut;
     int64_t tried;
   };
-  for (const Case c : {Case{56, false, 56}, Case{55, true, 55}, Case{10, true, 10},
-                       Case{1, true, 1}}) {
+  for (const Case c :
+       {Case{56, false, 56}, Case{55, true, 55}, Case{10, true, 10}, Case{1, true, 1}}) {
     SCOPED_TRACE(c.limit);
     std::vector<int32_t> subset, again;
     const velmo::subset_search r = velmo::best_control_point_subset(
@@ -175,8 +174,8 @@ TEST(ControlPoints, ASearchAboveItsLimitIsCutAndKeepsTheBestItTried) {
     // same every time.
     EXPECT_LE(s.score(subset), s.score({0, 1, 2}));
     EXPECT_GE(s.score(subset), s.score(full));
-    velmo::best_control_point_subset(velmo::kGeorefAffine, s.sources, s.targets, 3, &again,
-                                     nullptr, c.limit);
+    velmo::best_control_point_subset(velmo::kGeorefAffine, s.sources, s.targets, 3, &again, nullptr,
+                                     c.limit);
     EXPECT_EQ(again, subset);
   }
 }
@@ -207,8 +206,8 @@ TEST(ControlPoints, ThirdOrderOnThirtyPairsIsCutAtTheSetting) {
   // Just enough pairs: no search.
   velmo::georef_transform three;
   for (int i = 0; i < 3; ++i)
-    three.add_control_point(s.sources[size_t(i)].x, s.sources[size_t(i)].y,
-                            s.targets[size_t(i)].x, s.targets[size_t(i)].y);
+    three.add_control_point(s.sources[size_t(i)].x, s.sources[size_t(i)].y, s.targets[size_t(i)].x,
+                            s.targets[size_t(i)].y);
   ASSERT_TRUE(three.solve(velmo::kGeorefAffine));
   EXPECT_EQ(three.last_subset_search().tried, 0);
 }
@@ -218,12 +217,10 @@ TEST(ControlPoints, TheLimitSetting) {
     std::optional<std::string> value;
     int64_t limit;
   };
-  const Case cases[] = {{std::nullopt, velmo::kDefaultSubsetLimit},
-                        {"5000", 5000},
-                        {"0", velmo::kDefaultSubsetLimit},
-                        {"-3", velmo::kDefaultSubsetLimit},
-                        {"many", velmo::kDefaultSubsetLimit},
-                        {"9000000000", 9000000000}};
+  const Case cases[] = {
+      {std::nullopt, velmo::kDefaultSubsetLimit}, {"5000", 5000},
+      {"0", velmo::kDefaultSubsetLimit},          {"-3", velmo::kDefaultSubsetLimit},
+      {"many", velmo::kDefaultSubsetLimit},       {"9000000000", 9000000000}};
   for (const Case& c : cases) {
     velmo::testing::scoped_env e("VELMO_CONTROL_POINT_SUBSET_LIMIT", c.value);
     EXPECT_EQ(velmo::control_point_subset_limit(), c.limit) << c.value.value_or("unset");

@@ -84,26 +84,12 @@ TEST(CrownDetect, AcceptsCrownShapedDarkRegions) {
   const crown_parameters standard;
   crown_parameters reversed = standard;
   reversed.th_min = 90;
-  crown_parameters wide_max = standard, below_zero = standard, widest = standard, full = standard;
-  wide_max.th_max = 256;
-  below_zero.th_min = -2;
-  widest.th_min = INT32_MIN;
-  widest.th_max = INT32_MAX;
-  full.th_max = 255;
   const Case cases[] = {
       {"a disc of 5 pixels", [](work_raster& r) { disc(r, 10, 12, 5); }, standard, {{10, 12}}},
       {"a 10 x 3 bar is too thin", [](work_raster& r) { box(r, 5, 5, 10, 3); }, standard, {}},
       {"a 6 x 6 square", [](work_raster& r) { box(r, 20, 4, 6, 6); }, standard, {{22.5, 6.5}}},
       {"th_min above th_max examines nothing", [](work_raster& r) { disc(r, 10, 12, 5); },
        reversed, {}},
-      // Thresholds are grey bytes: a range beyond them is refused, not
-      // wrapped round (256 would look at level 0, 254 at the disc).
-      {"th_max of 256 is refused", [](work_raster& r) { disc(r, 10, 12, 5); }, wide_max, {}},
-      {"th_min below 0 is refused", [](work_raster& r) { disc(r, 10, 12, 5); }, below_zero, {}},
-      {"the widest range of the option text is refused at once",
-       [](work_raster& r) { disc(r, 10, 12, 5); }, widest, {}},
-      {"0 to 255 is the whole grey scale", [](work_raster& r) { disc(r, 10, 12, 5); }, full,
-       {{10, 12}}},
       {"the bare ground", [](work_raster&) {}, standard, {}},
       {"too small", [](work_raster& r) { box(r, 5, 5, 2, 2); }, standard, {}},
       {"too large", [](work_raster& r) { disc(r, 20, 15, 9); }, standard, {}},
@@ -137,6 +123,34 @@ TEST(CrownDetect, AcceptsCrownShapedDarkRegions) {
       EXPECT_NEAR(found[i].x, kRasterEast + c.points[i].x, 1e-3);
       EXPECT_NEAR(found[i].y, kRasterNorth + c.points[i].y, 1e-3);
     }
+  }
+}
+
+TEST(CrownDetect, ThresholdsBeyondAByteAreRefused) {
+  // Grey thresholds are bytes: a range beyond them is refused, not wrapped
+  // round (256 would look at level 0, 254 at the disc; the widest range
+  // the option text can give would loop 2^31 times).
+  struct Case {
+    const char* what;
+    int32_t th_min, th_max;
+    size_t points;
+  };
+  const Case cases[] = {
+      {"th_max of 256", 0, 256, 0},
+      {"th_min below 0", -2, 80, 0},
+      {"the widest range", INT32_MIN, INT32_MAX, 0},
+      {"the whole grey scale", 0, 255, 1},
+  };
+  for (const Case& c : cases) {
+    work_raster r;
+    ground(r);
+    disc(r, 10, 12, 5);
+    r.unlock();
+    crown_parameters p;
+    p.th_min = c.th_min;
+    p.th_max = c.th_max;
+    EXPECT_EQ(crown_thresholds_valid(p), c.points > 0) << c.what;
+    EXPECT_EQ(detect_crowns(r, p).size(), c.points) << c.what;
   }
 }
 

@@ -317,8 +317,8 @@ TEST(Tarnooliar, RefusedInputReturnsCleanly) {
     ntt_geometry* g = reinterpret_cast<ntt_geometry*>(&input);  // must be overwritten
     double radius = 10, area = -1;
     int32_t isolated = -1;
-    EXPECT_EQ(l.get(nullptr, &radius, r.holes_radius, 100, 100, 20, &input, 0, &g, &isolated,
-                    &area, 5, 9999999),
+    EXPECT_EQ(l.get(nullptr, &radius, r.holes_radius, 100, 100, 20, &input, 0, &g, &isolated, &area,
+                    5, 9999999),
               r.ret)
         << r.what;
     EXPECT_EQ(g, nullptr) << r.what;

@@ -75,7 +75,8 @@ void MonoBitmap::draw_line(double x0, double y0, double x1, double y1, double wi
   const double vx = x1 - x0, vy = y1 - y0, len2 = vx * vx + vy * vy;
   const double r_len = r * std::sqrt(len2);
   const double vy_over_vx = vx != 0 ? vy / vx : 0, len2_over_vx = vx != 0 ? len2 / vx : 0;
-  const double vx_over_vy = vy != 0 ? vx / vy : 0, reach_across = vy != 0 ? r_len / std::fabs(vy) : 0;
+  const double vx_over_vy = vy != 0 ? vx / vy : 0,
+               reach_across = vy != 0 ? r_len / std::fabs(vy) : 0;
   auto covered = [&](int x, int y) {
     double t = len2 > 0 ? ((x - x0) * vx + (y - y0) * vy) / len2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);

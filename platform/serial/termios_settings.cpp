@@ -92,16 +92,12 @@ bool encode_termios(const line_settings& s, termios& t) {
       t.c_iflag &= ~INPCK;
   }
   if (s.xon_xoff_output != found.xon_xoff_output) {
-    if (s.xon_xoff_output)
-      t.c_iflag |= IXON;
-    else
-      t.c_iflag &= ~(IXON | IXANY);
+    if (s.xon_xoff_output) t.c_iflag |= IXON;
+    else t.c_iflag &= ~(IXON | IXANY);
   }
   if (s.xon_xoff_input != found.xon_xoff_input) {
-    if (s.xon_xoff_input)
-      t.c_iflag |= IXOFF;
-    else
-      t.c_iflag &= ~IXOFF;
+    if (s.xon_xoff_input) t.c_iflag |= IXOFF;
+    else t.c_iflag &= ~IXOFF;
   }
   if (s.binary != found.binary) {
     if (s.binary) {

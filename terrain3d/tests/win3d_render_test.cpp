@@ -241,8 +241,8 @@ TEST_F(RenderTest, PicksAgreeWithTheDepthTheFrameLeftFromAnyAngle) {
     int hits = 0, misses = 0;
     for (int y = 5; y < kH; y += 10)
       for (int x = 5; x < kW; x += 10) {
-        SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " heading " << c.heading << " at "
-                                        << x << "," << y);
+        SCOPED_TRACE(testing::Message()
+                     << "tilt " << c.tilt << " heading " << c.heading << " at " << x << "," << y);
         const terrain_point picked = view_.PickPoint(x, y);
         ASSERT_TRUE(view_.MakeCurrent());
         std::array<double, 3> scene{};

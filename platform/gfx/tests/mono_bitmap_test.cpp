@@ -105,10 +105,10 @@ TEST(MonoBitmap, WideLinesCoverExactlyThePixelsWithinHalfTheWidth) {
     double x0, y0, x1, y1, width;
   };
   const Case cases[] = {
-      {20, 30, 40, 30, 10},     {30, 10, 30, 50, 7},      {5.5, 7.25, 57.75, 41.5, 16},
+      {20, 30, 40, 30, 10},         {30, 10, 30, 50, 7},  {5.5, 7.25, 57.75, 41.5, 16},
       {57.75, 41.5, 5.5, 7.25, 16}, {10, 60, 60, 10, 40}, {-20, -15, 30, 25, 24},
-      {33, 33, 33, 33, 21},     {2, 50, 61, 49, 3},       {12.3, 3.1, 13.9, 62.2, 80},
-      {70, 5, 90, 40, 30},      {31, 2, 32, 63, 1.5},
+      {33, 33, 33, 33, 21},         {2, 50, 61, 49, 3},   {12.3, 3.1, 13.9, 62.2, 80},
+      {70, 5, 90, 40, 30},          {31, 2, 32, 63, 1.5},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // Random ones too, half of them with whole end points and widths, where
@@ -117,8 +117,9 @@ TEST(MonoBitmap, WideLinesCoverExactlyThePixelsWithinHalfTheWidth) {
   std::uniform_real_distribution<double> at(-10, 74), wide(1.01, 50);
   for (int i = 0; i < 400; ++i) {
     Case c{at(rng), at(rng), at(rng), at(rng), wide(rng)};
-    if (i % 2 == 0) c = {std::trunc(c.x0), std::trunc(c.y0), std::trunc(c.x1), std::trunc(c.y1),
-                         2 * std::ceil(c.width / 2)};
+    if (i % 2 == 0)
+      c = {std::trunc(c.x0), std::trunc(c.y0), std::trunc(c.x1), std::trunc(c.y1),
+           2 * std::ceil(c.width / 2)};
     all.push_back(c);
   }
   for (const Case& c : all) {
@@ -137,8 +138,8 @@ TEST(MonoBitmap, WideLinesCoverExactlyThePixelsWithinHalfTheWidth) {
           const double ex = c.x0 + t * vx - x, ey = c.y0 + t * vy - y;
           const bool want = ex * ex + ey * ey <= r * r ? value : before.get_pixel(x, y);
           ASSERT_EQ(b.get_pixel(x, y), want)
-              << "(" << c.x0 << "," << c.y0 << ")-(" << c.x1 << "," << c.y1 << ") width "
-              << c.width << " value " << value << " at " << x << "," << y;
+              << "(" << c.x0 << "," << c.y0 << ")-(" << c.x1 << "," << c.y1 << ") width " << c.width
+              << " value " << value << " at " << x << "," << y;
         }
     }
   }
