@@ -178,6 +178,18 @@ TEST_F(GpsReceiverPty, AnXoffFromTheLineHoldsNothingBack) {
   line_settings found;
   ASSERT_TRUE(pty.get_slave_line(found));
   ASSERT_TRUE(found.xon_xoff_output);
+  {
+    // The line takes the XOFF in a moment of its own: once a write no
+    // longer goes out, it has.
+    platform::serial::serial_port probe;
+    ASSERT_TRUE(probe.open(pty.slave_path()));
+    ASSERT_TRUE(probe.set_timeouts({0, 0, 0, 0, 50}));
+    const steady::time_point t0 = steady::now();
+    while (probe.write("x", 1) == 1 && steady::now() - t0 < std::chrono::seconds(5)) {
+    }
+    ASSERT_EQ(probe.write("x", 1), 0);
+  }
+  pty.receive(1000, 100);  // what the probe sent
   CGpsReceiver gps(wide(pty.slave_path()), 9600, true, seen.callbacks());
   ASSERT_TRUE(gps.is_open());
   EXPECT_EQ(pty.receive(kSetup.size() + 1, 2000), kSetup);

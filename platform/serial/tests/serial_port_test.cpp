@@ -189,7 +189,14 @@ TEST_F(SerialPortPty, SoftwareFlowControlOnlyWhenAsked) {
   line_settings found;
   ASSERT_TRUE(port.get_line(found));
   EXPECT_TRUE(found.xon_xoff_output);
-  ASSERT_TRUE(port.set_timeouts({0, 0, 2000, 0, 300}));
+  // The line takes the XOFF in a moment of its own: once a write no longer
+  // goes out, it has.
+  ASSERT_TRUE(port.set_timeouts({0, 0, 2000, 0, 50}));
+  const steady::time_point t0 = steady::now();
+  while (port.write("x", 1) == 1 && elapsed_ms(t0) < 5000) {
+  }
+  ASSERT_EQ(port.write("x", 1), 0);
+  pty.receive(1000, 100);  // what went out before
   struct Case {
     bool output, input;
   };
@@ -209,8 +216,10 @@ TEST_F(SerialPortPty, SoftwareFlowControlOnlyWhenAsked) {
     if (c.output) {
       EXPECT_EQ(port.read(buf, 1), 1);
       EXPECT_EQ(buf[0], 'z');
+      ASSERT_TRUE(port.set_timeouts({0, 0, 2000, 0, 300}));
       EXPECT_EQ(port.write("held", 4), 0);  // the XOFF stopped the output
       ASSERT_TRUE(pty.send("\x11"));
+      ASSERT_TRUE(port.set_timeouts({0, 0, 2000, 0, 5000}));  // until the XON is taken
       EXPECT_EQ(port.write("gone", 4), 4);
       EXPECT_EQ(pty.receive(4, 2000), "gone");
     } else {
