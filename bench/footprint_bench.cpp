@@ -17,16 +17,19 @@ extern "C" void oli_free_mem_ntt(velmo::ntt_geometry*);
 
 namespace {
 
-// A grove of side x side trees 6 m apart on the national grid.
-std::vector<velmo::ntt_point> grove(int side) {
+// A grove of rows x columns trees 6 m apart on the national grid.
+std::vector<velmo::ntt_point> grove(int rows, int columns) {
   std::vector<velmo::ntt_point> t;
-  for (int r = 0; r < side; ++r)
-    for (int c = 0; c < side; ++c) t.push_back({1'700'000.0 + 6 * c, 4'500'000.0 + 6 * r});
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) t.push_back({1'700'000.0 + 6 * c, 4'500'000.0 + 6 * r});
   return t;
 }
 
+// 25, 400 and 2,400 trees.
+void groves(benchmark::internal::Benchmark* b) { b->Args({5, 5})->Args({20, 20})->Args({48, 50}); }
+
 void BM_FootprintCall(benchmark::State& state) {
-  const auto trees = grove(int(state.range(0)));
+  const auto trees = grove(int(state.range(0)), int(state.range(1)));
   const velmo::oli_trees input{int32_t(trees.size()), trees.data()};
   for (auto _ : state) {
     double radius = 10, area = 0;
@@ -37,10 +40,10 @@ void BM_FootprintCall(benchmark::State& state) {
     oli_free_mem_ntt(g);
   }
 }
-BENCHMARK(BM_FootprintCall)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FootprintCall)->Apply(groves)->Unit(benchmark::kMillisecond);
 
 void BM_GeosBufferedLinksUnion(benchmark::State& state) {
-  const auto trees = grove(int(state.range(0)));
+  const auto trees = grove(int(state.range(0)), int(state.range(1)));
   GEOSContextHandle_t ctx = GEOS_init_r();
   for (auto _ : state) {
     std::vector<GEOSGeometry*> bands;
@@ -63,6 +66,6 @@ void BM_GeosBufferedLinksUnion(benchmark::State& state) {
   }
   GEOS_finish_r(ctx);
 }
-BENCHMARK(BM_GeosBufferedLinksUnion)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosBufferedLinksUnion)->Apply(groves)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -81,6 +81,11 @@ bool CGpsReceiver::Open(int32_t baud) {
   line.data_bits = 8;
   line.parity = 'N';
   line.stop_bits = 1;
+  // No software flow control: an XOFF from the receiver or the line would
+  // stop our writes (the set-up sentences first), and 0x11 and 0x13 are
+  // bytes like any other here.
+  line.xon_xoff_output = false;
+  line.xon_xoff_input = false;
   if (baud < 0 || !port_.set_line(line)) {
     show("SetCommState failed");
     port_.close();

@@ -1,11 +1,11 @@
 // CGpsReceiver: a GPS receiver on a serial port.
 //
 // The constructor opens and configures the port (the requested baud rate,
-// 4800 for 0, 8 data bits, no parity, one stop bit, binary), writes the
-// receiver set-up sentences when asked, and starts a reader thread that
-// assembles NMEA sentences and hands each raw sentence and each decoded
-// record to the callbacks. Stop (or the destructor) ends the thread, which
-// restores the line settings and time-outs it found and closes the port.
+// 4800 for 0, 8 data bits, no parity, one stop bit, binary, no software
+// flow control), writes the receiver set-up sentences when asked, and
+// starts a reader thread that assembles NMEA sentences and hands each raw
+// sentence and each decoded record to the callbacks. Stop (or the destructor) ends the thread,
+// which restores the line settings and time-outs it found and closes the port.
 //
 // Port names: "COMn:" and the like map to devices as
 // platform/serial/port_names.h says; other names are device paths.

@@ -99,7 +99,9 @@ std::string fixed_width(double v, int decimals, size_t width) {
   return s;
 }
 
-std::string angle_text(double degrees, int degree_digits, char positive, char negative) {
+std::string angle_text(double degrees, double limit, int degree_digits, char positive,
+                       char negative) {
+  if (!(std::fabs(degrees) <= limit)) return {};  // also NaN
   const char letter = degrees < 0 ? negative : positive;
   double a = std::fabs(degrees);
   double whole = std::floor(a);
@@ -197,6 +199,9 @@ text_conversion convert_text(std::u16string_view longitude, std::u16string_view 
     // A failed shift leaves the position as it was: it is projected unshifted.
     const ConvDatumGrid::inverse_result national = grid.inverse_shift(wgs84);
     const grid_coordinates g = project_national_grid(zone_code, national.position);
+    // Far from the zone's meridian the formulas leave the real numbers; a
+    // shift that is not a number ends there too.
+    if (!std::isfinite(g.east) || !std::isfinite(g.north)) fail("projection: not a number");
     east = platform::format_fixed(g.east, 2);
     north = platform::format_fixed(g.north, 2);
     out.result = kConvertOk;
@@ -208,11 +213,11 @@ text_conversion convert_text(std::u16string_view longitude, std::u16string_view 
   return out;
 }
 
-std::string longitude_text(double degrees) { return angle_text(degrees, 3, 'E', 'W'); }
-std::string latitude_text(double degrees) { return angle_text(degrees, 2, 'N', 'S'); }
+std::string longitude_text(double degrees) { return angle_text(degrees, 180, 3, 'E', 'W'); }
+std::string latitude_text(double degrees) { return angle_text(degrees, 90, 2, 'N', 'S'); }
 
 bool convert_point(double& latitude, double& longitude, std::u16string_view zone) {
-  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  if (!(std::fabs(latitude) <= kPi / 2) || !(std::fabs(longitude) <= kPi)) return false;
   const int32_t zone_code = zone == u"E" ? kZoneEast : zone == u"W" ? kZoneWest : 0;
   const text_conversion r =
       convert_text(platform::cp1252_to_utf16(longitude_text(longitude * 180 / kPi)),

@@ -46,17 +46,23 @@ struct text_conversion {
 // WGS 84 longitude and latitude texts -> grid coordinates in the zone that
 // zone_code selects (see national_grid_zone). A position outside the grid or
 // next to a node without value is projected unshifted. On failure east and
-// north are "0.0" (result 2) or empty (result 1, the grid was not built).
+// north are "0.0" (result 2) or empty (result 1, the grid was not built);
+// coordinates that come out not finite (too far from the zone's meridian
+// for the projection) are a failure too.
 text_conversion convert_text(std::u16string_view longitude, std::u16string_view latitude, int32_t zone_code);
 
 // Position in radians -> grid metres through convert_text: on success
 // latitude becomes north and longitude east and the result is true; on
-// failure both stay. Zone "E" is 33, "W" 32, anything else by longitude.
+// failure both stay. A latitude beyond pi / 2 or a longitude beyond pi in
+// magnitude, or one that is not finite, fails. Zone "E" is 33, "W" 32,
+// anything else by longitude.
 bool convert_point(double& latitude, double& longitude, std::u16string_view zone);
 
 // The texts convert_point hands to convert_text: "%03ld°%07.4lf'E" and
 // "%02ld°%07.4lf'N" (minutes rounded to four decimals, 60 carried into the
-// degrees; "W" and "S" for negative angles), in Windows-1252.
+// degrees; "W" and "S" for negative angles), in Windows-1252. Empty for an
+// angle beyond 180 (longitude) or 90 degrees (latitude) in magnitude, or
+// not finite.
 std::string longitude_text(double degrees);
 std::string latitude_text(double degrees);
 

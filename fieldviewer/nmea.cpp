@@ -1,5 +1,6 @@
 #include "fieldviewer/nmea.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -96,6 +97,12 @@ GsvMessage gsv_of(const fields& f) {
   return m;
 }
 
+bool is_talker(std::string_view t) {
+  for (std::string_view known : {"GP", "GN", "GL", "GA", "GB", "GQ"})
+    if (t == known) return true;
+  return false;
+}
+
 }  // namespace
 
 bool nmea_assembler::feed(char byte) {
@@ -148,30 +155,52 @@ nmea_sentence decode_nmea(std::string_view s) {
   const fields f(body);
   const std::string_view id = f[0];
   out.kind = nmea_kind::other;
-  if (id == "$GPGGA") {
+  if (id.size() != 6 || !is_talker(id.substr(1, 2))) return out;
+  const std::string_view kind = id.substr(3);
+  if (kind == "GGA") {
     out.kind = nmea_kind::gga;
     out.fix = fix_of(f);
-  } else if (id == "$GPVTG") {
+  } else if (kind == "VTG") {
     out.kind = nmea_kind::vtg;
     out.course = course_of(f);
-  } else if (id == "$GPGSA") {
+  } else if (kind == "GSA") {
     out.kind = nmea_kind::gsa;
     out.dop = dop_of(f);
-  } else if (id == "$GPGSV") {
+  } else if (kind == "GSV") {
     out.kind = nmea_kind::gsv;
     out.gsv = gsv_of(f);
+  } else {
+    return out;
   }
+  out.talker[0] = id[1];
+  out.talker[1] = id[2];
   return out;
 }
 
-bool gsv_cycle::take(const GsvMessage& m) {
+bool gsv_cycle::take(const char (&talker)[2], const GsvMessage& m) {
+  const std::string_view who(talker, 2);
+  if (who != std::string_view(talker_, 2)) {
+    // Another talker: the cycle in progress is cut off.
+    record_ = {};
+    talker_[0] = talker[0];
+    talker_[1] = talker[1];
+  }
   if (m.number == 1) {
+    // A talker already in the run starts the next one.
+    for (size_t k = 0; k + 1 < done_.size(); k += 2)
+      if (std::string_view(done_).substr(k, 2) == who) {
+        sum_ = {};
+        done_.clear();
+        break;
+      }
     record_ = {};
     record_.size = int32_t(sizeof(GpsSatellitesRecord));
     record_.in_view = m.in_view;
     record_.last_message = 0;
   }
-  if (m.in_view != record_.in_view || int64_t(m.number) != int64_t(record_.last_message) + 1) return false;
+  if (record_.size == 0 || m.in_view != record_.in_view ||
+      int64_t(m.number) != int64_t(record_.last_message) + 1)
+    return false;
   record_.last_message = m.number;
   const int64_t limit = record_.in_view < kMaxSatellites ? record_.in_view : kMaxSatellites;
   for (int k = 0; k < 4; ++k) {
@@ -179,7 +208,19 @@ bool gsv_cycle::take(const GsvMessage& m) {
     if (at >= limit) break;
     record_.satellites[at] = m.satellites[k];
   }
-  return record_.last_message == m.messages;
+  if (record_.last_message != m.messages) return false;
+  // The run's sum: the entries this talker filled go after those before it.
+  const int64_t before = done_.empty() ? 0 : std::clamp<int64_t>(sum_.in_view, 0, kMaxSatellites);
+  GpsSatellitesRecord sum = done_.empty() ? GpsSatellitesRecord{} : sum_;
+  sum.size = int32_t(sizeof(GpsSatellitesRecord));
+  sum.last_message = record_.last_message;
+  const int64_t total = int64_t(sum.in_view) + record_.in_view;
+  sum.in_view = int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+  for (int64_t k = 0; k < limit && before + k < kMaxSatellites; ++k)
+    sum.satellites[before + k] = record_.satellites[k];
+  sum_ = sum;
+  done_.append(who);
+  return true;
 }
 
 }  // namespace velmo::fieldviewer

@@ -9,7 +9,10 @@
 // numbered from 0 (the identifier, "$GPGGA"), missing ones read as empty, and
 // numbers read as decimals (leading blanks skipped, reading stops at the first
 // character that does not fit, empty is 0). Latitude and longitude ignore
-// their hemisphere letters. Plain values, one thread at a time.
+// their hemisphere letters. The four kinds are decoded from the talkers of
+// the satellite systems: GP (GPS), GN (several systems at once), GL
+// (GLONASS), GA (Galileo), GB (BeiDou) and GQ (QZSS). Plain values, one
+// thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +54,7 @@ struct GsvMessage {
 
 struct nmea_sentence {
   nmea_kind kind = nmea_kind::invalid;  // invalid: no "*", bad checksum, too long
+  char talker[2] = {0, 0};              // of a decoded kind: "GP", "GN", ...
   GpsFixRecord fix;
   GpsCourseRecord course;
   GpsDopRecord dop;
@@ -63,28 +67,38 @@ uint8_t nmea_checksum(std::string_view text);
 // Decodes one sentence as nmea_assembler gives it (the line end optional).
 nmea_sentence decode_nmea(std::string_view sentence);
 
-// The GSV cycle in progress. A message numbered 1 starts a cycle; a message
-// is taken only when its satellites in view match and its number follows the
-// last one; entries go from (number - 1) * 4 on, never at or past the
-// satellites in view nor past the twelfth.
+// The GSV cycles in progress. A message numbered 1 starts a talker's cycle;
+// a message is taken only when its talker and satellites in view match and
+// its number follows the last one; entries go from (number - 1) * 4 on,
+// never at or past the satellites in view nor past the twelfth. A receiver
+// of several systems sends one cycle per talker, one after the other: the
+// cycles of one run of GSV sentences add up, satellites in view summed and
+// entries one talker's after another's, and each completed cycle delivers
+// the sum so far. A cycle cut off by another talker's is dropped; a talker
+// that begins again begins a new run. With GP alone that is one cycle at a
+// time.
 class gsv_cycle {
  public:
-  // Any other sentence, valid or not, discards the cycle in progress.
-  void clear() { record_ = {}; }
+  // Any other sentence, valid or not, discards the cycles in progress.
+  void clear() { *this = gsv_cycle(); }
   // clear() or take() as the sentence's kind asks.
   bool feed(const nmea_sentence& s) {
     if (s.kind != nmea_kind::gsv) {
       clear();
       return false;
     }
-    return take(s.gsv);
+    return take(s.talker, s.gsv);
   }
-  // True when this message completed a cycle; record() then holds it.
-  bool take(const GsvMessage& m);
-  const GpsSatellitesRecord& record() const { return record_; }
+  // True when this message completed a cycle; record() then holds the run's
+  // sum.
+  bool take(const char (&talker)[2], const GsvMessage& m);
+  const GpsSatellitesRecord& record() const { return sum_; }
 
  private:
-  GpsSatellitesRecord record_;
+  GpsSatellitesRecord record_;  // the talker's cycle being collected
+  GpsSatellitesRecord sum_;     // the cycles of the run completed so far
+  char talker_[2] = {0, 0};
+  std::string done_;  // the talkers whose cycles the run holds, two letters each
 };
 
 }  // namespace velmo::fieldviewer

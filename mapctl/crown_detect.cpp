@@ -45,6 +45,10 @@ std::vector<uint8_t> grey_image(work_raster& raster) {
 
 }  // namespace
 
+bool crown_thresholds_valid(const crown_parameters& p) {
+  return p.th_min >= 0 && p.th_min <= 255 && p.th_max >= 0 && p.th_max <= 255;
+}
+
 crown_shape measure_crown(const std::vector<int32_t>& xs, const std::vector<int32_t>& ys) {
   crown_shape shape;
   const size_t n = std::min(xs.size(), ys.size());
@@ -85,7 +89,7 @@ int32_t crown_score(double area, const crown_shape& s, const crown_parameters& p
 
 std::vector<geo_point> detect_crowns(work_raster& raster, const crown_parameters& p) {
   std::vector<geo_point> points;
-  if (!raster.has_bitmap()) return points;
+  if (!raster.has_bitmap() || !crown_thresholds_valid(p)) return points;
   try {
     const std::vector<uint8_t> grey = grey_image(raster);
     const int32_t w = raster.width(), h = raster.height();
@@ -101,8 +105,8 @@ std::vector<geo_point> detect_crowns(work_raster& raster, const crown_parameters
     const int32_t neighbours = p.connectivity == 4 ? 4 : 8;
     constexpr int32_t kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1}, kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
-    for (int64_t t = p.th_max; t >= p.th_min; t -= 2) {
-      const uint8_t threshold = uint8_t(t);  // compared as bytes
+    for (int32_t t = p.th_max; t >= p.th_min; t -= 2) {
+      const auto threshold = uint8_t(t);
       std::fill(level.begin(), level.end(), 0);
       found.clear();
       auto open = [&](size_t i) { return grey[i] <= threshold && !level[i] && !accepted[i]; };

@@ -1,7 +1,7 @@
 // Tree crown detection: olive trees seen from above are dark, roughly round
 // patches on a lighter ground. The detector turns a filled working raster to
 // grey (round(0.3 R + 0.59 G + 0.11 B)), looks at it through falling grey
-// thresholds th_max, th_max - 2, ... down to th_min, grows the dark
+// thresholds th_max, th_max - 2, ... down to th_min (0 to 255), grows the dark
 // connected regions of each level that no accepted crown has claimed,
 // measures their size and shape, and accepts those that look like a crown.
 // Touching crowns form one region at the permissive levels and split at the
@@ -52,9 +52,15 @@ crown_shape measure_crown(const std::vector<int32_t>& xs, const std::vector<int3
 // `area` pixels with that shape passes: a crown passes all 3.
 int32_t crown_score(double area, const crown_shape& shape, const crown_parameters& p);
 
+// Grey thresholds are bytes: th_min and th_max both from 0 to 255. Wider
+// ones are refused rather than taken modulo 256, which would run the
+// detection over the same 256 levels up to 2^31 times.
+bool crown_thresholds_valid(const crown_parameters& p);
+
 // The crowns of the raster (initialised; its pixels are locked while read
 // and left unlocked), one point in map units per accepted region in order
-// of acceptance; none for a raster without a bitmap.
+// of acceptance; none for a raster without a bitmap or with thresholds
+// crown_thresholds_valid refuses.
 std::vector<geo_point> detect_crowns(work_raster& raster, const crown_parameters& p);
 
 }  // namespace velmo

@@ -159,6 +159,7 @@ void georef_transform::commit_pending_point() {
 bool georef_transform::solve(int32_t type) {
   solved_ = false;
   type_ = type;
+  subset_search_ = {};
   const int32_t k = georef_required_points(type, count());
   if (k < 1 || count() < k) return false;
 
@@ -169,7 +170,8 @@ bool georef_transform::solve(int32_t type) {
       targets.push_back({p.target_x, p.target_y});
     }
     std::vector<int32_t> chosen;
-    best_control_point_subset(type, sources, targets, k, &chosen, nullptr);
+    subset_search_ =
+        best_control_point_subset(type, sources, targets, k, &chosen, nullptr, subset_limit);
     if (int32_t(chosen.size()) != k) return false;
     // The chosen pairs in reverse order of the choice, then the others in
     // reverse of their former order.

@@ -10,8 +10,9 @@
 //   parameters are engine_param1 and engine_param2). Any other code maps
 //   nothing.
 // With more pairs than the kind needs, solve() keeps the best subset
-// (best_control_point_subset, mapctl/control_points.h) and moves it to the
-// front of the pair array.
+// (best_control_point_subset, mapctl/control_points.h, at most
+// subset_limit subsets tried) and moves it to the front of the pair array;
+// subset_search() tells how that search went, and whether it was cut.
 //
 // The polynomial kinds take their monomials of the coordinates relative to
 // the first solved pair and divided by the pairs' spread (one frame for
@@ -33,6 +34,7 @@
 
 #include "core/extent.h"
 #include "core/geometry_values.h"
+#include "mapctl/control_points.h"
 #include "platform/base/module.h"
 #include "platform/velmopt/velmopt.h"
 
@@ -115,6 +117,7 @@ class georef_transform {
   pending_pair pending;
   double triangle_tolerance = 0.0011920928955078125;
   bool restricted = false;
+  int64_t subset_limit = 0;  // of the subset search; 0: control_point_subset_limit()
 
   int32_t type() const { return type_; }
   bool solved() const { return solved_; }
@@ -124,6 +127,9 @@ class georef_transform {
   int32_t identity_count() const { return identity_count_; }
   int32_t system_size() const { return system_size_; }
   bool engine_loaded() const { return engine_loaded_; }
+  // The subset search of the last solve (nothing tried when the pairs were
+  // just enough).
+  const subset_search& last_subset_search() const { return subset_search_; }
   double triangle_area() const { return triangle_area_; }
   const std::optional<extent_pair>& extents() const { return extents_; }
   // a0 ... then b0 ... of each direction, as of the frames below.
@@ -144,6 +150,7 @@ class georef_transform {
 
   int32_t type_ = kGeorefAffine;
   bool solved_ = false;
+  subset_search subset_search_;
   std::optional<extent_pair> extents_;
   double shift_x_ = 0.0, shift_y_ = 0.0;
   int32_t system_size_ = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <compare>
+#include <numeric>
+#include <tuple>
 
 #include "olivegrove/oli_record.h"
 #include "olivegrove/oli_simplify.h"
@@ -16,11 +18,75 @@ double pen_width(double radius, int side) {
   return std::min(2.0 * std::ceil(kPixelsPerUnit * radius), 4.0 * side);
 }
 
-void draw_links(platform::gfx::MonoBitmap& r, const std::vector<oli_tree_entry>& trees,
-                const std::vector<std::pair<int32_t, int32_t>>& links, double width) {
-  for (const auto& [i, j] : links)
-    r.draw_line(std::trunc(trees[i].px), std::trunc(trees[i].py), std::trunc(trees[j].px),
-                std::trunc(trees[j].py), width, true);
+// A drawn link: from the raster location of one tree (trunc) to another's.
+struct segment {
+  double x0, y0, x1, y1;
+  friend auto operator<=>(const segment&, const segment&) = default;
+};
+
+// The links of the trees: every tree's link counter goes up for each tree
+// closer than the reach (strictly); the segments to draw go to `out`, each
+// drawn segment once. Trees at one location count once for the drawing:
+// between them every link is the same dot, and each of them links to a
+// neighbour as the first of them does. The segments run from the tree
+// first in input order to the later one, as the pairs i < j do.
+void find_links(std::vector<oli_tree_entry>& trees, double reach2, std::vector<segment>& out) {
+  out.clear();
+  for (oli_tree_entry& e : trees) e.links = 0;
+  const size_t n = trees.size();
+  std::vector<int32_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    const oli_tree_entry &p = trees[size_t(a)], &q = trees[size_t(b)];
+    return std::tie(p.px, p.py, a) < std::tie(q.px, q.py, b);
+  });
+  // One entry per location, the tree first in input order standing for it.
+  struct place {
+    double px, py;
+    int32_t first;
+    int32_t count;
+  };
+  std::vector<place> places;
+  for (int32_t i : order) {
+    const oli_tree_entry& e = trees[size_t(i)];
+    if (!places.empty() && places.back().px == e.px && places.back().py == e.py) {
+      ++places.back().count;
+    } else {
+      places.push_back({e.px, e.py, i, 1});
+    }
+  }
+  std::vector<int32_t> place_links(places.size(), 0);
+  auto add = [&](const place& a, const place& b) {
+    const place& from = a.first < b.first ? a : b;
+    const place& to = a.first < b.first ? b : a;
+    out.push_back({std::trunc(from.px), std::trunc(from.py), std::trunc(to.px), std::trunc(to.py)});
+  };
+  const double reach = std::sqrt(reach2);
+  for (size_t a = 0; a < places.size(); ++a) {
+    if (places[a].count > 1 && 0 < reach2) {
+      place_links[a] += places[a].count - 1;
+      add(places[a], places[a]);
+    }
+    // Sorted by x: only the places within reach along x can be closer.
+    for (size_t b = a + 1; b < places.size() && places[b].px - places[a].px < reach; ++b) {
+      const double dx = places[a].px - places[b].px, dy = places[a].py - places[b].py;
+      if (dx * dx + dy * dy < reach2) {
+        place_links[a] += places[b].count;
+        place_links[b] += places[a].count;
+        add(places[a], places[b]);
+      }
+    }
+  }
+  size_t k = 0;
+  for (size_t a = 0; a < places.size(); ++a)
+    for (int32_t c = 0; c < places[a].count; ++c) trees[size_t(order[k++])].links = place_links[a];
+  // Trees a fraction of a pixel apart draw the same segment.
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void draw_links(platform::gfx::MonoBitmap& r, const std::vector<segment>& links, double width) {
+  for (const segment& s : links) r.draw_line(s.x0, s.y0, s.x1, s.y1, width, true);
 }
 
 // Paints the outside background with the drawn colour, so that only the
@@ -50,18 +116,9 @@ oli_attempt_result oli_attempt(std::vector<oli_tree_entry>& trees, const oli_ras
   const double reach = kPixelsPerUnit * p.link_distance;
   const double reach2 = reach * reach;
 
-  std::vector<std::pair<int32_t, int32_t>> links;
-  for (oli_tree_entry& e : trees) e.links = 0;
-  for (size_t i = 0; i < trees.size(); ++i) {
-    for (size_t j = i + 1; j < trees.size(); ++j) {
-      const double dx = trees[i].px - trees[j].px, dy = trees[i].py - trees[j].py;
-      if (dx * dx + dy * dy < reach2) {
-        ++trees[i].links, ++trees[j].links;
-        links.push_back({int32_t(i), int32_t(j)});
-      }
-    }
-  }
-  draw_links(r, trees, links, link_pen);
+  std::vector<segment> links;
+  find_links(trees, reach2, links);
+  draw_links(r, links, link_pen);
 
   oli_attempt_result out;
   for (const oli_tree_entry& e : trees) out.isolated += e.links == 0;
@@ -70,7 +127,7 @@ oli_attempt_result oli_attempt(std::vector<oli_tree_entry>& trees, const oli_ras
   oli_contour_list list;
   oli_trace_regions(b, list, w, h, kOuterRing, true);
   if (holes.empty() && !links.empty()) {
-    draw_links(r, trees, links, hole_pen);
+    draw_links(r, links, hole_pen);
     fill_exterior(b, w, h);
     oli_trace_regions(b, holes, w, h, kHoleRing, false);
   }

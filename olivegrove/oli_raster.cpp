@@ -34,7 +34,7 @@ bool oli_prepare_trees(const oli_trees& trees, std::vector<oli_tree_entry>& entr
   double x1 = trees.points[0].x, y1 = trees.points[0].y, x2 = x1, y2 = y1;
   for (int32_t i = 0; i < trees.count; ++i) {
     const ntt_point& p = trees.points[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (!(std::fabs(p.x) < kMaxCoordinate) || !(std::fabs(p.y) < kMaxCoordinate)) return false;
     x1 = std::min(x1, p.x), y1 = std::min(y1, p.y);
     x2 = std::max(x2, p.x), y2 = std::max(y2, p.y);
   }

@@ -22,6 +22,10 @@ namespace velmo::olive {
 
 inline constexpr double kPixelsPerUnit = 4.0;
 inline constexpr double kMargin = 44.0;  // map units round the trees
+// Coordinates from this magnitude on are refused: there the doubles are
+// coarser than an eighth of a map unit, and far out the margin round the
+// trees vanishes in rounding (a box of no width, NaN coordinates).
+inline constexpr double kMaxCoordinate = 1e15;
 
 // A square buffer; side 0 gives OLI_DEFAULT_SIDE, with the frame.
 oli_buffer* oli_create_buffer(int32_t side);
@@ -53,7 +57,8 @@ struct oli_tree_entry {
 };
 
 // The widened box of the trees, the transform and one entry per tree.
-// False when there is no tree or a coordinate is not finite.
+// False when there is no tree or a coordinate is not finite or not below
+// kMaxCoordinate in magnitude.
 bool oli_prepare_trees(const oli_trees& trees, std::vector<oli_tree_entry>& entries,
                        oli_raster_transform& t);
 

@@ -66,8 +66,12 @@ int32_t get_footprint(oli_buffer* buffer, double* radius, const oli_params& p,
   *isolated_count = 0;
   *area = 0.0;
   if (!radius || !trees || trees->count < 0) return OLI_BAD_INPUT;
-  if (!std::isfinite(*radius) || !std::isfinite(p.holes_radius) || !std::isfinite(p.tree_area) ||
-      p.tree_area < 0)
+  // Hole lines (ceil(4 r) pixels either side) that leave no free pixel row
+  // or column between the trees and the raster's edge cut the exterior fill
+  // off from part of the outside, which would then count as holes.
+  if (!std::isfinite(*radius) || !std::isfinite(p.holes_radius) ||
+      std::ceil(kPixelsPerUnit * p.holes_radius) > kPixelsPerUnit * kMargin - 2 ||
+      !std::isfinite(p.tree_area) || p.tree_area < 0)
     return OLI_BAD_INPUT;
   if (trees->count == 0) return OLI_NO_TREES;
 

@@ -12,8 +12,11 @@
  *   OLI_RASTER_TOO_LARGE  the trees need a raster side above
  *                         OLI_MAX_RASTER_SIDE pixels (4 a map unit, with a
  *                         44-unit margin round the trees);
- *   OLI_BAD_INPUT         a null argument, a negative count, or a coordinate
- *                         or radius that is not finite.
+ *   OLI_BAD_INPUT         a null argument, a negative count, a radius that
+ *                         is not finite, a holes_radius above 43.5 (its
+ *                         lines would fill the 44-unit margin round the
+ *                         trees), or a coordinate that is not finite or
+ *                         reaches 1e15 in magnitude.
  * With union_with not 0 the result also goes through vantogeo's union;
  * that frees the record, and *result is then null.
  *

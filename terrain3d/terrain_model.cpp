@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "terrain3d/terrain_files.h"
 #include "terrain3d/terrain_measures.h"
@@ -10,6 +11,23 @@ namespace terrain3d {
 ring_measures measure_ring(const std::vector<terrain_point>& ring) {
   return {std::trunc(polyline_length_2d(ring)), std::trunc(polyline_length_3d(ring)),
           std::trunc(points_area_2d(ring))};
+}
+
+float initial_camera_distance(const model_box& b) {
+  const float extent = std::max(std::fabs(b.max_x - b.min_x), std::fabs(b.max_y - b.min_y));
+  const double half_height = (double(b.max_z) - b.min_z) / 2;
+  // Between the planes: the top beyond the near one, the bottom before the far one.
+  auto in_view = [&](double d) {
+    return std::isfinite(d) && -d - half_height > kNearPlane && -d + half_height < kFarPlane;
+  };
+  if (b.max_z != 0) {
+    const float classic = -((b.min_z + b.max_z) / 2) * extent / b.max_z;
+    if (in_view(classic)) return classic;
+  }
+  const double tangent = std::tan(kFieldOfView / 2 * std::numbers::pi / 180);
+  const double to_top = 1.1 * std::max(extent / 2 / tangent, kNearPlane);
+  const double farthest = 0.99 * kFarPlane - half_height;
+  return float(-std::min(to_top + half_height, std::max(farthest, 1.1 * kNearPlane + half_height)));
 }
 
 void TerrainModel::Clear() {
@@ -45,10 +63,7 @@ bool TerrainModel::LoadModel(const std::u16string& path) {
   vertices_ = std::move(read);
   box_ = b;
   centring_ = {-(b.min_x + b.max_x) / 2, -(b.min_y + b.max_y) / 2, -(b.min_z + b.max_z) / 2, 0};
-  const float extent = std::max(std::fabs(b.max_x - b.min_x), std::fabs(b.max_y - b.min_y));
-  // The distance scales with mid height over top height; a model whose top
-  // lies at 0 has no such ratio and is looked at from its own extent.
-  camera_distance_ = b.max_z != 0 ? -((b.min_z + b.max_z) / 2) * extent / b.max_z : -extent;
+  camera_distance_ = initial_camera_distance(b);
   index_ = triangle_index(vertices_);
   outline_ = terrain_outline(vertices_);
   terrain_measures_ = measure_ring(outline_);

@@ -22,6 +22,21 @@ struct model_box {
   float min_x = 0, max_x = 0, min_y = 0, max_y = 0, min_z = 0, max_z = 0;
 };
 
+// The 3D view's projection: near and far planes, vertical field of view in
+// degrees.
+inline constexpr double kNearPlane = 100, kFarPlane = 100000, kFieldOfView = 45;
+
+// The first camera distance for a model box (a translation along the view
+// axis, negative: the scene in front of the camera, which looks down on
+// it). The classic -((min z + max z) / 2) * max(x extent, y extent) / max z
+// when the whole box then lies between the near and far planes; otherwise
+// (a top at or below 0, a middle height at or below 0, a model small
+// beside the near plane or far beyond the far one) the distance at which
+// the box's larger side fills the field of view with a tenth to spare, its
+// top at least a tenth beyond the near plane, and its bottom short of the
+// far plane.
+float initial_camera_distance(const model_box& b);
+
 // 2D and 3D perimeter and 2D area, each truncated toward zero.
 struct ring_measures {
   float perimeter_2d = 0, perimeter_3d = 0, area_2d = 0;

@@ -94,18 +94,62 @@ std::vector<terrain_point> triangles_at_point(std::span<const terrain_point> mod
   return triangles_at_point(model, triangle_index(model), p);
 }
 
+namespace {
+
+// The parcel's even-odd region, noded once, as its separate polygons (an
+// outer ring with its holes each) with their boxes: a ring that crosses
+// itself would otherwise be noded again for every triangle.
+struct parcel_region {
+  struct piece {
+    velmo::polygon shape;
+    double min_x, min_y, max_x, max_y;
+  };
+  std::vector<piece> pieces;
+
+  explicit parcel_region(std::span<const terrain_point> parcel) {
+    const velmo::polygon region =
+        velmo::geometry_clip(velmo::clip_op::unite, ring_of(parcel), velmo::polygon());
+    for (int32_t i = 0; i < region.count(); ++i) {
+      const velmo::vertex_list& c = region.contour[size_t(i)];
+      if (region.hole[size_t(i)] == 0 || pieces.empty()) {
+        pieces.push_back({velmo::polygon(), INFINITY, INFINITY, -INFINITY, -INFINITY});
+        for (const velmo::geo_point& p : c.points) {
+          piece& k = pieces.back();
+          k.min_x = std::min(k.min_x, p.x), k.max_x = std::max(k.max_x, p.x);
+          k.min_y = std::min(k.min_y, p.y), k.max_y = std::max(k.max_y, p.y);
+        }
+      }
+      pieces.back().shape.add_contour(c, region.hole[size_t(i)]);
+    }
+  }
+
+  // Whether the triangle and the region share some area.
+  bool meets(std::span<const terrain_point> tri) const {
+    const xy_box b = box_of(tri);
+    const velmo::polygon t = ring_of(tri);
+    for (const piece& k : pieces) {
+      if (k.max_x < b.min_x || k.min_x > b.max_x || k.max_y < b.min_y || k.min_y > b.max_y)
+        continue;
+      if (!velmo::geometry_clip(velmo::clip_op::intersection, t, k.shape).empty()) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 bool parcel_model_heights(std::span<const terrain_point> parcel, std::span<const terrain_point> model,
                           const triangle_index& index, float& bottom, float& top) {
   bottom = 1e9f;
   top = -1e9f;
   if (parcel.empty()) return false;
-  const velmo::polygon ring = ring_of(parcel);
+  const parcel_region region(parcel);
   const xy_box b = box_of(parcel);
   bool found = false;
   for (int32_t id : index.search(b.min_x, b.min_y, b.max_x, b.max_y)) {
     if (size_t(id) + 2 >= model.size()) continue;
     std::span<const terrain_point> tri = model.subspan(size_t(id), 3);
-    if (velmo::geometry_clip(velmo::clip_op::intersection, ring_of(tri), ring).empty()) continue;
+    if (!region.meets(tri)) continue;
     for (const terrain_point& v : tri) {
       bottom = std::min(bottom, v.z);
       top = std::max(top, v.z);

@@ -52,8 +52,10 @@ std::vector<terrain_point> triangles_at_point(std::span<const terrain_point> mod
                                               const terrain_point& p);
 
 // The lowest and highest vertex z of the triangles whose x, y intersect the
-// parcel ring's with some area. Writes bottom 1e9 and top -1e9 first, so they
-// keep those values when nothing intersects; returns whether something did.
+// parcel ring's with some area, the ring read even-odd as the clipping kit
+// reads it (noded once, however often it crosses itself). Writes bottom 1e9
+// and top -1e9 first, so they keep those values when nothing intersects;
+// returns whether something did.
 bool parcel_model_heights(std::span<const terrain_point> parcel, std::span<const terrain_point> model,
                           const triangle_index& index, float& bottom, float& top);
 bool parcel_model_heights(std::span<const terrain_point> parcel, std::span<const terrain_point> model,

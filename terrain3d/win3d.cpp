@@ -64,6 +64,7 @@ void Win3D::Reset() {
   applied_texture_ = -1;
   textures_.clear();
   current_ = {};
+  painted_view_.reset();  // a frame of the model being dropped
   light_diffuse_ = {1, 1, 1, 1};
   light_position_ = {0, 0, 1, 0};
   tool_ = kToolNone;
@@ -168,8 +169,9 @@ void Win3D::FitViewport(int32_t w, int32_t h) {
     fh = float(w) / a;
   }
   letterbox_ = float(h) - fh;
-  gl::viewport(int32_t((float(w) - fw) * 0.5f), int32_t((float(h) - fh) * 0.5f), int32_t(fw),
-               int32_t(fh));
+  viewport_ = {int32_t((float(w) - fw) * 0.5f), int32_t((float(h) - fh) * 0.5f), int32_t(fw),
+               int32_t(fh)};
+  gl::viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
 }
 
 void Win3D::OnSize(int32_t cx, int32_t cy) {

@@ -14,12 +14,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gl/gl_wnd.h"
 #include "terrain3d/gl_image.h"
 #include "terrain3d/terrain_model.h"
+#include "terrain3d/terrain_pick.h"
 #include "terrain3d/terrain_point.h"
 #include "terrain3d/terrain_queries.h"
 
@@ -84,8 +86,11 @@ class Win3D : public platform::gl::GlWnd {
   void SetModelAspect(int32_t width, int32_t height);
   void FitViewport(int32_t w, int32_t h);
 
-  // The model point under window pixel (x, y - letterbox), read from the
-  // last frame; valid only inside the model box.
+  // The terrain point under window pixel (x, y - letterbox) as the last
+  // frame showed it: the first model triangle the ray through the pixel
+  // meets, whatever else was drawn in front of it (the parcel prism,
+  // markers); valid only strictly inside the model box's sides. Invalid
+  // before the first frame.
   terrain_point PickPoint(int32_t x, int32_t y);
   // A picked point as a double click adds it, by the tool mode.
   void SelectPoint(const terrain_point& p);
@@ -165,7 +170,7 @@ class Win3D : public platform::gl::GlWnd {
 
   TerrainModel model_;
   camera camera_, saved_camera_;
-  static constexpr double kNear = 100, kFar = 100000, kFov = 45;
+  static constexpr double kNear = kNearPlane, kFar = kFarPlane, kFov = kFieldOfView;
   int32_t aspect_w_ = 800, aspect_h_ = 500;
   int32_t client_w_ = 0, client_h_ = 0;
   float letterbox_ = 0;
@@ -189,7 +194,8 @@ class Win3D : public platform::gl::GlWnd {
   plane_slope_result slope_plane_;
   platform::ui::Point mouse_{}, last_{};
   terrain_point current_;
-  bool in_paint_ = false;
+  std::array<int32_t, 4> viewport_{};      // as FitViewport set it
+  std::optional<pick_view> painted_view_;  // the camera of the last frame
 
   std::string info_text_;
   std::string screenshot_name_ = "Terrain3d", screenshot_ext_ = "bmp", screenshot_folder_;

@@ -6,6 +6,7 @@
 #include "terrain3d/overlay_images.h"
 #include "terrain3d/terrain_files.h"
 #include "terrain3d/terrain_measures.h"
+#include "terrain3d/terrain_pick.h"
 #include "terrain3d/win3d.h"
 
 namespace terrain3d {
@@ -74,13 +75,18 @@ void Win3D::OnPaintGL() {
 
   gl::matrix_mode(gl::kProjection);
   gl::load_identity();
-  gl::perspective(kFov, double(aspect_w_) / double(aspect_h_ != 0 ? aspect_h_ : 1), kNear, kFar);
-  gl::translate(camera_.pan_x, camera_.pan_y,
-                model_.camera_distance() + camera_.zoom + camera_.wheel);
+  const double aspect = double(aspect_w_) / double(aspect_h_ != 0 ? aspect_h_ : 1);
+  gl::perspective(kFov, aspect, kNear, kFar);
+  const float distance = model_.camera_distance() + camera_.zoom + camera_.wheel;
+  gl::translate(camera_.pan_x, camera_.pan_y, distance);
   gl::rotate(camera_.tilt, 1, 0, 0);
   gl::rotate(camera_.heading, 0, 0, 1);
   const terrain_point& c = model_.centring();
   gl::translate(c.x, c.y, c.z);
+  // Picks until the next frame see the terrain as this one shows it.
+  painted_view_ =
+      pick_view{viewport_,     kFov,     aspect,       kNear,           kFar, camera_.pan_x,
+                camera_.pan_y, distance, camera_.tilt, camera_.heading, c};
 
   if ((tool_ == kToolOnePoint || tool_ == kToolSlope) && selected_.size() == 1) {
     gl::line_width(2);
@@ -104,9 +110,7 @@ void Win3D::OnPaintGL() {
   }
   DrawTerrain();
 
-  in_paint_ = true;
   current_ = PickPoint(mouse_.x, int32_t(float(mouse_.y) - letterbox_));
-  in_paint_ = false;
 
   if (texture_display_ != 1 && parcel_highlight_)
     DrawPrism(rgb(155, 0, 0), model_.parcel(), model_.prism_bottom(), model_.prism_top(),
@@ -460,18 +464,18 @@ std::vector<info_line> Win3D::InfoLines() const {
 
 terrain_point Win3D::PickPoint(int32_t x, int32_t y) {
   terrain_point p;
-  if (!in_paint_ && !MakeCurrent()) return p;
-  const std::array<int32_t, 4> view = gl::get_viewport();
-  std::array<double, 3> scene{};
-  const bool ok = gl::unproject_pixel(x, view[3] - y, scene);
-  if (!in_paint_) DoneCurrent();
-  if (!ok) return p;
-  p.x = float(scene[0]);
-  p.y = float(scene[1]);
-  p.z = float(scene[2]);
+  if (!painted_view_) return p;
+  // Through the centre of pixel (x, viewport height - y) of GL's window.
+  const auto ray =
+      ray_through(*painted_view_, double(x) + 0.5, double(painted_view_->viewport[3] - y) - 0.5);
+  if (!ray) return p;
+  p = first_hit(model_, *ray);
+  if (!p.valid) return p;
+  // On a triangle the height lies within the model's by itself; only the
+  // box's sides are left out, so that a level model can be picked too.
   const model_box& b = model_.box();
-  p.valid = b.min_x < p.x && p.x < b.max_x && b.min_y < p.y && p.y < b.max_y && b.min_z < p.z &&
-            p.z < b.max_z;
+  p.valid = b.min_x < p.x && p.x < b.max_x && b.min_y < p.y && p.y < b.max_y && b.min_z <= p.z &&
+            p.z <= b.max_z;
   return p;
 }
 

@@ -15,6 +15,8 @@
 
 #include "client/entities/entita_mappa_cxf.h"
 
+#include <string>
+
 #include "core/bin_store.h"
 #include "mapctl/georef_transform.h"
 #include "mapctl/map_control.h"
@@ -119,6 +121,12 @@ bool entitaMappaCxf::ApplyCalibration(map_control& map, int32_t /*server_id*/) {
     transform.add_control_point(points->get_double("x_dest"), points->get_double("y_dest"),
                                 points->get_double("x_orig"), points->get_double("y_orig"));
   transform.solve(transform_type);
+  // Too many points to try every subset: the map shows the best fit of
+  // those tried, and the message bar says the search was cut.
+  if (const subset_search& search = transform.last_subset_search(); search.cut)
+    map.show_message("Calibrazione: ricerca dei punti di controllo interrotta dopo " +
+                         std::to_string(search.tried) + " combinazioni, usata la migliore trovata",
+                     1);
   map_layer* part_calib = map.find_layer(kPartCalib);
   map_layer* foglio_calib = map.find_layer(kFoglioCalib);
   map_layer* part = map.find_layer(kPart);

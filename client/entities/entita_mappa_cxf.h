@@ -35,7 +35,9 @@ class entitaMappaCxf : public entitaBase {
   virtual bool LoadCxfLayers(map_control& map, int32_t server_id);
   // Refills cxf_particella and cxf_foglio with the map mapped through the
   // control points of cali_points (the first record gives the calibration
-  // id and type when none is held); with type 0 they stay empty. True.
+  // id and type when none is held); with type 0 they stay empty. When the
+  // points are too many for every subset to be tried (mapctl/
+  // control_points.h), the map's bottom message says so. True.
   virtual bool ApplyCalibration(map_control& map, int32_t server_id);
   // Stores cali_points under new ids of CALI_SEQ; true when the server took
   // it, and the new calibration id is then held. Without one id for the

@@ -17,9 +17,11 @@
 #include "core/recordset.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/tests/param_bytes.h"
+#include "mapctl/georef_transform.h"
 #include "mapctl/tests/service_fixture.h"
 #include "server/server_session.h"
 #include "testsupport/gisserver.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
@@ -191,6 +193,37 @@ TEST_F(CxfMap, LoadMapsTheMapThroughItsThreePointCalibration) {
   EXPECT_EQ(layer("cxf_foglio").count(), 1);
   EXPECT_EQ(layer("puntio").count(), 0);
   EXPECT_EQ(layer("puntid").count(), 0);
+}
+
+TEST_F(CxfMap, ASubsetSearchCutShortIsNotedInTheMessageBar) {
+  // Fourteen pairs of a third-order calibration have 1001 subsets of ten,
+  // more than the limit set here: the map is mapped by the best fit tried,
+  // and the message bar says the search was cut. A calibration whose
+  // subsets were all tried says nothing.
+  start();
+  ASSERT_TRUE(cxf.Load(doc.map, server));
+  testing::scoped_env limit("VELMO_CONTROL_POINT_SUBSET_LIMIT", "100");
+  const double t = 0.4 * 3.14159265358979323846 / 180, k = 1.0003;
+  std::vector<pair_row> rows;
+  for (int i = 0; i < 14; ++i) {
+    const double x = 250.0 * (i % 4) + 37 * (i / 4) - 500, y = 260.0 * (i / 4) + 23 * (i % 3) - 500;
+    rows.push_back({i + 1, 2479487.5 + k * (x * std::cos(t) - y * std::sin(t)),
+                    4640108.25 + k * (x * std::sin(t) + y * std::cos(t)), 2479500 + x,
+                    4640100 + y});
+  }
+  set_points(rows, 9, kGeorefThirdOrder);
+  cxf.transform_type = 0;
+  ASSERT_TRUE(cxf.ApplyCalibration(doc.map, server));
+  EXPECT_EQ(doc.map.bottom_message,
+            u"Calibrazione: ricerca dei punti di controllo interrotta dopo 100 combinazioni, "
+            u"usata la migliore trovata");
+  EXPECT_EQ(layer("cxf_particella").count(), 20);
+
+  doc.map.set_message(u"", 1);
+  set_points(turned_pairs(), 9, 1);
+  cxf.transform_type = 0;
+  ASSERT_TRUE(cxf.ApplyCalibration(doc.map, server));
+  EXPECT_EQ(doc.map.bottom_message, u"");
 }
 
 TEST_F(CxfMap, ACalibrationOfTypeZeroLeavesTheMappedLayersEmpty) {

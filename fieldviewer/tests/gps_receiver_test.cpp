@@ -29,6 +29,13 @@ using platform::serial::line_settings;
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
 const std::string kVtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n";
 const std::string kGsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n";
+// What the receiver writes when asked to set the receiver up.
+const std::string kSetup =
+    "$LTC,1000,0*6A\r\n"
+    "$PSRF103,00,00,01,01*25\r\n$PSRF103,01,00,00,01*25\r\n$PSRF103,02,00,01,01*27\r\n"
+    "$PSRF103,03,00,01,01*26\r\n$PSRF103,04,00,01,01*21\r\n$PSRF103,05,00,01,01*20\r\n"
+    "$PSRF103,06,00,00,01*22\r\n$PSRF103,07,00,00,01*23\r\n$PSRF103,08,00,00,01*2C\r\n"
+    "$PSRF103,09,00,00,01*2D\r\n";
 
 // What the callbacks saw, from the reader thread; waits are bounded.
 struct recorder {
@@ -158,14 +165,44 @@ TEST_F(GpsReceiverPty, SetUpSentencesAreWrittenWhenAsked) {
   }
   CGpsReceiver gps(wide(pty.slave_path()), 9600, true, seen.callbacks());
   ASSERT_TRUE(gps.is_open());
-  const std::string expected =
-      "$LTC,1000,0*6A\r\n"
-      "$PSRF103,00,00,01,01*25\r\n$PSRF103,01,00,00,01*25\r\n$PSRF103,02,00,01,01*27\r\n"
-      "$PSRF103,03,00,01,01*26\r\n$PSRF103,04,00,01,01*21\r\n$PSRF103,05,00,01,01*20\r\n"
-      "$PSRF103,06,00,00,01*22\r\n$PSRF103,07,00,00,01*23\r\n$PSRF103,08,00,00,01*2C\r\n"
-      "$PSRF103,09,00,00,01*2D\r\n";
-  ASSERT_EQ(expected.size(), 16u + 10 * 25);
-  EXPECT_EQ(pty.receive(expected.size() + 1, 1000), expected);
+  ASSERT_EQ(kSetup.size(), 16u + 10 * 25);
+  EXPECT_EQ(pty.receive(kSetup.size() + 1, 1000), kSetup);
+}
+
+TEST_F(GpsReceiverPty, AnXoffFromTheLineHoldsNothingBack) {
+  // Line noise or the receiver sent XOFF before the port was opened, while
+  // the terminal's settings had software flow control on: the port opens
+  // without it, so the set-up sentences go out at once, and the settings
+  // found come back when it stops.
+  ASSERT_TRUE(pty.send("\x13"));
+  line_settings found;
+  ASSERT_TRUE(pty.get_slave_line(found));
+  ASSERT_TRUE(found.xon_xoff_output);
+  {
+    // The line takes the XOFF in a moment of its own: once a write no
+    // longer goes out, it has.
+    platform::serial::serial_port probe;
+    ASSERT_TRUE(probe.open(pty.slave_path()));
+    ASSERT_TRUE(probe.set_timeouts({0, 0, 0, 0, 50}));
+    const steady::time_point t0 = steady::now();
+    while (probe.write("x", 1) == 1 && steady::now() - t0 < std::chrono::seconds(5)) {
+    }
+    ASSERT_EQ(probe.write("x", 1), 0);
+  }
+  pty.receive(1000, 100);  // what the probe sent
+  CGpsReceiver gps(wide(pty.slave_path()), 9600, true, seen.callbacks());
+  ASSERT_TRUE(gps.is_open());
+  EXPECT_EQ(pty.receive(kSetup.size() + 1, 2000), kSetup);
+  line_settings running;
+  ASSERT_TRUE(pty.get_slave_line(running));
+  EXPECT_FALSE(running.xon_xoff_output);
+  EXPECT_FALSE(running.xon_xoff_input);
+  ASSERT_TRUE(wait_running(gps));
+  EXPECT_TRUE(gps.Stop());
+  line_settings after;
+  ASSERT_TRUE(pty.get_slave_line(after));
+  EXPECT_EQ(after.native, found.native);
+  EXPECT_EQ(seen.count(seen.messages), 0u);
 }
 
 TEST_F(GpsReceiverPty, StopIsPromptAndPutsBackTheLineSettingsFound) {

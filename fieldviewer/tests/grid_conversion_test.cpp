@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/base/codepage.h"
@@ -109,6 +110,26 @@ TEST(AngleText, PointTextsRoundMinutesAndCarrySixty) {
     EXPECT_EQ(c.longitude ? longitude_text(c.degrees) : latitude_text(c.degrees), c.text) << c.degrees;
 }
 
+TEST(AngleText, AnglesBeyondTheirRangeGiveNoText) {
+  const std::string degree(1, '\xB0');
+  EXPECT_EQ(longitude_text(180), "180" + degree + "00.0000'E");
+  EXPECT_EQ(latitude_text(-90), "90" + degree + "00.0000'S");
+  struct Case {
+    double degrees;
+    bool longitude;
+  };
+  const Case cases[] = {
+      {180.001, true},
+      {90.001, false},
+      {1.8446744073709552e19, true},  // 2^64 degrees
+      {-1e300, false},
+      {std::numeric_limits<double>::infinity(), true},
+      {std::nan(""), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.longitude ? longitude_text(c.degrees) : latitude_text(c.degrees), "") << c.degrees;
+}
+
 TEST(TextConversion, ConvertsThroughTheInverseShiftAndTheProjection) {
   const text_conversion r = convert_text(u"12E30'00\"00", wide("41\xB0" "54.0000'N"), 0);
   ASSERT_EQ(r.result, kConvertOk);
@@ -195,10 +216,37 @@ TEST(PointConversion, ReplacesThePositionByGridMetres) {
   EXPECT_GT(lon_e, 2000000);
 }
 
+TEST(TextConversion, CoordinatesThatAreNotNumbersFail) {
+  // 105 degrees east is a right angle from the East zone's meridian, 99
+  // from the West zone's: there the formulas take the logarithm of 0.
+  struct Case {
+    const char16_t* longitude;
+    int32_t zone;
+  };
+  for (const Case c : {Case{u"105E00'00\"00", 0}, Case{u"105E00'00\"00", kZoneEast},
+                       Case{u"99E00'00\"00", kZoneWest}}) {
+    SCOPED_TRACE(narrow(c.longitude));
+    const text_conversion r = convert_text(c.longitude, u"41N00'00\"00", c.zone);
+    EXPECT_EQ(r.result, kConvertFailed);
+    EXPECT_EQ(r.east, u"0.0");
+    EXPECT_EQ(r.north, u"0.0");
+    EXPECT_EQ(r.error, u"Error");
+  }
+}
+
 TEST(PointConversion, FailureLeavesThePosition) {
+  const double inf = std::numeric_limits<double>::infinity();
   struct {
     double lat, lon;
-  } cases[] = {{1.6, 0.2}, {std::nan(""), 0.2}, {0.7, 3.2}};
+  } cases[] = {
+      {1.6, 0.2},           // beyond the pole
+      {std::nan(""), 0.2},  // not a number
+      {0.7, 3.2},           // beyond the date line
+      {0.7, 105 * kDeg},    // a grid coordinate that is not a number
+      {0.7, 3.3e17},        // 2^64 degrees and more
+      {-1e300, 0.2},        // far beyond the pole
+      {0.7, -inf},          // infinite
+  };
   for (const auto& c : cases) {
     double lat = c.lat, lon = c.lon;
     EXPECT_FALSE(convert_point(lat, lon, u""));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,8 @@ TEST(NmeaDecode, SentencesThatAreNotDecoded) {
     std::string sentence;
     nmea_kind kind;
   } cases[] = {
-      {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n", nmea_kind::invalid},  // no "*"
+      {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n",
+       nmea_kind::invalid},  // no "*"
       {bad_sum, nmea_kind::invalid},
       {changed, nmea_kind::invalid},
       {"$GPGGA,1*\r\n", nmea_kind::invalid},
@@ -84,7 +86,10 @@ TEST(NmeaDecode, SentencesThatAreNotDecoded) {
       {nmea("GPGSA" + std::string(94, ',')), nmea_kind::invalid},
       {nmea("GPGSA" + std::string(47, ',')), nmea_kind::gsa},
       {nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"), nmea_kind::other},
-      {nmea("GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), nmea_kind::other},
+      // Only the talkers of satellite systems.
+      {nmea("BDGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), nmea_kind::other},
+      {nmea("IIVTG,054.7,T,034.4,M,005.5,N,010.2,K"), nmea_kind::other},
+      {nmea("GPGGAX,123519"), nmea_kind::other},
       // Lower-case checksum digits, no line end.
       {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48", nmea_kind::vtg},
   };
@@ -121,8 +126,10 @@ TEST(NmeaDecode, VtgAndGsa) {
 
 // "GPGSV,<messages>,<number>,<in view>" and satellites from `first` on, four
 // at most, numbered first, first + 1...
-std::string gsv(int messages, int number, int in_view, int first, int count) {
-  std::string body = "GPGSV," + std::to_string(messages) + "," + std::to_string(number) + "," + std::to_string(in_view);
+std::string gsv(int messages, int number, int in_view, int first, int count,
+                std::string_view talker = "GP") {
+  std::string body = std::string(talker) + "GSV," + std::to_string(messages) + "," +
+                     std::to_string(number) + "," + std::to_string(in_view);
   for (int k = 0; k < count; ++k) {
     const int n = first + k;
     body += "," + std::to_string(n) + "," + std::to_string(10 + n) + "," + std::to_string(100 + n) + "," +
@@ -176,6 +183,81 @@ TEST(NmeaGsvCycle, CyclesInOrderOutOfOrderInterruptedEmptyAndOverfull) {
       EXPECT_EQ(last.satellites[k].snr, 30 + k + 1);
     }
     EXPECT_EQ(filled, c.entries);
+  }
+}
+
+TEST(NmeaDecode, EverySatelliteSystemsTalkerDecodesAlike) {
+  // A receiver of several systems says GN for the fix it makes of them all,
+  // and its own talker for each system's satellites.
+  const std::string bodies[] = {
+      "GGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+      "VTG,054.7,T,034.4,M,005.5,N,010.2,K",
+      "GSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1",
+      "GSV,1,1,02,07,40,083,46,13,17,308,41",
+  };
+  for (const char* talker : {"GN", "GL", "GA", "GB", "GQ"}) {
+    for (const std::string& body : bodies) {
+      SCOPED_TRACE(talker + body);
+      const nmea_sentence gp = decode_nmea(nmea("GP" + body));
+      const nmea_sentence other = decode_nmea(nmea(talker + body));
+      ASSERT_NE(gp.kind, nmea_kind::other);
+      EXPECT_EQ(other.kind, gp.kind);
+      EXPECT_EQ(std::string(other.talker, 2), talker);
+      EXPECT_EQ(std::string(gp.talker, 2), "GP");
+      EXPECT_EQ(std::memcmp(&other.fix, &gp.fix, sizeof gp.fix), 0);
+      EXPECT_EQ(std::memcmp(&other.course, &gp.course, sizeof gp.course), 0);
+      EXPECT_EQ(std::memcmp(&other.dop, &gp.dop, sizeof gp.dop), 0);
+      EXPECT_EQ(std::memcmp(&other.gsv, &gp.gsv, sizeof gp.gsv), 0);
+    }
+  }
+}
+
+TEST(NmeaGsvCycle, TheTalkersCyclesOfOneRunAddUp) {
+  const std::string gga = nmea("GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+  // GPS satellites numbered from 1, GLONASS from 65, Galileo from 301.
+  const std::string gp8 = gsv(2, 1, 8, 1, 4) + gsv(2, 2, 8, 5, 4);
+  const std::string gl6 = gsv(2, 1, 6, 65, 4, "GL") + gsv(2, 2, 6, 69, 2, "GL");
+  struct {
+    const char* name;
+    std::vector<std::string> sentences;
+    std::vector<int> in_view_of_delivered;
+    std::vector<int> numbers;  // of the entries of the last record delivered
+  } cases[] = {
+      {"GPS, then GLONASS", {gp8, gl6}, {8, 14}, {1, 2, 3, 4, 5, 6, 7, 8, 65, 66, 67, 68}},
+      {"three systems",
+       {gsv(1, 1, 3, 1, 3), gsv(1, 1, 2, 65, 2, "GL"), gsv(1, 1, 4, 301, 4, "GA")},
+       {3, 5, 9},
+       {1, 2, 3, 65, 66, 301, 302, 303, 304}},
+      {"a fix between runs", {gp8, gga, gl6}, {8, 6}, {65, 66, 67, 68, 69, 70}},
+      {"the next run without a fix between", {gp8, gl6, gp8}, {8, 14, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"a cycle cut off by another talker's",
+       {gsv(2, 1, 8, 1, 4), gl6, gsv(2, 2, 8, 5, 4)},
+       {6},
+       {65, 66, 67, 68, 69, 70}},
+      {"GN satellites", {gsv(1, 1, 2, 7, 2, "GN")}, {2}, {7, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gsv_cycle cycle;
+    std::vector<int> delivered;
+    GpsSatellitesRecord last;
+    for (const std::string& run : c.sentences) {
+      // Each string may hold several sentences.
+      for (size_t at = 0; at < run.size();) {
+        const size_t end = run.find('\n', at) + 1;
+        if (cycle.feed(decode_nmea(run.substr(at, end - at)))) {
+          delivered.push_back(cycle.record().in_view);
+          last = cycle.record();
+        }
+        at = end;
+      }
+    }
+    EXPECT_EQ(delivered, c.in_view_of_delivered);
+    std::vector<int> numbers;
+    for (const GpsSatellite& sat : last.satellites)
+      if (sat.number != 0) numbers.push_back(sat.number);
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_EQ(last.size, 204);
   }
 }
 

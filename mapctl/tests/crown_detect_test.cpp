@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,34 @@ TEST(CrownDetect, AcceptsCrownShapedDarkRegions) {
       EXPECT_NEAR(found[i].x, kRasterEast + c.points[i].x, 1e-3);
       EXPECT_NEAR(found[i].y, kRasterNorth + c.points[i].y, 1e-3);
     }
+  }
+}
+
+TEST(CrownDetect, ThresholdsBeyondAByteAreRefused) {
+  // Grey thresholds are bytes: a range beyond them is refused, not wrapped
+  // round (256 would look at level 0, 254 at the disc; the widest range
+  // the option text can give would loop 2^31 times).
+  struct Case {
+    const char* what;
+    int32_t th_min, th_max;
+    size_t points;
+  };
+  const Case cases[] = {
+      {"th_max of 256", 0, 256, 0},
+      {"th_min below 0", -2, 80, 0},
+      {"the widest range", INT32_MIN, INT32_MAX, 0},
+      {"the whole grey scale", 0, 255, 1},
+  };
+  for (const Case& c : cases) {
+    work_raster r;
+    ground(r);
+    disc(r, 10, 12, 5);
+    r.unlock();
+    crown_parameters p;
+    p.th_min = c.th_min;
+    p.th_max = c.th_max;
+    EXPECT_EQ(crown_thresholds_valid(p), c.points > 0) << c.what;
+    EXPECT_EQ(detect_crowns(r, p).size(), c.points) << c.what;
   }
 }
 

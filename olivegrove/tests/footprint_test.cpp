@@ -288,17 +288,27 @@ TEST(Tarnooliar, IsolatedTreesCountTheirOwnArea) {
 
 TEST(Tarnooliar, RefusedInputReturnsCleanly) {
   const ntt_point nan_tree{std::nan(""), kNorth};
+  // Hole lines ceil(4 r) >= 175 pixels either side leave no free pixel
+  // between the trees and the raster's edge, 44 m (176 pixels) away.
+  const auto edge_row = at_grid({{0, 0}, {15, 0}, {30, 0}, {45, 0}});
   struct row {
     const char* what;
     std::vector<ntt_point> trees;
     int32_t count_override;  // -1: the vector's size
+    double holes_radius;
     int32_t ret;
   } rows[] = {
-      {"no tree", {}, -1, OLI_NO_TREES},
-      {"negative count", at_grid({{0, 0}}), -5, OLI_BAD_INPUT},
-      {"not finite", {nan_tree}, -1, OLI_BAD_INPUT},
+      {"no tree", {}, -1, 10, OLI_NO_TREES},
+      {"negative count", at_grid({{0, 0}}), -5, 10, OLI_BAD_INPUT},
+      {"not finite", {nan_tree}, -1, 10, OLI_BAD_INPUT},
+      // Out there a double is coarser than the 44 m margin: no box is left.
+      {"beyond 1e15", {{kEast, kNorth}, {5.8e17, kNorth}}, -1, 10, OLI_BAD_INPUT},
+      {"at -1e15", {{-1e15, kNorth}}, -1, 10, OLI_BAD_INPUT},
+      {"holes radius 44", edge_row, -1, 44, OLI_BAD_INPUT},
+      {"holes radius 43.6", edge_row, -1, 43.6, OLI_BAD_INPUT},
+      {"holes radius far beyond", edge_row, -1, 1e6, OLI_BAD_INPUT},
       // 5000 m across needs a side of about 20350 pixels.
-      {"raster above the cap", at_grid({{0, 0}, {5000, 0}}), -1, OLI_RASTER_TOO_LARGE},
+      {"raster above the cap", at_grid({{0, 0}, {5000, 0}}), -1, 10, OLI_RASTER_TOO_LARGE},
   };
   library& l = lib();
   for (const row& r : rows) {
@@ -307,8 +317,8 @@ TEST(Tarnooliar, RefusedInputReturnsCleanly) {
     ntt_geometry* g = reinterpret_cast<ntt_geometry*>(&input);  // must be overwritten
     double radius = 10, area = -1;
     int32_t isolated = -1;
-    EXPECT_EQ(l.get(nullptr, &radius, 10, 100, 100, 20, &input, 0, &g, &isolated, &area, 5,
-                    9999999),
+    EXPECT_EQ(l.get(nullptr, &radius, r.holes_radius, 100, 100, 20, &input, 0, &g, &isolated, &area,
+                    5, 9999999),
               r.ret)
         << r.what;
     EXPECT_EQ(g, nullptr) << r.what;
@@ -322,6 +332,50 @@ TEST(Tarnooliar, RefusedInputReturnsCleanly) {
             OLI_BAD_INPUT);
   EXPECT_EQ(l.get(nullptr, &radius, 10, 100, 100, 20, nullptr, 0, nullptr, &isolated, &area, 5, 1),
             OLI_BAD_INPUT);
+}
+
+TEST(Tarnooliar, HoleLinesJustShortOfTheMarginStillFindTheHolesOnly) {
+  // 43.5 m is the widest hole pen that leaves a free pixel at the raster's
+  // edge: the grove keeps its one hole and a footprint of the record's area.
+  std::vector<ntt_point> offsets;
+  for (int i = 0; i < 36; ++i)
+    offsets.push_back({120 * std::cos(i * M_PI / 18), 120 * std::sin(i * M_PI / 18)});
+  const auto trees = at_grid(offsets);
+  call c;
+  c.link_distance = 25;
+  c.holes_radius = 43.5;
+  outcome o = run(trees, c);
+  ASSERT_GE(o.ret, 1);
+  EXPECT_EQ(count_kind(o, NTT_PART_HOLE), 1);
+  EXPECT_GT(o.area, 0);
+  EXPECT_NEAR(polygon_area(o.poly), o.area, 1e-6 * o.area);
+  EXPECT_TRUE(covers_all(o, trees));
+}
+
+TEST(Tarnooliar, CoincidentTreesDrawTheirLinkOnce) {
+  // A thousand trees at one place link to each other as one dot of the
+  // link radius, and a thousand a hair apart draw the same dot: one ring
+  // round them, the neighbour beyond the link distance on its own.
+  outcome first;
+  for (const double apart : {0.0, 1e-6}) {
+    std::vector<ntt_point> offsets;
+    for (int i = 0; i < 1000; ++i) offsets.push_back({100 + apart * i, 200});
+    offsets.push_back({160, 200});
+    const auto trees = at_grid(offsets);
+    outcome o = run(trees);
+    SCOPED_TRACE(apart);
+    EXPECT_EQ(o.isolated, 1);
+    ASSERT_EQ(o.parts.size(), 2u);
+    EXPECT_EQ(o.parts[0].kind, NTT_PART_OUTER);
+    EXPECT_TRUE(covers_all(o, trees));
+    if (apart == 0) {
+      first = o;
+    } else {
+      EXPECT_EQ(o.ret, first.ret);
+      EXPECT_EQ(o.area, first.area);
+      EXPECT_EQ(o.parts[0].count, first.parts[0].count);
+    }
+  }
 }
 
 TEST(Tarnooliar, WideGrovesUpToTheCap) {

@@ -30,6 +30,13 @@ struct line_settings {
   // Raw bytes both ways: no line editing, echo, signal keys or CR/LF
   // translation, reading on whatever the modem lines say.
   bool binary = false;
+  // Software flow control: output stops at an XOFF (0x13) from the device
+  // and goes on at XON (0x11), both eaten (IXON; turning it off also drops
+  // IXANY and restarts output an XOFF stopped); the driver sends XOFF and
+  // XON itself as its input fills and drains (IXOFF). A port for a device
+  // that talks plain bytes has both off, so those two bytes are data.
+  bool xon_xoff_output = false;
+  bool xon_xoff_input = false;
   std::array<unsigned char, 64> native{};  // the device's settings as read
 };
 

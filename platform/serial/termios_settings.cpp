@@ -57,6 +57,8 @@ line_settings decode_termios(const termios& t) {
   s.stop_bits = (t.c_cflag & CSTOPB) ? 2 : 1;
   s.parity_check = (t.c_iflag & INPCK) != 0;
   s.binary = is_binary(t);
+  s.xon_xoff_output = (t.c_iflag & IXON) != 0;
+  s.xon_xoff_input = (t.c_iflag & IXOFF) != 0;
   return s;
 }
 
@@ -88,6 +90,14 @@ bool encode_termios(const line_settings& s, termios& t) {
       t.c_iflag |= INPCK;
     else
       t.c_iflag &= ~INPCK;
+  }
+  if (s.xon_xoff_output != found.xon_xoff_output) {
+    if (s.xon_xoff_output) t.c_iflag |= IXON;
+    else t.c_iflag &= ~(IXON | IXANY);
+  }
+  if (s.xon_xoff_input != found.xon_xoff_input) {
+    if (s.xon_xoff_input) t.c_iflag |= IXOFF;
+    else t.c_iflag &= ~IXOFF;
   }
   if (s.binary != found.binary) {
     if (s.binary) {

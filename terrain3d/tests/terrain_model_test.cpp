@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/text_utils.h"
@@ -44,7 +46,9 @@ TEST_F(ModelTest, SquareOfTwoTrianglesIsCentredAndMeasured) {
   EXPECT_EQ(b.min_z, 100);
   EXPECT_EQ(b.max_z, 110);
   EXPECT_EQ(model_.centring(), (terrain_point{-(kE + 5), -(kN + 5), -105, 0}));
-  EXPECT_FLOAT_EQ(model_.camera_distance(), -105.0f * 10 / 110);
+  // The classic -105 * 10 / 110 would put the square inside the near plane,
+  // 100 away: its top comes to 110 with a tenth to spare instead.
+  EXPECT_FLOAT_EQ(model_.camera_distance(), -(110 + 5));
 
   // The ring: left side up from the bottom-left corner (shared corner twice),
   // the top-right corner twice, then the bottom-right corner.
@@ -132,10 +136,51 @@ TEST_F(ModelTest, ParcelOutsideOrUnreadableIsDropped) {
   EXPECT_FALSE(none.LoadParcel(good));
 }
 
-TEST_F(ModelTest, TopAtZeroGivesTheExtentAsDistance) {
+TEST_F(ModelTest, TopAtZeroIsLookedAtFromBeyondTheNearPlane) {
   ASSERT_TRUE(model_.LoadModel(write("flat.tri", "0 0 0 20 0 0 20 10 0")));
-  EXPECT_EQ(model_.camera_distance(), -20);
+  EXPECT_FLOAT_EQ(model_.camera_distance(), -110);
   EXPECT_EQ(model_.centring().z, 0);
+}
+
+TEST(CameraDistance, EveryModelStartsInView) {
+  // Looking down the view axis (tilt and heading 0), the model's box must
+  // lie between the near and far planes and, where the far plane allows,
+  // fit the field of view; the classic distance stays wherever it shows
+  // the model.
+  const double tangent = std::tan(kFieldOfView / 2 * 3.14159265358979323846 / 180);
+  struct Case {
+    const char* what;
+    float side, min_z, max_z;
+    bool classic;  // the classic distance is kept
+  };
+  const Case cases[] = {
+      {"a 1000 m terrain from 100 to 110", 1000, 100, 110, true},
+      {"a mountain", 5000, 0, 1000, true},
+      {"a coastal model from -10 to 5", 1000, -10, 5, false},
+      {"its middle height at 0", 1000, -5, 5, false},
+      {"under the sea", 1000, -10, -0.01f, false},
+      {"its top at 0", 1000, -30, 0, false},
+      {"a 10 m square", 10, 100, 110, false},
+      {"a tall needle", 50, 0, 5000, false},
+      {"300 km, wider than the far plane shows", 300000, 100, 900, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const model_box b{kE, kE + c.side, kN, kN + c.side * 0.6f, c.min_z, c.max_z};
+    const double d = initial_camera_distance(b);
+    const double half_height = (double(c.max_z) - c.min_z) / 2;
+    EXPECT_GT(-d - half_height, kNearPlane);  // the top beyond the near plane
+    EXPECT_LT(-d + half_height, kFarPlane);   // the bottom before the far one
+    if (c.classic) {
+      EXPECT_FLOAT_EQ(float(d), -((c.min_z + c.max_z) / 2) * c.side / c.max_z);
+      continue;
+    }
+    const double needed = std::max(c.side / 2 / tangent, kNearPlane);
+    if (needed + 2 * half_height < kFarPlane) {
+      EXPECT_GE(-d - half_height, needed);         // the whole side in the field of view
+      EXPECT_LE(-d - half_height, 1.25 * needed);  // and filling it
+    }
+  }
 }
 
 }  // namespace

@@ -128,3 +128,45 @@ TEST(Measures, OpenForTwoPointsClosedFromThree) {
 
 }  // namespace
 }  // namespace terrain3d
+
+namespace terrain3d {
+namespace {
+
+TEST(ParcelModelHeights, ARingThatCrossesItselfCountsItsEvenOddRegion) {
+  // A bow tie, its lobes west and east meeting at (50, 50), and a
+  // pentagram, whose centre is wound twice and so lies outside. One small
+  // triangle at height 7 is the model; it counts only where it shares area
+  // with the region.
+  const std::vector<terrain_point> bow_tie = {at(0, 0), at(100, 100), at(100, 0), at(0, 100)};
+  std::vector<terrain_point> pentagram;
+  for (int k = 0; k < 5; ++k) {
+    const double a = M_PI / 2 + k * 4 * M_PI / 5;
+    pentagram.push_back(at(float(100 * std::cos(a)), float(100 * std::sin(a))));
+  }
+  struct Case {
+    const char* what;
+    const std::vector<terrain_point>& parcel;
+    float x, y;  // the triangle's corner; it spans 4 m east and north
+    bool counts;
+  };
+  const Case cases[] = {
+      {"in the west lobe", bow_tie, 5, 40, true},
+      {"in the east lobe", bow_tie, 90, 55, true},
+      {"between the lobes, north of the crossing", bow_tie, 48, 80, false},
+      {"between the lobes, south of it", bow_tie, 48, 10, false},
+      {"in a tip of the pentagram", pentagram, -2, 70, true},
+      {"in its centre, wound twice", pentagram, -2, -2, false},
+      {"outside it", pentagram, 70, 70, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<terrain_point> model = {at(c.x, c.y, 7), at(c.x + 4, c.y, 7),
+                                              at(c.x, c.y + 4, 7)};
+    float bottom = 0, top = 0;
+    EXPECT_EQ(parcel_model_heights(c.parcel, model, bottom, top), c.counts) << c.what;
+    EXPECT_EQ(bottom, c.counts ? 7.0f : 1e9f) << c.what;
+    EXPECT_EQ(top, c.counts ? 7.0f : -1e9f) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace terrain3d

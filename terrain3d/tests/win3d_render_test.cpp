@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "golden_image.h"
 #include "platform/base/clock.h"
 #include "platform/base/fs.h"
 #include "platform/base/local_time.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gl/gl.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
 #include "terrain3d/win3d.h"
@@ -186,6 +189,92 @@ TEST_F(RenderTest, PickingFindsTheModelPointUnderThePixel) {
   // A double click off the model changes nothing.
   platform::ui::sim_double_click(view_, platform::ui::MouseButton::Left, {kW / 2, 36});
   EXPECT_EQ(view_.selected().size(), 1u);
+}
+
+TEST_F(RenderTest, PicksSeeTheTerrainThroughTheParcelPrism) {
+  // The texture off and the highlight on: the translucent prism stands over
+  // the parcel, and every double click of the profile tool, inside the
+  // parcel or beside it, still takes the terrain's own point.
+  load(true);
+  ASSERT_TRUE(view_.parcel_highlight());
+  ASSERT_EQ(view_.texture_display(), 0);
+  ASSERT_GT(view_.model().prism_top(), plane_z(kE + 500, kN + 500) + 1);
+  platform::ui::sim_key_down(view_, 'I');
+  view_.SetTool(kToolProfile);
+  frame("prism_pick.png");
+  std::vector<std::pair<float, float>> clicks;
+  for (float y : {kN + 200, kN + 500, kN + 650})
+    for (float x : {kE + 350, kE + 500, kE + 800}) clicks.push_back({x, y});
+  for (const auto& [x, y] : clicks) {
+    const pixel p = screen_of(x, y, plane_z(x, y));
+    platform::ui::sim_double_click(view_, platform::ui::MouseButton::Left, {p.x, p.y});
+  }
+  ASSERT_EQ(view_.selected().size(), clicks.size());
+  for (size_t i = 0; i < clicks.size(); ++i) {
+    const terrain_point& s = view_.selected()[i];
+    SCOPED_TRACE(testing::Message() << "click " << i);
+    // Within the pixel clicked, which is about 6 m of terrain here.
+    EXPECT_NEAR(s.x, clicks[i].first, 7);
+    EXPECT_NEAR(s.y, clicks[i].second, 7);
+    EXPECT_NEAR(s.z, plane_z(s.x, s.y), 0.12);
+  }
+}
+
+TEST_F(RenderTest, PicksAgreeWithTheDepthTheFrameLeftFromAnyAngle) {
+  // GL's own un-projection of the depth buffer is the reference: with the
+  // camera tilted and turned, the ray pick lands where the drawn terrain
+  // is, to within the pixel's footprint (the depth is a pixel's centre's,
+  // the un-projected position its corner, 10 m apart at most here), and
+  // both miss the background.
+  load(false);
+  platform::ui::sim_key_down(view_, 'I');
+  struct Case {
+    float tilt, heading;
+  };
+  for (const Case c : {Case{-40, 0}, Case{-55, 35}, Case{-30, -120}, Case{0, 200}}) {
+    Win3D::camera cam;
+    cam.zoom = kDistance - view_.model().camera_distance();
+    cam.tilt = c.tilt;
+    cam.heading = c.heading;
+    view_.set_camera(cam);
+    frame("angle.png");
+    int hits = 0, misses = 0;
+    for (int y = 5; y < kH; y += 10)
+      for (int x = 5; x < kW; x += 10) {
+        SCOPED_TRACE(testing::Message()
+                     << "tilt " << c.tilt << " heading " << c.heading << " at " << x << "," << y);
+        const terrain_point picked = view_.PickPoint(x, y);
+        ASSERT_TRUE(view_.MakeCurrent());
+        std::array<double, 3> scene{};
+        const std::array<int32_t, 4> vp = platform::gl::get_viewport();
+        // GL's row of the pixel under (x, y), whose centre the ray goes through.
+        const bool ok = platform::gl::unproject_pixel(x, vp[3] - y - 1, scene);
+        view_.DoneCurrent();
+        ASSERT_TRUE(ok);
+        const model_box& b = view_.model().box();
+        // The depth of the background (1) un-projects to the far plane; that
+        // of the overlays (0.5, drawn with other matrices) far off the plane.
+        const bool background = std::fabs(scene[2]) > 10000;
+        const bool on_model = !background && scene[0] > b.min_x + 20 && scene[0] < b.max_x - 20 &&
+                              scene[1] > b.min_y + 20 && scene[1] < b.max_y - 20 &&
+                              std::fabs(scene[2] - plane_z(float(scene[0]), float(scene[1]))) < 10;
+        if (!on_model) {
+          // Off the model or near its sides, where a pixel may hold either.
+          if (background) {
+            EXPECT_FALSE(picked.valid);
+            ++misses;
+          }
+          continue;
+        }
+        ASSERT_TRUE(picked.valid);
+        ++hits;
+        EXPECT_NEAR(picked.z, plane_z(picked.x, picked.y), 0.12);
+        EXPECT_NEAR(picked.x, scene[0], 15);
+        EXPECT_NEAR(picked.y, scene[1], 15);
+      }
+    EXPECT_GT(hits, 40) << c.tilt << " " << c.heading;
+    EXPECT_GT(misses, 40) << c.tilt << " " << c.heading;
+  }
 }
 
 TEST_F(RenderTest, SavedImagesByExtension) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace gfx = platform::gfx;
 
@@ -90,4 +95,94 @@ TEST(MonoBitmap, FillRectIsHalfOpenAndClipped) {
   EXPECT_EQ(b.data()[b.stride() * 2 + 5], 0x00);  // the row's padding stays clear
   b.fill_rect(5, 5, 5, 9, true);                  // empty
   EXPECT_FALSE(b.get_pixel(5, 5));
+}
+
+TEST(MonoBitmap, WideLinesCoverExactlyThePixelsWithinHalfTheWidth) {
+  // The rows are filled from their worked-out stretch; every pixel must
+  // still be the one the distance to the segment gives, erased or drawn,
+  // in every direction, off the edges too, over a raster that is not clear.
+  struct Case {
+    double x0, y0, x1, y1, width;
+  };
+  const Case cases[] = {
+      {20, 30, 40, 30, 10},         {30, 10, 30, 50, 7},  {5.5, 7.25, 57.75, 41.5, 16},
+      {57.75, 41.5, 5.5, 7.25, 16}, {10, 60, 60, 10, 40}, {-20, -15, 30, 25, 24},
+      {33, 33, 33, 33, 21},         {2, 50, 61, 49, 3},   {12.3, 3.1, 13.9, 62.2, 80},
+      {70, 5, 90, 40, 30},          {31, 2, 32, 63, 1.5},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Random ones too, half of them with whole end points and widths, where
+  // pixels lie exactly at the band's edge.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> at(-10, 74), wide(1.01, 50);
+  for (int i = 0; i < 400; ++i) {
+    Case c{at(rng), at(rng), at(rng), at(rng), wide(rng)};
+    if (i % 2 == 0)
+      c = {std::trunc(c.x0), std::trunc(c.y0), std::trunc(c.x1), std::trunc(c.y1),
+           2 * std::ceil(c.width / 2)};
+    all.push_back(c);
+  }
+  for (const Case& c : all) {
+    for (bool value : {true, false}) {
+      gfx::MonoBitmap b(64, 64);
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) b.set_pixel(x, y, (x * 7 + y * 3) % 5 == 0);
+      const gfx::MonoBitmap before = b;
+      b.draw_line(c.x0, c.y0, c.x1, c.y1, c.width, value);
+      const double vx = c.x1 - c.x0, vy = c.y1 - c.y0, len2 = vx * vx + vy * vy;
+      const double r = c.width / 2;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+          double t = len2 > 0 ? ((x - c.x0) * vx + (y - c.y0) * vy) / len2 : 0.0;
+          t = std::clamp(t, 0.0, 1.0);
+          const double ex = c.x0 + t * vx - x, ey = c.y0 + t * vy - y;
+          const bool want = ex * ex + ey * ey <= r * r ? value : before.get_pixel(x, y);
+          ASSERT_EQ(b.get_pixel(x, y), want)
+              << "(" << c.x0 << "," << c.y0 << ")-(" << c.x1 << "," << c.y1 << ") width " << c.width
+              << " value " << value << " at " << x << "," << y;
+        }
+    }
+  }
+}
+
+TEST(MonoBitmap, FloodFillsMatchAPixelByPixelFill) {
+  // Random drawings on bitmaps of awkward widths, filled from every kind of
+  // start, against a plain fill that visits one pixel at a time.
+  std::mt19937 rng(11);
+  for (int round = 0; round < 60; ++round) {
+    const int w = 1 + int(rng() % 77), h = 1 + int(rng() % 41);
+    gfx::MonoBitmap b(w, h);
+    const int density = int(rng() % 4);  // none, sparse, some, half
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) b.set_pixel(x, y, int(rng() % 8) < density * 2 - 1);
+    for (int k = 0; k < 3; ++k)
+      b.draw_line(rng() % 80, rng() % 44, rng() % 80, rng() % 44, 1 + rng() % 9, rng() % 2);
+    const int sx = int(rng() % unsigned(w)), sy = int(rng() % unsigned(h));
+    const bool value = rng() % 2, eight = rng() % 2;
+    gfx::MonoBitmap want = b;
+    const bool target = want.get_pixel(sx, sy);
+    int64_t want_changed = 0;
+    if (target != value) {
+      std::vector<std::pair<int, int>> todo{{sx, sy}};
+      want.set_pixel(sx, sy, value);
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        ++want_changed;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            if ((dx == 0) == (dy == 0) && !(eight && dx != 0)) continue;
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || want.get_pixel(nx, ny) != target)
+              continue;
+            want.set_pixel(nx, ny, value);
+            todo.push_back({nx, ny});
+          }
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round << ", " << w << " x " << h);
+    EXPECT_EQ(b.flood_fill(sx, sy, value, eight), want_changed);
+    ASSERT_EQ(std::vector<uint8_t>(b.data(), b.data() + b.size_bytes()),
+              std::vector<uint8_t>(want.data(), want.data() + want.size_bytes()));
+  }
 }

@@ -180,6 +180,64 @@ TEST_F(SerialPortPty, WritesReachTheDevice) {
   EXPECT_EQ(pty.receive(10, 5000), "$PSRF103\r\n");
 }
 
+TEST_F(SerialPortPty, SoftwareFlowControlOnlyWhenAsked) {
+  // An XOFF the device sent before the port was set up has stopped the
+  // line's output (a terminal's settings start with IXON). Without flow
+  // control the output goes on at once and 0x11 and 0x13 are data; with it
+  // they are eaten, XOFF stops writes and XON lets them go again.
+  ASSERT_TRUE(pty.send("\x13"));
+  line_settings found;
+  ASSERT_TRUE(port.get_line(found));
+  EXPECT_TRUE(found.xon_xoff_output);
+  // The line takes the XOFF in a moment of its own: once a write no longer
+  // goes out, it has.
+  ASSERT_TRUE(port.set_timeouts({0, 0, 2000, 0, 50}));
+  const steady::time_point t0 = steady::now();
+  while (port.write("x", 1) == 1 && elapsed_ms(t0) < 5000) {
+  }
+  ASSERT_EQ(port.write("x", 1), 0);
+  pty.receive(1000, 100);  // what went out before
+  struct Case {
+    bool output, input;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}, Case{false, true}}) {
+    SCOPED_TRACE(testing::Message() << "output " << c.output << " input " << c.input);
+    line_settings s = found;
+    s.binary = true;
+    s.xon_xoff_output = c.output;
+    s.xon_xoff_input = c.input;
+    ASSERT_TRUE(port.set_line(s));
+    line_settings now;
+    ASSERT_TRUE(pty.get_slave_line(now));
+    EXPECT_EQ(now.xon_xoff_output, c.output);
+    EXPECT_EQ(now.xon_xoff_input, c.input);
+    ASSERT_TRUE(pty.send("\x11\x13z"));
+    char buf[4] = {};
+    if (c.output) {
+      EXPECT_EQ(port.read(buf, 1), 1);
+      EXPECT_EQ(buf[0], 'z');
+      ASSERT_TRUE(port.set_timeouts({0, 0, 2000, 0, 300}));
+      EXPECT_EQ(port.write("held", 4), 0);  // the XOFF stopped the output
+      ASSERT_TRUE(pty.send("\x11"));
+      ASSERT_TRUE(port.set_timeouts({0, 0, 2000, 0, 5000}));  // until the XON is taken
+      EXPECT_EQ(port.write("gone", 4), 4);
+      EXPECT_EQ(pty.receive(4, 2000), "gone");
+    } else {
+      long n = port.read(buf, 3);
+      if (n > 0 && n < 3) n += port.read(buf + n, size_t(3 - n));
+      EXPECT_EQ(n, 3);
+      EXPECT_EQ(std::string(buf, 3), "\x11\x13z");
+      EXPECT_EQ(port.write("free", 4), 4);
+      EXPECT_EQ(pty.receive(4, 2000), "free");
+    }
+  }
+  // Restored whole, flow control and all.
+  ASSERT_TRUE(port.set_line(found));
+  line_settings back;
+  ASSERT_TRUE(pty.get_slave_line(back));
+  EXPECT_EQ(back.native, found.native);
+}
+
 TEST(SerialPort, MissingDevicesAndFilesWithoutLineSettings) {
   serial_port port;
   EXPECT_FALSE(port.open("/nonexistent/ttyS99"));
