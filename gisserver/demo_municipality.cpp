@@ -40,6 +40,10 @@ const char* const kDemoHelpText =
     "    three calibration points, GPS polygons, photo points, vineyard cards;\n"
     "  - users \"demo\" (every right) and \"verdi\" (a technician who may only\n"
     "    consult); both have the password \"demo\", or VELMO_DEMO_PASSWORD when set.\n"
+    "  - a second technician \"neri\" who edits (work lists 111, 113, jobs 121, 123)\n"
+    "    with demo's password; \"demo\" may also release other users' area locks;\n"
+    "  - area locks (rectangle_lock, cancella_editing_parcels) and the work-list\n"
+    "    check of the editing start (particella_in_elenco_moti, moti_rich 0-2).\n"
     "Start it with: gisserver serve DB --listen 127.0.0.1:8080\n";
 
 namespace {
