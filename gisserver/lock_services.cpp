@@ -175,8 +175,8 @@ struct lock_service {
 const lock_service kServices[] = {
     {"rectangle_lock", 3, "strict:ttg:rectangle_lock", "value:3:255", kRightRead | kRightWrite},
     {"cancella_editing_parcels", 2, "strict:i:release_lock", "", kRightRead},
-    {"particella_in_elenco_moti", 13, "strict:*[ii]:in_elenco_moti",
-     "id_particella:2,moti_rich:2", kRightRead},
+    {"particella_in_elenco_moti", 13, "strict:*[ii]:in_elenco_moti", "id_particella:2,moti_rich:2",
+     kRightRead},
 };
 
 }  // namespace

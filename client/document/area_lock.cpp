@@ -100,8 +100,8 @@ bool CTolmviewV2Doc::LockEditArea() {
     map.get_position("COORDS:map;POS:bottom-right", rect.x2, rect.y2);
   }
   polygon corners;
-  corners.add_contour({{{rect.x1, rect.y1}, {rect.x1, rect.y2}, {rect.x2, rect.y2}, {rect.x2, rect.y1}}},
-                      0);
+  corners.add_contour(
+      {{{rect.x1, rect.y1}, {rect.x1, rect.y2}, {rect.x2, rect.y2}, {rect.x2, rect.y1}}}, 0);
   geometry_value shape = corners;
   const std::vector<uint8_t> blob = geometry_to_new_blob(geometry_kind::polygon, shape);
   bin_store params = bin_store::init_marked();

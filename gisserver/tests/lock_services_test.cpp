@@ -46,14 +46,16 @@ std::string ring_blob(const std::vector<std::pair<double, double>>& pts, int con
 std::string rect_blob(double x1, double y1, double x2, double y2) {
   return ring_blob({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}});
 }
-std::string block(const std::string& bytes) { return params().u8(1).le(bytes.size(), 4).raw(bytes).b; }
+std::string block(const std::string& bytes) {
+  return params().u8(1).le(bytes.size(), 4).raw(bytes).b;
+}
 std::string lock_params(const std::string& user, double x1, double y1, double x2, double y2) {
   return params().t("TV2PART").t(user).raw(block(rect_blob(x1, y1, x2, y2))).b;
 }
 
 struct rows_read {
   bool ok = false;
-  std::vector<std::string> texts;  // one text column
+  std::vector<std::string> texts;                  // one text column
   std::vector<std::pair<int32_t, int32_t>> pairs;  // two int columns
 };
 
@@ -216,7 +218,8 @@ TEST_F(LockServices, ReleasedOnlyByTheHolderOrTheUnlockRight) {
     int32_t id;
     std::string result;
   } cases[] = {
-      {"neri on demo's", neri, mine, "error 13: Lock " + std::to_string(mine) + " di un altro utente: demo"},
+      {"neri on demo's", neri, mine,
+       "error 13: Lock " + std::to_string(mine) + " di un altro utente: demo"},
       {"verdi, who may not edit", verdi, theirs,
        "error 13: Lock " + std::to_string(theirs) + " di un altro utente: neri"},
       {"an unknown id", neri, 999999, "error 22: Lock sconosciuto: 999999"},
@@ -256,22 +259,27 @@ TEST_F(LockServices, RefusesRequestsThatDoNotNameTheUserOrARectangle) {
        "Parametri non validi: il rettangolo"},
       {"two contours", demo,
        with("TV2PART", "demo",
-            block(ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[1]}}, 2))),
+            block(ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[1]}},
+                            2))),
        "Parametri non validi: il rettangolo"},
       {"four points", demo,
-       with("TV2PART", "demo", block(ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}}))),
+       with("TV2PART", "demo",
+            block(ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}}))),
        "Parametri non validi: il rettangolo"},
       {"not closed", demo,
        with("TV2PART", "demo",
-            block(ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[3]}}))),
+            block(
+                ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[3]}}))),
        "Parametri non validi: il rettangolo"},
       {"not a number", demo,
-       with("TV2PART", "demo",
-            block(ring_blob({{A[0], A[1]}, {A[0], nan}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[1]}}))),
+       with(
+           "TV2PART", "demo",
+           block(ring_blob({{A[0], A[1]}, {A[0], nan}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[1]}}))),
        "Parametri non validi: il rettangolo"},
       {"a cut blob", demo, with("TV2PART", "demo", params().u8(1).le(200, 4).raw("\x04").b),
        "Parametri non validi: blocco troncato"},
-      {"a null blob", demo, with("TV2PART", "demo", params().null().b), "Parametri non validi: blocco nullo"},
+      {"a null blob", demo, with("TV2PART", "demo", params().null().b),
+       "Parametri non validi: blocco nullo"},
   };
   for (const Case& c : cases) {
     velmo::service_reply r = call(c.who, "rectangle_lock", c.bytes, 3);
@@ -331,10 +339,11 @@ TEST_F(LockServices, WorkListCheckAnswersTheListedParcelsInItemOrder) {
     // moti_rich of the demo's list 13 set here, so the test reads its own.
     gis_database db;
     ASSERT_TRUE(db.open(g.db(), false));
-    ASSERT_TRUE(db.exec("UPDATE lavorazione_particelle SET moti_rich = 0; "
-                        "UPDATE lavorazione_particelle SET moti_rich = 2 WHERE id_lav = 13 AND "
-                        "id_particella = 1005; UPDATE lavorazione_particelle SET moti_rich = 1 "
-                        "WHERE id_lav = 13 AND id_particella = 1009"))
+    ASSERT_TRUE(
+        db.exec("UPDATE lavorazione_particelle SET moti_rich = 0; "
+                "UPDATE lavorazione_particelle SET moti_rich = 2 WHERE id_lav = 13 AND "
+                "id_particella = 1005; UPDATE lavorazione_particelle SET moti_rich = 1 "
+                "WHERE id_lav = 13 AND id_particella = 1009"))
         << db.error();
   }
   start();
@@ -342,12 +351,29 @@ TEST_F(LockServices, WorkListCheckAnswersTheListedParcelsInItemOrder) {
   ASSERT_NE(demo, nullptr);
   // Every fourth parcel (1001, 1005, 1009...) is in the lists: 1002 is in
   // none, 1001 not in list 99.
-  const std::string items =
-      params().item().i(1009).i(13).item().i(1002).i(13).item().i(1005).i(13).item().i(1001).i(99).end().b;
+  const std::string items = params()
+                                .item()
+                                .i(1009)
+                                .i(13)
+                                .item()
+                                .i(1002)
+                                .i(13)
+                                .item()
+                                .i(1005)
+                                .i(13)
+                                .item()
+                                .i(1001)
+                                .i(99)
+                                .end()
+                                .b;
   std::vector<uint8_t> packed;
   velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(items.data()), items.size(), packed);
   const std::string compressed =
-      params().le(packed.size() - 4, 4).raw(std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4)).b;
+      params()
+          .le(packed.size() - 4, 4)
+          .raw(
+              std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4))
+          .b;
   struct Case {
     const char* what;
     int32_t kind;

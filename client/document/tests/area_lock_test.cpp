@@ -73,8 +73,8 @@ TEST_F(AreaLock, ReplyTextsAsTheDocumentReadsThem) {
        area_in_lock("rossi", "oggi", "-"), "-"},
       {"\"ID:\" at index 0 of a refusal", "SELECT 'ID: 9 ALREADY_LOCKED rossi (d)'", "", false, 0,
        area_in_lock("rossi", "d", "-"), "-"},
-      {"\"ID:\" at index 0 of a grant", "SELECT 'ID: 9 LOCKED_OK'", "", false, 0,
-       "ID: 9 LOCKED_OK", kClipboardBefore},
+      {"\"ID:\" at index 0 of a grant", "SELECT 'ID: 9 LOCKED_OK'", "", false, 0, "ID: 9 LOCKED_OK",
+       kClipboardBefore},
       {"empty reply layer", "SELECT 'LOCKED_OK ID: 5' WHERE 0", "", false, 0, kFailed,
        kClipboardBefore},
       {"server error", "", "Tabella dei lock non disponibile", false, 0,
@@ -181,7 +181,11 @@ TEST_F(AreaLock, TheRectangleIsTheViewOrTheGrownIslands) {
         {{{2479300, 4639800}, {2479340, 4639850}, {2479310, 4639900}}, true},
         // Not chosen: left out.
         {{{2480500, 4639700}, {2480600, 4639700}, {2480600, 4639800}}, false}},
-       2479095, 4639697, 2479342, 4639905, 2},
+       2479095,
+       4639697,
+       2479342,
+       4639905,
+       2},
   };
   for (const Case& c : cases) {
     view(2479100, 4639900, 2479500, 4639700);
@@ -210,11 +214,12 @@ TEST_F(AreaLock, TheRectangleIsTheViewOrTheGrownIslands) {
     ASSERT_EQ(r.ring.size(), 5u) << c.what;
     EXPECT_EQ(r.ring.front(), r.ring.back()) << c.what;
     // The four corners, in whatever order the blob runs.
-    std::multiset<std::pair<double, double>> corners, expected{
-        {c.x1, c.y1}, {c.x1, c.y2}, {c.x2, c.y2}, {c.x2, c.y1}};
+    std::multiset<std::pair<double, double>> corners,
+        expected{{c.x1, c.y1}, {c.x1, c.y2}, {c.x2, c.y2}, {c.x2, c.y1}};
     for (size_t i = 0; i < 4; ++i) {
       // Rounded to the millimetre: the growth is 1.1 in binary.
-      corners.insert({std::round(r.ring[i].x * 1000) / 1000, std::round(r.ring[i].y * 1000) / 1000});
+      corners.insert(
+          {std::round(r.ring[i].x * 1000) / 1000, std::round(r.ring[i].y * 1000) / 1000});
     }
     EXPECT_EQ(corners, expected) << c.what;
     ASSERT_TRUE(doc.CancelEditing()) << c.what;

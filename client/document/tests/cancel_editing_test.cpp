@@ -55,7 +55,9 @@ TEST_F(CancelEditing, ThePhaseEndsOnlyWhenTheServerAnswersWithoutError) {
        },
        true, true, "off", ""},
       {"a server error",
-       [](CancelEditing& t, int32_t&) { t.fail("cancella_editing_parcels", 5, "Annullamento non riuscito"); },
+       [](CancelEditing& t, int32_t&) {
+         t.fail("cancella_editing_parcels", 5, "Annullamento non riuscito");
+       },
        false, false, "on", "Annullamento non riuscito"},
       // The limit reading "off" is no sign that the server let the lock go.
       {"a server error with the limit already off",

@@ -137,7 +137,8 @@ class WorkListCheck : public EditChecks {
     doc.map.clear_layers("tolmpart;tolmpart_ext");
     map_layer* l = doc.map.find_layer("tolmpart");
     for (int32_t id : ids) {
-      const int32_t rid = l->recordset()->add_geometry(grid_square(2479000 + (id % 100) * 50, 4639600, 40), 0);
+      const int32_t rid =
+          l->recordset()->add_geometry(grid_square(2479000 + (id % 100) * 50, 4639600, 40), 0);
       l->seek(rid);
       l->set_long("id_particella", id);
       l->set_text("comune", "V001");
@@ -157,8 +158,13 @@ TEST_F(WorkListCheck, UnlistedParcelsMoveOutOfEditing) {
     std::set<int32_t> stay, out;
     bool survey;
   } cases[] = {
-      {"two unlisted, one survey", {1001, 1002, 1005, 1003, 1009}, 13, 2, {1001, 1005, 1009},
-       {1002, 1003}, true},
+      {"two unlisted, one survey",
+       {1001, 1002, 1005, 1003, 1009},
+       13,
+       2,
+       {1001, 1005, 1009},
+       {1002, 1003},
+       true},
       {"listed without survey", {1001, 1009, 1002}, 13, 1, {1001, 1009}, {1002}, false},
       {"a list without these parcels", {1001, 1005}, 99, 2, {}, {1001, 1005}, false},
       {"no parcels", {}, 13, 0, {}, {}, false},
@@ -174,7 +180,8 @@ TEST_F(WorkListCheck, UnlistedParcelsMoveOutOfEditing) {
     EXPECT_EQ(ids_in("tolmpart_ext"), c.out) << c.what;
     // The values come along with the moved parcels.
     map_layer* out = doc.map.find_layer("tolmpart_ext");
-    for (out->first(); !out->eof(); out->next()) EXPECT_EQ(out->get_text("comune"), "V001") << c.what;
+    for (out->first(); !out->eof(); out->next())
+      EXPECT_EQ(out->get_text("comune"), "V001") << c.what;
     const auto sent = g.requests();
     ASSERT_EQ(sent.size(), 1u) << c.what;
     EXPECT_EQ(sent[0].service, "particella_in_elenco_moti");

@@ -48,8 +48,8 @@ class editing_phase : public field_session {
 
   // The service answers `sql` (its rows: one text column) from now on.
   void lock_answers(const std::string& sql) {
-    ASSERT_EQ(g.command({"service", "tolmviewv2", "rectangle_lock", "3", "--columns",
-                         "value:3:255", "--sql", sql}),
+    ASSERT_EQ(g.command({"service", "tolmviewv2", "rectangle_lock", "3", "--columns", "value:3:255",
+                         "--sql", sql}),
               0);
   }
   // The service fails with the code and text from now on (code 0: answers
@@ -84,8 +84,8 @@ class editing_phase : public field_session {
   platform::ui::ModalHooks answers() {
     platform::ui::ModalHooks h;
     h.message_box = [this](const platform::ui::MessageBoxCall& c) {
-      shown.push_back({to_narrow(c.caption), to_narrow(c.text), c.icon,
-                       platform::ui::GetClipboardText()});
+      shown.push_back(
+          {to_narrow(c.caption), to_narrow(c.text), c.icon, platform::ui::GetClipboardText()});
       return platform::ui::IDOK;
     };
     h.unanswered = [](const std::string& what) { ADD_FAILURE() << "unanswered " << what; };
