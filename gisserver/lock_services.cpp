@@ -195,16 +195,20 @@ bool release_edit_lock(gis_database& db, int64_t id, const std::string& user, in
     out = failure(kSqlFailed, db.error());
     return false;
   }
-  statement find(db.handle(), "SELECT utente, rilasciato IS NULL FROM edit_locks WHERE id = ?1");
-  find.bind(1, id);
-  const int rc = find.step();
-  if (rc != SQLITE_ROW) {
-    out = rc == SQLITE_DONE ? failure(kBadParameters, "Lock sconosciuto: " + std::to_string(id))
-                            : sql_failure(db);
-    return false;
+  std::string holder;
+  bool held = false;
+  {
+    statement find(db.handle(), "SELECT utente, rilasciato IS NULL FROM edit_locks WHERE id = ?1");
+    find.bind(1, id);
+    const int rc = find.step();
+    if (rc != SQLITE_ROW) {
+      out = rc == SQLITE_DONE ? failure(kBadParameters, "Lock sconosciuto: " + std::to_string(id))
+                              : sql_failure(db);
+      return false;
+    }
+    holder = find.text(0);
+    held = find.integer(1) != 0;
   }
-  const std::string holder = find.text(0);
-  const bool held = find.integer(1) != 0;
   if (holder != user && (rights & kRightUnlock) == 0) {
     out = failure(kNoRights, "Lock " + std::to_string(id) + " di un altro utente: " + holder);
     return false;
