@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -224,6 +225,51 @@ class CTolmviewV2Doc : public platform::ui::Document {
   entitaSuolo* soil_entity = nullptr;
   // The side panel's island list, when the panel has one.
   CReportCtrl* island_list = nullptr;
+
+  // ---- editing phase: area lock, start checks, cancel (client/document/) ----
+  // The lock id the server granted; 0 outside an editing phase.
+  int32_t edit_lock_id = 0;
+  // The entity numbers loaded into the edit layers in this phase.
+  std::set<int32_t> entities_loaded_for_edit;
+  // The side panel, recorded by the panel; owner of the lock's box and of
+  // the clipboard copy (null: none).
+  platform::ui::Wnd* side_panel = nullptr;
+  // needed_lock becomes the selected islands (ilo_azienda_picked) as their
+  // boxes grown by 1.1 about their centres, united, one record per part.
+  void BuildLockArea();
+  // Asks rectangle_lock for needed_lock's extent, or the view when it is
+  // empty. A grant ("LOCKED_OK" with a positive id after "ID:") stores the
+  // id, limits editing to the current view and empties
+  // entities_loaded_for_edit: true. A refusal ("ALREADY_LOCKED") shows
+  // area_in_lock with the holder, date and id, the id also on the
+  // clipboard; any other reply, a server error or no reply a "Lock error"
+  // box with its text: false, lock id 0. With a lock held: false, nothing
+  // sent.
+  bool LockEditArea();
+  // The entity of that number loaded into the edit layers once per phase:
+  // soil with the islands' work date as parameter (reset afterwards), its
+  // ids indexed, what lies outside the edit limit set aside, parcels set
+  // aside where islands do not cover them (when ilo_azienda has records),
+  // overlays where parcels do not. A failed load shows load_layer and is
+  // tried again next time. False for a failure or an unknown number.
+  bool CheckLayerLoaded(int32_t entity_number);
+  // The working date of the first island of ilo_azienda (data_lav_isola);
+  // "" without islands, work list or answer.
+  std::string GetDataLavIsola();
+  // The parcels of tolmpart that the work list does not hold move to
+  // tolmpart_ext; their number, -1 (nothing moved) when the service
+  // failed. Sets *survey_required when a listed parcel has moti_rich 2.
+  int32_t CheckParticelleInElenco(bool* survey_required);
+  // Soil polygons and plant groups whose id_particella no parcel of
+  // tolmpart has are removed.
+  void DropOrphanSuoloPiante();
+  // Sends cancella_editing_parcels for the phase's lock; without a server
+  // error the edit limit goes off and the lock id to 0 (each error is
+  // shown in a box). True when no phase was open or it ended; false when
+  // the lock stays.
+  bool CancelEditing();
+  // The same when the side panel is destroyed, the outcome ignored.
+  void CancelEditingOnClose();
 
   // ---- login road (client/tolmview_login.cpp) ----
   // File/Login: Connect, then the user's address id, the campaign year, the

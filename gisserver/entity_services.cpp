@@ -7,6 +7,7 @@
 
 #include "core/text_utils.h"
 #include "gisserver/catalogue_format.h"
+#include "gisserver/lock_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
 
@@ -272,6 +273,9 @@ void bind_value(sqlite3_stmt* st, int at, const strict_value& v) {
     case strict_value::kind::text:
       sqlite3_bind_text(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
       break;
+    case strict_value::kind::block:
+      sqlite3_bind_blob(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+      break;
   }
 }
 
@@ -419,6 +423,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (action.empty()) return run_sql(db, s, p, columns, user, rights);
   if (action == "seq_values") return seq_values(db, p);
   if (action == "calibration") return calibration(db, p, user);
+  if (lock_action run = find_lock_action(action)) return run(db, p, user, rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

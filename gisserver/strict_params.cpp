@@ -10,7 +10,7 @@ namespace gisserver {
 
 namespace {
 
-bool is_entry(char c) { return std::strchr("isdtTonb", c) != nullptr && c != '\0'; }
+bool is_entry(char c) { return std::strchr("isdtTongb", c) != nullptr && c != '\0'; }
 
 class decoder {
  public:
@@ -89,6 +89,16 @@ class decoder {
         if (!marker(m, "un nullo")) return false;
         if (m != 0) return fail("valore al posto del nullo");
         break;
+      case 'g': {
+        uint32_t n;
+        std::string_view raw;
+        if (!marker(m, "un blocco")) return false;
+        if (m == 0) return fail("blocco nullo");
+        if (!r_.u32(n) || !r_.bytes(n, raw)) return fail("blocco troncato");
+        v.type = strict_value::kind::block;
+        v.text.assign(raw);
+        break;
+      }
       case 'b': {
         double box[4];
         for (double& d : box)

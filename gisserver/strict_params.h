@@ -10,6 +10,7 @@
 //   T  marker 0 alone (null), or marker 1 and a non-empty text
 //   o  marker 0 alone, or marker 1 and any text
 //   n  marker 0 alone (a null the caller always sends)
+//   g  marker 1, u32 n, n bytes: a block such as a geometry blob
 //   b  a box: four finite f64 without markers, min x, min y, max x, max y
 //      with min <= max (the client orders the corners)
 //   [..]   one list item: marker 1 + byte 1, the entries, then the list's
@@ -31,10 +32,10 @@
 namespace gisserver {
 
 struct strict_value {
-  enum class kind { null, integer, number, text } type = kind::null;
+  enum class kind { null, integer, number, text, block } type = kind::null;
   int64_t integer = 0;
   double number = 0;
-  std::string text;  // UTF-8
+  std::string text;  // UTF-8; the bytes of a block
 };
 
 struct strict_params {

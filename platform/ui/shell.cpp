@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QThread>
 #include <QUrl>
 
 #include "platform/base/codepage.h"
@@ -126,6 +127,16 @@ bool SetClipboardText(const std::string& cp1252) {
   if (!c) return false;
   c->setText(to_q(cp1252));
   return true;
+}
+
+bool CopyTextToClipboard(Wnd*, const std::string& cp1252) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  if (QThread::currentThread() == app->thread()) return SetClipboardText(cp1252);
+  bool done = false;
+  QMetaObject::invokeMethod(
+      app, [&] { done = SetClipboardText(cp1252); }, Qt::BlockingQueuedConnection);
+  return done;
 }
 
 std::string GetClipboardText() {

@@ -44,6 +44,11 @@ Colour GetSysColor(int index);
 // Clipboard text in the code page (CF_TEXT).
 bool SetClipboardText(const std::string& cp1252);
 std::string GetClipboardText();
+// The text put on the clipboard for the owner window (which may be null),
+// replacing what it held; false when there is no clipboard. Any thread: a
+// worker's text is put there by the UI thread, which must not be waiting
+// for that worker meanwhile (as MessageBox).
+bool CopyTextToClipboard(Wnd* owner, const std::string& cp1252);
 
 // The hourglass while it lives; nests.
 class WaitCursor {

@@ -177,6 +177,23 @@ TEST(ShellTest, ClipboardKeepsCodePageTextAndBeepsGoToTheHook) {
   EXPECT_EQ(beeps, std::vector<uint32_t>{MB_ICONEXCLAMATION});
 }
 
+// A worker's copy is put on the clipboard by the UI thread, which the
+// toolkit requires; the worker learns that it was done.
+TEST(ShellTest, CopyFromAWorkerThreadLandsOnTheClipboard) {
+  ASSERT_TRUE(CopyTextToClipboard(nullptr, "prima"));
+  EXPECT_EQ(GetClipboardText(), "prima");
+  std::atomic<bool> done{false};
+  bool copied = false;
+  std::thread worker([&] {
+    copied = CopyTextToClipboard(nullptr, "ID 4711 \x80");
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  worker.join();
+  EXPECT_TRUE(copied);
+  EXPECT_EQ(GetClipboardText(), "ID 4711 \x80");
+}
+
 TEST(ResourcesTest, TooltipIsTheTextAfterTheFirstLineBreakCutAt80) {
   resources::add_string(32800, u"Zoom sulla selezione\nZoom selezione");
   resources::add_string(32801, u"Solo il messaggio");

@@ -1,0 +1,395 @@
+// The area lock and work-list services against the real gisserver with the
+// demo database: who may lock, what a lock meets, who may release it, the
+// refused parameter blocks, many sessions racing for one area, and the
+// work-list check. Parameter blocks and blobs are written byte by byte
+// from the layouts; reply rows are read by the reply format of services.h.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/zlib_buffer.h"
+#include "gisserver/database.h"
+#include "gisserver/tests/param_bytes.h"
+#include "server/server_connection.h"
+#include "server/server_error.h"
+#include "server/server_session.h"
+#include "server/service_reply.h"
+#include "testsupport/gisserver.h"
+
+namespace gisserver {
+namespace {
+
+using testing::params;
+
+// A polygon blob of one outer contour: kind 4, u32 contours, u8 hole,
+// u32 points, the points.
+std::string ring_blob(const std::vector<std::pair<double, double>>& pts, int contours = 1) {
+  params p;
+  p.u8(4).le(uint32_t(contours), 4);
+  for (int c = 0; c < contours; ++c) {
+    p.u8(0).le(uint32_t(pts.size()), 4);
+    for (auto [x, y] : pts) p.f64(x).f64(y);
+  }
+  return p.b;
+}
+// The closed rectangle as the client writes it.
+std::string rect_blob(double x1, double y1, double x2, double y2) {
+  return ring_blob({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}});
+}
+std::string block(const std::string& bytes) {
+  return params().u8(1).le(bytes.size(), 4).raw(bytes).b;
+}
+std::string lock_params(const std::string& user, double x1, double y1, double x2, double y2) {
+  return params().t("TV2PART").t(user).raw(block(rect_blob(x1, y1, x2, y2))).b;
+}
+
+struct rows_read {
+  bool ok = false;
+  std::vector<std::string> texts;                  // one text column
+  std::vector<std::pair<int32_t, int32_t>> pairs;  // two int columns
+};
+
+// Rows of one text column, or of two int columns.
+rows_read read_rows(const velmo::service_reply& r, bool pairs) {
+  rows_read out;
+  uint32_t count = 0;
+  std::vector<uint8_t> plain;
+  if (r.state != velmo::reply_complete || !velmo::inflate_data_block(r.data(), count, plain))
+    return out;
+  size_t at = 0;
+  auto u8 = [&] { return at < plain.size() ? plain[at++] : 0xFF; };
+  auto le = [&](int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n && at < plain.size(); ++i) v |= uint32_t(plain[at++]) << (8 * i);
+    return v;
+  };
+  for (uint32_t i = 0; i < count; ++i) {
+    if (pairs) {
+      if (u8() != 1) return out;
+      const int32_t a = int32_t(le(4));
+      if (u8() != 1) return out;
+      out.pairs.push_back({a, int32_t(le(4))});
+    } else {
+      if (u8() != 1) return out;
+      const uint32_t n = le(2);
+      if (at + n > plain.size()) return out;
+      out.texts.emplace_back(reinterpret_cast<const char*>(plain.data()) + at, n);
+      at += n;
+    }
+  }
+  out.ok = at == plain.size();
+  return out;
+}
+
+class LockServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::remove(g.db().c_str());
+    ASSERT_EQ(velmo::testing::gisserver_command({"demo", g.db()}), 0);
+    // A supervisor who may release other users' locks without editing.
+    ASSERT_EQ(velmo::testing::gisserver_command({"user", g.db(), "capo", "5"}, "pw\n"), 0);
+  }
+  void start() { ASSERT_TRUE(g.start()); }
+
+  velmo::server_connection* login(const std::string& user, const std::string& password = "demo") {
+    auto s = std::make_unique<velmo::server_session>();
+    s->address = "127.0.0.1";
+    s->port = g.port;
+    s->resource = "gis";
+    if (s->open() != 1) return nullptr;
+    if (s->load_settings("tolmviewv2", "USER=" + user + ";PASS=" + password) != 2) return nullptr;
+    velmo::server_connection* conn = s->find_application("tolmviewv2");
+    std::lock_guard<std::mutex> hold(sessions_mu);
+    sessions.push_back(std::move(s));
+    return conn;
+  }
+  // Sends and polls until the reply is in (the server may answer later).
+  static velmo::service_reply call(velmo::server_connection* conn, const std::string& service,
+                                   const std::string& bytes, int32_t kind) {
+    velmo::service_reply r;
+    r.connection = conn;
+    r.service = conn->share_service(service);
+    if (!r.service) return r;
+    r.kind = kind;
+    r.request_id = conn->execute_request(bytes, kind, r.service.get());
+    for (int i = 0; i < 200 && r.request_id != 0; ++i) {
+      conn->poll_reply(r);
+      if (r.state != velmo::reply_pending && r.state != velmo::reply_none) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return r;
+  }
+  // The reply text of a lock request; "" when it failed.
+  static std::string lock(velmo::server_connection* conn, const std::string& user, double x1,
+                          double y1, double x2, double y2) {
+    const rows_read rows =
+        read_rows(call(conn, "rectangle_lock", lock_params(user, x1, y1, x2, y2), 3), false);
+    return rows.ok && rows.texts.size() == 1 ? rows.texts[0] : "";
+  }
+  // "" when released, else the error's text.
+  static std::string release(velmo::server_connection* conn, int32_t id) {
+    velmo::service_reply r = call(conn, "cancella_editing_parcels", params().i(id).b, 2);
+    if (r.state == velmo::reply_complete) return "";
+    velmo::server_error e;
+    e.from_reply(r);
+    return "error " + std::to_string(e.error_code) + ": " + e.error_text;
+  }
+  static int32_t granted_id(const std::string& reply) {
+    const std::string head = "LOCKED_OK ID: ";
+    return reply.rfind(head, 0) == 0 ? std::stoi(reply.substr(head.size())) : 0;
+  }
+
+  velmo::testing::gisserver_process g;
+  std::mutex sessions_mu;
+  std::vector<std::unique_ptr<velmo::server_session>> sessions;
+};
+
+// National-grid boxes: A, one overlapping it, one sharing A's east border,
+// one apart.
+constexpr double A[4] = {2479100, 4639700, 2479300, 4639900};
+
+TEST_F(LockServices, OnlyUnreleasedLocksOfOtherUsersMeetingTheBoxRefuse) {
+  start();
+  velmo::server_connection* demo = login("demo");
+  velmo::server_connection* neri = login("neri");
+  ASSERT_TRUE(demo && neri);
+  const int32_t a = granted_id(lock(demo, "demo", A[0], A[1], A[2], A[3]));
+  ASSERT_GT(a, 0);
+  const std::regex refusal(R"(ALREADY_LOCKED demo \(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\) ID: )" +
+                           std::to_string(a));
+  struct Case {
+    const char* what;
+    velmo::server_connection* who;
+    const char* user;
+    double box[4];
+    bool granted;
+  } cases[] = {
+      {"overlapping", neri, "neri", {2479250, 4639850, 2479400, 4640000}, false},
+      {"sharing the border", neri, "neri", {A[2], A[1], A[2] + 50, A[3]}, false},
+      {"inside", neri, "neri", {2479150, 4639750, 2479160, 4639760}, false},
+      {"the holder again", demo, "demo", {A[0], A[1], A[2], A[3]}, true},
+      {"apart", neri, "neri", {2480100, 4639700, 2480300, 4639900}, true},
+  };
+  std::vector<int32_t> demo_locks{a};
+  for (const Case& c : cases) {
+    const std::string reply = lock(c.who, c.user, c.box[0], c.box[1], c.box[2], c.box[3]);
+    if (c.granted) {
+      EXPECT_GT(granted_id(reply), a) << c.what << ": " << reply;
+      if (c.who == demo) demo_locks.push_back(granted_id(reply));
+    } else {
+      EXPECT_TRUE(std::regex_match(reply, refusal)) << c.what << ": " << reply;
+    }
+  }
+  // The neri lock "apart" now refuses demo there; released, it lets demo in.
+  const std::string held = lock(demo, "demo", 2480200, 4639800, 2480250, 4639850);
+  ASSERT_EQ(held.rfind("ALREADY_LOCKED neri (", 0), 0u) << held;
+  const int32_t apart = std::stoi(held.substr(held.rfind("ID: ") + 4));
+  EXPECT_EQ(release(neri, apart), "");
+  EXPECT_GT(granted_id(lock(demo, "demo", 2480200, 4639800, 2480250, 4639850)), 0);
+  // Both of demo's locks over A released, A is free for neri.
+  for (int32_t id : demo_locks) EXPECT_EQ(release(demo, id), "") << id;
+  EXPECT_GT(granted_id(lock(neri, "neri", A[0], A[1], A[2], A[3])), 0);
+}
+
+TEST_F(LockServices, ReleasedOnlyByTheHolderOrTheUnlockRight) {
+  start();
+  velmo::server_connection* demo = login("demo");
+  velmo::server_connection* neri = login("neri");
+  velmo::server_connection* capo = login("capo", "pw");
+  velmo::server_connection* verdi = login("verdi");
+  ASSERT_TRUE(demo && neri && capo && verdi);
+  const int32_t mine = granted_id(lock(demo, "demo", A[0], A[1], A[2], A[3]));
+  const int32_t theirs = granted_id(lock(neri, "neri", 2480100, 4639700, 2480300, 4639900));
+  const int32_t third = granted_id(lock(neri, "neri", 2480500, 4639700, 2480600, 4639900));
+  ASSERT_TRUE(mine > 0 && theirs > 0 && third > 0);
+  struct Case {
+    const char* what;
+    velmo::server_connection* who;
+    int32_t id;
+    std::string result;
+  } cases[] = {
+      {"neri on demo's", neri, mine,
+       "error 13: Lock " + std::to_string(mine) + " di un altro utente: demo"},
+      {"verdi, who may not edit", verdi, theirs,
+       "error 13: Lock " + std::to_string(theirs) + " di un altro utente: neri"},
+      {"an unknown id", neri, 999999, "error 22: Lock sconosciuto: 999999"},
+      {"demo, with the unlock right, on neri's", demo, theirs, ""},
+      {"neri on its own, already released", neri, theirs, ""},
+      {"capo, with the unlock right only, on neri's", capo, third, ""},
+      {"the holder", demo, mine, ""},
+      {"the holder once more", demo, mine, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(release(c.who, c.id), c.result) << c.what;
+  // Every lock is released: each area is free for the other user.
+  EXPECT_GT(granted_id(lock(neri, "neri", A[0], A[1], A[2], A[3])), 0);
+  EXPECT_GT(granted_id(lock(demo, "demo", 2480100, 4639700, 2480600, 4639900)), 0);
+}
+
+TEST_F(LockServices, RefusesRequestsThatDoNotNameTheUserOrARectangle) {
+  start();
+  velmo::server_connection* demo = login("demo");
+  velmo::server_connection* verdi = login("verdi");
+  ASSERT_TRUE(demo && verdi);
+  const double nan = std::nan("");
+  const auto with = [](const std::string& type, const std::string& user, const std::string& tail) {
+    return params().t(type).t(user).raw(tail).b;
+  };
+  const std::string square = block(rect_blob(A[0], A[1], A[2], A[3]));
+  struct Case {
+    const char* what;
+    velmo::server_connection* who;
+    std::string bytes;
+    std::string error;  // start of the error text
+  } cases[] = {
+      {"another user's name", demo, with("TV2PART", "neri", square),
+       "Utente della richiesta diverso da quello collegato: neri"},
+      {"a user who may not edit", verdi, with("TV2PART", "verdi", square), "Diritti insufficienti"},
+      {"no lock type", demo, with("", "demo", square), "Parametri non validi: tipo di lock vuoto"},
+      {"a point", demo, with("TV2PART", "demo", block(params().u8(1).f64(A[0]).f64(A[1]).b)),
+       "Parametri non validi: il rettangolo"},
+      {"two contours", demo,
+       with("TV2PART", "demo",
+            block(ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[1]}},
+                            2))),
+       "Parametri non validi: il rettangolo"},
+      {"four points", demo,
+       with("TV2PART", "demo",
+            block(ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}}))),
+       "Parametri non validi: il rettangolo"},
+      {"not closed", demo,
+       with("TV2PART", "demo",
+            block(
+                ring_blob({{A[0], A[1]}, {A[0], A[3]}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[3]}}))),
+       "Parametri non validi: il rettangolo"},
+      {"not a number", demo,
+       with(
+           "TV2PART", "demo",
+           block(ring_blob({{A[0], A[1]}, {A[0], nan}, {A[2], A[3]}, {A[2], A[1]}, {A[0], A[1]}}))),
+       "Parametri non validi: il rettangolo"},
+      {"a cut blob", demo, with("TV2PART", "demo", params().u8(1).le(200, 4).raw("\x04").b),
+       "Parametri non validi: blocco troncato"},
+      {"a null blob", demo, with("TV2PART", "demo", params().null().b),
+       "Parametri non validi: blocco nullo"},
+  };
+  for (const Case& c : cases) {
+    velmo::service_reply r = call(c.who, "rectangle_lock", c.bytes, 3);
+    velmo::server_error e;
+    e.from_reply(r);
+    EXPECT_EQ(r.state, velmo::reply_failed) << c.what;
+    EXPECT_EQ(e.error_text.rfind(c.error, 0), 0u) << c.what << ": " << e.error_text;
+  }
+  // None of them took a lock: the area is free for another user.
+  velmo::server_connection* neri = login("neri");
+  EXPECT_GT(granted_id(lock(neri, "neri", A[0], A[1], A[2], A[3])), 0);
+}
+
+// Sessions of both users ask for one area at the same moment, round after
+// round: the locks granted all belong to one of them, and every refusal
+// names that user and one of those locks.
+TEST_F(LockServices, SessionsRacingForOneAreaLeaveOneHolder) {
+  start();
+  constexpr int kPerUser = 4, kRounds = 6;
+  std::vector<std::pair<std::string, velmo::server_connection*>> clients;
+  for (int i = 0; i < kPerUser; ++i)
+    for (const char* user : {"demo", "neri"}) clients.push_back({user, login(user)});
+  for (auto& c : clients) ASSERT_NE(c.second, nullptr);
+  for (int round = 0; round < kRounds; ++round) {
+    const double x = 2479000 + round * 300;
+    std::vector<std::string> replies(clients.size());
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < clients.size(); ++i)
+      threads.emplace_back([&, i] {
+        ++ready;
+        while (ready < int(clients.size())) std::this_thread::yield();
+        replies[i] = lock(clients[i].second, clients[i].first, x, 4639700, x + 200, 4639900);
+      });
+    for (auto& t : threads) t.join();
+    std::set<std::string> winners;
+    std::set<int32_t> ids;
+    for (size_t i = 0; i < clients.size(); ++i)
+      if (const int32_t id = granted_id(replies[i])) {
+        winners.insert(clients[i].first);
+        ids.insert(id);
+      }
+    ASSERT_EQ(winners.size(), 1u) << "round " << round;
+    const std::string winner = *winners.begin();
+    for (size_t i = 0; i < clients.size(); ++i) {
+      if (granted_id(replies[i])) continue;
+      EXPECT_NE(clients[i].first, winner) << "round " << round << ": " << replies[i];
+      EXPECT_EQ(replies[i].rfind("ALREADY_LOCKED " + winner + " (", 0), 0u) << replies[i];
+      const int32_t named = std::stoi(replies[i].substr(replies[i].rfind("ID: ") + 4));
+      EXPECT_EQ(ids.count(named), 1u) << "round " << round << ": " << replies[i];
+    }
+  }
+}
+
+TEST_F(LockServices, WorkListCheckAnswersTheListedParcelsInItemOrder) {
+  {
+    // moti_rich of the demo's list 13 set here, so the test reads its own.
+    gis_database db;
+    ASSERT_TRUE(db.open(g.db(), false));
+    ASSERT_TRUE(
+        db.exec("UPDATE lavorazione_particelle SET moti_rich = 0; "
+                "UPDATE lavorazione_particelle SET moti_rich = 2 WHERE id_lav = 13 AND "
+                "id_particella = 1005; UPDATE lavorazione_particelle SET moti_rich = 1 "
+                "WHERE id_lav = 13 AND id_particella = 1009"))
+        << db.error();
+  }
+  start();
+  velmo::server_connection* demo = login("demo");
+  ASSERT_NE(demo, nullptr);
+  // Every fourth parcel (1001, 1005, 1009...) is in the lists: 1002 is in
+  // none, 1001 not in list 99.
+  const std::string items = params()
+                                .item()
+                                .i(1009)
+                                .i(13)
+                                .item()
+                                .i(1002)
+                                .i(13)
+                                .item()
+                                .i(1005)
+                                .i(13)
+                                .item()
+                                .i(1001)
+                                .i(99)
+                                .end()
+                                .b;
+  std::vector<uint8_t> packed;
+  velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(items.data()), items.size(), packed);
+  const std::string compressed =
+      params()
+          .le(packed.size() - 4, 4)
+          .raw(
+              std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4))
+          .b;
+  struct Case {
+    const char* what;
+    int32_t kind;
+    std::string bytes;
+    std::vector<std::pair<int32_t, int32_t>> rows;
+  } cases[] = {
+      {"plain", 13, items, {{1009, 1}, {1005, 2}}},
+      {"compressed", 14, compressed, {{1009, 1}, {1005, 2}}},
+      {"no parcels", 13, params().end().b, {}},
+  };
+  for (const Case& c : cases) {
+    const rows_read got = read_rows(call(demo, "particella_in_elenco_moti", c.bytes, c.kind), true);
+    EXPECT_TRUE(got.ok) << c.what;
+    EXPECT_EQ(got.pairs, c.rows) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace gisserver
