@@ -1,6 +1,7 @@
 #include "platform/ui/frame.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include "platform/ui/custom_wnd_qt.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/image_list_qt.h"
+#include "platform/ui/keys_qt.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_qt.h"
 #include "platform/ui/resources.h"
@@ -75,15 +77,94 @@ struct ToolBarImpl {
   // In order; separators have id 0. The actions belong to the frame's
   // window and go with it, while the program may keep this toolbar longer.
   std::vector<std::pair<int32_t, QPointer<QAction>>> buttons;
+  // A toolbar inside another window owns its bar; the handle of window().
+  bool owns_bar = false;
+  std::unique_ptr<Wnd> handle;
   QAction* find(int32_t id) const {
     for (auto& [bid, a] : buttons)
       if (bid == id && id != 0) return a;
     return nullptr;
   }
+  ~ToolBarImpl() {
+    handle.reset();
+    if (owns_bar && bar) delete bar.data();
+  }
 };
+
+namespace {
+
+// Marks the bars of toolbars inside other windows, for the frame's update.
+constexpr const char* kChildToolBarProperty = "velmo_child_toolbar";
+
+// The buttons of `def` on `bar`, each sending its command to `send`.
+void add_buttons(ToolBarImpl& tb, QToolBar* bar, const ToolbarDef& def,
+                 const std::function<void(int32_t)>& send,
+                 const std::function<std::u16string(int32_t)>& tooltip) {
+  bar->setIconSize(QSize(def.image_width, def.image_height));
+  ImageList images;
+  images.CreateFromBitmap(def.bitmap_id, def.image_width, def.mask);
+  ImageList hot;
+  if (def.hot_bitmap_id) hot.CreateFromBitmap(def.hot_bitmap_id, def.image_width, def.mask);
+  int image = 0;
+  for (int32_t id : def.buttons) {
+    if (id == 0) {
+      tb.buttons.emplace_back(0, bar->addSeparator());
+      continue;
+    }
+    QIcon icon;
+    if (image < images.GetImageCount()) icon.addPixmap(images.impl().images[image], QIcon::Normal);
+    if (image < hot.GetImageCount()) icon.addPixmap(hot.impl().images[image], QIcon::Active);
+    ++image;
+    const QString tip = to_q(tooltip ? tooltip(id) : resources::tooltip(id));
+    QAction* a = bar->addAction(icon, tip);
+    a->setToolTip(tip);
+    a->setStatusTip(to_q(resources::prompt(id)));
+    a->setProperty("velmo_cmd", id);
+    a->setCheckable(true);
+    QObject::connect(a, &QAction::triggered, [send, a, id] {
+      // A plain button does not stay down; update handlers set checks.
+      a->setChecked(!a->isChecked());
+      send(id);
+    });
+    tb.buttons.emplace_back(id, a);
+  }
+}
+
+}  // namespace
 
 ToolBar::ToolBar() : impl_(std::make_unique<ToolBarImpl>()) {}
 ToolBar::~ToolBar() = default;
+
+bool ToolBar::Create(Wnd* parent, int32_t toolbar_id,
+                     const std::function<std::u16string(int32_t)>& tooltip) {
+  QWidget* pw = parent ? parent->impl().widget.data() : nullptr;
+  auto def = resources::toolbar(toolbar_id);
+  if (impl_->bar || !pw || !def) return false;
+  auto* bar = new QToolBar(pw);
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setProperty(kChildToolBarProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(impl_.get())));
+  impl_->bar = bar;
+  impl_->owns_bar = true;
+  add_buttons(*impl_, bar, *def,
+              [parent](int32_t id) {
+                CmdMsg m;
+                m.id = id;
+                parent->OnCmdMsg(m);
+              },
+              tooltip);
+  bar->setGeometry(QRect(QPoint(0, 0), bar->sizeHint()));
+  bar->show();
+  return true;
+}
+
+Wnd& ToolBar::window() const {
+  if (!impl_->handle) {
+    impl_->handle = std::make_unique<Wnd>();
+    if (impl_->bar) impl_->handle->impl().attach(impl_->bar, false, false);
+  }
+  return *impl_->handle;
+}
 
 int ToolBar::GetButtonCount() const { return static_cast<int>(impl_->buttons.size()); }
 int32_t ToolBar::GetItemID(int index) const {
@@ -156,6 +237,11 @@ class FrameWidget : public QMainWindow {
     if (owner_->OnClose()) e->accept();
     else e->ignore();
   }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (!e->isAutoRepeat())
+      if (int vk = vk_from_qt(e->key()); vk != 0) owner_->OnKeyUp(vk, 1);
+    QMainWindow::keyReleaseEvent(e);
+  }
 
  private:
   FrameWnd* owner_;
@@ -213,34 +299,8 @@ ToolBar* FrameWnd::AddToolBar(int32_t toolbar_id) {
   auto tb = std::make_unique<ToolBar>();
   QToolBar* bar = w->addToolBar(QString::number(toolbar_id));
   bar->setMovable(true);
-  bar->setIconSize(QSize(def->image_width, def->image_height));
   tb->impl().bar = bar;
-  ImageList images;
-  images.CreateFromBitmap(def->bitmap_id, def->image_width, def->mask);
-  ImageList hot;
-  if (def->hot_bitmap_id) hot.CreateFromBitmap(def->hot_bitmap_id, def->image_width, def->mask);
-  int image = 0;
-  for (int32_t id : def->buttons) {
-    if (id == 0) {
-      tb->impl().buttons.emplace_back(0, bar->addSeparator());
-      continue;
-    }
-    QIcon icon;
-    if (image < images.GetImageCount()) icon.addPixmap(images.impl().images[image], QIcon::Normal);
-    if (image < hot.GetImageCount()) icon.addPixmap(hot.impl().images[image], QIcon::Active);
-    ++image;
-    QAction* a = bar->addAction(icon, to_q(resources::tooltip(id)));
-    a->setToolTip(to_q(resources::tooltip(id)));
-    a->setStatusTip(to_q(resources::prompt(id)));
-    a->setProperty("velmo_cmd", id);
-    a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, [this, a, id] {
-      // A plain button does not stay down; update handlers set checks.
-      a->setChecked(!a->isChecked());
-      SendCommand(id);
-    });
-    tb->impl().buttons.emplace_back(id, a);
-  }
+  add_buttons(tb->impl(), bar, *def, [this](int32_t id) { SendCommand(id); }, {});
   toolbars_.push_back(std::move(tb));
   return toolbars_.back().get();
 }
@@ -351,8 +411,17 @@ void FrameWnd::UpdateCommandUI() {
     menu_->impl().collect(acts);
     for (QAction* a : acts) update_action(a, *this, auto_menu_enable_);
   }
+  // The toolbars inside the panes: a button without a handler is greyed.
+  if (QWidget* w = impl().widget)
+    for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+      const QVariant v = bar->property(kChildToolBarProperty);
+      if (!v.isValid()) continue;
+      for (auto& [id, a] : reinterpret_cast<ToolBarImpl*>(v.value<quintptr>())->buttons)
+        if (id != 0 && a) update_action(a, *this, true);
+    }
 }
 
 bool FrameWnd::OnClose() { return true; }
+void FrameWnd::OnKeyUp(int, uint32_t) {}
 
 }  // namespace platform::ui

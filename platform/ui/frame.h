@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,10 +77,31 @@ class View : public CustomWnd {
 
 // A toolbar from a toolbar resource: buttons with images, tooltips and
 // status prompts from the buttons' string resources.
+//
+// A frame's toolbars come from FrameWnd::AddToolBar. A toolbar may also live
+// inside another window (a view's own toolbars, Create): its buttons send
+// their commands to that window's routing, its owner places and shows it
+// through window(), and the frame holding it updates its buttons with the
+// rest of its command UI, disabling a button no target has a handler for
+// (whatever the frame's automatic menu enabling). Such a toolbar owns its
+// window, which goes with the ToolBar object or with its parent.
 class ToolBar {
  public:
   ToolBar();
   ~ToolBar();
+  ToolBar(const ToolBar&) = delete;
+  ToolBar& operator=(const ToolBar&) = delete;
+
+  // A toolbar inside `parent` from toolbar resource `toolbar_id`, at its
+  // preferred size in the parent's top-left corner; each button's tooltip
+  // is `tooltip(id)` (default: the tooltip part of its string resource).
+  // False when this toolbar has a window, the parent none, or the resource
+  // is missing.
+  bool Create(Wnd* parent, int32_t toolbar_id,
+              const std::function<std::u16string(int32_t)>& tooltip = {});
+  // The toolbar's own window, to move, show, hide or measure it; it reads
+  // as empty while the toolbar has none.
+  Wnd& window() const;
   int GetButtonCount() const;
   int32_t GetItemID(int index) const;  // 0 for separators
   bool IsButtonEnabled(int32_t id) const;
@@ -133,7 +155,8 @@ class FrameWnd : public Wnd {
   bool OnCmdMsg(CmdMsg& msg) override;
   // A command as from the menu or a toolbar; true when some target took it.
   bool SendCommand(int32_t id);
-  // Runs the update handlers for every toolbar button and menu item.
+  // Runs the update handlers for every toolbar button and menu item, the
+  // buttons of the toolbars inside its panes included.
   void UpdateCommandUI();
   void SetAutoMenuEnable(bool on) { auto_menu_enable_ = on; }
   bool auto_menu_enable() const { return auto_menu_enable_; }
@@ -142,6 +165,10 @@ class FrameWnd : public Wnd {
   // The close box; true lets the frame close (the main loop ends when the
   // last window closes).
   virtual bool OnClose();
+  // A key released in the frame or in a child window that leaves key
+  // releases to its parents (not in windows that take keys themselves, as
+  // CustomWnd does); `vk` a VK_ code. The default does nothing.
+  virtual void OnKeyUp(int vk, uint32_t repeat);
 
  private:
   friend class FrameWidget;
