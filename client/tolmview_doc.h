@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/entities/entita_area.h"
@@ -31,8 +32,13 @@
 #include "platform/base/module.h"
 #include "platform/ui/frame.h"
 
+namespace platform::ui {
+class Dialog;
+}
+
 namespace velmo {
 
+class CToolPanel;
 class server_connection;
 
 class CTolmviewV2Doc : public platform::ui::Document {
@@ -148,6 +154,56 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // Installed by CreateEntityViews on the parcel and island views; empty
   // until the side panel sets them.
   entita_hooks side_panel_hooks;
+
+  // ---- side panel state (client/views/tool_panel.h) ----
+  // The panel, recorded at its first update.
+  CToolPanel* side_panel = nullptr;
+  // The standing entity of each kind (borrowed from `entities`), set by the
+  // panel as it lists them; null until then.
+  entitaBase* parcel_entity = nullptr;           // kind 3
+  entitaBase* holder_entity = nullptr;           // 4
+  entitaBase* soil_entity = nullptr;             // 5
+  entitaBase* continuous_soil_entity = nullptr;  // 7
+  entitaBase* island_entity = nullptr;           // 8
+  entitaBase* suspension_entity = nullptr;       // 10
+  entitaBase* plant_entity = nullptr;            // 11
+  entitaBase* gps_polygon_entity = nullptr;      // 12
+  entitaBase* photo_point_entity = nullptr;      // 13
+  entitaBase* field_photo_entity = nullptr;      // 14
+  entitaBase* vine_survey_entity = nullptr;      // 16
+  // The overlays in listing order and the current one (-1: none).
+  std::vector<entitaBase*> overlay_entities;
+  int32_t current_overlay = -1;
+  // The layer list's rows: row index to layer name.
+  std::map<int32_t, std::string> layer_rows;
+  // The layer the panel's next update makes the pick layer; "" none.
+  std::string update_hint;
+  // The pick layer's description (GLOBAL/lbl_Nothing when there is none).
+  std::u16string current_layer_description;
+  // The layer in which a window drawn in map mode 9 selects; "" off.
+  std::string window_select_layer;
+  // The sheet whose islands were loaded last; the entity made current last.
+  int32_t current_sheet_id = 0;
+  int32_t current_entity_id = 0;
+  // The editing tool window while it is open: its static 1048 shows the
+  // pick layer's description.
+  platform::ui::Dialog* edit_tools = nullptr;
+  // The area lock of an open editing phase; 0 none.
+  int32_t edit_lock_id = 0;
+
+  // (tolmview_doc_panel.cpp) The entity becomes current: the layer
+  // "1mappa" is emptied, then the entity's layer emptied, loaded and
+  // zoomed to.
+  void SetCurrentEntita(entitaBase& entity);
+  // Keeps `hint` as the next pick layer and updates every view.
+  void NotifyViews(std::string_view hint);
+  // A key released in a view or the main frame: the map's buffer and zoom
+  // keys.
+  void OnShortcutKey(int32_t vk);
+  // With an area locked, tells the server to cancel the edit
+  // ("cancella_editing_parcels"), asking nothing; only without a server
+  // error the edit window limit goes off and the lock is forgotten.
+  void CancelEditingOnClose();
 
   // ---- editing state ----
   point_grid plant_grid;

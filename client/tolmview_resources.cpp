@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/dialogs/login_dialog.h"
+#include "client/views/view_resources.h"
 #include "platform/ui/resources.h"
 
 namespace velmo {
@@ -41,6 +42,7 @@ void register_tolmview_resources() {
   };
   ui::resources::add_dialog(IDD_ABOUTBOX, std::move(about));
   register_login_dialog();
+  register_view_resources();
 }
 
 }  // namespace velmo
