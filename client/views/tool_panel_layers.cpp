@@ -74,7 +74,9 @@ void CToolPanel::SetPickLayer(const std::string& layer_name) {
   doc->current_layer_description =
       theApp().message_catalogue.get_wstring("lbl_Nothing", u"", "GLOBAL");
   if (env_is(map, layer_name, "pickable", "on")) {
-    map.set_env(layer_name, "pick_context");
+    // The control's entry texts drop a key without a value; the value is
+    // not read.
+    map.set_env(layer_name, "pick_context:on");
     doc->current_layer_description = map.get_layer_env(layer_name, "descr");
   } else {
     map.set_env("tarnoenv", "clear_pick_context");

@@ -159,10 +159,9 @@ bool ToolBar::Create(Wnd* parent, int32_t toolbar_id,
 }
 
 Wnd& ToolBar::window() const {
-  if (!impl_->handle) {
-    impl_->handle = std::make_unique<Wnd>();
-    if (impl_->bar) impl_->handle->impl().attach(impl_->bar, false, false);
-  }
+  // Asked for before the bar existed, the handle takes it up now.
+  if (!impl_->handle) impl_->handle = std::make_unique<Wnd>();
+  if (impl_->bar && !impl_->handle->IsWindow()) impl_->handle->impl().attach(impl_->bar, false, false);
   return *impl_->handle;
 }
 
@@ -403,9 +402,10 @@ bool FrameWnd::SendCommand(int32_t id) {
 }
 
 void FrameWnd::UpdateCommandUI() {
+  // Buttons nobody handles are greyed whatever the menus do.
   for (auto& tb : toolbars_)
     for (auto& [id, a] : tb->impl().buttons)
-      if (id != 0 && a) update_action(a, *this, auto_menu_enable_);
+      if (id != 0 && a) update_action(a, *this, true);
   if (menu_) {
     std::vector<QAction*> acts;
     menu_->impl().collect(acts);

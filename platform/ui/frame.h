@@ -8,8 +8,8 @@
 // instance, to offer every command to the other pane as well). Command UI
 // updates run the same route: menus before they open, toolbars on
 // UpdateCommandUI (after each command and on a short idle timer). With
-// automatic enabling on, an item nobody updates is enabled only when some
-// target has a handler for it.
+// automatic enabling on, a menu item nobody updates is enabled only when
+// some target has a handler for it; a toolbar button always is.
 //
 // The frame owns its document and views. UI thread only.
 #pragma once

@@ -251,10 +251,13 @@ TEST_F(FrameTest, PopupMenuCommandReturnsToItsOwner) {
 
 // A view's own toolbar: its buttons go to the view's route (the view, then
 // its document), and the frame greys those nobody handles even with its
-// automatic menu enabling off.
+// automatic menu enabling off, as it does its own toolbars' buttons.
 TEST_F(FrameTest, AToolbarInsideAViewRoutesToItAndTheFrameUpdatesIt) {
   frame.SetAutoMenuEnable(false);
+  ToolBar* docked = frame.AddToolBar(IDR_OWN_TOOLBAR);
+  ASSERT_NE(docked, nullptr);
   ToolBar own;
+  EXPECT_FALSE(own.window().IsWindow()) << "no bar yet";
   ASSERT_TRUE(own.Create(list, IDR_OWN_TOOLBAR, [](int32_t id) {
     return u"tip " + std::u16string(1, char16_t(u'0' + id % 10));
   }));
@@ -277,6 +280,8 @@ TEST_F(FrameTest, AToolbarInsideAViewRoutesToItAndTheFrameUpdatesIt) {
   EXPECT_TRUE(own.IsButtonEnabled(ID_DOC_SAVE));
   EXPECT_FALSE(own.IsButtonEnabled(ID_PAN)) << "its update handler says no";
   EXPECT_FALSE(own.IsButtonEnabled(ID_NOBODY)) << "no handler anywhere";
+  EXPECT_FALSE(docked->IsButtonEnabled(ID_NOBODY));
+  EXPECT_TRUE(docked->IsButtonEnabled(ID_DOC_SAVE));
 
   list->log.clear();
   own.PressButton(ID_LIST_REFRESH);
