@@ -75,6 +75,32 @@ class ToolPanel : public panel_window_test {
   }
 };
 
+TEST_F(ToolPanel, FiveToolbarsWithTheirButtonsAndPictures) {
+  struct Case {
+    ui::ToolBar* bar;
+    std::vector<int32_t> buttons;
+  } cases[] = {
+      {&panel->m_blockToolBar, {32783, 32938, 32786, 32792, 32903}},
+      {&panel->m_layerToolBar, {32793, 32794, 32902, 32795, 32816, 32849, 32853}},
+      {&panel->m_islandToolBar, {32808, 32846, 32806, 32875, 32966, 32849}},
+      {&panel->m_workParcelToolBar, {32838, 32847, 32954, 32874, 32849}},
+      {&panel->m_parcelToolBar, {32897, 32898, 32953, 32874, 32901, 32849}},
+  };
+  frame->UpdateCommandUI();
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.bar->GetButtonCount(), static_cast<int>(c.buttons.size())) << c.buttons[0];
+    for (size_t i = 0; i < c.buttons.size(); ++i) {
+      EXPECT_EQ(c.bar->GetItemID(static_cast<int>(i)), c.buttons[i]);
+      EXPECT_TRUE(c.bar->HasImage(c.buttons[i])) << c.buttons[i];
+    }
+  }
+  // The layer commands are the panel's; the others come with their own
+  // handlers and are greyed until then.
+  EXPECT_TRUE(panel->m_layerToolBar.IsButtonEnabled(ID_LAYER_ON));
+  EXPECT_TRUE(panel->m_layerToolBar.IsButtonEnabled(ID_LAYER_WINDOW_SELECT));
+  EXPECT_FALSE(panel->m_layerToolBar.IsButtonEnabled(32853));
+}
+
 TEST_F(ToolPanel, ControlsSitWhereTheLayoutPutsThemAtEverySize) {
   for (ui::Size size : {ui::Size{250, 700}, ui::Size{320, 520}}) {
     panel->MoveWindow({0, 0, size.cx, size.cy});
