@@ -67,8 +67,8 @@ class panel_window_test : public ::testing::Test {
   // Files an entity of `kind` (the work area's class for 6) in the
   // document's table and queues it, without updating the views; its key.
   int32_t queue(int32_t kind, const std::u16string& name = u"N.D.", int32_t id = 0) {
-    std::unique_ptr<entitaBase> e = kind == 6 ? std::make_unique<entitaAreaLavFoglio>()
-                                              : make_entita(kind);
+    std::unique_ptr<entitaBase> e =
+        kind == 6 ? std::make_unique<entitaAreaLavFoglio>() : make_entita(kind);
     e->SetKeys(name, u"", id, 0);
     const int32_t key = ++doc->last_entity_number;
     doc->entities[key] = std::move(e);

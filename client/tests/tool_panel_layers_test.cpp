@@ -41,7 +41,8 @@ TEST_F(LayerList, DescribedLayersInTheirDescriptionsCodeUnitOrder) {
       {"capitals, small letters, then beyond ASCII",
        {{"l1", "area"}, {"l2", "\xC0rea"}, {"l3", "Zona"}},
        {"l3", "l1", "l2"}},
-      {"a prefix first", {{"p1", "Suolo refresh"}, {"p2", "Suolo"}, {"p3", "Suol"}},
+      {"a prefix first",
+       {{"p1", "Suolo refresh"}, {"p2", "Suolo"}, {"p3", "Suol"}},
        {"p3", "p2", "p1"}},
       {"undescribed layers stay out", {{"u1", "b"}, {"u2", ""}, {"u3", "a"}}, {"u3", "u1"}},
   };
@@ -116,7 +117,10 @@ TEST_F(LayerList, OnOffAndSnapCommandsByTheLayersValue) {
 TEST_F(LayerList, ZoomFitsTheViewToTheLayer) {
   map_layer* l = add_layer("parcelle", "descr:Parcelle");
   polygon p;
-  p.add_contour({{{2479000, 4639600}, {2480000, 4639600}, {2480000, 4640400}, {2479000, 4640400},
+  p.add_contour({{{2479000, 4639600},
+                  {2480000, 4639600},
+                  {2480000, 4640400},
+                  {2479000, 4640400},
                   {2479000, 4639600}}},
                 0);
   l->recordset()->insert_geometry(0, geometry_value{p});
@@ -213,7 +217,8 @@ TEST_F(LayerList, AClickedOverlayLayerBecomesCurrentEvenWhileTreesAreEntered) {
   for (int32_t id : {7, 8}) {
     queue(9, u"ovr", id);
     update();
-    add_layer("overlay" + std::to_string(id), "descr:Overlay " + std::to_string(id) + ";pickable:on");
+    add_layer("overlay" + std::to_string(id),
+              "descr:Overlay " + std::to_string(id) + ";pickable:on");
   }
   ASSERT_EQ(doc->overlay_entities.size(), 2u);
   ASSERT_EQ(doc->overlay_entities[1]->GetLayerName(), "overlay8");

@@ -26,12 +26,33 @@ TEST(PanelLayout, TheFormulaOverPanelSizes) {
     int32_t b, w, pw, ph, th;
     ui::Rect block_list, tab_toolbar, tab_list, tabs;
   } cases[] = {
-      {26, 250, 250, 700, 20, {0, 28, 250, 450}, {0, 450, 250, 476}, {0, 476, 250, 676},
+      {26,
+       250,
+       250,
+       700,
+       20,
+       {0, 28, 250, 450},
+       {0, 450, 250, 476},
+       {0, 476, 250, 676},
        {2, 678, 248, 698}},
-      {30, 300, 310, 500, 24, {0, 32, 300, 242}, {0, 242, 300, 272}, {0, 272, 300, 472},
+      {30,
+       300,
+       310,
+       500,
+       24,
+       {0, 32, 300, 242},
+       {0, 242, 300, 272},
+       {0, 272, 300, 472},
        {2, 474, 308, 498}},
       // Too small: the block list gets a negative height.
-      {26, 100, 100, 200, 20, {0, 28, 100, -50}, {0, -50, 100, -24}, {0, -24, 100, 176},
+      {26,
+       100,
+       100,
+       200,
+       20,
+       {0, 28, 100, -50},
+       {0, -50, 100, -24},
+       {0, -24, 100, 176},
        {2, 178, 98, 198}},
   };
   for (const Case& c : cases) {
@@ -106,7 +127,8 @@ TEST_F(ToolPanel, ControlsSitWhereTheLayoutPutsThemAtEverySize) {
     panel->MoveWindow({0, 0, size.cx, size.cy});
     ui::pump_until_idle();
     const ui::Rect bar = panel->m_blockToolBar.window().GetClientRect();
-    EXPECT_EQ(placed(*panel, panel->m_blockToolBar.window()), (ui::Rect{0, 0, size.cx, bar.Height()}))
+    EXPECT_EQ(placed(*panel, panel->m_blockToolBar.window()),
+              (ui::Rect{0, 0, size.cx, bar.Height()}))
         << "the block toolbar along the top";
     const panel_layout want = compute_panel_layout(bar.Height(), size.cx, size.cx, size.cy,
                                                    panel->m_tabs.GetClientRect().Height());
@@ -123,7 +145,9 @@ TEST_F(ToolPanel, OnlyTheShownTabsListAndToolbarShowAndTabsOneToThreePickTheirLa
     int tab;
     const char* pick;  // the pick context after the change; null: none
   } cases[] = {
-      {1, "ilo_azienda"}, {2, "area_lav"}, {3, "tolmpart"},
+      {1, "ilo_azienda"},
+      {2, "area_lav"},
+      {3, "tolmpart"},
       {0, "tolmpart"},  // "Layers" keeps the pick layer
   };
   EXPECT_EQ(panel->m_tabs.GetItemCount(), 4);
@@ -242,10 +266,10 @@ TEST_F(ToolPanel, ALoneOverlayBecomesCurrentAndThePendingPickLayerIsConsumed) {
 
 TEST_F(ToolPanel, TheBlockListsContextMenuFollowsTheEntityKind) {
   struct Case {
-    int32_t kind;  // 0: no selected row
+    int32_t kind;        // 0: no selected row
     int32_t first_item;  // of the menu shown: 149 "comune" ... 233 "Rilievi Vino"
   } cases[] = {
-      {1, 32788}, {2, 32823},  {3, 32919}, {4, 32788},  {5, 32862},  {8, 32824},
+      {1, 32788}, {2, 32823},  {3, 32919},  {4, 32788},  {5, 32862},  {8, 32824},
       {9, 32788}, {13, 32960}, {14, 32969}, {15, 33000}, {16, 33033}, {0, 32788},
   };
   for (const Case& c : cases) {

@@ -38,16 +38,16 @@ int64_t CMainFrame::OnPluginsLoaded(uint64_t, int64_t) {
   return 0;
 }
 
+void CMainFrame::OnKeyUp(int vk, uint32_t repeat) {
+  if (CTolmviewV2Doc* doc = document()) doc->OnShortcutKey(vk);
+  FrameWnd::OnKeyUp(vk, repeat);
+}
+
 // clang-format off
 VELMO_BEGIN_MESSAGE_MAP(CMainFrame, FrameWnd)
   on_message(WM_PLUGINS_LOADED, &CMainFrame::OnPluginsLoaded),
 VELMO_END_MESSAGE_MAP()
 // clang-format on
-
-void CMainFrame::OnKeyUp(int vk, uint32_t repeat) {
-  if (CTolmviewV2Doc* doc = document()) doc->OnShortcutKey(vk);
-  FrameWnd::OnKeyUp(vk, repeat);
-}
 
 bool CMainFrame::OnCmdMsg(platform::ui::CmdMsg& msg) {
   for (int i = 0; i < 2; ++i) {

@@ -34,19 +34,32 @@ constexpr const char* kTabPickLayers[] = {"", "ilo_azienda", "area_lav", "tolmpa
 // The initial rectangle of the tab strip; its height stays the strip's.
 constexpr ui::Rect kTabStripStart{0, 0, 100, 20};
 
-// The block list's image and the context menu by entity kind (-1: none).
+// By entity kind: the block list's image (-1: none set), the context menu
+// and the document's current entity of the kind (null: none).
 struct kind_row {
   int32_t kind;
   int image;
   int32_t menu;
+  entitaBase* CTolmviewV2Doc::*current;
 };
+using D = CTolmviewV2Doc;
 constexpr kind_row kKinds[] = {
-    {1, 0, IDR_MENU_COMUNE},   {2, 1, IDR_MENU_FOGLIO},     {3, 2, IDR_MENU_PARTICELLA},
-    {4, 3, IDR_MENU_COMUNE},   {5, 4, IDR_MENU_SUOLO},      {6, -1, IDR_MENU_COMUNE},
-    {7, 5, IDR_MENU_COMUNE},   {8, 6, IDR_MENU_ISOLA},      {9, 7, IDR_MENU_COMUNE},
-    {10, 8, IDR_MENU_COMUNE},  {11, 9, IDR_MENU_COMUNE},    {12, 10, IDR_MENU_COMUNE},
-    {13, 11, IDR_MENU_SCATTO}, {14, 12, IDR_MENU_FOTO_CAMPO}, {15, 13, IDR_MENU_CXF},
-    {16, 10, IDR_MENU_RILIEVI_VINO},
+    {1, 0, IDR_MENU_COMUNE, nullptr},
+    {2, 1, IDR_MENU_FOGLIO, nullptr},
+    {3, 2, IDR_MENU_PARTICELLA, &D::parcel_entity},
+    {4, 3, IDR_MENU_COMUNE, &D::holder_entity},
+    {5, 4, IDR_MENU_SUOLO, &D::soil_entity},
+    {6, -1, IDR_MENU_COMUNE, nullptr},
+    {7, 5, IDR_MENU_COMUNE, &D::continuous_soil_entity},
+    {8, 6, IDR_MENU_ISOLA, &D::island_entity},
+    {9, 7, IDR_MENU_COMUNE, nullptr},
+    {10, 8, IDR_MENU_COMUNE, &D::suspension_entity},
+    {11, 9, IDR_MENU_COMUNE, &D::plant_entity},
+    {12, 10, IDR_MENU_COMUNE, &D::gps_polygon_entity},
+    {13, 11, IDR_MENU_SCATTO, &D::photo_point_entity},
+    {14, 12, IDR_MENU_FOTO_CAMPO, &D::field_photo_entity},
+    {15, 13, IDR_MENU_CXF, nullptr},
+    {16, 10, IDR_MENU_RILIEVI_VINO, &D::vine_survey_entity},
 };
 
 const kind_row* find_kind(int32_t kind) {
@@ -70,9 +83,9 @@ VELMO_BEGIN_MESSAGE_MAP(CToolPanel, View)
   on_command(ID_CXF_CALIBRA, &CToolPanel::OnCxfIgnored),
   on_command(ID_CXF_PREVIEW, &CToolPanel::OnCxfIgnored),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
 
 CToolPanel::CToolPanel() = default;
+// clang-format on
 
 CToolPanel::~CToolPanel() {
   if (CTolmviewV2Doc* doc = document()) {
@@ -226,29 +239,18 @@ void CToolPanel::AddBlockRow(entitaBase& entity, int32_t key) {
   m_blockList.SetItemData(row, static_cast<uint64_t>(key));
   m_blockList.UnselectAll();
   m_blockList.SelectItem(row);
-  const int32_t kind = entity.GetKind();
-  if (const kind_row* k = find_kind(kind); k && k->image >= 0)
-    m_blockList.SetItemImage(row, 0, k->image);
-  switch (kind) {
-    case 2:
-      doc.SetCurrentEntita(entity);
-      LoadIsoleFoglio(true, doc.filter_user_tray);
-      doc.filter_user_tray = false;
-      break;
-    case 3: doc.parcel_entity = &entity; break;
-    case 4: doc.holder_entity = &entity; break;
-    case 5: doc.soil_entity = &entity; break;
-    case 7: doc.continuous_soil_entity = &entity; break;
-    case 8: doc.island_entity = &entity; break;
-    case 9: doc.overlay_entities.push_back(&entity); break;
-    case 10: doc.suspension_entity = &entity; break;
-    case 11: doc.plant_entity = &entity; break;
-    case 12: doc.gps_polygon_entity = &entity; break;
-    case 13: doc.photo_point_entity = &entity; break;
-    case 14: doc.field_photo_entity = &entity; break;
-    case 15: doc.CreateCxfLayers(); break;
-    case 16: doc.vine_survey_entity = &entity; break;
-    default: break;  // 1 and 6: nothing
+  const kind_row* k = find_kind(entity.GetKind());
+  if (!k) return;
+  if (k->image >= 0) m_blockList.SetItemImage(row, 0, k->image);
+  if (k->current) doc.*(k->current) = &entity;
+  if (k->kind == 9) doc.overlay_entities.push_back(&entity);
+  if (k->kind == 15) doc.CreateCxfLayers();
+  if (k->kind == 2) {
+    // The new sheet is the selected block: it becomes current with its
+    // islands to work.
+    doc.SetCurrentEntita(entity);
+    LoadIsoleFoglio(true, doc.filter_user_tray);
+    doc.filter_user_tray = false;
   }
 }
 

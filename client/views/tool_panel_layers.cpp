@@ -52,10 +52,10 @@ void CToolPanel::FillLayerList() {
     return a.description < b.description;
   });
   for (const described& l : layers) {
-    const int row = m_layerList.InsertItem(
-        kReportAppend, l.description,
-        std::vector<std::u16string>{map.get_layer_env(l.name, "on_off"),
-                                    map.get_layer_env(l.name, "snap")});
+    const int row =
+        m_layerList.InsertItem(kReportAppend, l.description,
+                               std::vector<std::u16string>{map.get_layer_env(l.name, "on_off"),
+                                                           map.get_layer_env(l.name, "snap")});
     if (row < 0) continue;
     m_layerList.SetItemImage(row, 0, env_is(map, l.name, "on_off", "off") ? kImageOff : kImageOn);
     doc->layer_rows[row] = l.name;

@@ -87,7 +87,9 @@ void plus(Graphics& g, double x, double y) {
   g.fill_rectangle(SolidBrush(kGreen), x + 8, y + 3, 4, 14);
   g.fill_rectangle(SolidBrush(kGreen), x + 3, y + 8, 14, 4);
 }
-void minus(Graphics& g, double x, double y) { g.fill_rectangle(SolidBrush(kRed), x + 3, y + 8, 14, 4); }
+void minus(Graphics& g, double x, double y) {
+  g.fill_rectangle(SolidBrush(kRed), x + 3, y + 8, 14, 4);
+}
 void down_arrow(Graphics& g, double x, double y) {
   g.fill_rectangle(SolidBrush(kBlue), x + 8, y + 2, 4, 7);
   fill(g, kBlue, {{4, 9}, {16, 9}, {10, 15}}, x, y);
@@ -191,7 +193,11 @@ const std::vector<picture>& layer_pictures() {
   static const std::vector<picture> p = {
       [](Graphics& g, double x, double y) { bulb(g, x, y, kYellow); },
       [](Graphics& g, double x, double y) { bulb(g, x, y, kGrey); },
-      magnet, extent, window_select, info, clear_selection};
+      magnet,
+      extent,
+      window_select,
+      info,
+      clear_selection};
   return p;
 }
 const std::vector<picture>& island_pictures() {
@@ -278,9 +284,9 @@ void unlit(Graphics& g, double x, double y) {
 
 // The block list's images by their index (entity kinds, tool_panel.cpp).
 const std::vector<picture>& block_kind_pictures() {
-  static const std::vector<picture> p = {town,  sheet,       parcels, person, soil,
-                                         continuous_soil, islands, overlay, suspensions, plants,
-                                         gps_polygon, camera, photo, cxf_map};
+  static const std::vector<picture> p = {
+      town,    sheet,       parcels, person,      soil,   continuous_soil, islands,
+      overlay, suspensions, plants,  gps_polygon, camera, photo,           cxf_map};
   return p;
 }
 

@@ -83,44 +83,42 @@ void register_toolbars() {
                32849, 32853});
   add_toolbar(IDR_ISLAND_TOOLBAR, IDB_ISLAND_TOOLBAR, {32808, 32846, 32806, 32875, 32966, 32849});
   add_toolbar(IDR_WORK_PARCEL_TOOLBAR, IDB_ISLAND_TOOLBAR, {32838, 32847, 32954, 32874, 32849});
-  add_toolbar(IDR_PARCEL_TOOLBAR, IDB_PARCEL_TOOLBAR,
-              {32897, 32898, 32953, 32874, 32901, 32849});
+  add_toolbar(IDR_PARCEL_TOOLBAR, IDB_PARCEL_TOOLBAR, {32897, 32898, 32953, 32874, 32901, 32849});
 }
 
 void register_context_menus() {
   add_popup_menu(IDR_MENU_COMUNE, menu_popup(u"comune", {menu_item(u"Zoom estensione", 32788)}));
   add_popup_menu(
       IDR_MENU_FOGLIO,
-      menu_popup(u"contesto foglio",
-                 {menu_popup(u"Elenco di lavorazione",
-                             {menu_item(u"Carica area di lavoro (Tutte le particelle)", 32823),
-                              menu_item(u"Carica area di lavoro (Da lavorare)", 32835)}),
-                  menu_popup(u"Isole",
-                             {menu_item(u"Carica isole del foglio (Tutte le isole)", 32837),
-                              menu_item(u"Carica isole del foglio (Da lavorare)", 32864),
-                              menu_item(u"Carica isole del foglio (Vassoio utente)", 32980)}),
-                  menu_separator(), menu_item(u"Elenco particelle del foglio", 32918),
-                  menu_item(u"Scarica Limite particelle", 33012),
-                  menu_item(u"Segnala foglio al backoffice", 32945), menu_separator(),
-                  menu_item(u"Carica CXF", 32998)}));
+      menu_popup(
+          u"contesto foglio",
+          {menu_popup(u"Elenco di lavorazione",
+                      {menu_item(u"Carica area di lavoro (Tutte le particelle)", 32823),
+                       menu_item(u"Carica area di lavoro (Da lavorare)", 32835)}),
+           menu_popup(u"Isole", {menu_item(u"Carica isole del foglio (Tutte le isole)", 32837),
+                                 menu_item(u"Carica isole del foglio (Da lavorare)", 32864),
+                                 menu_item(u"Carica isole del foglio (Vassoio utente)", 32980)}),
+           menu_separator(), menu_item(u"Elenco particelle del foglio", 32918),
+           menu_item(u"Scarica Limite particelle", 33012),
+           menu_item(u"Segnala foglio al backoffice", 32945), menu_separator(),
+           menu_item(u"Carica CXF", 32998)}));
   add_popup_menu(
       IDR_MENU_ISOLA,
-      menu_popup(u"Isola",
-                 {menu_popup(u"Attiva tematismo",
-                             {menu_item(u"Tematizza per TIPO ISOLA", 32824),
-                              menu_item(u"Tematizza per TIPO LAVORAZIONE", 32825),
-                              menu_item(u"Tematizza isole LAVORATE", 32922)}),
-                  menu_item(u"Nessun tematismo", 32826), menu_separator(),
-                  menu_popup(u"Attiva etichetta", {menu_item(u"TIPO ISOLA", 32868),
-                                                   menu_item(u"TIPO LAVORAZIONE", 32869),
-                                                   menu_item(u"AMMI/COND", 32916)}),
-                  menu_item(u"Nessuna etichetta", 32870)}));
-  add_popup_menu(IDR_MENU_SUOLO,
-                 menu_popup(u"Suolo", {menu_item(u"Nessun tematismo", 32862),
-                                       menu_item(u"Tematismo intervallo temporale", 32859),
-                                       menu_separator(),
-                                       menu_item(u"Etichetta \"Cod. Varieta\"", 32865),
-                                       menu_item(u"Nessuna etichetta", 32866)}));
+      menu_popup(u"Isola", {menu_popup(u"Attiva tematismo",
+                                       {menu_item(u"Tematizza per TIPO ISOLA", 32824),
+                                        menu_item(u"Tematizza per TIPO LAVORAZIONE", 32825),
+                                        menu_item(u"Tematizza isole LAVORATE", 32922)}),
+                            menu_item(u"Nessun tematismo", 32826), menu_separator(),
+                            menu_popup(u"Attiva etichetta", {menu_item(u"TIPO ISOLA", 32868),
+                                                             menu_item(u"TIPO LAVORAZIONE", 32869),
+                                                             menu_item(u"AMMI/COND", 32916)}),
+                            menu_item(u"Nessuna etichetta", 32870)}));
+  add_popup_menu(
+      IDR_MENU_SUOLO,
+      menu_popup(u"Suolo", {menu_item(u"Nessun tematismo", 32862),
+                            menu_item(u"Tematismo intervallo temporale", 32859), menu_separator(),
+                            menu_item(u"Etichetta \"Cod. Varieta\"", 32865),
+                            menu_item(u"Nessuna etichetta", 32866)}));
   add_popup_menu(IDR_MENU_PARTICELLA,
                  menu_popup(u"Particella", {menu_item(u"Etichetta Num. Particella", 32919),
                                             menu_item(u"Nessuna etichetta", 32920)}));
@@ -130,18 +128,18 @@ void register_context_menus() {
                  {menu_item(u"Inserisci annotazione sulla particella", 33017),
                   menu_item(u"Sospendi l'area che include i pol. suolo selezionati", 32957),
                   menu_item(u"Disegno libero", 32958)}));
-  add_popup_menu(IDR_MENU_SCATTO,
-                 menu_popup(u"Scatto foto",
-                            {menu_item(u"Aggiungi punto di scatto", 32960),
-                             menu_item(u"Associa foto jpg a punto di scatto", 32962),
-                             menu_item(u"Cancella scatto selezionato", 32973)}));
+  add_popup_menu(
+      IDR_MENU_SCATTO,
+      menu_popup(u"Scatto foto", {menu_item(u"Aggiungi punto di scatto", 32960),
+                                  menu_item(u"Associa foto jpg a punto di scatto", 32962),
+                                  menu_item(u"Cancella scatto selezionato", 32973)}));
   add_popup_menu(IDR_MENU_FOTO_CAMPO,
                  menu_popup(u"Foto campo", {menu_item(u"Visualizza foto selezionata", 32969),
                                             menu_item(u"Cancella foto selezionata", 32971)}));
-  add_popup_menu(IDR_MENU_CXF, menu_popup(u"contesto cxf",
-                                          {menu_item(u"Calibra CXF", ID_CXF_CALIBRA),
-                                           menu_item(u"Preview Calibrazione", ID_CXF_PREVIEW),
-                                           menu_item(u"Salva Calibrazione", 33005)}));
+  add_popup_menu(IDR_MENU_CXF,
+                 menu_popup(u"contesto cxf", {menu_item(u"Calibra CXF", ID_CXF_CALIBRA),
+                                              menu_item(u"Preview Calibrazione", ID_CXF_PREVIEW),
+                                              menu_item(u"Salva Calibrazione", 33005)}));
   add_popup_menu(
       IDR_MENU_RILIEVI_VINO,
       menu_popup(

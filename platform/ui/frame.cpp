@@ -143,16 +143,18 @@ bool ToolBar::Create(Wnd* parent, int32_t toolbar_id,
   auto* bar = new QToolBar(pw);
   bar->setMovable(false);
   bar->setFloatable(false);
-  bar->setProperty(kChildToolBarProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(impl_.get())));
+  bar->setProperty(kChildToolBarProperty,
+                   QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(impl_.get())));
   impl_->bar = bar;
   impl_->owns_bar = true;
-  add_buttons(*impl_, bar, *def,
-              [parent](int32_t id) {
-                CmdMsg m;
-                m.id = id;
-                parent->OnCmdMsg(m);
-              },
-              tooltip);
+  add_buttons(
+      *impl_, bar, *def,
+      [parent](int32_t id) {
+        CmdMsg m;
+        m.id = id;
+        parent->OnCmdMsg(m);
+      },
+      tooltip);
   bar->setGeometry(QRect(QPoint(0, 0), bar->sizeHint()));
   bar->show();
   return true;
@@ -161,7 +163,8 @@ bool ToolBar::Create(Wnd* parent, int32_t toolbar_id,
 Wnd& ToolBar::window() const {
   // Asked for before the bar existed, the handle takes it up now.
   if (!impl_->handle) impl_->handle = std::make_unique<Wnd>();
-  if (impl_->bar && !impl_->handle->IsWindow()) impl_->handle->impl().attach(impl_->bar, false, false);
+  if (impl_->bar && !impl_->handle->IsWindow())
+    impl_->handle->impl().attach(impl_->bar, false, false);
   return *impl_->handle;
 }
 

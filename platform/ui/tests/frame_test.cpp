@@ -21,10 +21,20 @@ namespace {
 using namespace platform::ui;
 
 enum : int32_t {
-  IDR_MAIN = 128, IDR_CONTEXT = 182, IDR_TOOLBAR = 151, IDB_TOOLBAR = 153, IDR_OWN_TOOLBAR = 156,
+  IDR_MAIN = 128,
+  IDR_CONTEXT = 182,
+  IDR_TOOLBAR = 151,
+  IDB_TOOLBAR = 153,
+  IDR_OWN_TOOLBAR = 156,
   IDC_TABS = 32803,
-  ID_ZOOM = 32770, ID_PAN, ID_LIST_REFRESH, ID_NOBODY, ID_DOC_SAVE, ID_CHECKED,
-  ID_CTX_A = 32790, ID_CTX_B,
+  ID_ZOOM = 32770,
+  ID_PAN,
+  ID_LIST_REFRESH,
+  ID_NOBODY,
+  ID_DOC_SAVE,
+  ID_CHECKED,
+  ID_CTX_A = 32790,
+  ID_CTX_B,
   IDS_CAP = 59137,
 };
 
@@ -89,13 +99,13 @@ class ListView : public View {
   }
 };
 VELMO_BEGIN_MESSAGE_MAP(ListView, View)
-  on_command(ID_LIST_REFRESH, &ListView::OnRefresh),
-  on_command_range(ID_CTX_A, ID_CTX_B, &ListView::OnCtx),
-  on_update_command_ui(ID_CHECKED, &ListView::OnUpdateChecked),
-  on_notify(TCN_SELCHANGE, IDC_TABS, &ListView::OnTab),
-VELMO_END_MESSAGE_MAP()
+on_command(ID_LIST_REFRESH, &ListView::OnRefresh),
+    on_command_range(ID_CTX_A, ID_CTX_B, &ListView::OnCtx),
+    on_update_command_ui(ID_CHECKED, &ListView::OnUpdateChecked),
+    on_notify(TCN_SELCHANGE, IDC_TABS, &ListView::OnTab),
+    VELMO_END_MESSAGE_MAP()
 
-class MapView : public View {
+        class MapView : public View {
  public:
   std::vector<std::string> log;
   bool pan_enabled = false;
