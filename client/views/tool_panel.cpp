@@ -229,9 +229,9 @@ void CToolPanel::OnUpdate(ui::View*, int64_t, void*) {
 
 void CToolPanel::AddBlockRow(entitaBase& entity, int32_t key) {
   CTolmviewV2Doc& doc = *document();
-  const int row =
-      m_blockList.InsertItem(kReportAppend, entity.GetTypeLabel(),
-                             std::vector<std::u16string>{entity.GetDescription(), entity.GetName()});
+  const int row = m_blockList.InsertItem(
+      kReportAppend, entity.GetTypeLabel(),
+      std::vector<std::u16string>{entity.GetDescription(), entity.GetName()});
   if (row < 0) return;
   m_lastAddedRow = row;
   entity.panel_row = row;
