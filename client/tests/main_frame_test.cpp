@@ -27,7 +27,9 @@ TEST_F(MainFrame, TheMainToolbarWithItsImagesAndTexts) {
   ASSERT_EQ(bar->GetButtonCount(), static_cast<int>(std::size(buttons)));
   for (int i = 0; i < bar->GetButtonCount(); ++i) {
     EXPECT_EQ(bar->GetItemID(i), buttons[i]) << i;
-    if (buttons[i] != 0) EXPECT_TRUE(bar->HasImage(buttons[i])) << buttons[i];
+    if (buttons[i] != 0) {
+      EXPECT_TRUE(bar->HasImage(buttons[i])) << buttons[i];
+    }
   }
   // Buttons whose commands nobody takes yet are greyed; menu items are not.
   frame->UpdateCommandUI();

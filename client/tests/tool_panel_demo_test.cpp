@@ -140,8 +140,9 @@ TEST_F(PanelOnDemo, CancelOnCloseForgetsTheLockOnlyWhenTheServerAgrees) {
       {"refused", 78, true, 1, 1, 78, "on"},
   };
   for (const Case& c : cases) {
-    if (c.fails)
+    if (c.fails) {
       ASSERT_EQ(g.command({"fail", "tolmviewv2", "cancella_editing_parcels", "1", "rifiutato"}), 0);
+    }
     doc->edit_lock_id = c.lock;
     doc->map.set_options("limit_edit_window:current_view");
     boxes.clear();

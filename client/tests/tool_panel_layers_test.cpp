@@ -102,7 +102,9 @@ TEST_F(LayerList, OnOffAndSnapCommandsByTheLayersValue) {
     panel->m_layerList.SetItemText(row, c.column, u"x");
     frame->SendCommand(c.command);
     EXPECT_EQ(cell(row, c.column), c.shown) << c.what;
-    if (c.image >= 0) EXPECT_EQ(panel->m_layerList.GetItemImage(row, 0), c.image) << c.what;
+    if (c.image >= 0) {
+      EXPECT_EQ(panel->m_layerList.GetItemImage(row, 0), c.image) << c.what;
+    }
     EXPECT_EQ(doc->map.get_env("strato", c.key), c.value_after) << c.what;
   }
   // Without a selected row nothing happens.

@@ -223,7 +223,9 @@ TEST_F(ToolPanel, RowImageAndDocumentEffectPerKind) {
     update();
     const int row = panel->m_lastAddedRow;
     EXPECT_EQ(panel->m_blockList.GetItemImage(row, 0), c.image) << "kind " << c.kind;
-    if (c.member) EXPECT_EQ(doc->*c.member, entity(key)) << "kind " << c.kind;
+    if (c.member) {
+      EXPECT_EQ(doc->*c.member, entity(key)) << "kind " << c.kind;
+    }
   }
   ASSERT_EQ(doc->overlay_entities.size(), 1u);
   EXPECT_EQ(doc->overlay_entities[0]->GetKind(), 9);
