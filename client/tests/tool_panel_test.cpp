@@ -2,6 +2,7 @@
 // block list's context menus, tooltips and keys.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -81,18 +82,14 @@ class ToolPanel : public panel_window_test {
       add_layer(name, std::string("pickable:on;descr:") + name);
   }
   map_layer* pick_context() const { return doc->map.pick_context; }
-  ui::Wnd* const* tab_lists() const {
-    static ui::Wnd* lists[4];
-    lists[0] = &panel->m_layerList;
-    lists[1] = &panel->m_islandList;
-    lists[2] = &panel->m_workParcelList;
-    lists[3] = &panel->m_parcelList;
-    return lists;
+  // The list and the toolbar of each tab, in tab order.
+  std::array<ui::Wnd*, 4> tab_lists() const {
+    return {&panel->m_layerList, &panel->m_islandList, &panel->m_workParcelList,
+            &panel->m_parcelList};
   }
-  ui::ToolBar* tab_toolbar(int tab) const {
-    ui::ToolBar* bars[] = {&panel->m_layerToolBar, &panel->m_islandToolBar,
-                           &panel->m_workParcelToolBar, &panel->m_parcelToolBar};
-    return bars[tab];
+  std::array<ui::ToolBar*, 4> tab_toolbars() const {
+    return {&panel->m_layerToolBar, &panel->m_islandToolBar, &panel->m_workParcelToolBar,
+            &panel->m_parcelToolBar};
   }
 };
 
@@ -156,7 +153,7 @@ TEST_F(ToolPanel, OnlyTheShownTabsListAndToolbarShowAndTabsOneToThreePickTheirLa
     panel->m_tabs.SelectByUser(c.tab);
     for (int t = 0; t < 4; ++t) {
       EXPECT_EQ(tab_lists()[t]->IsWindowVisible(), t == c.tab) << c.tab << " list " << t;
-      EXPECT_EQ(tab_toolbar(t)->window().IsWindowVisible(), t == c.tab) << c.tab << " bar " << t;
+      EXPECT_EQ(tab_toolbars()[t]->window().IsWindowVisible(), t == c.tab) << c.tab << " bar " << t;
     }
     EXPECT_TRUE(panel->m_blockList.IsWindowVisible());
     ASSERT_NE(pick_context(), nullptr) << c.tab;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "client/controls/report_ctrl.h"
 #include "client/views/custom_tab_ctrl.h"
