@@ -160,6 +160,32 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // until the side panel sets them.
   entita_hooks side_panel_hooks;
 
+  // ---- side panel state (client/views/tool_panel.h) ----
+  // The standing entity of each kind (borrowed from `entities`), set by the
+  // panel as it lists them; null until then.
+  entitaBase* parcel_entity = nullptr;           // kind 3
+  entitaBase* holder_entity = nullptr;           // 4
+  entitaBase* soil_entity = nullptr;             // 5
+  entitaBase* continuous_soil_entity = nullptr;  // 7
+  entitaBase* island_entity = nullptr;           // 8
+  entitaBase* suspension_entity = nullptr;       // 10
+  entitaBase* plant_entity = nullptr;            // 11
+  entitaBase* gps_polygon_entity = nullptr;      // 12
+  entitaBase* photo_point_entity = nullptr;      // 13
+  entitaBase* field_photo_entity = nullptr;      // 14
+  entitaBase* vine_survey_entity = nullptr;      // 16
+  // The overlays in listing order and the current one (-1: none).
+  std::vector<entitaBase*> overlay_entities;
+  int32_t current_overlay = -1;
+  // The layer list's rows: row index to layer name.
+  std::map<int32_t, std::string> layer_rows;
+  // The pick layer's description (GLOBAL/lbl_Nothing when there is none).
+  std::u16string current_layer_description;
+  // The layer in which a window drawn in map mode 9 selects; "" off.
+  std::string window_select_layer;
+  // The sheet whose islands were loaded last.
+  int32_t current_sheet_id = 0;
+
   // ---- editing state ----
   point_grid plant_grid;
   int32_t pending_action = 0;
@@ -218,11 +244,10 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // The editing tool window while editing is active, else null.
   std::unique_ptr<edit_tools_window> edit_tools;
   std::unique_ptr<CEditUtility> edit_utility;
+  // The hint of the last NotifyViews: the layer the side panel's next
+  // update makes the pick layer ("" none).
   std::string update_hint;
   int32_t current_entity_id = 0;
-  // The standing views the side panel records; null before.
-  entitaParticelle* parcel_entity = nullptr;
-  entitaSuolo* soil_entity = nullptr;
   // The side panel's island list, when the panel has one.
   CReportCtrl* island_list = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "client/dialogs/login_dialog.h"
 #include "client/views/gis_view.h"
+#include "client/views/view_resources.h"
 #include "platform/ui/resources.h"
 
 namespace velmo {
@@ -43,6 +44,7 @@ void register_tolmview_resources() {
   ui::resources::add_dialog(IDD_ABOUTBOX, std::move(about));
   register_login_dialog();
   register_gis_view_resources();
+  register_view_resources();
 }
 
 }  // namespace velmo

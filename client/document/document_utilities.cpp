@@ -141,9 +141,10 @@ void CTolmviewV2Doc::ShowEditUtility() {
 }
 
 void CTolmviewV2Doc::DecomposeLayer() {
-  if (soil_entity == nullptr) return;
-  soil_entity->BuildModificheSelection(map);
-  const std::string& layer = soil_entity->modifiche_layer;
+  auto* soil = dynamic_cast<entitaSuolo*>(soil_entity);
+  if (soil == nullptr) return;
+  soil->BuildModificheSelection(map);
+  const std::string& layer = soil->modifiche_layer;
   map.polygon_command(layer, "decompose");
   map.polygon_command(layer, "sup_compose:10");
   map.polygon_command(layer, "exclude_out_edit_limit");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace velmo {
 
@@ -23,6 +24,8 @@ class edit_tools_window {
   virtual void OnResolveSuoloOverlaps() = 0;
   // Runs one of the window's own commands as its buttons do.
   virtual void RunCommand(int32_t command_id) = 0;
+  // Shows the pick layer's description (its static 1048).
+  virtual void ShowPickLayer(const std::u16string& description) = 0;
 };
 
 }  // namespace velmo

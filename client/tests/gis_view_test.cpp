@@ -28,6 +28,7 @@ class recording_tools : public edit_tools_window {
  public:
   void OnResolveSuoloOverlaps() override { calls.push_back(-1); }
   void RunCommand(int32_t id) override { calls.push_back(id); }
+  void ShowPickLayer(const std::u16string&) override {}
   std::vector<int32_t> calls;
 };
 

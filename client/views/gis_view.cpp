@@ -129,7 +129,7 @@ void CGISView::OnInitialUpdate() {
   if (!doc || toolbar_) return;
   doc->map_view = this;
   toolbar_ = std::make_unique<ui::ToolBar>();
-  if (!toolbar_->Create(*this, IDR_GIS_TOOLBAR)) {
+  if (!toolbar_->Create(this, IDR_GIS_TOOLBAR)) {
     toolbar_.reset();
     return;
   }
@@ -235,18 +235,19 @@ void CGISView::OnCercaParticellaId() {
 void CGISView::FindParticellaById(const std::u16string& text) {
   CTolmviewV2Doc* doc = document();
   const std::string narrow = platform::utf16_to_cp1252(text);
-  if (!doc || !doc->parcel_entity || !is_whole_number(narrow)) return;
+  auto* parcels = doc ? dynamic_cast<entitaParticelle*>(doc->parcel_entity) : nullptr;
+  if (!parcels || !is_whole_number(narrow)) return;
   const int32_t id = string_to_int(narrow);
   bool asked = false;
-  const extent box = doc->parcel_entity->LoadById(doc->map, doc->main_session, id, &asked);
+  const extent box = parcels->LoadById(doc->map, doc->main_session, id, &asked);
   if (box.x2 - box.x1 == 0) {
     ui::MessageBox(this, theApp().message_catalogue.get("zero_result", "GLOBAL", ""),
                    std::string("Tolmview V2"), ui::MB_ICONEXCLAMATION | ui::MB_OK);
     return;
   }
   doc->map.zoom(4, (box.x1 + box.x2) * 0.5, (box.y1 + box.y2) * 0.5);
-  if (asked) doc->parcel_entity->Load(doc->map, doc->main_session);
-  doc->parcel_entity->SelectByValue(doc->map, true, id, "");
+  if (asked) parcels->Load(doc->map, doc->main_session);
+  parcels->SelectByValue(doc->map, true, id, "");
 }
 
 // ---- themes, labels and fillings ----

@@ -1,9 +1,11 @@
 #include "client/views/main_frame.h"
 
+#include "client/controls/tc_image_list.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"
 #include "client/views/gis_view.h"
 #include "client/views/tool_panel.h"
+#include "client/views/view_resources.h"
 
 namespace velmo {
 
@@ -15,7 +17,11 @@ CMainFrame::CMainFrame() { SetAutoMenuEnable(false); }
 
 bool CMainFrame::LoadFrame(std::unique_ptr<CTolmviewV2Doc> doc) {
   if (!Create(u"TolmviewV2", IDR_MAINFRAME)) return false;
+  toolbar_ = AddToolBar(IDR_MAINFRAME);
+  if (!toolbar_) return false;
   CreateStatusBar({ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL});
+  SetToolBarImageList(*toolbar_, TB_SETIMAGELIST, IDB_MAIN_TOOLBAR);
+  SetToolBarImageList(*toolbar_, TB_SETHOTIMAGELIST, IDB_MAIN_TOOLBAR_HOT);
   return CreateSplitter(std::move(doc), std::make_unique<CToolPanel>(),
                         std::make_unique<CGISView>(), kToolPanelWidth);
 }
@@ -30,6 +36,11 @@ int64_t CMainFrame::OnPluginsLoaded(uint64_t, int64_t) {
   CTolmviewV2Doc* doc = document();
   if (doc && GetMenu()) name_plugin_menu(doc->plugin_functions, *GetMenu(), ID_PLUGIN_FIRST, ID_PLUGIN_LAST);
   return 0;
+}
+
+void CMainFrame::OnKeyUp(int vk, uint32_t repeat) {
+  if (CTolmviewV2Doc* doc = document()) doc->OnShortcutKey(vk);
+  FrameWnd::OnKeyUp(vk, repeat);
 }
 
 // clang-format off

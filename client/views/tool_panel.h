@@ -1,13 +1,125 @@
-// CToolPanel: the side panel, the left pane of the main frame. An empty pane
-// so far; its lists of layers, entities and blocks come with the side panel.
+// CToolPanel: the side panel, the left pane of the main frame beside the
+// map view, over the one document. It draws nothing itself: at the top the
+// block toolbar (144) and the block list, one row per entity of the
+// document; below it the toolbar and list of the shown tab and, along the
+// bottom edge, the tab strip: 0 "Layers" (toolbar 156, the map's described
+// layers), 1 "Blocks" (32804, the islands of "ilo_azienda"), 2 "P. Lav."
+// (191, the work list's parcels), 3 "Part." (197, the parcels).
 //
-// Owned by the main frame. UI thread only.
+// Every document update refills the panel from the document's state: the
+// queue of new entity keys (a block row each, with the kind's image and
+// side effect), the layer list, the pending pick layer. Tabs 1 to 3 make
+// their layer the pick layer at every layout. Key releases go to the
+// document's shortcut keys. Its commands reach it whichever pane has the
+// focus (the main frame offers every command to both); no command has an
+// update handler, each checks its own preconditions. Destroying the panel
+// cancels a locked edit on the server without a question.
+//
+// The members are the panel's controls, in the order that fixes their
+// creation and the reverse order of their destruction; the sheet and list
+// commands read them. Owned by the main frame; UI thread only.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "client/controls/report_ctrl.h"
+#include "client/views/custom_tab_ctrl.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/frame.h"
 
 namespace velmo {
 
-class CToolPanel : public platform::ui::View {};
+class CTolmviewV2Doc;
+class entitaBase;
+
+class CToolPanel : public platform::ui::View {
+ public:
+  CToolPanel();
+  ~CToolPanel() override;
+
+  CTolmviewV2Doc* document() const;
+
+  // Builds the toolbars, lists and tabs, lays them out and records the
+  // panel in the document; a toolbar that cannot be made stops it there.
+  void OnInitialUpdate() override;
+  // The refill from the document; nothing before the lists exist.
+  void OnUpdate(platform::ui::View* sender, int64_t hint, void* hint_object) override;
+  // Places the block list, the shown tab's toolbar and list and the tab
+  // strip (tool_panel_layout.h); tabs 1 to 3 make their layer the pick layer.
+  void RecalcPanelLayout();
+
+  // ---- layer list (tool_panel_layers.cpp) ----
+  // Rebuilds the list and the document's row table from the map's layers
+  // that have a description, in the descriptions' UTF-16 code-unit order.
+  void FillLayerList();
+  // Makes the layer the map's pick context when it is pickable (else none
+  // is), selects its row, shows its description as the pick label and
+  // drops an armed window selection; nothing while trees are being entered
+  // (pending action 1).
+  void SetPickLayer(const std::string& layer_name);
+  // The layer commands, on the row that is the list's selection mark.
+  void OnLayerOn();
+  void OnLayerOff();
+  void OnToggleSnap();
+  void OnZoomLayer();
+  void OnSelectFromWindow();
+  void OnLayerListClick();
+
+  // The islands of the selected block when it is a sheet: the sheet
+  // becomes the document's current sheet, the islands entity loads them
+  // (only those to work, only the user's tray when asked) and the views are
+  // pointed at "ilo_azienda".
+  void LoadIsoleFoglio(bool to_do, bool tray);
+
+  // A toolbar button's or control's tooltip: the string resource of its
+  // id, from after its first line break when there is one past the first
+  // character, at most 79 characters (the request's 80-character buffer).
+  static std::u16string ToolTipText(int32_t id);
+
+  // The entity of a block-list row, or null.
+  entitaBase* BlockEntity(int row) const;
+
+  // ---- members, in declaration order ----
+  platform::ui::ToolBar m_blockToolBar;
+  platform::ui::ToolBar m_layerToolBar;
+  platform::ui::ToolBar m_islandToolBar;
+  platform::ui::ToolBar m_workParcelToolBar;
+  platform::ui::ToolBar m_parcelToolBar;
+  CCustomTabCtrl m_tabs;
+  CReportCtrl m_blockList;
+  CReportCtrl m_layerList;
+  CReportCtrl m_workParcelList;
+  CReportCtrl m_parcelList;
+  bool m_layoutPending = false;
+  // The two work-list windows, made by their commands on first use.
+  std::unique_ptr<platform::ui::Dialog> m_workListBrowser;
+  std::unique_ptr<platform::ui::Dialog> m_parcelWorkListDlg;
+  CReportCtrl m_islandList;
+  // The block-list row the last update added; -1 before any.
+  int m_lastAddedRow = -1;
+
+  VELMO_DECLARE_MESSAGE_MAP()
+
+ protected:
+  void OnSize(int32_t cx, int32_t cy) override;
+  void OnKeyUp(int vk, uint32_t repeat) override;
+
+ private:
+  // Appends the row of one new entity and applies its kind's side effect.
+  void AddBlockRow(entitaBase& entity, int32_t key);
+  // The block toolbar along the top, as wide as the panel.
+  void LayOutBars();
+  // The layer-list row holding the selection mark and its layer; nullopt
+  // for none.
+  std::optional<std::pair<int, std::string>> SelectedLayer() const;
+  void OnTabChange();
+  void OnBlockListRightClick();
+  // Commands 33000 and 33004 of the CXF menu: taken and ignored.
+  void OnCxfIgnored();
+};
 
 }  // namespace velmo

@@ -779,6 +779,24 @@ Date MonthCalCtrl::GetCurSel() const {
 
 // ---- TabCtrl
 
+bool TabCtrl::Create(Wnd* parent, int32_t id, const Rect& r, uint32_t style) {
+  QWidget* pw = parent ? parent->impl().widget.data() : nullptr;
+  if (IsWindow() || !pw) return false;
+  auto* t = new QTabBar(pw);
+  t->setExpanding(false);
+  t->setUsesScrollButtons(true);
+  t->setDrawBase(false);
+  if (style & TCS_BOTTOM) t->setShape(QTabBar::RoundedSouth);
+  impl().attach(t, true);
+  impl().id = id;
+  impl().parent = parent;
+  set_window_styles(t, style);
+  notify_on(t, &QTabBar::currentChanged, this, TCN_SELCHANGE);
+  t->setGeometry(r.left, r.top, r.Width(), r.Height());
+  t->show();
+  return true;
+}
+
 int TabCtrl::InsertItem(int index, const std::string& cp1252) { return InsertItem(index, cp1252_to_utf16(cp1252)); }
 int TabCtrl::InsertItem(int index, const std::u16string& text) {
   auto* t = widget_as<QTabBar>(*this);

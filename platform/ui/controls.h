@@ -130,8 +130,15 @@ class MonthCalCtrl : public Wnd {
   Date GetCurSel() const;
 };
 
+// Tab styles (TabCtrl::Create).
+inline constexpr uint32_t TCS_BOTTOM = 0x0002;  // tabs along the bottom edge
+
+// A tab strip: scroll arrows appear only while the tabs do not fit.
 class TabCtrl : public Wnd {
  public:
+  // A strip of this object's own, a child of `parent` at `r` with control
+  // id `id`; false when it has a window or the parent none.
+  bool Create(Wnd* parent, int32_t id, const Rect& r, uint32_t style = 0);
   int InsertItem(int index, const std::u16string& text);
   int InsertItem(int index, const std::string& cp1252);
   bool DeleteItem(int index);

@@ -1,6 +1,7 @@
 #include "platform/ui/frame.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include "platform/ui/custom_wnd_qt.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/image_list_qt.h"
+#include "platform/ui/keys_qt.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_qt.h"
 #include "platform/ui/resources.h"
@@ -75,23 +77,33 @@ struct ToolBarImpl {
   // In order; separators have id 0. The actions belong to the frame's
   // window and go with it, while the program may keep this toolbar longer.
   std::vector<std::pair<int32_t, QPointer<QAction>>> buttons;
-  // A window's own bar: the window its commands go to, and the timer of
-  // its updates.
+  // A toolbar inside another window: the window its commands go to, the
+  // timer of its updates; it owns its bar, and the handle of window().
   Wnd* target = nullptr;
   std::unique_ptr<QTimer> idle;
+  bool owns_bar = false;
+  std::unique_ptr<Wnd> handle;
   QAction* find(int32_t id) const {
     for (auto& [bid, a] : buttons)
       if (bid == id && id != 0) return a;
     return nullptr;
   }
+  ~ToolBarImpl() {
+    handle.reset();
+    if (owns_bar && bar) delete bar.data();
+  }
 };
 
 namespace {
-// The buttons of the resource, each sending its command through `send`.
+
+// Marks the bars of toolbars inside other windows, for the frame's update.
+constexpr const char* kChildToolBarProperty = "velmo_child_toolbar";
+
+// The buttons of `def` on `bar`, each sending its command to `send`.
 void add_buttons(ToolBarImpl& tb, QToolBar* bar, const ToolbarDef& def,
-                 const std::function<void(int32_t)>& send) {
+                 const std::function<void(int32_t)>& send,
+                 const std::function<std::u16string(int32_t)>& tooltip) {
   bar->setIconSize(QSize(def.image_width, def.image_height));
-  tb.bar = bar;
   ImageList images;
   images.CreateFromBitmap(def.bitmap_id, def.image_width, def.mask);
   ImageList hot;
@@ -106,12 +118,13 @@ void add_buttons(ToolBarImpl& tb, QToolBar* bar, const ToolbarDef& def,
     if (image < images.GetImageCount()) icon.addPixmap(images.impl().images[image], QIcon::Normal);
     if (image < hot.GetImageCount()) icon.addPixmap(hot.impl().images[image], QIcon::Active);
     ++image;
-    QAction* a = bar->addAction(icon, to_q(resources::tooltip(id)));
-    a->setToolTip(to_q(resources::tooltip(id)));
+    const QString tip = to_q(tooltip ? tooltip(id) : resources::tooltip(id));
+    QAction* a = bar->addAction(icon, tip);
+    a->setToolTip(tip);
     a->setStatusTip(to_q(resources::prompt(id)));
     a->setProperty("velmo_cmd", id);
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, [a, id, send] {
+    QObject::connect(a, &QAction::triggered, [send, a, id] {
       // A plain button does not stay down; update handlers set checks.
       a->setChecked(!a->isChecked());
       send(id);
@@ -119,42 +132,15 @@ void add_buttons(ToolBarImpl& tb, QToolBar* bar, const ToolbarDef& def,
     tb.buttons.emplace_back(id, a);
   }
 }
+
 }  // namespace
 
 ToolBar::ToolBar() : impl_(std::make_unique<ToolBarImpl>()) {}
-ToolBar::~ToolBar() {
-  impl_->idle.reset();
-  // A window's own bar goes with this object, unless its window went first.
-  if (impl_->target && impl_->bar) delete impl_->bar.data();
-}
-
-bool ToolBar::Create(Wnd& parent, int32_t toolbar_id) {
-  QWidget* host = parent.impl().widget;
-  auto def = resources::toolbar(toolbar_id);
-  if (impl_->bar || !host || !def) return false;
-  auto* bar = new QToolBar(host);
-  bar->setMovable(false);
-  impl_->target = &parent;
-  add_buttons(*impl_, bar, *def, [this](int32_t id) {
-    CmdMsg m;
-    m.id = id;
-    if (impl_->target) impl_->target->OnCmdMsg(m);
-    UpdateCommandUI();
-  });
-  LayoutInParent();
-  bar->show();
-  impl_->idle = std::make_unique<QTimer>();
-  impl_->idle->setInterval(250);
-  QObject::connect(impl_->idle.get(), &QTimer::timeout, [this] {
-    if (impl_->bar && impl_->bar->isVisible()) UpdateCommandUI();
-  });
-  impl_->idle->start();
-  UpdateCommandUI();
-  return true;
-}
+// The impl takes the bar with it, unless its window went first.
+ToolBar::~ToolBar() { impl_->idle.reset(); }
 
 void ToolBar::UpdateCommandUI() {
-  if (!impl_->target) return;
+  if (!impl_->target || !impl_->bar) return;
   for (auto& [id, a] : impl_->buttons)
     if (id != 0 && a) update_action(a, *impl_->target, false);
 }
@@ -182,6 +168,48 @@ void ToolBar::LayoutInParent() {
 
 void ToolBar::SetToolTip(int32_t id, const std::u16string& text) {
   if (QAction* a = impl_->find(id)) a->setToolTip(to_q(text));
+}
+
+bool ToolBar::Create(Wnd* parent, int32_t toolbar_id,
+                     const std::function<std::u16string(int32_t)>& tooltip) {
+  QWidget* pw = parent ? parent->impl().widget.data() : nullptr;
+  auto def = resources::toolbar(toolbar_id);
+  if (impl_->bar || !pw || !def) return false;
+  auto* bar = new QToolBar(pw);
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setProperty(kChildToolBarProperty,
+                   QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(impl_.get())));
+  impl_->bar = bar;
+  impl_->owns_bar = true;
+  impl_->target = parent;
+  add_buttons(
+      *impl_, bar, *def,
+      [this](int32_t id) {
+        CmdMsg m;
+        m.id = id;
+        if (impl_->target && impl_->bar) impl_->target->OnCmdMsg(m);
+        UpdateCommandUI();
+      },
+      tooltip);
+  bar->setGeometry(QRect(QPoint(0, 0), bar->sizeHint()));
+  bar->show();
+  impl_->idle = std::make_unique<QTimer>();
+  impl_->idle->setInterval(250);
+  QObject::connect(impl_->idle.get(), &QTimer::timeout, [this] {
+    if (impl_->bar && impl_->bar->isVisible()) UpdateCommandUI();
+  });
+  impl_->idle->start();
+  UpdateCommandUI();
+  return true;
+}
+
+Wnd& ToolBar::window() const {
+  // Asked for before the bar existed, the handle takes it up now.
+  if (!impl_->handle) impl_->handle = std::make_unique<Wnd>();
+  if (impl_->bar && !impl_->handle->IsWindow())
+    impl_->handle->impl().attach(impl_->bar, false, false);
+  return *impl_->handle;
 }
 
 int ToolBar::GetButtonCount() const { return static_cast<int>(impl_->buttons.size()); }
@@ -255,6 +283,11 @@ class FrameWidget : public QMainWindow {
     if (owner_->OnClose()) e->accept();
     else e->ignore();
   }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (!e->isAutoRepeat())
+      if (int vk = vk_from_qt(e->key()); vk != 0) owner_->OnKeyUp(vk, 1);
+    QMainWindow::keyReleaseEvent(e);
+  }
 
  private:
   FrameWnd* owner_;
@@ -312,7 +345,8 @@ ToolBar* FrameWnd::AddToolBar(int32_t toolbar_id) {
   auto tb = std::make_unique<ToolBar>();
   QToolBar* bar = w->addToolBar(QString::number(toolbar_id));
   bar->setMovable(true);
-  add_buttons(tb->impl(), bar, *def, [this](int32_t id) { SendCommand(id); });
+  tb->impl().bar = bar;
+  add_buttons(tb->impl(), bar, *def, [this](int32_t id) { SendCommand(id); }, {});
   toolbars_.push_back(std::move(tb));
   return toolbars_.back().get();
 }
@@ -415,16 +449,26 @@ bool FrameWnd::SendCommand(int32_t id) {
 }
 
 void FrameWnd::UpdateCommandUI() {
+  // Buttons nobody handles are greyed whatever the menus do.
   for (auto& tb : toolbars_)
     for (auto& [id, a] : tb->impl().buttons)
-      if (id != 0 && a) update_action(a, *this, auto_menu_enable_);
+      if (id != 0 && a) update_action(a, *this, true);
   if (menu_) {
     std::vector<QAction*> acts;
     menu_->impl().collect(acts);
     for (QAction* a : acts) update_action(a, *this, auto_menu_enable_);
   }
+  // The toolbars inside the panes: a button without a handler is greyed.
+  if (QWidget* w = impl().widget)
+    for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+      const QVariant v = bar->property(kChildToolBarProperty);
+      if (!v.isValid()) continue;
+      for (auto& [id, a] : reinterpret_cast<ToolBarImpl*>(v.value<quintptr>())->buttons)
+        if (id != 0 && a) update_action(a, *this, true);
+    }
 }
 
 bool FrameWnd::OnClose() { return true; }
+void FrameWnd::OnKeyUp(int, uint32_t) {}
 
 }  // namespace platform::ui

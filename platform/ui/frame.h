@@ -8,13 +8,14 @@
 // instance, to offer every command to the other pane as well). Command UI
 // updates run the same route: menus before they open, toolbars on
 // UpdateCommandUI (after each command and on a short idle timer). With
-// automatic enabling on, an item nobody updates is enabled only when some
-// target has a handler for it.
+// automatic enabling on, a menu item nobody updates is enabled only when
+// some target has a handler for it; a toolbar button always is.
 //
 // The frame owns its document and views. UI thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,22 +76,36 @@ class View : public CustomWnd {
 };
 
 // A toolbar from a toolbar resource: buttons with images, tooltips and
-// status prompts from the buttons' string resources. A frame's bars come
-// from FrameWnd::AddToolBar; a window's own bar (a view's) from Create.
+// status prompts from the buttons' string resources.
+//
+// A frame's toolbars come from FrameWnd::AddToolBar. A toolbar may also live
+// inside another window (a view's own toolbars, Create): its buttons send
+// their commands to that window's routing (OnCmdMsg), UpdateCommandUI (also
+// run on a short timer while the bar is shown) updates them from it, leaving
+// buttons nobody updates as they are, and the frame holding it updates them
+// with the rest of its command UI, disabling a button no target has a
+// handler for (whatever the frame's automatic menu enabling). Such a toolbar
+// owns its window, which goes with the ToolBar object or with its parent.
 class ToolBar {
  public:
   ToolBar();
   ~ToolBar();
-  // A bar of the window's own along the top of `parent`'s client area: its
-  // buttons send their commands to the parent's routing (OnCmdMsg), and
-  // UpdateCommandUI, which also runs on a short timer while the bar is
-  // shown, updates them from it; buttons nobody updates stay as they are.
-  // False when the resource is missing, the parent has no window or this
-  // bar was made already.
-  bool Create(Wnd& parent, int32_t toolbar_id);
+  ToolBar(const ToolBar&) = delete;
+  ToolBar& operator=(const ToolBar&) = delete;
+
+  // A toolbar inside `parent` from toolbar resource `toolbar_id`, at its
+  // preferred size in the parent's top-left corner; each button's tooltip
+  // is `tooltip(id)` (default: the tooltip part of its string resource).
+  // False when this toolbar has a window, the parent none, or the resource
+  // is missing.
+  bool Create(Wnd* parent, int32_t toolbar_id,
+              const std::function<std::u16string(int32_t)>& tooltip = {});
+  // The toolbar's own window, to move, show, hide or measure it; it reads
+  // as empty while the toolbar has none.
+  Wnd& window() const;
   void UpdateCommandUI();
-  // The bar's place in its parent, and its size when laid out across the
-  // parent's width (the height its buttons need).
+  // The bar's place in its parent, and its size; LayoutInParent lays it
+  // across the parent's width at the height its buttons need.
   Rect GetWindowRect() const;
   Rect GetClientRect() const;
   void MoveWindow(const Rect& r);
@@ -149,7 +164,8 @@ class FrameWnd : public Wnd {
   bool OnCmdMsg(CmdMsg& msg) override;
   // A command as from the menu or a toolbar; true when some target took it.
   bool SendCommand(int32_t id);
-  // Runs the update handlers for every toolbar button and menu item.
+  // Runs the update handlers for every toolbar button and menu item, the
+  // buttons of the toolbars inside its panes included.
   void UpdateCommandUI();
   void SetAutoMenuEnable(bool on) { auto_menu_enable_ = on; }
   bool auto_menu_enable() const { return auto_menu_enable_; }
@@ -158,6 +174,10 @@ class FrameWnd : public Wnd {
   // The close box; true lets the frame close (the main loop ends when the
   // last window closes).
   virtual bool OnClose();
+  // A key released in the frame or in a child window that leaves key
+  // releases to its parents (not in windows that take keys themselves, as
+  // CustomWnd does); `vk` a VK_ code. The default does nothing.
+  virtual void OnKeyUp(int vk, uint32_t repeat);
 
  private:
   friend class FrameWidget;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/graphics.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/menu.h"
@@ -20,9 +21,20 @@ namespace {
 using namespace platform::ui;
 
 enum : int32_t {
-  IDR_MAIN = 128, IDR_CONTEXT = 182, IDR_TOOLBAR = 151, IDB_TOOLBAR = 153,
-  ID_ZOOM = 32770, ID_PAN, ID_LIST_REFRESH, ID_NOBODY, ID_DOC_SAVE, ID_CHECKED,
-  ID_CTX_A = 32790, ID_CTX_B,
+  IDR_MAIN = 128,
+  IDR_CONTEXT = 182,
+  IDR_TOOLBAR = 151,
+  IDB_TOOLBAR = 153,
+  IDR_OWN_TOOLBAR = 156,
+  IDC_TABS = 32803,
+  ID_ZOOM = 32770,
+  ID_PAN,
+  ID_LIST_REFRESH,
+  ID_NOBODY,
+  ID_DOC_SAVE,
+  ID_CHECKED,
+  ID_CTX_A = 32790,
+  ID_CTX_B,
   IDS_CAP = 59137,
 };
 
@@ -54,6 +66,8 @@ void register_resources() {
   tb.bitmap_id = IDB_TOOLBAR;
   tb.buttons = {ID_ZOOM, ID_PAN, 0, ID_LIST_REFRESH};
   resources::add_toolbar(IDR_TOOLBAR, tb);
+  tb.buttons = {ID_LIST_REFRESH, ID_DOC_SAVE, 0, ID_PAN, ID_NOBODY};
+  resources::add_toolbar(IDR_OWN_TOOLBAR, tb);
   resources::add_string(ID_ZOOM, u"Ingrandisce la mappa\nZoom");
   resources::add_string(ID_PAN, u"Sposta la mappa\nSposta");
   resources::add_string(IDS_CAP, u"MAIUSC");
@@ -78,18 +92,20 @@ class ListView : public View {
   VELMO_DECLARE_MESSAGE_MAP()
   void OnRefresh() { log.push_back("refresh"); }
   void OnCtx(int32_t id) { log.push_back("ctx " + std::to_string(id)); }
+  void OnTab(Notify& n) { log.push_back("tab " + std::to_string(n.id)); }
   void OnUpdateChecked(CmdUI& ui) {
     ui.SetCheck(1);
     ui.SetText(std::u16string(u"Spuntato"));
   }
 };
 VELMO_BEGIN_MESSAGE_MAP(ListView, View)
-  on_command(ID_LIST_REFRESH, &ListView::OnRefresh),
-  on_command_range(ID_CTX_A, ID_CTX_B, &ListView::OnCtx),
-  on_update_command_ui(ID_CHECKED, &ListView::OnUpdateChecked),
-VELMO_END_MESSAGE_MAP()
+on_command(ID_LIST_REFRESH, &ListView::OnRefresh),
+    on_command_range(ID_CTX_A, ID_CTX_B, &ListView::OnCtx),
+    on_update_command_ui(ID_CHECKED, &ListView::OnUpdateChecked),
+    on_notify(TCN_SELCHANGE, IDC_TABS, &ListView::OnTab),
+    VELMO_END_MESSAGE_MAP()
 
-class MapView : public View {
+        class MapView : public View {
  public:
   std::vector<std::string> log;
   bool pan_enabled = false;
@@ -125,6 +141,10 @@ class MainFrame : public FrameWnd {
     }
     return FrameWnd::OnCmdMsg(msg);
   }
+  std::vector<int> keys_up;
+
+ protected:
+  void OnKeyUp(int vk, uint32_t) override { keys_up.push_back(vk); }
 };
 
 class FrameTest : public ::testing::Test {
@@ -239,6 +259,73 @@ TEST_F(FrameTest, PopupMenuCommandReturnsToItsOwner) {
   EXPECT_EQ(sub->TrackPopupMenu(0, 0, 0, list), 0);
 }
 
+// A view's own toolbar: its buttons go to the view's route (the view, then
+// its document), and the frame greys those nobody handles even with its
+// automatic menu enabling off, as it does its own toolbars' buttons.
+TEST_F(FrameTest, AToolbarInsideAViewRoutesToItAndTheFrameUpdatesIt) {
+  frame.SetAutoMenuEnable(false);
+  ToolBar* docked = frame.AddToolBar(IDR_OWN_TOOLBAR);
+  ASSERT_NE(docked, nullptr);
+  ToolBar own;
+  EXPECT_FALSE(own.window().IsWindow()) << "no bar yet";
+  ASSERT_TRUE(own.Create(list, IDR_OWN_TOOLBAR, [](int32_t id) {
+    return u"tip " + std::u16string(1, char16_t(u'0' + id % 10));
+  }));
+  EXPECT_FALSE(own.Create(list, IDR_OWN_TOOLBAR)) << "it has its window";
+  EXPECT_FALSE(ToolBar().Create(list, 999)) << "no such resource";
+  EXPECT_FALSE(ToolBar().Create(nullptr, IDR_OWN_TOOLBAR)) << "no parent";
+  ASSERT_EQ(own.GetButtonCount(), 5);
+  EXPECT_EQ(own.GetToolTip(ID_DOC_SAVE), u"tip 4");
+  EXPECT_TRUE(own.HasImage(ID_PAN)) << "the strip's third image";
+  EXPECT_FALSE(own.HasImage(ID_NOBODY)) << "beyond the strip";
+  const Rect size = own.window().GetClientRect();
+  EXPECT_GT(size.Height(), 20);
+  EXPECT_GT(size.Width(), 4 * 20);
+  own.window().MoveWindow({0, 40, 200, 40 + size.Height()});
+  EXPECT_EQ(own.window().GetClientRect(), (Rect{0, 0, 200, size.Height()}));
+  EXPECT_TRUE(own.window().IsWindowVisible());
+
+  frame.UpdateCommandUI();
+  EXPECT_TRUE(own.IsButtonEnabled(ID_LIST_REFRESH));
+  EXPECT_TRUE(own.IsButtonEnabled(ID_DOC_SAVE));
+  EXPECT_FALSE(own.IsButtonEnabled(ID_PAN)) << "its update handler says no";
+  EXPECT_FALSE(own.IsButtonEnabled(ID_NOBODY)) << "no handler anywhere";
+  EXPECT_FALSE(docked->IsButtonEnabled(ID_NOBODY));
+  EXPECT_TRUE(docked->IsButtonEnabled(ID_DOC_SAVE));
+
+  list->log.clear();
+  own.PressButton(ID_LIST_REFRESH);
+  own.PressButton(ID_DOC_SAVE);
+  EXPECT_EQ(list->log, std::vector<std::string>{"refresh"});
+  EXPECT_EQ(doc->log, std::vector<std::string>{"doc save"});
+  own.window().ShowWindow(false);
+  EXPECT_FALSE(own.window().IsWindowVisible());
+}
+
+TEST_F(FrameTest, KeyReleasesReachTheFrameUnlessAWindowTakesThem) {
+  sim_key_up(frame, VK_F1 + 1);
+  sim_key_up(frame, 'Q');
+  sim_key_up(*map, 'W');  // a view takes its keys
+  EXPECT_EQ(frame.keys_up, (std::vector<int>{VK_F1 + 1, 'Q'}));
+}
+
+TEST_F(FrameTest, ATabStripOfItsOwnNotifiesItsParentOfTheUsersChoice) {
+  TabCtrl tabs;
+  ASSERT_TRUE(tabs.Create(list, IDC_TABS, {0, 0, 100, 20}, TCS_BOTTOM));
+  EXPECT_FALSE(tabs.Create(list, IDC_TABS, {0, 0, 100, 20}));
+  EXPECT_FALSE(TabCtrl().Create(nullptr, IDC_TABS, {0, 0, 100, 20}));
+  for (int i = 0; i < 4; ++i) tabs.InsertItem(i, std::u16string(1, char16_t(u'A' + i)));
+  EXPECT_EQ(tabs.GetClientRect(), (Rect{0, 0, 100, 20}));
+  EXPECT_EQ(tabs.GetDlgCtrlID(), IDC_TABS);
+  list->log.clear();
+  tabs.SetCurSel(1);
+  EXPECT_TRUE(list->log.empty()) << "the program's own choice tells nobody";
+  tabs.SelectByUser(2);
+  tabs.SelectByUser(2);
+  EXPECT_EQ(list->log, std::vector<std::string>{"tab 32803"});
+  EXPECT_EQ(tabs.GetCurSel(), 2);
+}
+
 TEST_F(FrameTest, MapViewPaintsThroughTheDrawingLayer) {
   QImage shot = map->impl().widget->grab().toImage();
   ASSERT_FALSE(shot.isNull());
@@ -277,10 +364,11 @@ using namespace platform::ui;
 // view (then its document), never through the frame's other pane.
 TEST_F(FrameTest, AViewsOwnToolbarRoutesThroughTheView) {
   ToolBar own;
-  ASSERT_TRUE(own.Create(*map, IDR_TOOLBAR));
-  EXPECT_FALSE(own.Create(*map, IDR_TOOLBAR)) << "one bar per object";
+  ASSERT_TRUE(own.Create(map, IDR_TOOLBAR));
+  own.LayoutInParent();
+  EXPECT_FALSE(own.Create(map, IDR_TOOLBAR)) << "one bar per object";
   ToolBar missing;
-  EXPECT_FALSE(missing.Create(*map, 9999));
+  EXPECT_FALSE(missing.Create(map, 9999));
   ASSERT_EQ(own.GetButtonCount(), 4);
   EXPECT_TRUE(own.HasImage(ID_ZOOM));
   const Rect r = own.GetWindowRect();

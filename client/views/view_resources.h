@@ -1,0 +1,72 @@
+// The resources of the main frame and the side panel: the main toolbar
+// (128, as the main menu), the panel's five toolbars, the context menus of
+// the block list, the toolbar and list pictures (view_bitmaps.cpp) and the
+// buttons' texts. register_tolmview_resources registers them with the rest.
+#pragma once
+
+#include <cstdint>
+
+namespace velmo {
+
+// Toolbars.
+inline constexpr int32_t IDR_BLOCK_TOOLBAR = 144;
+inline constexpr int32_t IDR_LAYER_TOOLBAR = 156;
+inline constexpr int32_t IDR_ISLAND_TOOLBAR = 32804;
+inline constexpr int32_t IDR_WORK_PARCEL_TOOLBAR = 191;
+inline constexpr int32_t IDR_PARCEL_TOOLBAR = 197;
+
+// Bitmaps: toolbar strips (normal and hot) and the lists' small images.
+inline constexpr int32_t IDB_MAIN_TOOLBAR = 136;
+inline constexpr int32_t IDB_MAIN_TOOLBAR_HOT = 138;
+inline constexpr int32_t IDB_BLOCK_IMAGES = 140;  // fourteen 16 x 16
+inline constexpr int32_t IDB_BLOCK_TOOLBAR_HOT = 146;
+inline constexpr int32_t IDB_BLOCK_TOOLBAR = 147;
+inline constexpr int32_t IDB_LAYER_TOOLBAR = 158;
+inline constexpr int32_t IDB_LAYER_TOOLBAR_HOT = 159;
+inline constexpr int32_t IDB_LAYER_IMAGES = 161;  // 0 on, 1 off
+inline constexpr int32_t IDB_ISLAND_TOOLBAR_HOT = 164;
+inline constexpr int32_t IDB_ISLAND_TOOLBAR = 165;
+inline constexpr int32_t IDB_PARCEL_TOOLBAR = 200;
+inline constexpr int32_t IDB_PARCEL_TOOLBAR_HOT = 201;
+
+// Context menus (the first popup of each is shown).
+inline constexpr int32_t IDR_MENU_COMUNE = 149;
+inline constexpr int32_t IDR_MENU_FOGLIO = 181;
+inline constexpr int32_t IDR_MENU_ISOLA = 182;
+inline constexpr int32_t IDR_MENU_SUOLO = 195;
+inline constexpr int32_t IDR_MENU_PARTICELLA = 210;
+inline constexpr int32_t IDR_MENU_SOSPENDI = 219;
+inline constexpr int32_t IDR_MENU_SCATTO = 220;
+inline constexpr int32_t IDR_MENU_FOTO_CAMPO = 222;
+inline constexpr int32_t IDR_MENU_CXF = 226;
+inline constexpr int32_t IDR_MENU_RILIEVI_VINO = 233;
+
+// The side panel's controls.
+inline constexpr int32_t IDC_BLOCK_LIST = 32787;
+inline constexpr int32_t IDC_LAYER_LIST = 32795;
+inline constexpr int32_t IDC_PANEL_TABS = 32803;
+inline constexpr int32_t IDC_ISLAND_LIST = 32809;
+inline constexpr int32_t IDC_WORK_PARCEL_LIST = 32841;
+inline constexpr int32_t IDC_PARCEL_LIST = 32898;
+
+// Commands of the main toolbar.
+inline constexpr int32_t ID_ELENCO_LAVORAZIONE = 32822;
+inline constexpr int32_t ID_EDIT_PARTICELLE = 32810;
+inline constexpr int32_t ID_SALVA_EDIT = 32813;
+inline constexpr int32_t ID_ANNULLA_EDIT = 32833;
+inline constexpr int32_t ID_RICERCA = 32904;
+
+// Commands of the layer toolbar and the CXF menu that the panel takes.
+inline constexpr int32_t ID_LAYER_ON = 32793;
+inline constexpr int32_t ID_LAYER_OFF = 32794;
+inline constexpr int32_t ID_LAYER_SNAP = 32902;
+inline constexpr int32_t ID_LAYER_ZOOM = 32795;
+inline constexpr int32_t ID_LAYER_WINDOW_SELECT = 32816;
+inline constexpr int32_t ID_CXF_CALIBRA = 33000;
+inline constexpr int32_t ID_CXF_PREVIEW = 33004;
+
+void register_view_resources();
+// The pictures (view_bitmaps.cpp); register_view_resources calls it.
+void register_view_bitmaps();
+
+}  // namespace velmo
