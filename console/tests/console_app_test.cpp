@@ -1,6 +1,7 @@
 // The console's application object as the README starts it: the demo
 // database served on loopback, the demo's own repository list (its port
-// made the served one), the login dialog answered by the modal hook.
+// made the served one), the login dialog and the command list answered by
+// the modal hook.
 #include "console/console_app.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "console/console_resources.h"
+#include "console/command_list_dialog.h"
 #include "console/login_dialog.h"
 #include "console/repository/session_opener.h"
 #include "core/text_utils.h"
@@ -43,14 +45,18 @@ class ConsoleApp : public ::testing::Test {
   }
   void TearDown() override { ui::clear_modal_hooks(); }
 
-  // Answers the login dialog with `drive`.
-  void answer(std::function<int(CtolmconsolleDlg&)> drive) {
+  // Answers the login dialog with `drive`, the command list with `list`.
+  void answer(std::function<int(CtolmconsolleDlg&)> drive,
+              std::function<int(Coperation&)> list = {}) {
     ui::ModalHooks h;
     h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
-    h.dialog = [drive](ui::Dialog& d) {
-      auto* login = dynamic_cast<CtolmconsolleDlg*>(&d);
-      EXPECT_NE(login, nullptr);
-      return login ? drive(*login) : ui::IDCANCEL;
+    h.dialog = [drive, list](ui::Dialog& d) {
+      if (auto* login = dynamic_cast<CtolmconsolleDlg*>(&d)) return drive(*login);
+      auto* commands = dynamic_cast<Coperation*>(&d);
+      EXPECT_NE(commands, nullptr);
+      if (!commands) return ui::IDCANCEL;
+      EXPECT_NE(list, nullptr) << "the command list opens after a login only";
+      return list ? list(*commands) : ui::IDOK;
     };
     ui::set_modal_hooks(h);
   }
@@ -60,7 +66,9 @@ class ConsoleApp : public ::testing::Test {
 };
 
 TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
-  answer([](CtolmconsolleDlg& d) {
+  bool listed = false;
+  answer(
+      [](CtolmconsolleDlg& d) {
     ui::ComboBox* servers = d.Item<ui::ComboBox>(IDC_SERVER);
     servers->SelectByUser(servers->FindStringExact(-1, u"Demo"));
     ui::ComboBox* apps = d.Item<ui::ComboBox>(IDC_APPLICATION);
@@ -71,12 +79,18 @@ TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
     d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
     d.Item<ui::Button>(ui::IDOK)->Click();
     return ui::kNoAnswer;
-  });
+      },
+      [&](Coperation&) {
+        listed = true;
+        return ui::IDOK;  // "Chiudi"
+      });
   int32_t session = 0;
   {
     CtolmconsolleApp app;
+    EXPECT_EQ(app.plugin_folder, platform::program_folder());
     EXPECT_FALSE(app.InitInstance()) << "the program ends with its dialog";
     EXPECT_EQ(app.login_result, ui::IDOK);
+    EXPECT_TRUE(listed);
     session = app.context.session_id;
     EXPECT_NE(session, 0);
     EXPECT_EQ(app.context.connection, "tvlt");
