@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "console/repository/session_opener.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
+#include "mapctl/tests/golden_image.h"
 #include "platform/base/fs.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "server/server_connection.h"
@@ -102,6 +105,41 @@ TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
     EXPECT_EQ(g.stat("close"), 1) << "the listing session's close only";
   }
   EXPECT_EQ(g.stat("close"), 2) << "the logged-in session closed at the end";
+}
+
+// Dialog 130 after a login to the demo, over a test catalogue of "tvlt".
+TEST_F(ConsoleApp, ScreenshotOfTheCommandListAfterTheDemoLogin) {
+  std::string text;
+  ASSERT_TRUE(platform::read_file(std::string(VELMO_TEST_DATA_DIR) + "/client.tvlt.config", text));
+  ASSERT_TRUE(platform::write_file_atomic(g.folder() + "repository/client.tvlt.config", text));
+  std::unique_ptr<platform::gfx::Bitmap> shot;
+  answer(
+      [](CtolmconsolleDlg& d) {
+        d.Item<ui::ComboBox>(IDC_SERVER)->SelectByUser(0);
+        d.Item<ui::ComboBox>(IDC_APPLICATION)
+            ->SelectByUser(d.Item<ui::ComboBox>(IDC_APPLICATION)->FindStringExact(-1, u"tvlt"));
+        d.SetDlgItemText(IDC_USER, std::string("demo"));
+        d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        d.Item<ui::Button>(ui::IDOK)->Click();
+        return ui::kNoAnswer;
+      },
+      [&](Coperation& d) {
+        auto* groups = d.Item<ui::ComboBox>(IDC_GROUPS);
+        EXPECT_EQ(groups->GetCount(), 2);
+        EXPECT_EQ(groups->GetLBTextW(groups->GetCurSel()), u"Carico dei risultati");
+        groups->SelectByUser(groups->FindStringExact(-1, u"Scarico dati per il rilievo"));
+        auto* commands = d.Item<ui::ListBox>(IDC_COMMANDS);
+        EXPECT_EQ(commands->GetCount(), 2);
+        commands->SelectByUser(commands->FindStringExact(-1, u"Scarico di un elenco di lavorazione"));
+        ui::pump_until_idle();
+        shot = ui::grab_window(d);
+        return ui::IDOK;
+      });
+  CtolmconsolleApp app;
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.login_result, ui::IDOK);
+  ASSERT_NE(shot, nullptr);
+  testing::expect_golden(*shot, "command_list_demo.png");
 }
 
 TEST_F(ConsoleApp, QuitEndsTheRunWithoutASession) {

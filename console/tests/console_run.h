@@ -103,6 +103,9 @@ class console_run {
   platform::temp_dir work;
   std::string log_file = work.file("calls");
   scoped_env log{"VELMO_STEP_RECORDER_LOG", log_file};
+  // The step dialog's parameters live in the registry: one of this run's.
+  std::string registry_file = work.file("registry");
+  scoped_env registry{"VELMO_REGISTRY", registry_file};
   map_control map;
   session_table sessions{map};
   console_state state;
