@@ -23,8 +23,8 @@ VELMO_BEGIN_MESSAGE_MAP(Coperation, Dialog)
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
-    Coperation::Coperation(session_table& sessions, console_state& state,
-                           std::string plugin_folder, ui::Wnd* parent)
+    Coperation::Coperation(session_table& sessions, console_state& state, std::string plugin_folder,
+                           ui::Wnd* parent)
     : Dialog(IDD_OPERATION, parent),
       sessions_(sessions),
       state_(state),

@@ -1,7 +1,7 @@
 #include "console/console_app.h"
 
-#include "console/console_resources.h"
 #include "console/command_list_dialog.h"
+#include "console/console_resources.h"
 #include "console/repository/session_opener.h"
 #include "mapctl/map_control.h"
 #include "platform/base/fs.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
 #include "console/console_picture.h"
+#include "console/console_state.h"
 #include "platform/ui/dialog.h"
 #include "server/server_config.h"
 

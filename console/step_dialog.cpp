@@ -64,11 +64,10 @@ bool CTrnCommand::OnInitDialog() {
   settings_.load(registry_root::current_user, kKey1, kKey2, kKey3);
   initialised_ = true;
 
-  for (auto [label, id] : {std::pair{&step_label_, IDC_STEP_LABEL},
-                           std::pair{&progress_label_, IDC_PROGRESS_LABEL},
-                           std::pair{&folder_label_, IDC_FOLDER_LABEL},
-                           std::pair{&file_label_, IDC_FILE_LABEL},
-                           std::pair{&log_label_, IDC_LOG_LABEL}})
+  for (auto [label, id] :
+       {std::pair{&step_label_, IDC_STEP_LABEL}, std::pair{&progress_label_, IDC_PROGRESS_LABEL},
+        std::pair{&folder_label_, IDC_FOLDER_LABEL}, std::pair{&file_label_, IDC_FILE_LABEL},
+        std::pair{&log_label_, IDC_LOG_LABEL}})
     label->SubclassDlgItem(id, this);
   for (int32_t id : {IDC_MESSAGE_AREA, IDC_RESULT_AREA}) {
     ui::Edit* area = Item<ui::Edit>(id);
@@ -115,8 +114,7 @@ void CTrnCommand::ShowParameter(CLabel& label, const std::u16string& value, int3
   const catalogue_command* c = RunningCommand();
   if (value.empty() && c && requirement >= 0 && size_t(requirement) < c->requirements.size())
     label.SetCaption(c->requirements[size_t(requirement)].description);
-  else
-    label.SetCaption(value);
+  else label.SetCaption(value);
 }
 
 void CTrnCommand::SetAreaText(int32_t area, std::u16string_view text, int32_t number) {
@@ -291,13 +289,15 @@ void CTrnCommand::OnBnClickedOk() {
 void CTrnCommand::OnMessageMenu(ui::Notify& n) {
   ui::Menu menu;
   if (!menu.LoadMenu(IDR_AREA_MENUS) || !menu.GetSubMenu(1)) return;
-  OnAreaMenuCommand(menu.GetSubMenu(1)->TrackPopupMenu(ui::TPM_RETURNCMD, n.point.x, n.point.y, this));
+  OnAreaMenuCommand(
+      menu.GetSubMenu(1)->TrackPopupMenu(ui::TPM_RETURNCMD, n.point.x, n.point.y, this));
 }
 
 void CTrnCommand::OnResultMenu(ui::Notify& n) {
   ui::Menu menu;
   if (!menu.LoadMenu(IDR_AREA_MENUS) || !menu.GetSubMenu(0)) return;
-  OnAreaMenuCommand(menu.GetSubMenu(0)->TrackPopupMenu(ui::TPM_RETURNCMD, n.point.x, n.point.y, this));
+  OnAreaMenuCommand(
+      menu.GetSubMenu(0)->TrackPopupMenu(ui::TPM_RETURNCMD, n.point.x, n.point.y, this));
 }
 
 void CTrnCommand::OnAreaMenuCommand(int32_t id) {
@@ -327,8 +327,9 @@ void CTrnCommand::SaveAreaToFile(const std::u16string& line) {
   const std::string path = to_narrow(*chosen);
   bool append = false;
   if (file_exists(path))
-    append = ui::MessageBox(this, u"Il file indicato esiste già, vuoi appendere in coda al file?",
-                            u"File already exists", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+    append =
+        ui::MessageBox(this, u"Il file indicato esiste già, vuoi appendere in coda al file?",
+                       u"File already exists", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
   std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
   out << to_narrow(line);
   out.close();

@@ -92,13 +92,13 @@ typedef struct console_context {
   const char* connection; /* chosen at login */
   const char* user;
   const char* password;
-  const char* function; /* of the command being run */
-  int32_t fid;          /* what function_id answered for it */
-  int32_t session_id;   /* the console's own session; 0 for none */
-  const char* tag;      /* "gis" */
-  const char16_t* caption; /* the command's description */
-  void* plugin;            /* the handle init gave */
-  void* step_dialog;       /* the first argument of every host service */
+  const char* function;         /* of the command being run */
+  int32_t fid;                  /* what function_id answered for it */
+  int32_t session_id;           /* the console's own session; 0 for none */
+  const char* tag;              /* "gis" */
+  const char16_t* caption;      /* the command's description */
+  void* plugin;                 /* the handle init gave */
+  void* step_dialog;            /* the first argument of every host service */
   const step_command* commands; /* of the chosen group, in its order */
   int32_t command_count;
   void* module; /* the loaded library, opaque */

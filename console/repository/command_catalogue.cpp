@@ -55,8 +55,7 @@ void parse_command(const std::string& block, command_catalogue& c) {
       cmd.description = to_wide(value);
       continue;
     }
-    if (cmd.function.empty() &&
-        read_tag_value("<function>", line, in, "</function>", cmd.function))
+    if (cmd.function.empty() && read_tag_value("<function>", line, in, "</function>", cmd.function))
       continue;
     if (cmd.fid == -1 && read_tag_value("<fid>", line, in, "</fid>", value)) {
       if (starts_numeric(value)) cmd.fid = string_to_int(value);
@@ -106,8 +105,7 @@ void read_command_catalogue(std::istream& in, command_catalogue& catalogue) {
     if (read_tag_block("<command>", line, in, "</command>", block)) parse_command(block, catalogue);
 }
 
-catalogue_store::catalogue_store(std::string folder)
-    : folder_(add_trailing_backslash(folder)) {}
+catalogue_store::catalogue_store(std::string folder) : folder_(add_trailing_backslash(folder)) {}
 
 void catalogue_store::read(const std::string& application) {
   command_catalogue& entry = catalogue(application);

@@ -41,8 +41,8 @@ const std::string kCatalogue =
     command("Seconda", "seconda", 4, "a", "rec", {"tre"}) +
     command("Prima", "prima", 3, "a", "rec", {"uno", "due"}) +
     command("Altra", "altra", 9, "b", "rec") + group("a", "Zeta") + group("b", "Alfa") +
-    client("rec", "step_recorder.dll") +
-    group("c", "Difetti") + client("noinit", "step_recorder_no_init.dll") +
+    client("rec", "step_recorder.dll") + group("c", "Difetti") +
+    client("noinit", "step_recorder_no_init.dll") +
     client("noclose", "step_recorder_no_close.dll") +
     client("noversion", "step_recorder_no_version.dll") + client("missing", "assente.dll") +
     client("far", "c:\\altrove\\step_recorder.dll") + client("up", "../step_recorder.so") +
@@ -168,12 +168,21 @@ TEST(CommandList, RunsThatMustNotStart) {
       {"no init", u"Senza init", nullptr, {"loaded", "unloaded"}, 0},
       {"no close: not the C library's", u"Senza close", nullptr, {"loaded", "unloaded"}, 0},
       {"init gives 0", u"Init nullo", "0", {"loaded", "init", "unloaded"}, 0},
-      {"no version is no matter", u"Senza version", nullptr,
-       {"loaded", "init", "function_id", "prepare", "steps", "close", "unloaded"}, 1},
-      {"a catalogue path: the file name from the plug-in folder", u"Da un percorso", nullptr,
-       {"loaded", "init", "function_id", "prepare", "steps", "close", "unloaded"}, 1},
-      {"a relative path: the same", u"Risalendo", nullptr,
-       {"loaded", "init", "function_id", "prepare", "steps", "close", "unloaded"}, 1},
+      {"no version is no matter",
+       u"Senza version",
+       nullptr,
+       {"loaded", "init", "function_id", "prepare", "steps", "close", "unloaded"},
+       1},
+      {"a catalogue path: the file name from the plug-in folder",
+       u"Da un percorso",
+       nullptr,
+       {"loaded", "init", "function_id", "prepare", "steps", "close", "unloaded"},
+       1},
+      {"a relative path: the same",
+       u"Risalendo",
+       nullptr,
+       {"loaded", "init", "function_id", "prepare", "steps", "close", "unloaded"},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_resources.h"
 #include "console/command_list_dialog.h"
+#include "console/console_resources.h"
 #include "console/login_dialog.h"
 #include "console/repository/session_opener.h"
 #include "core/text_utils.h"
@@ -72,16 +72,16 @@ TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
   bool listed = false;
   answer(
       [](CtolmconsolleDlg& d) {
-    ui::ComboBox* servers = d.Item<ui::ComboBox>(IDC_SERVER);
-    servers->SelectByUser(servers->FindStringExact(-1, u"Demo"));
-    ui::ComboBox* apps = d.Item<ui::ComboBox>(IDC_APPLICATION);
-    apps->SelectByUser(apps->FindStringExact(-1, u"tvlt"));
-    // The hello announces tvlt as tvlt's one connection.
-    EXPECT_EQ(d.connection_names, (std::vector<std::string>{"tvlt"}));
-    d.SetDlgItemText(IDC_USER, std::string("demo"));
-    d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
-    d.Item<ui::Button>(ui::IDOK)->Click();
-    return ui::kNoAnswer;
+        ui::ComboBox* servers = d.Item<ui::ComboBox>(IDC_SERVER);
+        servers->SelectByUser(servers->FindStringExact(-1, u"Demo"));
+        ui::ComboBox* apps = d.Item<ui::ComboBox>(IDC_APPLICATION);
+        apps->SelectByUser(apps->FindStringExact(-1, u"tvlt"));
+        // The hello announces tvlt as tvlt's one connection.
+        EXPECT_EQ(d.connection_names, (std::vector<std::string>{"tvlt"}));
+        d.SetDlgItemText(IDC_USER, std::string("demo"));
+        d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        d.Item<ui::Button>(ui::IDOK)->Click();
+        return ui::kNoAnswer;
       },
       [&](Coperation&) {
         listed = true;
@@ -130,7 +130,8 @@ TEST_F(ConsoleApp, ScreenshotOfTheCommandListAfterTheDemoLogin) {
         groups->SelectByUser(groups->FindStringExact(-1, u"Scarico dati per il rilievo"));
         auto* commands = d.Item<ui::ListBox>(IDC_COMMANDS);
         EXPECT_EQ(commands->GetCount(), 2);
-        commands->SelectByUser(commands->FindStringExact(-1, u"Scarico di un elenco di lavorazione"));
+        commands->SelectByUser(
+            commands->FindStringExact(-1, u"Scarico di un elenco di lavorazione"));
         ui::pump_until_idle();
         shot = ui::grab_window(d);
         return ui::IDOK;

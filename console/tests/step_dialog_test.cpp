@@ -39,7 +39,7 @@ struct services {
   }
   int32_t add(int32_t code, const char16_t* description, const char16_t* code_text) const {
     return reinterpret_cast<step_add_choice_fn>(host_callback(3))(dialog, code, description, 0,
-                                                                   code_text, 0);
+                                                                  code_text, 0);
   }
   std::u16string read(int32_t area, int32_t size = 256) const {
     std::u16string buffer(size_t(std::max(size, 1)) + 4, u'#');
@@ -56,8 +56,8 @@ std::string catalogue(const std::vector<std::string>& requirements = {},
                                  value("fid", "6"), value("group", "g"), value("client", "c")};
   for (const std::string& s : steps) lines.push_back(block("step", {value("name", s)}));
   for (size_t i = 0; i + 1 < requirements.size(); i += 2)
-    lines.push_back(block("req", {value("type", requirements[i]),
-                                  value("description", requirements[i + 1])}));
+    lines.push_back(
+        block("req", {value("type", requirements[i]), value("description", requirements[i + 1])}));
   return block("group", {value("name", "g"), value("description", "Gruppo")}) +
          block("client", {value("name", "c"), value("file", client_file)}) +
          block("command", lines);
@@ -103,9 +103,8 @@ TEST(StepDialog, AreasSetAndRead) {
         {"a result", [&] { s.write(1, u"esito", 5); }, 1, 256, u"esito\r\n"},
         {"a null text is an empty one", [&] { s.write(1, nullptr); }, 1, 256, u""},
         {"the input as written", [&] { s.write(2, u"ciao"); }, 2, 256, u"ciao"},
-        {"the input as typed",
-         [&] { d.SetDlgItemText(IDC_INPUT, std::u16string(u"citt\u00E0")); }, 2, 256,
-         u"citt\u00E0"},
+        {"the input as typed", [&] { d.SetDlgItemText(IDC_INPUT, std::u16string(u"citt\u00E0")); },
+         2, 256, u"citt\u00E0"},
         {"the folder", [&] { s.write(3, u"/dati/lavoro"); }, 3, 256, u"/dati/lavoro"},
         {"the file", [&] { s.write(4, u"/dati/in.txt"); }, 4, 256, u"/dati/in.txt"},
         {"the log file", [&] { s.write(5, u"/dati/log.txt"); }, 5, 256, u"/dati/log.txt"},
@@ -163,8 +162,8 @@ TEST(StepDialog, ProgressLabels) {
       int32_t area, number;
       const char* label;
     } cases[] = {
-        {6, 4, "0% \t0/4"},  {7, 3, "75% \t3/4"}, {6, 3, "0% \t0/3"}, {7, 1, "34% \t1/3"},
-        {7, 5, "100% \t5/3"}, {6, 0, "-"},
+        {6, 4, "0% \t0/4"},  {7, 3, "75% \t3/4"},  {6, 3, "0% \t0/3"},
+        {7, 1, "34% \t1/3"}, {7, 5, "100% \t5/3"}, {6, 0, "-"},
     };
     for (const Case& c : cases) {
       s.write(c.area, u"", c.number);
@@ -218,8 +217,8 @@ TEST(StepDialog, RequirementsAreCheckedBeforeEveryStep) {
         EXPECT_TRUE(r.calls().empty()) << "the step is not done";
       } else {
         EXPECT_TRUE(r.boxes.empty());
-        EXPECT_EQ(r.calls(), (std::vector<std::string>{"dostep 6 0", "status 6 0 0",
-                                                        "prepare 6 1"}));
+        EXPECT_EQ(r.calls(),
+                  (std::vector<std::string>{"dostep 6 0", "status 6 0 0", "prepare 6 1"}));
       }
     }
     // Before the next step again: an emptied folder shows its description
@@ -266,8 +265,7 @@ TEST(StepDialog, ParametersChangeInTheRegistryOnlyThroughChiudi) {
   } cases[] = {
       {"Escape keeps what was stored: nothing", ui::IDCANCEL, u"/primo", "-|-|-"},
       {"Chiudi stores the three", ui::IDOK, u"/secondo", "/secondo|/dati/in.txt|/dati/l\xE0g"},
-      {"Escape again keeps them", ui::IDCANCEL, u"/terzo",
-       "/secondo|/dati/in.txt|/dati/l\xE0g"},
+      {"Escape again keeps them", ui::IDCANCEL, u"/terzo", "/secondo|/dati/in.txt|/dati/l\xE0g"},
   };
   for (const Case& c : cases) {
     run_command(
@@ -384,7 +382,8 @@ TEST(StepDialog, TheAreasMenusSaveAndCopyTheLastLine) {
       EXPECT_EQ(offered[1].text, u"Salva in clipboard");
       if (c.answer) {
         ASSERT_EQ(r.boxes.size(), 1u) << c.what;
-        EXPECT_EQ(r.boxes[0].text, u"Il file indicato esiste gi\u00E0, vuoi appendere in coda al file?");
+        EXPECT_EQ(r.boxes[0].text,
+                  u"Il file indicato esiste gi\u00E0, vuoi appendere in coda al file?");
         EXPECT_EQ(r.boxes[0].caption, u"File already exists");
         EXPECT_EQ(r.boxes[0].buttons, ui::MB_YESNO);
         EXPECT_EQ(r.boxes[0].icon, ui::MB_ICONQUESTION);
@@ -409,33 +408,36 @@ TEST(StepDialog, DefaultStepsUpToStepThreeAndItsScreenshot) {
   r.write_catalogue(
       catalogue({}, "default_steps.dll", {"Inizio", "Dati", "Verifica", "Scelta", "Fine"}));
   std::unique_ptr<platform::gfx::Bitmap> shot;
-  run_command(r, [&](CTrnCommand& d, const services&) {
-    EXPECT_EQ(d.GetDlgItemTextW(IDC_MESSAGE_AREA), u"siamo allo step: 0\n");
-    // An empty input keeps the step.
-    press(d, IDC_GO);
-    EXPECT_EQ(d.current_step(), 0);
-    EXPECT_EQ(d.GetDlgItemTextW(IDC_RESULT_AREA), u"hai scritto: ''\n");
-    for (const char16_t* input : {u"a", u"b", u"c"}) {
-      d.SetDlgItemText(IDC_INPUT, std::u16string(input));
-      press(d, IDC_GO);
-    }
-    EXPECT_EQ(d.current_step(), 3);
-    EXPECT_EQ(d.GetDlgItemTextW(IDC_MESSAGE_AREA), u"siamo allo step: 3\n");
-    EXPECT_EQ(d.GetDlgItemText(IDC_STEP_LABEL), "80% \t4/5");
-    EXPECT_EQ(d.GetDlgItemTextW(IDC_INPUT), u"") << "prepare cleared the input";
-    auto* list = dynamic_cast<ui::ListCtrl*>(d.GetDlgItem(IDC_CHOICES));
-    EXPECT_EQ(list->GetItemCount(), 3);
-    ui::pump_until_idle();
-    shot = ui::grab_window(d);
-    // Step 3 reads the chosen row's code.
-    d.SetDlgItemText(IDC_INPUT, std::u16string(u"ignorato"));
-    list->ClickItem(1);
-    press(d, IDC_GO);
-    EXPECT_EQ(d.current_step(), 4);
-    EXPECT_EQ(d.GetDlgItemTextW(IDC_RESULT_AREA),
-              u"hai scritto: ''\nhai scritto: 'a'\nhai scritto: 'b'\nhai scritto: 'c'\n"
-              u"hai scritto: 'due'\n");
-  }, ui::IDOK);
+  run_command(
+      r,
+      [&](CTrnCommand& d, const services&) {
+        EXPECT_EQ(d.GetDlgItemTextW(IDC_MESSAGE_AREA), u"siamo allo step: 0\n");
+        // An empty input keeps the step.
+        press(d, IDC_GO);
+        EXPECT_EQ(d.current_step(), 0);
+        EXPECT_EQ(d.GetDlgItemTextW(IDC_RESULT_AREA), u"hai scritto: ''\n");
+        for (const char16_t* input : {u"a", u"b", u"c"}) {
+          d.SetDlgItemText(IDC_INPUT, std::u16string(input));
+          press(d, IDC_GO);
+        }
+        EXPECT_EQ(d.current_step(), 3);
+        EXPECT_EQ(d.GetDlgItemTextW(IDC_MESSAGE_AREA), u"siamo allo step: 3\n");
+        EXPECT_EQ(d.GetDlgItemText(IDC_STEP_LABEL), "80% \t4/5");
+        EXPECT_EQ(d.GetDlgItemTextW(IDC_INPUT), u"") << "prepare cleared the input";
+        auto* list = dynamic_cast<ui::ListCtrl*>(d.GetDlgItem(IDC_CHOICES));
+        EXPECT_EQ(list->GetItemCount(), 3);
+        ui::pump_until_idle();
+        shot = ui::grab_window(d);
+        // Step 3 reads the chosen row's code.
+        d.SetDlgItemText(IDC_INPUT, std::u16string(u"ignorato"));
+        list->ClickItem(1);
+        press(d, IDC_GO);
+        EXPECT_EQ(d.current_step(), 4);
+        EXPECT_EQ(d.GetDlgItemTextW(IDC_RESULT_AREA),
+                  u"hai scritto: ''\nhai scritto: 'a'\nhai scritto: 'b'\nhai scritto: 'c'\n"
+                  u"hai scritto: 'due'\n");
+      },
+      ui::IDOK);
   ASSERT_NE(shot, nullptr);
   testing::expect_golden(*shot, "step_dialog_default_step3.png");
 }

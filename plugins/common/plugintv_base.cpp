@@ -68,7 +68,8 @@ bool plugintv_base::attach(const console_context* context, step_host_callback ca
       const step_command& c = context_->commands[i];
       plugintv_session* s = get_session(c.fid);
       if (s->step_count() != 0 || !c.step_names) continue;
-      for (int32_t k = 0; k < c.step_count; ++k) s->add_step(c.step_names[k] ? c.step_names[k] : "");
+      for (int32_t k = 0; k < c.step_count; ++k)
+        s->add_step(c.step_names[k] ? c.step_names[k] : "");
     }
   }
   return true;

@@ -98,7 +98,12 @@ TEST(CommandCatalogue, GroupsClientsAndCommandsOfOneFile) {
     std::vector<std::string> requirements;  // type:description
   } cases[] = {
       // The first fid and the first group win; "cli" is the last such client.
-      {"scarico", u"Scarico dati per la citt\u00E0", 0, 2, "scarica", 12,
+      {"scarico",
+       u"Scarico dati per la citt\u00E0",
+       0,
+       2,
+       "scarica",
+       12,
        {"Scelta cartella", "", "Fine"},
        {"path:cartella di lavoro", "logfile:il log"}},
       // An unknown client name leaves the index 0 for the next tag to try;

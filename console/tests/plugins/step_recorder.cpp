@@ -14,9 +14,7 @@
 
 #include "console/step_plugin.h"
 
-
 namespace {
-
 
 void log_line(const std::string& line) {
   const char* path = std::getenv("VELMO_STEP_RECORDER_LOG");
@@ -71,9 +69,9 @@ STEP_PLUGIN_EXPORT void* init(const console_context* context, step_host_callback
       commands += (k ? "/" : "") + std::string(c.step_names[k]);
   }
   log_line("init " + commands + " caption=" + narrow(context->caption) +
-           " function=" + context->function + " user=" + context->user + " application=" +
-           context->application + " connection=" + context->connection + " tag=" + context->tag +
-           " session=" + number(context->session_id) +
+           " function=" + context->function + " user=" + context->user +
+           " application=" + context->application + " connection=" + context->connection +
+           " tag=" + context->tag + " session=" + number(context->session_id) +
            (context->step_dialog ? " dialog" : " no dialog") + (host(4) ? " services" : ""));
   const char* fail = std::getenv("VELMO_STEP_RECORDER_INIT");
   if (fail && std::strcmp(fail, "0") == 0) return nullptr;

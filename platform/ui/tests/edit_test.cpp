@@ -22,16 +22,14 @@ constexpr int32_t IDC_INPUT = 1010, IDC_AREA = 1013, IDC_GO = 1012;
 class StepDlg : public Dialog {
  public:
   StepDlg()
-      : Dialog(DialogTemplate{u"Passi",
-                              {
-                                  ctl(ControlKind::Edit, IDC_INPUT).at(0, 0),
-                                  ctl(ControlKind::Edit, IDC_AREA, u"", ES_MULTILINE)
-                                      .at(1, 0)
-                                      .size(200, 80),
-                                  ctl(ControlKind::Button, IDC_GO, u"Vai avanti", BS_DEFPUSHBUTTON)
-                                      .at(2, 0),
-                                  ctl(ControlKind::Button, IDOK, u"Chiudi").at(2, 1),
-                              }}) {}
+      : Dialog(DialogTemplate{
+            u"Passi",
+            {
+                ctl(ControlKind::Edit, IDC_INPUT).at(0, 0),
+                ctl(ControlKind::Edit, IDC_AREA, u"", ES_MULTILINE).at(1, 0).size(200, 80),
+                ctl(ControlKind::Button, IDC_GO, u"Vai avanti", BS_DEFPUSHBUTTON).at(2, 0),
+                ctl(ControlKind::Button, IDOK, u"Chiudi").at(2, 1),
+            }}) {}
   int presses = 0;
   std::vector<Notify> menus;
 
@@ -45,9 +43,9 @@ VELMO_BEGIN_MESSAGE_MAP(StepDlg, Dialog)
   on_bn_clicked(IDC_GO, &StepDlg::OnGo),
   on_notify(NM_RCLICK, IDC_AREA, &StepDlg::OnMenu),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-class EditTest : public ::testing::Test {
+    class EditTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dlg.Create(nullptr, true));

@@ -31,8 +31,8 @@ void write_area(void* d, int32_t area, const char16_t* text, int32_t number) {
   static_cast<host*>(d)->calls.push_back("write " + int_to_string(area) + " " + narrow(text) +
                                          " #" + int_to_string(number));
 }
-int32_t add_choice(void* d, int32_t code, const char16_t* description, int32_t, const char16_t* text,
-                   int32_t) {
+int32_t add_choice(void* d, int32_t code, const char16_t* description, int32_t,
+                   const char16_t* text, int32_t) {
   auto* h = static_cast<host*>(d);
   h->calls.push_back("choice " + int_to_string(code) + " " + narrow(description) + " " +
                      narrow(text));
@@ -48,11 +48,16 @@ void read_area(void* d, int32_t area, char16_t* buffer, int32_t size) {
 
 step_host_service services(int32_t n) {
   switch (n) {
-    case 1: return reinterpret_cast<step_host_service>(&clear_area);
-    case 2: return reinterpret_cast<step_host_service>(&write_area);
-    case 3: return reinterpret_cast<step_host_service>(&add_choice);
-    case 4: return reinterpret_cast<step_host_service>(&read_area);
-    default: return nullptr;
+    case 1:
+      return reinterpret_cast<step_host_service>(&clear_area);
+    case 2:
+      return reinterpret_cast<step_host_service>(&write_area);
+    case 3:
+      return reinterpret_cast<step_host_service>(&add_choice);
+    case 4:
+      return reinterpret_cast<step_host_service>(&read_area);
+    default:
+      return nullptr;
   }
 }
 step_host_service no_services(int32_t) { return nullptr; }
@@ -68,8 +73,8 @@ class StepFramework : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(library.load("default_steps.so", VELMO_STEP_PLUGIN_FIXTURES)) << library.error();
-    for (const char* name : {"init", "close", "version", "function_id", "steps", "prepare",
-                             "dostep", "status"})
+    for (const char* name :
+         {"init", "close", "version", "function_id", "steps", "prepare", "dostep", "status"})
       ASSERT_NE(library.own_symbol(name), nullptr) << name;
     init = reinterpret_cast<step_init_fn>(library.own_symbol("init"));
     close = reinterpret_cast<step_close_fn>(library.own_symbol("close"));
@@ -130,12 +135,11 @@ TEST_F(StepFramework, FunctionIdComparesTheWholeTextByteForByte) {
     int32_t length;
     int32_t fid;
   } cases[] = {
-      {"scarica", 7, 5},     // the first command of that function
-      {"carica", 6, 7},      {"Carica", 6, 9},
-      {"CARICA", 6, 0},      // case counts
-      {"Carica", 1, 9},      // the length is not used...
-      {"scarica_x", 7, 0},   // ...in either direction
-      {"scar", 4, 0},        {"", 0, 0},
+      {"scarica", 7, 5},  // the first command of that function
+      {"carica", 6, 7},    {"Carica", 6, 9}, {"CARICA", 6, 0},  // case counts
+      {"Carica", 1, 9},                                         // the length is not used...
+      {"scarica_x", 7, 0},                                      // ...in either direction
+      {"scar", 4, 0},      {"", 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(function_id(handle, c.name, c.length), c.fid) << c.name << " " << c.length;
@@ -144,10 +148,7 @@ TEST_F(StepFramework, FunctionIdComparesTheWholeTextByteForByte) {
 }
 
 TEST_F(StepFramework, CommandsOfOneFidShareTheFirstOnesSteps) {
-  start({{"a", 5, {"uno", "due"}},
-         {"b", 5, {"tre"}},
-         {"c", 7, {}},
-         {"d", 7, {"x", "y", "z"}}});
+  start({{"a", 5, {"uno", "due"}}, {"b", 5, {"tre"}}, {"c", 7, {}}, {"d", 7, {"x", "y", "z"}}});
   EXPECT_EQ(steps(handle, 5), 2);
   EXPECT_EQ(steps(handle, 7), 3) << "the first command of 7 had none to give";
   EXPECT_EQ(steps(handle, 99), 0) << "an unknown fid has an empty session";
