@@ -78,6 +78,10 @@ endfunction()
 # Programs and the shared objects they load by absolute path from their own
 # folder share one folder of the build tree.
 set(VELMO_PROGRAM_DIR ${PROJECT_BINARY_DIR}/bin)
+# The step plug-ins the tests build, kept out of the program folder so no
+# program finds them unasked; the console's and the framework's tests load
+# them from here.
+set(VELMO_STEP_PLUGIN_FIXTURES ${PROJECT_BINARY_DIR}/step_plugin_fixtures)
 
 # velmo_shared_object(NAME [DEPS ...] [TEST_DEPS ...])
 #   The shared object NAME.so (no "lib" prefix) of every *.cpp in the calling

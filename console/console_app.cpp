@@ -1,14 +1,16 @@
 #include "console/console_app.h"
 
+#include "console/command_list_dialog.h"
 #include "console/console_resources.h"
-#include "console/login_dialog.h"
 #include "console/repository/session_opener.h"
 #include "mapctl/map_control.h"
+#include "platform/base/fs.h"
 #include "platform/base/secret.h"
 
 namespace velmo {
 
-CtolmconsolleApp::CtolmconsolleApp() : WinApp(u"tolmconsolle") {}
+CtolmconsolleApp::CtolmconsolleApp()
+    : WinApp(u"tolmconsolle"), plugin_folder(platform::program_folder()) {}
 
 CtolmconsolleApp::~CtolmconsolleApp() {
   if (map) {
@@ -23,10 +25,9 @@ bool CtolmconsolleApp::InitInstance() {
   register_console_resources();
   map = std::make_unique<map_control>();
   sessions = std::make_unique<session_table>(*map);
-  // The command list comes with the command catalogue; until then the
-  // login is the whole run.
-  CtolmconsolleDlg login(*sessions, context);
-  login_result = login.DoModal();
+  Coperation commands(*sessions, context, plugin_folder);
+  commands.DoModal();
+  login_result = commands.login_result();
   return false;
 }
 

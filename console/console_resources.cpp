@@ -103,6 +103,91 @@ ui::DialogTemplate about_template() {
   return t;
 }
 
+ui::DialogTemplate operation_template() {
+  using ui::ControlKind;
+  using ui::ctl;
+  ui::DialogTemplate t;
+  t.caption = u"Elenco comandi";
+  t.controls = {
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Gruppi di comandi").at(0, 0),
+      ctl(ControlKind::ComboBox, IDC_GROUPS, u"", ui::CBS_DROPDOWNLIST | ui::CBS_SORT)
+          .at(0, 1)
+          .span(1, 2)
+          .size(300),
+      ctl(ControlKind::Edit, IDC_GROUP_TEXT, u"", ui::ES_READONLY).at(1, 0).span(1, 3),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Comandi disponibili").at(2, 0),
+      ctl(ControlKind::ListBox, IDC_COMMANDS, u"", ui::LBS_SORT | ui::LBS_NOTIFY)
+          .at(3, 0)
+          .span(1, 3)
+          .size(420, 150),
+      ctl(ControlKind::Edit, IDC_COMMAND_TEXT, u"", ui::ES_MULTILINE | ui::ES_READONLY)
+          .at(4, 0)
+          .span(1, 3)
+          .size(420, 60),
+      ctl(ControlKind::Button, IDC_ESEGUI, u"Esegui").at(5, 0),
+      ctl(ControlKind::Button, ui::IDOK, u"Chiudi").at(5, 2),
+      ctl(ControlKind::Button, ui::IDCANCEL, u"Annulla", ui::WS_HIDDEN).at(5, 1),
+  };
+  return t;
+}
+
+ui::DialogTemplate step_template() {
+  using ui::ControlKind;
+  using ui::ctl;
+  ui::DialogTemplate t;  // the caption is the command's
+  constexpr uint32_t kArea = ui::ES_MULTILINE;
+  t.controls = {
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Avanzamento:").at(0, 0),
+      ctl(ControlKind::Static, IDC_STEP_LABEL).at(0, 1).size(150, 20),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Step corrente:").at(0, 2),
+      ctl(ControlKind::Static, IDC_PROGRESS_LABEL).at(0, 3).size(150, 20),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Area Messaggio").at(1, 0).span(1, 4),
+      ctl(ControlKind::Edit, IDC_MESSAGE_AREA, u"", kArea).at(2, 0).span(1, 4).size(480, 90),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Area Risultato").at(3, 0).span(1, 4),
+      ctl(ControlKind::Edit, IDC_RESULT_AREA, u"", kArea).at(4, 0).span(1, 4).size(480, 90),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Area Scelte").at(5, 0).span(1, 4),
+      ctl(ControlKind::ListView, IDC_CHOICES, u"", ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS)
+          .at(6, 0)
+          .span(1, 4)
+          .size(480, 100),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Area Input Utente").at(7, 0),
+      ctl(ControlKind::Edit, IDC_INPUT).at(7, 1).span(1, 3),
+      ctl(ControlKind::GroupBox, IDC_PARAMETERS, u"Parametri").at(8, 0).span(1, 4),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Cartella:").at(0, 0).in(IDC_PARAMETERS),
+      ctl(ControlKind::Static, IDC_FOLDER_LABEL).at(0, 1).size(300, 20).in(IDC_PARAMETERS),
+      ctl(ControlKind::Button, IDC_PICK_FOLDER, u"...").at(0, 2).in(IDC_PARAMETERS),
+      ctl(ControlKind::Button, IDC_OPEN_FOLDER, u"go").at(0, 3).in(IDC_PARAMETERS),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"File:").at(1, 0).in(IDC_PARAMETERS),
+      ctl(ControlKind::Static, IDC_FILE_LABEL).at(1, 1).size(300, 20).in(IDC_PARAMETERS),
+      ctl(ControlKind::Button, IDC_PICK_FILE, u"...").at(1, 2).in(IDC_PARAMETERS),
+      ctl(ControlKind::Button, IDC_OPEN_FILE, u"go").at(1, 3).in(IDC_PARAMETERS),
+      ctl(ControlKind::Static, ui::IDC_STATIC, u"Log:").at(2, 0).in(IDC_PARAMETERS),
+      ctl(ControlKind::Static, IDC_LOG_LABEL).at(2, 1).size(300, 20).in(IDC_PARAMETERS),
+      ctl(ControlKind::Button, IDC_PICK_LOG, u"...").at(2, 2).in(IDC_PARAMETERS),
+      ctl(ControlKind::Button, IDC_OPEN_LOG, u"go").at(2, 3).in(IDC_PARAMETERS),
+      ctl(ControlKind::CheckBox, IDC_MUST_EXIST, u"Il file deve esistere")
+          .at(3, 1)
+          .span(1, 3)
+          .in(IDC_PARAMETERS),
+      ctl(ControlKind::Button, IDC_GO, u"Vai avanti", ui::BS_DEFPUSHBUTTON).at(9, 0),
+      ctl(ControlKind::Button, ui::IDCANCEL, u"Annulla", ui::WS_HIDDEN).at(9, 2),
+      ctl(ControlKind::Button, ui::IDOK, u"Chiudi").at(9, 3),
+  };
+  return t;
+}
+
+ui::MenuDef area_menus() {
+  ui::MenuDef m;
+  m.items = {
+      ui::menu_popup(u"Output", {ui::menu_item(u"Salva su file", ID_OUTPUT_SALVASUFILE),
+                                 ui::menu_item(u"Salva in clipboard", ID_OUTPUT_SALVAINCLIPBOARD)}),
+      ui::menu_popup(u"Messaggio",
+                     {ui::menu_item(u"Salva su file", ID_MESSAGGIO_SALVASUFILE),
+                      ui::menu_item(u"Salva in clipboard", ID_MESSAGGIO_SALVAINCLIPBOARD)}),
+  };
+  return m;
+}
+
 }  // namespace
 
 void register_console_resources() {
@@ -113,6 +198,9 @@ void register_console_resources() {
     ui::resources::add_string(IDS_ABOUTBOX, u"&Informazioni su tolmconsolle...");
     ui::resources::add_icon(IDR_MAINFRAME, icon_png());
     ui::resources::add_bitmap(IDB_PICTURE, picture_png());
+    ui::resources::add_dialog(IDD_OPERATION, operation_template());
+    ui::resources::add_dialog(IDD_TRNCOMMAND, step_template());
+    ui::resources::add_menu(IDR_AREA_MENUS, area_menus());
   });
 }
 

@@ -48,7 +48,7 @@ VELMO_BEGIN_MESSAGE_MAP(CtolmconsolleDlg, Dialog)
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
-    CtolmconsolleDlg::CtolmconsolleDlg(session_table& sessions, console_context& context,
+    CtolmconsolleDlg::CtolmconsolleDlg(session_table& sessions, console_state& context,
                                        ui::Wnd* parent)
     : Dialog(IDD_TOLMCONSOLLE_DIALOG, parent),
       sessions_(sessions),

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_context.h"
 #include "console/console_picture.h"
+#include "console/console_state.h"
 #include "platform/ui/dialog.h"
 #include "server/server_config.h"
 
@@ -35,7 +35,7 @@ class session_table;
 
 class CtolmconsolleDlg : public platform::ui::Dialog {
  public:
-  CtolmconsolleDlg(session_table& sessions, console_context& context,
+  CtolmconsolleDlg(session_table& sessions, console_state& context,
                    platform::ui::Wnd* parent = nullptr);
   ~CtolmconsolleDlg() override;
 
@@ -66,7 +66,7 @@ class CtolmconsolleDlg : public platform::ui::Dialog {
   void Refuse(std::u16string text);
 
   session_table& sessions_;
-  console_context& context_;
+  console_state& context_;
   console_picture picture_;
 
   VELMO_DECLARE_MESSAGE_MAP()

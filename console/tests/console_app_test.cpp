@@ -1,21 +1,26 @@
 // The console's application object as the README starts it: the demo
 // database served on loopback, the demo's own repository list (its port
-// made the served one), the login dialog answered by the modal hook.
+// made the served one), the login dialog and the command list answered by
+// the modal hook.
 #include "console/console_app.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/command_list_dialog.h"
 #include "console/console_resources.h"
 #include "console/login_dialog.h"
 #include "console/repository/session_opener.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
+#include "mapctl/tests/golden_image.h"
 #include "platform/base/fs.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "server/server_connection.h"
@@ -43,14 +48,18 @@ class ConsoleApp : public ::testing::Test {
   }
   void TearDown() override { ui::clear_modal_hooks(); }
 
-  // Answers the login dialog with `drive`.
-  void answer(std::function<int(CtolmconsolleDlg&)> drive) {
+  // Answers the login dialog with `drive`, the command list with `list`.
+  void answer(std::function<int(CtolmconsolleDlg&)> drive,
+              std::function<int(Coperation&)> list = {}) {
     ui::ModalHooks h;
     h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
-    h.dialog = [drive](ui::Dialog& d) {
-      auto* login = dynamic_cast<CtolmconsolleDlg*>(&d);
-      EXPECT_NE(login, nullptr);
-      return login ? drive(*login) : ui::IDCANCEL;
+    h.dialog = [drive, list](ui::Dialog& d) {
+      if (auto* login = dynamic_cast<CtolmconsolleDlg*>(&d)) return drive(*login);
+      auto* commands = dynamic_cast<Coperation*>(&d);
+      EXPECT_NE(commands, nullptr);
+      if (!commands) return ui::IDCANCEL;
+      EXPECT_NE(list, nullptr) << "the command list opens after a login only";
+      return list ? list(*commands) : ui::IDOK;
     };
     ui::set_modal_hooks(h);
   }
@@ -60,23 +69,31 @@ class ConsoleApp : public ::testing::Test {
 };
 
 TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
-  answer([](CtolmconsolleDlg& d) {
-    ui::ComboBox* servers = d.Item<ui::ComboBox>(IDC_SERVER);
-    servers->SelectByUser(servers->FindStringExact(-1, u"Demo"));
-    ui::ComboBox* apps = d.Item<ui::ComboBox>(IDC_APPLICATION);
-    apps->SelectByUser(apps->FindStringExact(-1, u"tvlt"));
-    // The hello announces tvlt as tvlt's one connection.
-    EXPECT_EQ(d.connection_names, (std::vector<std::string>{"tvlt"}));
-    d.SetDlgItemText(IDC_USER, std::string("demo"));
-    d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
-    d.Item<ui::Button>(ui::IDOK)->Click();
-    return ui::kNoAnswer;
-  });
+  bool listed = false;
+  answer(
+      [](CtolmconsolleDlg& d) {
+        ui::ComboBox* servers = d.Item<ui::ComboBox>(IDC_SERVER);
+        servers->SelectByUser(servers->FindStringExact(-1, u"Demo"));
+        ui::ComboBox* apps = d.Item<ui::ComboBox>(IDC_APPLICATION);
+        apps->SelectByUser(apps->FindStringExact(-1, u"tvlt"));
+        // The hello announces tvlt as tvlt's one connection.
+        EXPECT_EQ(d.connection_names, (std::vector<std::string>{"tvlt"}));
+        d.SetDlgItemText(IDC_USER, std::string("demo"));
+        d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        d.Item<ui::Button>(ui::IDOK)->Click();
+        return ui::kNoAnswer;
+      },
+      [&](Coperation&) {
+        listed = true;
+        return ui::IDOK;  // "Chiudi"
+      });
   int32_t session = 0;
   {
     CtolmconsolleApp app;
+    EXPECT_EQ(app.plugin_folder, platform::program_folder());
     EXPECT_FALSE(app.InitInstance()) << "the program ends with its dialog";
     EXPECT_EQ(app.login_result, ui::IDOK);
+    EXPECT_TRUE(listed);
     session = app.context.session_id;
     EXPECT_NE(session, 0);
     EXPECT_EQ(app.context.connection, "tvlt");
@@ -88,6 +105,42 @@ TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
     EXPECT_EQ(g.stat("close"), 1) << "the listing session's close only";
   }
   EXPECT_EQ(g.stat("close"), 2) << "the logged-in session closed at the end";
+}
+
+// Dialog 130 after a login to the demo, over a test catalogue of "tvlt".
+TEST_F(ConsoleApp, ScreenshotOfTheCommandListAfterTheDemoLogin) {
+  std::string text;
+  ASSERT_TRUE(platform::read_file(std::string(VELMO_TEST_DATA_DIR) + "/client.tvlt.config", text));
+  ASSERT_TRUE(platform::write_file_atomic(g.folder() + "repository/client.tvlt.config", text));
+  std::unique_ptr<platform::gfx::Bitmap> shot;
+  answer(
+      [](CtolmconsolleDlg& d) {
+        d.Item<ui::ComboBox>(IDC_SERVER)->SelectByUser(0);
+        d.Item<ui::ComboBox>(IDC_APPLICATION)
+            ->SelectByUser(d.Item<ui::ComboBox>(IDC_APPLICATION)->FindStringExact(-1, u"tvlt"));
+        d.SetDlgItemText(IDC_USER, std::string("demo"));
+        d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        d.Item<ui::Button>(ui::IDOK)->Click();
+        return ui::kNoAnswer;
+      },
+      [&](Coperation& d) {
+        auto* groups = d.Item<ui::ComboBox>(IDC_GROUPS);
+        EXPECT_EQ(groups->GetCount(), 2);
+        EXPECT_EQ(groups->GetLBTextW(groups->GetCurSel()), u"Carico dei risultati");
+        groups->SelectByUser(groups->FindStringExact(-1, u"Scarico dati per il rilievo"));
+        auto* commands = d.Item<ui::ListBox>(IDC_COMMANDS);
+        EXPECT_EQ(commands->GetCount(), 2);
+        commands->SelectByUser(
+            commands->FindStringExact(-1, u"Scarico di un elenco di lavorazione"));
+        ui::pump_until_idle();
+        shot = ui::grab_window(d);
+        return ui::IDOK;
+      });
+  CtolmconsolleApp app;
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.login_result, ui::IDOK);
+  ASSERT_NE(shot, nullptr);
+  testing::expect_golden(*shot, "command_list_demo.png");
 }
 
 TEST_F(ConsoleApp, QuitEndsTheRunWithoutASession) {

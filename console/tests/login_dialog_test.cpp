@@ -107,7 +107,7 @@ class ConsoleLogin : public ::testing::Test {
   testing::scoped_env repository_variable{"TARNO_REPOSITORY", repo.path()};
   map_control map;
   session_table sessions{map};
-  console_context context;
+  console_state context;
 };
 testing::gisserver_process* ConsoleLogin::g = nullptr;
 

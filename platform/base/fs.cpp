@@ -79,6 +79,10 @@ std::string current_folder() {
   return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
+bool set_current_folder(const std::string& path) {
+  return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
 std::string program_folder() {
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -35,6 +35,9 @@ bool remove_file(const std::string& path);
 bool rename_replace(const std::string& from, const std::string& to);
 // The process's current folder; "" when it cannot be read.
 std::string current_folder();
+// Makes `path` the process's current folder (for every thread); false, the
+// current folder unchanged, when it is not a folder this process may enter.
+bool set_current_folder(const std::string& path);
 // The folder that holds the running program (no final "/"); "" when unknown.
 std::string program_folder();
 

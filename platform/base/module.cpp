@@ -1,6 +1,7 @@
 #include "platform/base/module.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <utility>
 
@@ -73,6 +74,17 @@ void module::unload() {
 
 void* module::symbol(const char* name) const {
   return handle_ ? ::dlsym(handle_, name) : nullptr;
+}
+
+void* module::own_symbol(const char* name) const {
+  void* address = symbol(name);
+  if (!address) return nullptr;
+  link_map* own = nullptr;
+  if (::dlinfo(handle_, RTLD_DI_LINKMAP, &own) != 0 || !own) return nullptr;
+  Dl_info info;
+  void* holder = nullptr;
+  if (::dladdr1(address, &info, &holder, RTLD_DL_LINKMAP) == 0) return nullptr;
+  return static_cast<link_map*>(holder) == own ? address : nullptr;
 }
 
 }  // namespace platform

@@ -30,6 +30,10 @@ class module {
   bool loaded() const { return handle_ != nullptr; }
   // The address of an exported symbol; null when missing or not loaded.
   void* symbol(const char* name) const;
+  // The same, only when the module itself defines the symbol: a lookup by
+  // handle also searches the libraries the module needs, so a module
+  // without "close" would otherwise give the C library's.
+  void* own_symbol(const char* name) const;
   // The absolute path tried or loaded.
   const std::string& path() const { return path_; }
   const std::string& error() const { return error_; }

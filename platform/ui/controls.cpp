@@ -1,5 +1,6 @@
 #include "platform/ui/controls.h"
 
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -506,6 +507,34 @@ void Edit::ReplaceSel(const std::u16string& text) {
 int Edit::GetLineCount() const {
   if (auto* p = widget_as<QPlainTextEdit>(*this)) return p->document()->blockCount();
   return IsWindow() ? 1 : 0;
+}
+
+void Edit::SetColours(Colour text, Colour back) {
+  QWidget* w = widget_as<QLineEdit>(*this);
+  if (!w) w = widget_as<QPlainTextEdit>(*this);
+  if (!w) return;
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, QColor(back.r, back.g, back.b));
+  p.setColor(QPalette::Text, QColor(text.r, text.g, text.b));
+  w->setPalette(p);
+}
+void Edit::SetContextMenuNotify(bool on) {
+  QWidget* w = widget_as<QLineEdit>(*this);
+  if (!w) w = widget_as<QPlainTextEdit>(*this);
+  if (!w) return;
+  w->setContextMenuPolicy(on ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+  if (!on || w->property("velmo_menu_notify").toBool()) return;
+  w->setProperty("velmo_menu_notify", true);
+  // A multi-line edit reports points of its viewport.
+  auto* area = qobject_cast<QAbstractScrollArea*>(w);
+  QObject::connect(w, &QWidget::customContextMenuRequested, w, [w, area](const QPoint& at) {
+    Wnd* self = primary_wnd(w);
+    if (!self) return;
+    const QPoint global = area ? area->viewport()->mapToGlobal(at) : w->mapToGlobal(at);
+    Notify n;
+    n.point = {global.x(), global.y()};
+    notify_parent(*self, NM_RCLICK, n);
+  });
 }
 
 // ---- Button

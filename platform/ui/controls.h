@@ -35,6 +35,11 @@ class Edit : public Wnd {
   void ReplaceSel(const std::u16string& text);
   void ReplaceSel(const std::string& cp1252);
   int GetLineCount() const;
+  // Own text and background colours, for every state of the edit.
+  void SetColours(Colour text, Colour back);
+  // On: a right click (or the menu key) sends NM_RCLICK to the parent, with
+  // the point on screen, instead of the edit's own menu.
+  void SetContextMenuNotify(bool on);
 };
 
 class Button : public Wnd {

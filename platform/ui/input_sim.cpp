@@ -1,6 +1,8 @@
 #include "platform/ui/input_sim.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -93,6 +95,16 @@ void sim_char(Wnd& w, char16_t ch) {
   QString text(QChar(static_cast<ushort>(ch)));
   int key = QChar(static_cast<ushort>(ch)).toUpper().unicode();
   QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &e);
+}
+
+void sim_context_menu(Wnd& w, Point p) {
+  QWidget* widget = w.impl().widget;
+  if (!widget) return;
+  // A scroll area takes the mouse's menu request through its viewport.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
+  QPoint local(p.x, p.y);
+  QContextMenuEvent e(QContextMenuEvent::Mouse, local, widget->mapToGlobal(local));
   QApplication::sendEvent(widget, &e);
 }
 

@@ -25,5 +25,7 @@ void sim_key_down(Wnd& w, int vk, uint32_t flags = 0);
 void sim_key_up(Wnd& w, int vk, uint32_t flags = 0);
 // A typed character (key down of its text).
 void sim_char(Wnd& w, char16_t ch);
+// The context menu asked with the mouse at `p` (the right click's menu).
+void sim_context_menu(Wnd& w, Point p);
 
 }  // namespace platform::ui

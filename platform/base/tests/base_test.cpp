@@ -114,6 +114,21 @@ TEST(Files, AtomicWriteAndReadBack) {
   EXPECT_FALSE(platform::read_file(dir.file("none"), back));
 }
 
+TEST(Files, CurrentFolderChangesOnlyToAFolder) {
+  const std::string before = platform::current_folder();
+  platform::temp_dir dir;
+  ASSERT_TRUE(platform::write_file_atomic(dir.file("plain"), "x", 0600));
+  EXPECT_FALSE(platform::set_current_folder(dir.file("plain")));
+  EXPECT_FALSE(platform::set_current_folder(dir.file("missing")));
+  EXPECT_FALSE(platform::set_current_folder(""));
+  EXPECT_EQ(platform::current_folder(), before);
+  ASSERT_TRUE(platform::set_current_folder(dir.path()));
+  EXPECT_EQ(std::filesystem::canonical(platform::current_folder()),
+            std::filesystem::canonical(dir.path()));
+  EXPECT_TRUE(platform::file_readable("plain"));
+  ASSERT_TRUE(platform::set_current_folder(before));
+}
+
 TEST(Modules, LoadsOnlyFromTheProgramFolderByBareName) {
   EXPECT_EQ(platform::module::shared_object_name("velmopt.dll"), "velmopt.so");
   EXPECT_EQ(platform::module::shared_object_name("TarnoOliar.DLL"), "TarnoOliar.so");
@@ -129,6 +144,11 @@ TEST(Modules, LoadsOnlyFromTheProgramFolderByBareName) {
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer(20), 41);
   EXPECT_EQ(m.symbol("no_such_symbol"), nullptr);
+  // Its own symbols only: "close" is the C library's, which it needs.
+  EXPECT_EQ(m.own_symbol("velmo_test_module_answer"), reinterpret_cast<void*>(answer));
+  EXPECT_NE(m.symbol("close"), nullptr);
+  EXPECT_EQ(m.own_symbol("close"), nullptr);
+  EXPECT_EQ(m.own_symbol("no_such_symbol"), nullptr);
 
   platform::module moved(std::move(m));
   EXPECT_FALSE(m.loaded());
