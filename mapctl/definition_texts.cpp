@@ -3,8 +3,10 @@
 //
 // A block is two lines: the header ("filter:" / "style:" / "theme:" and
 // the name) and the text (the filter's expression, the canonical style
-// text, the theme's rule text "F1:S1;F2:S2;"). Each line ends with a line
-// feed; the readers trim both lines, so carriage returns are harmless. A
+// text, the theme's rule text "F1:S1;F2:S2;"). Each line ends with a
+// carriage return and a line feed, as the files have always been written;
+// the readers split at line feeds and trim both lines, so files with bare
+// line feeds read the same. A
 // block whose text line is the last line of the file without a line end is
 // incomplete and not read. Names and texts are written as stored: a name
 // holding a line end, or a filter or style name holding ":" or ";", does
@@ -30,9 +32,9 @@ void put_block(std::string& out, std::string_view header, std::string_view name,
                std::string_view text) {
   out += header;
   out += name;
-  out += '\n';
+  out += "\r\n";
   out += text;
-  out += '\n';
+  out += "\r\n";
 }
 
 std::string filter_blocks(const map_control::filter_table& filters) {

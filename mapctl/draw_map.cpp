@@ -121,13 +121,14 @@ void map_control::draw_map(map_painter& p) {
       if (layer.is_selection()) continue;
       recordset& rs = *layer.recordset();
       const bool drawable = rs.kind() != geometry_kind::none;
-      if (drawable && (layer.style || layer.theme) && rs.on_off)
+      // A layer needs a style to be drawn at all; a theme then takes its place.
+      if (drawable && layer.style && rs.on_off)
         layer_painter(*this, p, layer, rs).paint(visible_slots(rs, view_extent));
       // Its selections go right over it, before the next layer.
       for (const auto& [sel_name, sel_slot] : layers_) {
         const map_layer& sel = *sel_slot.layer;
         if (!drawable || !sel.is_selection() || sel.recordset() != &rs) continue;
-        if (!(sel.style || sel.theme) || !sel.pick_set()->on_off) continue;
+        if (!sel.style || !sel.pick_set()->on_off) continue;
         std::vector<int32_t> picked;
         for (int32_t id : sel.pick_set()->ids()) {
           const int32_t s = rs.slot_of(id);

@@ -291,8 +291,9 @@ TEST(DefinitionFiles, EightLinesInGroupsAndNameOrder) {
   std::string bytes;
   ASSERT_TRUE(platform::read_file(path, bytes));
   const std::string red_text = ctl.find_style("red")->to_text();
-  EXPECT_EQ(bytes, "filter:a\nTIPO_ISOLA = 'DIS'\nfilter:b\ncod_varieta is null\nstyle:red\n" +
-                       red_text + "\ntheme:t\na:red;b:red;\n");
+  EXPECT_EQ(bytes,
+            "filter:a\r\nTIPO_ISOLA = 'DIS'\r\nfilter:b\r\ncod_varieta is null\r\nstyle:red\r\n" +
+                red_text + "\r\ntheme:t\r\na:red;b:red;\r\n");
 
   // The three writers one by one give the same file.
   const std::string parts = dir.file("parts.txt");
@@ -310,7 +311,7 @@ TEST(DefinitionFiles, EightLinesInGroupsAndNameOrder) {
   // Appending to a missing file creates it.
   EXPECT_TRUE(ctl.write_theme_text(dir.file("new.txt"), true));
   ASSERT_TRUE(platform::read_file(dir.file("new.txt"), again));
-  EXPECT_EQ(again, "theme:t\na:red;b:red;\n");
+  EXPECT_EQ(again, "theme:t\r\na:red;b:red;\r\n");
   EXPECT_FALSE(ctl.write_style_text(dir.file("no/such/folder.txt"), false));
 }
 
