@@ -1,6 +1,6 @@
 // The layer painter: background, layers in name order with their styles or
-// themes and their selections, the georeferenced image, the scale bar, the
-// edit-limit frame and the view's frame.
+// themes and their selections, the shown working raster, the georeferenced
+// image, the scale bar, the edit-limit frame and the view's frame.
 
 #include <algorithm>
 #include <vector>
@@ -139,6 +139,7 @@ void map_control::draw_map(map_painter& p) {
     }
   }
 
+  draw_working_raster(p);
   if (layers_.empty()) {
     p.draw_string(options.default_message,
                   gfx::Font("Arial", 12, gfx::kFontBold, gfx::Unit::kPixel),

@@ -445,6 +445,10 @@ class map_control {
   void polygonize_raster(std::string_view raster_name, std::string_view layer_name,
                          std::string_view options);
   std::map<std::string, std::unique_ptr<work_raster>, std::less<>> rasters;
+  // The working raster the map shows over its layers (empty: none), so the
+  // user sees what an analysis works on; removing the raster stops it.
+  void show_raster(std::string_view name);
+  std::string shown_raster;
 
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;
@@ -517,8 +521,8 @@ class map_control {
   bool is_map_dirty() const { return map_dirty; }
   // A named position ("coords:map|win;pos:...;context:LAYER;margin:N").
   void get_position(std::string_view text, double& x, double& y);
-  // Paints the layers, the georeferenced image, the scale bar and the
-  // edit-limit frame; the overlay goes on top. Nothing while a paint is
+  // Paints the layers, the shown working raster, the georeferenced image,
+  // the scale bar and the edit-limit frame; the overlay goes on top. Nothing while a paint is
   // under way or painting is suspended.
   void draw_map(platform::gfx::Graphics& graphics);
   void draw_map(map_painter& painter);
@@ -529,6 +533,10 @@ class map_control {
   // False when the scale bar is not shown.
   bool draw_scale_bar(map_painter& painter);
   void draw_georef_image(map_painter& painter);
+  // The shown working raster's image into the pixel rectangle of its
+  // extent, its row 0 at the south edge; nothing without one, or while its
+  // pixels are locked.
+  void draw_working_raster(map_painter& painter);
   void draw_snap_marker(map_painter& painter);
   void draw_drawn_figure(map_painter& painter);
   // The measure lines of the figure being drawn (mode with a layer, at

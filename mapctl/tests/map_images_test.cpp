@@ -1,7 +1,7 @@
 // A few pictures of the map drawn offscreen at 96 dpi and compared with
 // golden PNGs (tests/data/map_*.png) within a tolerance: hatched polygons
-// with labels, an upright raster record, the transparency remap and the
-// snap marker. Each also checks a few pixels by what they must show, so a
+// with labels, an upright raster record, the transparency remap, a shown
+// working raster and the snap marker. Each also checks a few pixels by what they must show, so a
 // golden file cannot hide a fault. VELMO_WRITE_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 
@@ -138,6 +138,43 @@ TEST_F(MapImages, TransparencyRemapShowsTheMapBelow) {
   EXPECT_TRUE(near(image.get_pixel(60, 90), 0xFF00A000u));   // white shows the layer below
   EXPECT_TRUE(near(image.get_pixel(50, 30), 0xFFFF0000u));   // red stays red
   EXPECT_TRUE(near(image.get_pixel(70, 30), 0xFF00FF00u));   // green stays green
+}
+
+// A working raster over 1650020..1650140 x 4810010..4810090 (120 x 80
+// pixels): its south-west quarter white, its frame yellow, the rest clear.
+// Shown, it lies over the layers the right way up; hidden or removed, only
+// the layers show.
+TEST_F(MapImages, ShownWorkingRasterOverTheLayers) {
+  map_layer* below = ctl.add_layer("0below", geometry_kind::polygon);
+  below->recordset()->add_geometry(testing::grid_square(1650000, 4810000, 160), 1);
+  ctl.define_style("green", "fill_color:255,0,160,0;line_color:255,0,160,0");
+  ctl.set_layer_style("green", "0below");
+  ctl.create_raster("segm");
+  work_raster& raster = *ctl.find_raster("segm");
+  ASSERT_TRUE(raster.initialise(120, 80, extent{1650020, 4810010, 1650140, 4810090}));
+  ASSERT_TRUE(raster.lock());
+  raster.fill_white(0, 0, 59, 39);  // rows from 0, the south edge
+  raster.frame(kRasterFrame, 0, 0, 119, 79);
+  raster.unlock();
+
+  const gfx::Bitmap hidden = render();
+  EXPECT_TRUE(near(hidden.get_pixel(40, 90), 0xFF00A000u)) << "not shown yet";
+  ctl.show_raster("segm");
+  const gfx::Bitmap image = render();
+  testing::expect_golden(image, "map_working_raster.png");
+  // Window rows grow southwards: the white quarter is at the lower left.
+  EXPECT_TRUE(near(image.get_pixel(40, 90), 0xFFFFFFFFu));
+  EXPECT_TRUE(near(image.get_pixel(110, 50), 0xFF00A000u)) << "clear pixels show the layer";
+  EXPECT_TRUE(near(image.get_pixel(40, 45), 0xFF00A000u));
+  EXPECT_TRUE(near(image.get_pixel(80, 30), 0xFFFFFF00u)) << "the frame's north side";
+  EXPECT_TRUE(near(image.get_pixel(80, 109), 0xFFFFFF00u)) << "the frame's south side";
+  // Locked pixels are not drawn; a removed raster is not shown again.
+  ASSERT_TRUE(raster.lock());
+  EXPECT_TRUE(near(render().get_pixel(40, 90), 0xFF00A000u));
+  raster.unlock();
+  ctl.remove_raster("segm");
+  EXPECT_EQ(ctl.shown_raster, "");
+  EXPECT_TRUE(near(render().get_pixel(40, 90), 0xFF00A000u));
 }
 
 TEST_F(MapImages, SnapMarkerAtItsPlace) {
