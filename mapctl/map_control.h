@@ -52,6 +52,7 @@
 #include "mapctl/control_options.h"
 #include "mapctl/georef_transform.h"
 #include "mapctl/host_callbacks.h"
+#include "mapctl/outlined_labels.h"
 #include "mapctl/layer_style.h"
 #include "mapctl/layer_theme.h"
 #include "mapctl/map_layer.h"
@@ -569,6 +570,8 @@ class map_control {
     platform::gfx::Color border{0xFF000000u}, fill{0xFF000000u}, text{0xFF000000u};
     float font_size = 12.0f;
   } tooltip;
+  // Outlined labels, kept between paints.
+  outlined_label_cache outline_labels;
   // The georeferenced image and its map rectangle; none by default.
   std::unique_ptr<platform::gfx::Bitmap> georef_image;
   velmo::extent georef_rect;
