@@ -41,6 +41,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -256,12 +257,23 @@ class map_control {
   using filter_table = std::map<std::string, std::unique_ptr<record_filter>, std::less<>>;
   using theme_table = std::map<std::string, std::unique_ptr<layer_theme>, std::less<>>;
   // Creates the style with the defaults when absent, then applies the text
-  // (only the keys it names change).
+  // (only the keys it names change). Values the text gives that cannot be
+  // read (mapctl/layer_style.h) are read as the text says all the same,
+  // and shown in one warning box naming the style and its keys.
   void define_style(std::string_view name, std::string_view text);
   layer_style* find_style(std::string_view name) const;
   // Creates the filter when absent, then compiles the text into it.
   void define_filter(std::string_view name, std::string_view text);
   record_filter* find_filter(std::string_view name) const;
+  // Before the filter is evaluated on the layer's records: a term that
+  // compares a field the recordset has no column of (it then reads an
+  // empty text, so it selects nothing, or everything with "!=") is shown
+  // in a warning box naming the filter, the field and the layer, once per
+  // definition of the filter. Apply, themes and polygon commands call it.
+  void check_filter_fields(const record_filter& filter, const map_layer& layer);
+  // A warning box of the control's own about a definition, captioned from
+  // the request options ("Tarno V.2" when they name none).
+  void show_definition_warning(const std::string& text);
   // The selection layer's selection becomes exactly the records of its
   // data layer that the filter keeps; true when it picked any. False for
   // a missing layer or filter, and for a data layer (it has no selection).
@@ -679,6 +691,8 @@ class map_control {
   // Styles, filters and themes (control_styles.cpp).
   style_table styles_;
   filter_table filters_;
+  // Filters whose unknown fields were shown since they were last defined.
+  std::set<const record_filter*> filters_reported_;
   theme_table themes_;
   layer_table layers_;
   schema_table recordset_defs_;
