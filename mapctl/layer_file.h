@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velmo {
 
@@ -36,6 +37,10 @@ class map_layer;
 // The mode of the layer and definition files the control writes: they are
 // made to be handed to other programs.
 inline constexpr unsigned kLayerFileMode = 0644;
+
+// A definition text as its file holds it: every line feed preceded by a
+// carriage return (definition_texts.cpp).
+std::string with_crlf(std::string_view text);
 
 // The layer's view as the bytes of a layer file.
 std::string layer_file_bytes(map_layer& layer);

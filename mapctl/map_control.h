@@ -315,7 +315,8 @@ class map_control {
   bool write_filter_text(const std::string& path, bool append);
   bool write_theme_text(const std::string& path, bool append);
   // The blocks of every filter, then style, then theme: the text of a
-  // definition file.
+  // definition file, its lines ended by line feeds (the file ends them
+  // with carriage return and line feed, mapctl/layer_file.h with_crlf).
   std::string definition_text() const;
   // "tarnoenv" (any case): the definition file. Else the layer as a binary
   // layer file (mapctl/layer_file.h); options SHAPE_FILE (a shapefile) and
