@@ -271,6 +271,17 @@ std::vector<polygon> boundary_sweep(const polygon& region, double e, bool outwar
       edges.clear();
       turned = 0;
     };
+    // The piece of a corner that opens between two bands.
+    auto add_corner = [&](size_t vertex) {
+      const corner& c = corners[vertex];
+      if (!c.opens) return;
+      vertex_list wedge;
+      wedge.points.push_back(v[vertex]);
+      wedge.points.insert(wedge.points.end(), c.moved_side.begin(), c.moved_side.end());
+      polygon piece;
+      piece.add_contour(std::move(wedge), 0);
+      pieces.push_back(std::move(piece));
+    };
     for (size_t step = 0; step < n; ++step) {
       const size_t i = (first + step) % n;  // edge i, from vertex i
       if (!edges.empty()) {
@@ -279,28 +290,13 @@ std::vector<polygon> boundary_sweep(const polygon& region, double e, bool outwar
           turned += c.turn;
         } else {
           close_band(i);
-          if (c.opens) {
-            polygon piece;
-            vertex_list wedge;
-            wedge.points.push_back(v[i]);
-            wedge.points.insert(wedge.points.end(), c.moved_side.begin(), c.moved_side.end());
-            piece.add_contour(std::move(wedge), 0);
-            pieces.push_back(std::move(piece));
-          }
+          add_corner(i);
         }
       }
       edges.push_back(i);
     }
-    const corner& last = corners[first];
     close_band(first);
-    if (last.opens) {
-      polygon piece;
-      vertex_list wedge;
-      wedge.points.push_back(v[first]);
-      wedge.points.insert(wedge.points.end(), last.moved_side.begin(), last.moved_side.end());
-      piece.add_contour(std::move(wedge), 0);
-      pieces.push_back(std::move(piece));
-    }
+    add_corner(first);
   }
   return pieces;
 }
