@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      s.label_font.empty();
   if (!lossy && back.to_text() != text) std::abort();
   if (!unreadable_style_entries(text).empty()) std::abort();
-  for (const auto& [key, value] : unreadable_style_entries(
-           std::string_view(reinterpret_cast<const char*>(data), size)))
+  for (const auto& [key, value] :
+       unreadable_style_entries(std::string_view(reinterpret_cast<const char*>(data), size)))
     velmo_fuzz::touch(key + value);
   velmo_fuzz::touch(color_to_text(color_from_text(text)));
   return 0;

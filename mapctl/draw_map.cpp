@@ -82,8 +82,8 @@ class layer_painter {
     const style_drawing drawing(style);
     const bool vertex_markers = ctl_.vertex_mode && ctl_.mode.layer &&
                                 ctl_.mode.layer->recordset() == &rs_ && !layer_.is_selection();
-    const record_context c{p_,           ctl_.transform, drawing, ctl_.fillings, vertex_markers,
-                           &ctl_.outline_labels};
+    const record_context c{
+        p_, ctl_.transform, drawing, ctl_.fillings, vertex_markers, &ctl_.outline_labels};
     const renderer draw = renderer_for(rs_.kind());
     const bool raster = rs_.kind() == geometry_kind::polygon && rs_.is_raster();
     for (int32_t slot : slots) {

@@ -41,8 +41,8 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,12 +53,12 @@
 #include "mapctl/control_options.h"
 #include "mapctl/georef_transform.h"
 #include "mapctl/host_callbacks.h"
-#include "mapctl/outlined_labels.h"
 #include "mapctl/layer_style.h"
 #include "mapctl/layer_theme.h"
 #include "mapctl/map_layer.h"
 #include "mapctl/mouse_actions.h"
 #include "mapctl/olive_footprints.h"
+#include "mapctl/outlined_labels.h"
 #include "mapctl/record_queries.h"
 #include "mapctl/tool_panel_container.h"
 #include "mapctl/tool_panel_icons.h"

@@ -61,7 +61,8 @@ bool run_polygon_step(map_control& ctl, map_layer& layer, const polygon_step& st
         layer_fill_holes(*source, layer, !step.whole_result);
       break;
     case polygon_verb::sup_compose:
-      layer_compose(layer, step.number(0), find_named_filter(ctl, step.text(1), layer), step.whole(2));
+      layer_compose(layer, step.number(0), find_named_filter(ctl, step.text(1), layer),
+                    step.whole(2));
       break;
     case polygon_verb::filter_compose:
       if (const record_filter* filter = find_named_filter(ctl, step.text(0), layer))

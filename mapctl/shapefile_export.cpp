@@ -106,7 +106,8 @@ bool round_trips(double v, int decimals) {
 // the longest value in that form, within kMaxFieldWidth. Without a value:
 // the widths a layer has always had, N(10,0) and N(19,9).
 number_field size_number_field(const std::vector<double>& values, bool integer) {
-  if (values.empty()) return integer ? number_field{kLongWidth, 0} : number_field{kDoubleWidth, kDoubleDecimals};
+  if (values.empty())
+    return integer ? number_field{kLongWidth, 0} : number_field{kDoubleWidth, kDoubleDecimals};
   number_field f{1, integer ? 0 : kMaxDecimals};
   if (!integer) {
     for (int d = 1; d < kMaxDecimals; ++d)
@@ -115,8 +116,7 @@ number_field size_number_field(const std::vector<double>& values, bool integer) 
         break;
       }
   }
-  for (double v : values)
-    f.width = std::max(f.width, int(fixed_text(v, f.decimals).size()));
+  for (double v : values) f.width = std::max(f.width, int(fixed_text(v, f.decimals).size()));
   f.width = std::min(f.width, kMaxFieldWidth);
   return f;
 }
@@ -148,8 +148,8 @@ bool add_fields(DBFInfo* dbf, const record_schema* schema, map_layer& layer,
       case col_double: {
         const bool integer = col.type != col_double;
         const number_field f = size_number_field(column_values(layer, c, integer), integer);
-        field = DBFAddField(dbf, col.name.c_str(), integer ? FTInteger : FTDouble, f.width,
-                            f.decimals);
+        field =
+            DBFAddField(dbf, col.name.c_str(), integer ? FTInteger : FTDouble, f.width, f.decimals);
         break;
       }
       case col_string:
@@ -179,7 +179,8 @@ int write_number(DBFInfo* dbf, int row, int field, double v) {
   if (!std::isfinite(v)) return DBFWriteNULLAttribute(dbf, row, field);
   int width = 0, decimals = 0;
   DBFGetFieldInfo(dbf, field, nullptr, &width, &decimals);
-  if (int(fixed_text(v, decimals).size()) <= width) return DBFWriteDoubleAttribute(dbf, row, field, v);
+  if (int(fixed_text(v, decimals).size()) <= width)
+    return DBFWriteDoubleAttribute(dbf, row, field, v);
   char buf[kMaxFieldWidth + 1];
   std::snprintf(buf, sizeof buf, "%*.*e", width, std::max(0, std::min(16, width - 8)), v);
   return DBFWriteAttributeDirectly(dbf, row, field, buf);
@@ -268,10 +269,10 @@ bool map_control::export_shapefile(std::string_view layer_name, const std::strin
       int n = 0;
       for (layer->first(); ok && !layer->eof(); layer->next(), ++n) {
         const shape_ptr shape = record_shape(kind, layer->current_geometry(), n);
-        ok = shape && SHPWriteObject(shp.get(), -1, shape.get()) == n &&
-             write_values(dbf.get(), n, schema, fields, *layer) &&
-             (id_field < 0 ||
-              DBFWriteIntegerAttribute(dbf.get(), n, id_field, layer->current_id()));
+        ok =
+            shape && SHPWriteObject(shp.get(), -1, shape.get()) == n &&
+            write_values(dbf.get(), n, schema, fields, *layer) &&
+            (id_field < 0 || DBFWriteIntegerAttribute(dbf.get(), n, id_field, layer->current_id()));
         if (ok) layer->report_progress(total, n + 1);
       }
     }

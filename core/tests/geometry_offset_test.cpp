@@ -180,7 +180,9 @@ vertex_list at(std::vector<geo_point> local) {
   return vertex_list{std::move(local)};
 }
 
-vertex_list box(double x1, double y1, double x2, double y2) { return at({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}); }
+vertex_list box(double x1, double y1, double x2, double y2) {
+  return at({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+}
 
 int32_t holes_of(const polygon& p) {
   int32_t n = 0;
@@ -229,8 +231,8 @@ TEST(PolygonBuffer, OneValidPolygonSet) {
        5, 110 * 110 - 10 * 10, 1, 1},
       {"a slot narrower than twice the distance fills", test::with({{slotted, 0}}), 3, 106 * 106, 1,
        0},
-      {"a slot wider than twice the distance stays",
-       test::with({{slotted, 0}}), 1, 102 * 102 - 2 * 60, 1, 0},
+      {"a slot wider than twice the distance stays", test::with({{slotted, 0}}), 1,
+       102 * 102 - 2 * 60, 1, 0},
       {"parts that come to overlap are united",
        test::with({{box(0, 0, 10, 10), 0}, {box(20, 0, 30, 10), 0}}), 6, 2 * 22 * 22 - 2 * 22, 1,
        0},

@@ -158,7 +158,8 @@ TEST(Filters, UnreadableDefinitionsAreReported) {
       {"label_flags: 3x;text_color:1,,2,3,4,5;on_off:yes;label_field:nome", {}},
       {"line_color:red;line_width:2", {"LINE_COLOR"}},
       {"fill_color:255,0,0;outline_color:", {"FILL_COLOR", "OUTLINE_COLOR"}},
-      {"fill_color:255,0,x,0;line_width:thick;label_size:", {"FILL_COLOR", "LINE_WIDTH", "LABEL_SIZE"}},
+      {"fill_color:255,0,x,0;line_width:thick;label_size:",
+       {"FILL_COLOR", "LINE_WIDTH", "LABEL_SIZE"}},
   };
   for (const StyleCase& c : styles) {
     SCOPED_TRACE(c.text);

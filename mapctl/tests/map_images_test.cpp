@@ -1,8 +1,8 @@
 // A few pictures of the map drawn offscreen at 96 dpi and compared with
 // golden PNGs (tests/data/map_*.png) within a tolerance: hatched polygons
 // with labels, an upright raster record, the transparency remap, a shown
-// working raster, outlined labels and the snap marker. Each also checks a few pixels by what they must show, so a
-// golden file cannot hide a fault. VELMO_WRITE_GOLDEN=1 rewrites them.
+// working raster, outlined labels and the snap marker. Each also checks a few pixels by what they
+// must show, so a golden file cannot hide a fault. VELMO_WRITE_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -252,8 +252,8 @@ TEST_F(MapImages, OutlinedLabelsFromPathThenImage) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const gfx::Color a = from_paths.get_pixel(x, y), b = from_images.get_pixel(x, y);
-      differing += std::abs(a.r() - b.r()) > 3 || std::abs(a.g() - b.g()) > 3 ||
-                   std::abs(a.b() - b.b()) > 3;
+      differing +=
+          std::abs(a.r() - b.r()) > 3 || std::abs(a.g() - b.g()) > 3 || std::abs(a.b() - b.b()) > 3;
     }
   EXPECT_EQ(differing, 0);
   testing::expect_golden(from_images, "map_outlined_labels.png");

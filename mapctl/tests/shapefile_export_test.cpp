@@ -381,10 +381,14 @@ TEST(ShapefileExport, OtherReadersGetEveryFeatureAndValue) {
     int32_t count;
     double value;  // NAN: absent
   };
-  const Row rows[] = {{2147483647, 1e12 + 0.25},   {-2147483647 - 1, -3e8},
-                      {0, 1.0 / 3.0},              {1500000000, 7},
-                      {-100000000, 1e-7},          {42, 2'440'123.456789},
-                      {-5, 12345678901234567.0},   {7, 1e300},
+  const Row rows[] = {{2147483647, 1e12 + 0.25},
+                      {-2147483647 - 1, -3e8},
+                      {0, 1.0 / 3.0},
+                      {1500000000, 7},
+                      {-100000000, 1e-7},
+                      {42, 2'440'123.456789},
+                      {-5, 12345678901234567.0},
+                      {7, 1e300},
                       {8, NAN}};
   ctl.create_recordset("wide_def", "POP long,AREA double");
   map_layer* wide = ctl.add_layer("wide", geometry_kind::point, "wide_def");

@@ -219,10 +219,10 @@ TEST(ShapefileLoad, KindsAndRefusedFiles) {
 TEST(ShapefileLoad, CounterClockwiseOuterRingsAreParcels) {
   platform::temp_dir dir;
   const std::string path = dir.file("other_writer.shp");
-  write_shapefile(path, SHPT_POLYGON, {{"NOME", FTString, 10, 0}},
-                  {{{square(kE, kN, 100, false)}, {{"ettaro"}}},
-                   {{square(kE + 100, kN, 100, false), square(kE + 110, kN + 10, 20, true)},
-                    {{"vicino"}}}});
+  write_shapefile(
+      path, SHPT_POLYGON, {{"NOME", FTString, 10, 0}},
+      {{{square(kE, kN, 100, false)}, {{"ettaro"}}},
+       {{square(kE + 100, kN, 100, false), square(kE + 110, kN + 10, 20, true)}, {{"vicino"}}}});
   for (bool rewind : {false, true}) {
     SCOPED_TRACE(rewind ? "rewound" : "as written");
     map_control ctl;

@@ -19,7 +19,8 @@ using test::poly;
 constexpr double kE = 2'440'000, kN = 4'650'000;
 
 vertex_list box(double x1, double y1, double x2, double y2) {
-  return vertex_list{{{kE + x1, kN + y1}, {kE + x2, kN + y1}, {kE + x2, kN + y2}, {kE + x1, kN + y2}}};
+  return vertex_list{
+      {{kE + x1, kN + y1}, {kE + x2, kN + y1}, {kE + x2, kN + y2}, {kE + x1, kN + y2}}};
 }
 
 TEST(ClipUniteAll, ManyPiecesInOnePass) {
@@ -42,9 +43,14 @@ TEST(ClipUniteAll, ManyPiecesInOnePass) {
       {"a frame round a hole",
        {poly({box(0, 0, 30, 10)}), poly({box(0, 20, 30, 30)}), poly({box(0, 0, 10, 30)}),
         poly({box(20, 0, 30, 30)})},
-       2, 1, 900 - 100},
+       2,
+       1,
+       900 - 100},
       {"each part read even-odd",
-       {poly({box(0, 0, 10, 10), box(2, 2, 8, 8)}), poly({box(20, 0, 30, 10)})}, 3, 1, 200 - 36},
+       {poly({box(0, 0, 10, 10), box(2, 2, 8, 8)}), poly({box(20, 0, 30, 10)})},
+       3,
+       1,
+       200 - 36},
       {"a long row", row, 1, 0, 100.5},
   };
   for (const Case& c : cases) {
