@@ -108,14 +108,12 @@ bool round_trips(double v, int decimals) {
 number_field size_number_field(const std::vector<double>& values, bool integer) {
   if (values.empty())
     return integer ? number_field{kLongWidth, 0} : number_field{kDoubleWidth, kDoubleDecimals};
-  number_field f{1, integer ? 0 : kMaxDecimals};
-  if (!integer) {
-    for (int d = 1; d < kMaxDecimals; ++d)
-      if (std::all_of(values.begin(), values.end(), [d](double v) { return round_trips(v, d); })) {
-        f.decimals = d;
-        break;
-      }
-  }
+  number_field f{1, integer ? 0 : 1};
+  // A value that comes back with d decimals comes back with more as well,
+  // so the decimals only ever grow while the values are read.
+  if (!integer)
+    for (double v : values)
+      while (f.decimals < kMaxDecimals && !round_trips(v, f.decimals)) ++f.decimals;
   for (double v : values) f.width = std::max(f.width, int(fixed_text(v, f.decimals).size()));
   f.width = std::min(f.width, kMaxFieldWidth);
   return f;
