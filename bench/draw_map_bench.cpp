@@ -1,7 +1,8 @@
 // The map painter against QPainter called directly: a 1920 x 1080 frame of
 // 5,600 polygons of 20 vertices on the national grid, in two layers of
 // 2,800 (a checkerboard of 20 m cells): one with a semi-transparent fill
-// and no labels, one opaque with a label per polygon. The floor fills the
+// and no labels, one opaque with a label per polygon (also in the parcel
+// label style, plain and outlined). The floor fills the
 // same polygons opaque with QPainter on the same kind of image (32-bit
 // premultiplied, as a window's backing store), anti-aliased as the map is,
 // converting the same map coordinates each frame. Ours draws through
@@ -94,22 +95,65 @@ constexpr const char* kOpaque =
 constexpr const char* kOpaqueNoLabels =
     "fill_color:255,230,200,120;line_color:255,80,60,20;line_width:1";
 
-void run_map(benchmark::State& state, bool semi, bool opaque, bool labels = true) {
+// The main program's parcel labels: 16 pixels bold, plain or outlined one
+// pixel wide.
+constexpr const char* kParcelLabels =
+    "fill_color:255,230,200,120;line_color:255,80,60,20;line_width:1;label_on_off:on;"
+    "label_field:N;label_size:16;label_flags:1";
+constexpr const char* kParcelLabelsOutlined =
+    "fill_color:255,230,200,120;line_color:255,80,60,20;line_width:1;label_on_off:on;"
+    "label_field:N;label_size:16;label_flags:1;label_outline:1";
+
+void paint(velmo::map_control& ctl, QImage& image) {
+  QPainter painter(&image);
+  {
+    platform::gfx::Graphics g = platform::gfx::graphics_over(painter);
+    ctl.draw_map(g);
+  }
+  painter.end();
+  benchmark::DoNotOptimize(image.constBits());
+}
+
+void run_styled(benchmark::State& state, const char* semi_style, const char* opaque_style) {
   ensure_gui();
   velmo::map_control ctl;
   show_frame(ctl);
-  if (semi) add_layer(ctl, "a_semi", 0, kSemi);
-  if (opaque) add_layer(ctl, "b_opaque", 1, labels ? kOpaque : kOpaqueNoLabels);
+  if (semi_style) add_layer(ctl, "a_semi", 0, semi_style);
+  if (opaque_style) add_layer(ctl, "b_opaque", 1, opaque_style);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  // A repaint is what is measured: the first paints of a sheet fill the
+  // caches of its labels (shaped texts; outlined labels become images when
+  // they are drawn a second time).
+  paint(ctl, image);
+  paint(ctl, image);
+  for (auto _ : state) paint(ctl, image);
+}
+
+// The first two paints of a sheet just loaded, whose labels no cache holds
+// yet (the font's glyphs are known from earlier runs).
+void run_fresh(benchmark::State& state, const char* style) {
+  ensure_gui();
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  int sheet = 0;
   for (auto _ : state) {
-    QPainter painter(&image);
-    {
-      platform::gfx::Graphics g = platform::gfx::graphics_over(painter);
-      ctl.draw_map(g);
-    }
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
+    state.PauseTiming();
+    auto ctl = std::make_unique<velmo::map_control>();
+    show_frame(*ctl);
+    add_layer(*ctl, "b_opaque", 1, style);
+    // Other parcel numbers each time, so the texts are new to every cache.
+    const int32_t shift = 10000 * (++sheet % 9000);
+    velmo::recordset& rs = *ctl->find_layer("b_opaque")->recordset();
+    for (rs.first(); !rs.eof(); rs.next())
+      rs.current_record()->set_long_at(0, rs.current_record()->get_long_at(0) + shift);
+    state.ResumeTiming();
+    paint(*ctl, image);
+    paint(*ctl, image);
   }
+}
+
+void run_map(benchmark::State& state, bool semi, bool opaque, bool labels = true) {
+  run_styled(state, semi ? kSemi : nullptr,
+             opaque ? (labels ? kOpaque : kOpaqueNoLabels) : nullptr);
 }
 
 void BM_DrawMap_SemiTransparent(benchmark::State& state) { run_map(state, true, false); }
@@ -117,6 +161,20 @@ void BM_DrawMap_OpaqueLabelled(benchmark::State& state) { run_map(state, false, 
 // The opaque layer's shapes alone, to tell the labels' share.
 void BM_DrawMap_OpaqueShapesOnly(benchmark::State& state) { run_map(state, false, true, false); }
 void BM_DrawMap_BothLayers(benchmark::State& state) { run_map(state, true, true); }
+// A sheet of 2,800 parcels in the parcel label style, plain and outlined:
+// outlined labels should cost at most half again as much.
+void BM_DrawMap_ParcelLabelsPlain(benchmark::State& state) {
+  run_styled(state, nullptr, kParcelLabels);
+}
+void BM_DrawMap_ParcelLabelsOutlined(benchmark::State& state) {
+  run_styled(state, nullptr, kParcelLabelsOutlined);
+}
+void BM_DrawMap_ParcelLabelsPlainFreshSheet(benchmark::State& state) {
+  run_fresh(state, kParcelLabels);
+}
+void BM_DrawMap_ParcelLabelsOutlinedFreshSheet(benchmark::State& state) {
+  run_fresh(state, kParcelLabelsOutlined);
+}
 
 void run_floor(benchmark::State& state, int layers) {
   ensure_gui();
@@ -154,5 +212,9 @@ BENCHMARK(BM_DrawMap_SemiTransparent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMap_OpaqueLabelled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMap_OpaqueShapesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMap_BothLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMap_ParcelLabelsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMap_ParcelLabelsOutlined)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMap_ParcelLabelsPlainFreshSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMap_ParcelLabelsOutlinedFreshSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterFloor_OneLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterFloor_BothLayers)->Unit(benchmark::kMillisecond);

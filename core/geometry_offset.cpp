@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/geometry_clip.h"
 #include "core/geometry_contain.h"
@@ -156,6 +157,168 @@ void polygon_offset(polygon& p, double d) {
     contour_offset(c, moved, d);
     c = std::move(moved);
   }
+}
+
+namespace {
+
+// The polygon as the kit reads flags: outer contours united, holes united
+// and taken away. False when the kit failed.
+bool flagged_region(const polygon& p, polygon& region) {
+  std::vector<polygon> outers, holes;
+  for (int32_t i = 0; i < p.count(); ++i) {
+    polygon one;
+    one.add_contour(p.contour[size_t(i)], 0);
+    (p.hole[size_t(i)] ? holes : outers).push_back(std::move(one));
+  }
+  if (!platform::clip_unite_all(outers, region, geo_clip_tolerance)) return false;
+  if (holes.empty() || region.empty()) return true;
+  polygon hole_union;
+  if (!platform::clip_unite_all(holes, hole_union, geo_clip_tolerance)) return false;
+  polygon rest;
+  if (!platform::clip(clip_op::difference, region, hole_union, rest, geo_clip_tolerance))
+    return false;
+  region = std::move(rest);
+  return true;
+}
+
+// The pieces that sweep the region's boundary by e > 0 towards its outside
+// (outward) or its inside. The region comes from the kit, so every ring has
+// the region's interior on its left (outer rings counter-clockwise, holes
+// clockwise). Every edge sweeps a strip of width e on that side, and every
+// corner that opens there a mitre or bevel piece; the strips of a run of
+// edges whose corners all open (turning less than a right angle in all)
+// form one band, the run on one side and its moved copy on the other, so a
+// ring gives few pieces to unite.
+std::vector<polygon> boundary_sweep(const polygon& region, double e, bool outward) {
+  constexpr double kBandTurn = 1.5;  // radians a band may turn through
+  std::vector<polygon> pieces;
+  for (const vertex_list& ring : region.contour) {
+    const std::vector<geo_point>& v = ring.points;
+    const size_t n = v.size();
+    if (n < 3) continue;
+    // Unit directions of the edges and their normals on the swept side.
+    std::vector<geo_point> dir(n), normal(n);
+    bool degenerate = false;
+    for (size_t i = 0; i < n; ++i) {
+      const geo_point& a = v[i];
+      const geo_point& b = v[(i + 1) % n];
+      const double len = dist(a, b);
+      degenerate = degenerate || !(len > 0);
+      dir[i] = len > 0 ? geo_point{(b.x - a.x) / len, (b.y - a.y) / len} : geo_point{0, 0};
+      normal[i] = outward ? geo_point{dir[i].y, -dir[i].x} : geo_point{-dir[i].y, dir[i].x};
+    }
+    if (degenerate) continue;  // the kit gives no zero-length edges
+    auto moved = [&](const geo_point& p, size_t edge) {
+      return geo_point{p.x + e * normal[edge].x, p.y + e * normal[edge].y};
+    };
+    // The corner at vertex i, between edge i - 1 and edge i: whether it
+    // opens on the swept side, its turn, and the points of its piece on the
+    // moved side from edge i - 1's end to edge i's start (the mitre point
+    // between them, unless it lies farther than 2 e from their middle).
+    struct corner {
+      bool opens = false;
+      double turn = 0;
+      std::vector<geo_point> moved_side;
+    };
+    auto corner_at = [&](size_t i) {
+      corner c;
+      const size_t before = (i + n - 1) % n;
+      const geo_point& u1 = dir[before];
+      const geo_point& u2 = dir[i];
+      const double cross = u1.x * u2.y - u1.y * u2.x;  // > 0: a left turn
+      const double along = u1.x * u2.x + u1.y * u2.y;
+      c.turn = std::atan2(outward ? cross : -cross, along);
+      c.opens = c.turn >= 0 || (cross == 0 && along < 0);
+      if (!c.opens) return c;
+      const geo_point p1 = moved(v[i], before), p2 = moved(v[i], i);
+      c.moved_side.push_back(p1);
+      const double cos_sum = 1 + normal[before].x * normal[i].x + normal[before].y * normal[i].y;
+      if (cos_sum > 1e-12 && c.turn > 0) {
+        const double k = e / cos_sum;
+        const geo_point mitre{v[i].x + k * (normal[before].x + normal[i].x),
+                              v[i].y + k * (normal[before].y + normal[i].y)};
+        const geo_point mid{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
+        if (dist(mitre, mid) <= bevel_factor * e) c.moved_side.push_back(mitre);
+      }
+      c.moved_side.push_back(p2);
+      return c;
+    };
+    std::vector<corner> corners(n);
+    size_t start = 0;  // a band never runs through a corner that closes
+    for (size_t i = 0; i < n; ++i) {
+      corners[i] = corner_at(i);
+      if (!corners[i].opens) start = i;
+    }
+    // Bands of edges from `start` on: each ends at a corner that closes or
+    // when it has turned far enough; a corner inside a band is part of it,
+    // a corner that opens between two bands is a piece of its own.
+    size_t first = start;
+    double turned = 0;
+    std::vector<size_t> edges;
+    auto close_band = [&](size_t end_vertex) {
+      vertex_list band;
+      for (size_t k : edges) band.points.push_back(v[k]);
+      band.points.push_back(v[end_vertex]);
+      band.points.push_back(moved(v[end_vertex], edges.back()));
+      for (size_t k = edges.size(); k-- > 1;) {
+        const std::vector<geo_point>& side = corners[edges[k]].moved_side;
+        band.points.insert(band.points.end(), side.rbegin(), side.rend());
+      }
+      band.points.push_back(moved(v[edges.front()], edges.front()));
+      polygon piece;
+      piece.add_contour(std::move(band), 0);
+      pieces.push_back(std::move(piece));
+      edges.clear();
+      turned = 0;
+    };
+    // The piece of a corner that opens between two bands.
+    auto add_corner = [&](size_t vertex) {
+      const corner& c = corners[vertex];
+      if (!c.opens) return;
+      vertex_list wedge;
+      wedge.points.push_back(v[vertex]);
+      wedge.points.insert(wedge.points.end(), c.moved_side.begin(), c.moved_side.end());
+      polygon piece;
+      piece.add_contour(std::move(wedge), 0);
+      pieces.push_back(std::move(piece));
+    };
+    for (size_t step = 0; step < n; ++step) {
+      const size_t i = (first + step) % n;  // edge i, from vertex i
+      if (!edges.empty()) {
+        const corner& c = corners[i];
+        if (c.opens && turned + c.turn < kBandTurn) {
+          turned += c.turn;
+        } else {
+          close_band(i);
+          add_corner(i);
+        }
+      }
+      edges.push_back(i);
+    }
+    close_band(first);
+    add_corner(first);
+  }
+  return pieces;
+}
+
+}  // namespace
+
+bool polygon_buffer(const polygon& p, double d, polygon& out) {
+  out.clear();
+  polygon region;
+  if (!std::isfinite(d) || !flagged_region(p, region)) return false;
+  if (d == 0 || region.empty()) {
+    out = std::move(region);
+    return true;
+  }
+  std::vector<polygon> pieces = boundary_sweep(region, std::fabs(d), d > 0);
+  if (d > 0) {
+    pieces.push_back(std::move(region));
+    return platform::clip_unite_all(pieces, out, geo_clip_tolerance);
+  }
+  polygon swept;
+  if (!platform::clip_unite_all(pieces, swept, geo_clip_tolerance)) return false;
+  return platform::clip(clip_op::difference, region, swept, out, geo_clip_tolerance);
 }
 
 void line_buffer(const vertex_list& line, polygon& dst, double r) {

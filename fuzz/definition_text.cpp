@@ -1,7 +1,9 @@
 // Definition files ("filter:", "style:" and "theme:" blocks). Input: the
 // file, loaded as the pseudo-layer "tarnoenv" into a control with a small
 // polygon layer; every filter is then applied to the layer, every theme
-// asked for each record's style, and the definitions written back.
+// asked for each record's style, and the definitions written back. The
+// warnings about unreadable styles and unknown filter fields are answered
+// by the modal hook.
 #include <cstdint>
 #include <string>
 
@@ -10,11 +12,17 @@
 #include "mapctl/map_control.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
+#include "platform/ui/modal_hooks.h"
 
 using namespace velmo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static platform::temp_dir dir("velmo-fuzz");
+  static const platform::ui::ScopedModalHooks boxes([] {
+    platform::ui::ModalHooks h;
+    h.message_box = [](const platform::ui::MessageBoxCall&) { return platform::ui::IDOK; };
+    return h;
+  }());
   const std::string path = dir.file("defs.txt");
   if (!platform::write_file_atomic(path,
                                    std::string_view(reinterpret_cast<const char*>(data), size)))

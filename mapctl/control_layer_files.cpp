@@ -103,7 +103,7 @@ void set_attribute(DBFInfo* dbf, int32_t row, int field, record& r, int32_t colu
 bool map_control::save_layer_file(std::string_view layer_name, const std::string& path,
                                   std::string_view options) {
   if (compare_nocase(layer_name, kEnvironmentLayer) == 0)
-    return platform::write_file_atomic(path, definition_text(), kLayerFileMode);
+    return platform::write_file_atomic(path, with_crlf(definition_text()), kLayerFileMode);
   map_layer* layer = find_layer(layer_name);
   if (!layer) return false;
   if (has_option(options, "SHAPE_FILE")) return export_shapefile(layer->name, path);

@@ -33,6 +33,9 @@ void pop_mode(map_control& control) {
 int32_t set_mode(map_control& control, int32_t mode, int32_t argument) {
   mode_record& current = control.mode;
   if (mode != 0) {
+    // The kind-0 message shown now comes back when the new mode is left,
+    // also when it was set after the current mode began.
+    current.text = control.mode_message;
     control.mode_stack.push_back(current);
     current = mode_record{mode, argument, control.current_layer, control.mode_message};
   } else {

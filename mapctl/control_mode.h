@@ -1,8 +1,10 @@
 // Interaction modes of the map control: entering one over the current mode
 // and returning to the previous one (map_control::mode and mode_stack).
 //
-// set_mode (m, a): for m != 0 the current mode record is pushed and the new
-// one is (m, a, the current layer, the mode message in force); for m == 0
+// set_mode (m, a): for m != 0 the current mode record is pushed with the
+// mode message in force as its text (so that message is shown again when
+// the new mode is left) and the new one is (m, a, the current layer, the
+// same message); for m == 0
 // the drawn points are forgotten and the top of the stack comes back (mode 1
 // with argument 0, layer and text kept, when the stack is empty). The mode
 // message becomes the record's text and the host's invalidate callback

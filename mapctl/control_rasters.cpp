@@ -15,6 +15,14 @@ void map_control::create_raster(std::string_view name) {
 
 void map_control::remove_raster(std::string_view name) {
   if (auto it = rasters.find(name); it != rasters.end()) rasters.erase(it);
+  if (name == shown_raster) show_raster({});
+}
+
+void map_control::show_raster(std::string_view name) {
+  if (name == shown_raster) return;
+  shown_raster = name;
+  map_dirty = true;
+  invalidate();
 }
 
 work_raster* map_control::find_raster(std::string_view name) const {

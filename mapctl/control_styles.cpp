@@ -3,7 +3,9 @@
 #include "core/record_filter.h"
 #include "core/record_schema.h"
 #include "core/text_utils.h"
+#include "mapctl/captions.h"
 #include "mapctl/map_control.h"
+#include "mapctl/service_calls.h"
 
 namespace velmo {
 
@@ -47,6 +49,46 @@ void map_control::define_style(std::string_view name, std::string_view text) {
   }
   it->second->parse(text);
   map_dirty = true;
+  const auto unread = unreadable_style_entries(text);
+  if (unread.empty()) return;
+  std::string message = "Stile \"" + std::string(name) + "\": valori non leggibili";
+  for (const auto& [key, value] : unread) message += "\n" + key + ": \"" + value + "\"";
+  show_definition_warning(message);
+}
+
+void map_control::show_definition_warning(const std::string& text) {
+  std::string caption(kDefaultCaption);
+  caption_from_text(caption, request_options);
+  show_warning_box(caption, text);
+}
+
+void map_control::check_filter_fields(const record_filter& filter, const map_layer& layer) {
+  if (filters_reported_.count(&filter)) return;
+  record_schema* schema = layer.recordset()->schema();
+  std::vector<std::string> unknown;
+  auto check = [&](const record_filter::side& side) {
+    if (side.kind != filter_field) return;
+    if (!schema) {
+      unknown.push_back(side.text);
+      return;
+    }
+    // A field operand may be a field expression: each field it names counts.
+    const int32_t number = schema->parse_expression(side.text);
+    for (const key_part& part : schema->expression_parts(number))
+      if (part.kind == 0 && schema->column_index(part.text) < 0) unknown.push_back(part.text);
+  };
+  for (const record_filter::term& t : filter.terms()) {
+    if (t.code == filter_always) continue;  // the term holds whatever it names
+    check(t.left);
+    if (t.code != filter_is_null) check(t.right);
+  }
+  if (unknown.empty()) return;
+  filters_reported_.insert(&filter);
+  std::string message = "Filtro \"" + filter.name() + "\": ";
+  for (size_t i = 0; i < unknown.size(); ++i) message += (i ? ", \"" : "\"") + unknown[i] + "\"";
+  message += unknown.size() > 1 ? " non sono colonne" : " non \xE8 una colonna";
+  message += " del layer \"" + layer.name + "\"";
+  show_definition_warning(message);
 }
 
 layer_style* map_control::find_style(std::string_view name) const { return find_in(styles_, name); }
@@ -61,6 +103,7 @@ void map_control::define_filter(std::string_view name, std::string_view text) {
   // A new text has a new identity, so every recordset resolves its
   // columns again at the next evaluation.
   it->second->set_text(text);
+  filters_reported_.erase(it->second.get());
   map_dirty = true;
 }
 
@@ -72,6 +115,7 @@ bool map_control::apply_filter(std::string_view layer_name, std::string_view fil
   map_layer* layer = find_layer(layer_name);
   const record_filter* filter = find_filter(filter_name);
   if (!layer || !filter) return false;
+  check_filter_fields(*filter, *layer);
   if (layer->pick_matching(filter, false) == 0) return false;
   map_dirty = true;
   return true;
@@ -107,6 +151,8 @@ bool map_control::set_layer_theme(std::string_view theme_name, std::string_view 
   if (select_layer(layer_name)) {
     current_layer->theme = theme;
     map_dirty = true;
+    // Checked here, where the user chose the theme, not while painting.
+    for (const record_filter* f : theme->filters) check_filter_fields(*f, *current_layer);
   }
   return true;
 }

@@ -3,8 +3,11 @@
 //
 // A block is two lines: the header ("filter:" / "style:" / "theme:" and
 // the name) and the text (the filter's expression, the canonical style
-// text, the theme's rule text "F1:S1;F2:S2;"). Each line ends with a line
-// feed; the readers trim both lines, so carriage returns are harmless. A
+// text, the theme's rule text "F1:S1;F2:S2;"). In a file each line ends
+// with a carriage return and a line feed, as the files have always been
+// written (the text in memory, definition_text, ends its lines with line
+// feeds alone); the readers split at line feeds and trim both lines, so
+// files with bare line feeds read the same. A
 // block whose text line is the last line of the file without a line end is
 // incomplete and not read. Names and texts are written as stored: a name
 // holding a line end, or a filter or style name holding ":" or ";", does
@@ -53,8 +56,24 @@ std::string theme_blocks(const map_control::theme_table& themes) {
   return out;
 }
 
+}  // namespace
+
+// The lines of the text, each ended by a carriage return and a line feed.
+std::string with_crlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+namespace {
+
 // Replaces the file with the text, or appends the text to what it holds.
 bool write_text(const std::string& path, std::string text, bool append) {
+  text = with_crlf(text);
   if (append && platform::path_exists(path)) {
     std::string old;
     if (!platform::read_file(path, old)) return false;

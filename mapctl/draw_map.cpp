@@ -1,6 +1,6 @@
 // The layer painter: background, layers in name order with their styles or
-// themes and their selections, the georeferenced image, the scale bar, the
-// edit-limit frame and the view's frame.
+// themes and their selections, the shown working raster, the georeferenced
+// image, the scale bar, the edit-limit frame and the view's frame.
 
 #include <algorithm>
 #include <vector>
@@ -82,7 +82,8 @@ class layer_painter {
     const style_drawing drawing(style);
     const bool vertex_markers = ctl_.vertex_mode && ctl_.mode.layer &&
                                 ctl_.mode.layer->recordset() == &rs_ && !layer_.is_selection();
-    const record_context c{p_, ctl_.transform, drawing, ctl_.fillings, vertex_markers};
+    const record_context c{
+        p_, ctl_.transform, drawing, ctl_.fillings, vertex_markers, &ctl_.outline_labels};
     const renderer draw = renderer_for(rs_.kind());
     const bool raster = rs_.kind() == geometry_kind::polygon && rs_.is_raster();
     for (int32_t slot : slots) {
@@ -121,13 +122,14 @@ void map_control::draw_map(map_painter& p) {
       if (layer.is_selection()) continue;
       recordset& rs = *layer.recordset();
       const bool drawable = rs.kind() != geometry_kind::none;
-      if (drawable && (layer.style || layer.theme) && rs.on_off)
+      // A layer needs a style to be drawn at all; a theme then takes its place.
+      if (drawable && layer.style && rs.on_off)
         layer_painter(*this, p, layer, rs).paint(visible_slots(rs, view_extent));
       // Its selections go right over it, before the next layer.
       for (const auto& [sel_name, sel_slot] : layers_) {
         const map_layer& sel = *sel_slot.layer;
         if (!drawable || !sel.is_selection() || sel.recordset() != &rs) continue;
-        if (!(sel.style || sel.theme) || !sel.pick_set()->on_off) continue;
+        if (!sel.style || !sel.pick_set()->on_off) continue;
         std::vector<int32_t> picked;
         for (int32_t id : sel.pick_set()->ids()) {
           const int32_t s = rs.slot_of(id);
@@ -138,6 +140,7 @@ void map_control::draw_map(map_painter& p) {
     }
   }
 
+  draw_working_raster(p);
   if (layers_.empty()) {
     p.draw_string(options.default_message,
                   gfx::Font("Arial", 12, gfx::kFontBold, gfx::Unit::kPixel),

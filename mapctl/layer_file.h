@@ -10,12 +10,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/layer_file.h"
 
 namespace velmo {
 
 class map_layer;
+
+// A definition text as its file holds it: every line feed preceded by a
+// carriage return (definition_texts.cpp).
+std::string with_crlf(std::string_view text);
 
 // The layer's view as the bytes of a layer file.
 std::string layer_file_bytes(map_layer& layer);

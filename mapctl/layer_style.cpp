@@ -23,6 +23,43 @@ uint32_t flags_from_text(std::string_view v) { return uint32_t(uint64_t(platform
 
 }  // namespace
 
+namespace {
+
+// Leading blanks, an optional sign, then at least one digit.
+bool begins_with_number(std::string_view v) {
+  size_t i = 0;
+  while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
+  if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+  return i < v.size() && v[i] >= '0' && v[i] <= '9';
+}
+
+bool is_colour_key(std::string_view k) {
+  return k == "LINE_COLOR" || k == "FILL_COLOR" || k == "TEXT_COLOR" || k == "OUTLINE_COLOR";
+}
+
+bool is_number_key(std::string_view k) {
+  return k == "FILL_STYLE" || k == "LINE_WIDTH" || k == "LABEL_SIZE" || k == "LABEL_FLAGS" ||
+         k == "LABEL_OUTLINE" || k == "LABEL_VALIGN" || k == "LABEL_HALIGN";
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> unreadable_style_entries(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const text_entry& e : parse_keyed_text(text)) {
+    bool readable = true;
+    if (is_colour_key(e.key)) {
+      const std::vector<std::string> parts = split(e.value, ",");
+      readable = parts.size() >= 4;
+      for (size_t i = 0; readable && i < 4; ++i) readable = begins_with_number(parts[i]);
+    } else if (is_number_key(e.key)) {
+      readable = begins_with_number(e.value);
+    }
+    if (!readable) out.emplace_back(e.key, e.value);
+  }
+  return out;
+}
+
 std::string color_to_text(Color c) {
   return std::to_string(c.a()) + ',' + std::to_string(c.r()) + ',' + std::to_string(c.g()) + ',' +
          std::to_string(c.b());

@@ -33,6 +33,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/color.h"
 
@@ -65,6 +67,14 @@ struct layer_style {
   void parse(std::string_view text);
   std::string to_text() const;
 };
+
+// The entries of a style text whose values cannot be read as their keys
+// ask, with upper-cased keys, in text order: a colour that is not four
+// numbers ("red", "255,0,0"), a number key whose value does not begin with
+// a number. parse reads them all the same (missing parts and non-numbers as
+// 0), which can make a layer vanish without a word: the control reports
+// them (map_control::define_style).
+std::vector<std::pair<std::string, std::string>> unreadable_style_entries(std::string_view text);
 
 // "a,r,g,b" in decimal without leading zeros.
 std::string color_to_text(Color c);

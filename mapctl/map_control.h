@@ -42,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,7 @@
 #include "mapctl/map_layer.h"
 #include "mapctl/mouse_actions.h"
 #include "mapctl/olive_footprints.h"
+#include "mapctl/outlined_labels.h"
 #include "mapctl/record_queries.h"
 #include "mapctl/tool_panel_container.h"
 #include "mapctl/tool_panel_icons.h"
@@ -255,12 +257,23 @@ class map_control {
   using filter_table = std::map<std::string, std::unique_ptr<record_filter>, std::less<>>;
   using theme_table = std::map<std::string, std::unique_ptr<layer_theme>, std::less<>>;
   // Creates the style with the defaults when absent, then applies the text
-  // (only the keys it names change).
+  // (only the keys it names change). Values the text gives that cannot be
+  // read (mapctl/layer_style.h) are read as the text says all the same,
+  // and shown in one warning box naming the style and its keys.
   void define_style(std::string_view name, std::string_view text);
   layer_style* find_style(std::string_view name) const;
   // Creates the filter when absent, then compiles the text into it.
   void define_filter(std::string_view name, std::string_view text);
   record_filter* find_filter(std::string_view name) const;
+  // Before the filter is evaluated on the layer's records: a term that
+  // compares a field the recordset has no column of (it then reads an
+  // empty text, so it selects nothing, or everything with "!=") is shown
+  // in a warning box naming the filter, the field and the layer, once per
+  // definition of the filter. Apply, themes and polygon commands call it.
+  void check_filter_fields(const record_filter& filter, const map_layer& layer);
+  // A warning box of the control's own about a definition, captioned from
+  // the request options ("Tarno V.2" when they name none).
+  void show_definition_warning(const std::string& text);
   // The selection layer's selection becomes exactly the records of its
   // data layer that the filter keeps; true when it picked any. False for
   // a missing layer or filter, and for a data layer (it has no selection).
@@ -302,7 +315,8 @@ class map_control {
   bool write_filter_text(const std::string& path, bool append);
   bool write_theme_text(const std::string& path, bool append);
   // The blocks of every filter, then style, then theme: the text of a
-  // definition file.
+  // definition file, its lines ended by line feeds (the file ends them
+  // with carriage return and line feed, mapctl/layer_file.h with_crlf).
   std::string definition_text() const;
   // "tarnoenv" (any case): the definition file. Else the layer as a binary
   // layer file (mapctl/layer_file.h); options SHAPE_FILE (a shapefile) and
@@ -445,6 +459,10 @@ class map_control {
   void polygonize_raster(std::string_view raster_name, std::string_view layer_name,
                          std::string_view options);
   std::map<std::string, std::unique_ptr<work_raster>, std::less<>> rasters;
+  // The working raster the map shows over its layers (empty: none), so the
+  // user sees what an analysis works on; removing the raster stops it.
+  void show_raster(std::string_view name);
+  std::string shown_raster;
 
   // ---- state read and written by the control's parts ----
   host_callback_table host_callbacks;
@@ -517,8 +535,8 @@ class map_control {
   bool is_map_dirty() const { return map_dirty; }
   // A named position ("coords:map|win;pos:...;context:LAYER;margin:N").
   void get_position(std::string_view text, double& x, double& y);
-  // Paints the layers, the georeferenced image, the scale bar and the
-  // edit-limit frame; the overlay goes on top. Nothing while a paint is
+  // Paints the layers, the shown working raster, the georeferenced image,
+  // the scale bar and the edit-limit frame; the overlay goes on top. Nothing while a paint is
   // under way or painting is suspended.
   void draw_map(platform::gfx::Graphics& graphics);
   void draw_map(map_painter& painter);
@@ -529,6 +547,10 @@ class map_control {
   // False when the scale bar is not shown.
   bool draw_scale_bar(map_painter& painter);
   void draw_georef_image(map_painter& painter);
+  // The shown working raster's image into the pixel rectangle of its
+  // extent, its row 0 at the south edge; nothing without one, or while its
+  // pixels are locked.
+  void draw_working_raster(map_painter& painter);
   void draw_snap_marker(map_painter& painter);
   void draw_drawn_figure(map_painter& painter);
   // The measure lines of the figure being drawn (mode with a layer, at
@@ -561,6 +583,8 @@ class map_control {
     platform::gfx::Color border{0xFF000000u}, fill{0xFF000000u}, text{0xFF000000u};
     float font_size = 12.0f;
   } tooltip;
+  // Outlined labels, kept between paints.
+  outlined_label_cache outline_labels;
   // The georeferenced image and its map rectangle; none by default.
   std::unique_ptr<platform::gfx::Bitmap> georef_image;
   velmo::extent georef_rect;
@@ -668,6 +692,8 @@ class map_control {
   // Styles, filters and themes (control_styles.cpp).
   style_table styles_;
   filter_table filters_;
+  // Filters whose unknown fields were shown since they were last defined.
+  std::set<const record_filter*> filters_reported_;
   theme_table themes_;
   layer_table layers_;
   schema_table recordset_defs_;

@@ -167,9 +167,12 @@ class map_layer {
 
   // ---- polygon offset (polygon_shapes.cpp) ----
   // Polygon layers only: the record (0: every record of the loop; on a
-  // selection layer only a picked one) grows by the distance, or shrinks
-  // for a negative one (core/geometry_offset.h), and is stored again with
-  // the recordset's notification; the layer does not fire.
+  // selection layer only a picked one) becomes its buffer, grown by the
+  // distance or shrunk for a negative one, as one valid polygon set
+  // (polygon_buffer, core/geometry_offset.h: parts united, holes shrinking
+  // as the polygon grows, mitred corners), and is stored again with the
+  // recordset's notification; the layer does not fire. A record whose
+  // buffer cannot be computed keeps its polygon.
   void offset_polygons(int32_t id, double distance);
 
   // ---- wiring ----

@@ -1,8 +1,31 @@
-// Image loading shared by every painter.
+// What every painter shares: moved outline paths and image loading.
 
 #include "mapctl/map_painter.h"
 
+#include <cmath>
+
 namespace velmo {
+
+void map_painter::draw_outlined_label(const outlined_label& label, gfx::PointF at) {
+  gfx::GraphicsPath moved = label.path;
+  moved.transform(gfx::Matrix::translation(at.x, at.y));
+  draw_path(label.pen, moved);
+  fill_path(gfx::SolidBrush(label.text), moved);
+}
+
+void graphics_painter::draw_outlined_label(const outlined_label& label, gfx::PointF at) {
+  const gfx::Matrix m = g_.transform();
+  if (m.m11 != 1 || m.m22 != 1 || m.m12 != 0 || m.m21 != 0)
+    return map_painter::draw_outlined_label(label, at);
+  // Whole pixels, so the path and the image drawn from it land alike.
+  const gfx::PointF pixel{std::round(at.x), std::round(at.y)};
+  gfx::PointF corner;
+  const gfx::Bitmap* image = label.image(corner);
+  if (!image) return map_painter::draw_outlined_label(label, pixel);
+  const double w = image->width(), h = image->height();
+  g_.draw_image(*image, gfx::RectF{pixel.x + corner.x, pixel.y + corner.y, w, h},
+                gfx::RectF{0, 0, w, h}, nullptr);
+}
 
 std::unique_ptr<gfx::Bitmap> map_painter::load_image(std::string_view path) const {
   return gfx::Bitmap::from_file(path);

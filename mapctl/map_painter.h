@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "mapctl/outlined_labels.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/font.h"
@@ -58,6 +59,9 @@ class map_painter {
                           const gfx::RectF& source, const gfx::ImageAttributes* attributes) = 0;
   virtual void draw_image(const gfx::Bitmap& image, const std::array<gfx::PointF, 3>& dest,
                           const gfx::RectF& source, const gfx::ImageAttributes* attributes) = 0;
+  // An outlined label at its anchor: by default its path, moved there, is
+  // stroked with its pen and filled with its colour.
+  virtual void draw_outlined_label(const outlined_label& label, gfx::PointF at);
   // The image file (Windows-1252 path), or null when it cannot be read.
   virtual std::unique_ptr<gfx::Bitmap> load_image(std::string_view path) const;
 };
@@ -114,6 +118,9 @@ class graphics_painter : public map_painter {
                   const gfx::RectF& source, const gfx::ImageAttributes* attributes) override {
     g_.draw_image(image, dest, source, attributes);
   }
+  // The label's image, drawn once and kept, at the anchor rounded to whole
+  // pixels; the path as above when the graphics is scaled or turned.
+  void draw_outlined_label(const outlined_label& label, gfx::PointF at) override;
 
  private:
   gfx::Graphics& g_;

@@ -37,8 +37,12 @@ std::vector<pick_set*> map_control::pick_sets_over(const recordset& rs) const {
 
 namespace {
 
-const record_filter* find_named_filter(const map_control& ctl, std::string_view name) {
-  return ctl.find_filter(name);
+// The filter, its fields checked against the layer it runs on.
+const record_filter* find_named_filter(map_control& ctl, std::string_view name,
+                                       const map_layer& layer) {
+  const record_filter* filter = ctl.find_filter(name);
+  if (filter) ctl.check_filter_fields(*filter, layer);
+  return filter;
 }
 
 // False when the rest of the text must not run.
@@ -57,10 +61,11 @@ bool run_polygon_step(map_control& ctl, map_layer& layer, const polygon_step& st
         layer_fill_holes(*source, layer, !step.whole_result);
       break;
     case polygon_verb::sup_compose:
-      layer_compose(layer, step.number(0), find_named_filter(ctl, step.text(1)), step.whole(2));
+      layer_compose(layer, step.number(0), find_named_filter(ctl, step.text(1), layer),
+                    step.whole(2));
       break;
     case polygon_verb::filter_compose:
-      if (const record_filter* filter = find_named_filter(ctl, step.text(0)))
+      if (const record_filter* filter = find_named_filter(ctl, step.text(0), layer))
         layer_compose(layer, -1.0, filter, 0);
       break;
     case polygon_verb::decompose:
@@ -70,7 +75,7 @@ bool run_polygon_step(map_control& ctl, map_layer& layer, const polygon_step& st
       layer_decompose(layer, step.whole(0), views());
       break;
     case polygon_verb::filter_delete:
-      if (const record_filter* filter = find_named_filter(ctl, step.text(0)))
+      if (const record_filter* filter = find_named_filter(ctl, step.text(0), layer))
         layer_filter_delete(layer, *filter);
       break;
     case polygon_verb::make_rectangles:

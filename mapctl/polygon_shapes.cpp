@@ -78,8 +78,12 @@ void map_layer::offset_polygons(int32_t id, double distance) {
     if (!seek(each)) continue;
     polygon* p = std::get_if<polygon>(current_geometry());
     if (!p) continue;
+    // The buffer as one valid polygon set; the record keeps its polygon
+    // when the clipping kit cannot compute it.
+    polygon buffer;
+    if (!polygon_buffer(*p, distance, buffer)) continue;
     edit_current_geometry(true);
-    polygon_offset(*p, distance);
+    *p = std::move(buffer);
     edit_current_geometry(false);
   }
 }

@@ -48,7 +48,10 @@ style_drawing::style_drawing(const layer_style& s)
       font(platform::cp1252_to_utf16(s.label_font), s.label_size, int32_t(s.label_flags),
            gfx::Unit::kPixel),
       format(alignment(s.label_halign), alignment(s.label_valign)) {
-  if (s.label_outline > 0) outline_pen.emplace(s.outline_color, s.label_outline);
+  if (s.label_outline > 0) {
+    outline_pen.emplace(s.outline_color, s.label_outline);
+    outline_pen->set_line_join(gfx::LineJoin::kRound);
+  }
 }
 
 gfx::GraphicsPath polygon_path(const view_transform& t, const polygon& p) {
@@ -129,10 +132,10 @@ void draw_record_label(const record_context& c, const record& r, double lift) {
     c.painter.fill_rectangle(s.text_brush, {at.x - 1, at.y - 1, 2, 2});
   const std::u16string wide = platform::cp1252_to_utf16(text);
   if (s.outline_pen) {
-    gfx::GraphicsPath path(gfx::FillMode::kWinding);
-    path.add_string(wide, s.font.family(), s.font.style(), s.font.size(), at, s.format);
-    c.painter.draw_path(*s.outline_pen, path);
-    c.painter.fill_path(s.text_brush, path);
+    outlined_label_cache fresh;
+    outlined_label_cache& outlines = c.outlines ? *c.outlines : fresh;
+    c.painter.draw_outlined_label(
+        outlines.get(wide, s.font, s.format, *s.outline_pen, s.text_brush.color()), at);
   } else {
     c.painter.draw_string(wide, s.font, s.text_brush, at, s.format);
   }

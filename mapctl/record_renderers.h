@@ -16,7 +16,8 @@
 // Labels (labels on and a label point): the label field's value, with the
 // prefix in front, at the label point (points: moved up line_width + 2);
 // an anchor square when neither alignment is centred; an outlined path
-// when label_outline is above 0, else plain text.
+// when label_outline is above 0 (stroked with a round join, so sharp glyph
+// corners show no spikes, then filled), else plain text.
 //
 // Borrow everything they are given; the painting thread only.
 #pragma once
@@ -27,6 +28,7 @@
 #include "core/geometry_values.h"
 #include "mapctl/layer_style.h"
 #include "mapctl/map_painter.h"
+#include "mapctl/outlined_labels.h"
 #include "mapctl/view_transform.h"
 
 namespace velmo {
@@ -55,6 +57,8 @@ struct record_context {
   const style_drawing& style;
   bool fillings = true;
   bool vertex_markers = false;  // the layer is the vertex mode's layer
+  // Outlined labels kept between paints; null: each made afresh.
+  outlined_label_cache* outlines = nullptr;
 };
 
 void draw_point_record(const record_context& c, const record& r, const geometry_value& g,

@@ -1,5 +1,7 @@
-// The scale bar and the georeferenced image, drawn after the layers.
+// The scale bar, the georeferenced image and the shown working raster,
+// drawn after the layers.
 
+#include <array>
 #include <cmath>
 
 #include "mapctl/map_control.h"
@@ -68,6 +70,20 @@ void map_control::draw_georef_image(map_painter& p) {
   if (b.y < a.y) std::swap(a.y, b.y);
   const gfx::RectF source{0, 0, double(georef_image->width()), double(georef_image->height())};
   p.draw_image(*georef_image, gfx::RectF{a.x, a.y, b.x - a.x, b.y - a.y}, source, nullptr);
+}
+
+void map_control::draw_working_raster(map_painter& p) {
+  const work_raster* raster = find_raster(shown_raster);
+  if (!raster || !raster->has_bitmap() || raster->locked()) return;
+  const extent& e = raster->area;
+  // Pixel row 0 is the raster's south edge: the image's top left goes to
+  // the south-west corner, its top right to the south-east, its bottom left
+  // to the north-west.
+  const std::array<gfx::PointF, 3> corners{map_to_window(e.x1, e.y1), map_to_window(e.x2, e.y1),
+                                           map_to_window(e.x1, e.y2)};
+  const gfx::Bitmap& image = *raster->bitmap();
+  p.draw_image(image, corners, gfx::RectF{0, 0, double(image.width()), double(image.height())},
+               nullptr);
 }
 
 }  // namespace velmo

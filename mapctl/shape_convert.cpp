@@ -1,11 +1,14 @@
 #include "mapctl/shape_convert.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <vector>
 
 #include "core/files.h"
+#include "core/geometry_contain.h"
+#include "core/geometry_measures.h"
 
 namespace velmo {
 
@@ -13,7 +16,74 @@ namespace {
 
 geo_point vertex(const SHPObject& s, int32_t i) { return {s.padfX[i], s.padfY[i]}; }
 
+// Edge tests the nesting may spend on one shape; a shape that needs more
+// (thousands of rings over one another) keeps the flags its orientation
+// gives, so a hostile file cannot stall the load.
+constexpr int64_t kNestingBudget = 50'000'000;
+
+bool box_within(const extent& inner, const extent& outer) {
+  return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 &&
+         inner.y2 <= outer.y2;
+}
+
+// Whether the point lies on an edge of the ring (within a rounding of the
+// coordinates' size), where the crossing test could answer either way.
+bool on_ring_edge(const vertex_list& ring, const geo_point& q) {
+  const size_t n = ring.points.size();
+  for (size_t i = 0; i < n; ++i) {
+    const geo_point& a = ring.points[i];
+    const geo_point& b = ring.points[(i + 1) % n];
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+    const double slack = 4 * DBL_EPSILON * scale;
+    if (q.x < std::min(a.x, b.x) - slack || q.x > std::max(a.x, b.x) + slack ||
+        q.y < std::min(a.y, b.y) - slack || q.y > std::max(a.y, b.y) + slack)
+      continue;
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len == 0) {
+      if (std::hypot(q.x - a.x, q.y - a.y) <= slack) return true;
+      continue;
+    }
+    if (std::fabs(dx * (q.y - a.y) - dy * (q.x - a.x)) / len <= slack) return true;
+  }
+  return false;
+}
+
+// Whether `inner` lies inside `outer`: judged at its first vertex that is
+// not on `outer`'s boundary (rings of a shape may touch at vertices); a
+// ring lying wholly on the other's boundary is not inside it.
+// Each vertex tried costs `spent` the outer ring's edges.
+bool ring_inside(const vertex_list& inner, const vertex_list& outer, int64_t& spent) {
+  for (const geo_point& q : inner.points) {
+    spent += 2 * int64_t(outer.count());
+    if (spent > kNestingBudget) return false;
+    if (!on_ring_edge(outer, q)) return contour_contains_point(outer, q);
+  }
+  return false;
+}
+
 }  // namespace
+
+void flag_rings_by_nesting(polygon& p) {
+  const size_t n = p.contour.size();
+  std::vector<extent> boxes;
+  boxes.reserve(n);
+  for (const vertex_list& ring : p.contour) boxes.push_back(vertex_list_bbox(ring));
+  std::vector<int32_t> depth(n, 0);
+  int64_t spent = 0;
+  for (size_t j = 0; j < n && spent <= kNestingBudget; ++j)
+    for (size_t i = 0; i < n; ++i) {
+      ++spent;
+      if (i != j && box_within(boxes[j], boxes[i]) &&
+          ring_inside(p.contour[j], p.contour[i], spent))
+        ++depth[j];
+    }
+  for (size_t j = 0; j < n; ++j) {
+    const bool clockwise = ring_signed_area2(p.contour[j]) < 0.0;
+    p.hole[j] = spent <= kNestingBudget ? depth[j] % 2 : (clockwise ? 0 : 1);
+    if (clockwise != (p.hole[j] != 0))
+      std::reverse(p.contour[j].points.begin(), p.contour[j].points.end());
+  }
+}
 
 bool shape_to_polygon(const SHPObject& shape, polygon& p) {
   p.clear();
@@ -28,9 +98,9 @@ bool shape_to_polygon(const SHPObject& shape, polygon& p) {
     ring.points.reserve(size_t(count));
     for (int64_t i = 0; i < count; ++i) ring.points.push_back(vertex(shape, taken + int32_t(i)));
     taken += int32_t(count);
-    const int32_t hole = ring_signed_area2(ring) >= 0.0 ? 1 : 0;
-    p.add_contour(std::move(ring), hole);
+    p.add_contour(std::move(ring), 0);
   }
+  flag_rings_by_nesting(p);
   return !p.empty();
 }
 

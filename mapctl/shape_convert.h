@@ -1,12 +1,15 @@
 // Shapes of shapefiles (shapelib's SHPObject) to geometry values and back.
 //
 // Only x and y travel: z and m are dropped on reading and written as 0.
-// Shapefiles run outer rings clockwise and holes counter-clockwise; the
-// system's polygons carry a hole flag per contour instead. Reading takes the
-// flag from the orientation (counter-clockwise or without area: a hole), so
-// a shape written with the other orientation should be rewound first
-// (SHPRewindObject). Writing reverses every contour whose orientation
-// disagrees with its flag and closes every ring.
+// Shapefiles should run outer rings clockwise and holes counter-clockwise,
+// but not every writer does; the system's polygons carry a hole flag per
+// contour instead. Reading therefore takes the flag from the nesting, as
+// readers of the format do: a ring inside no other ring of the shape is an
+// outer ring whatever its orientation, one inside an outer ring a hole, one
+// inside a hole an outer ring again; each is stored the way the control
+// keeps rings (outer counter-clockwise, holes clockwise). Writing reverses
+// every contour whose orientation disagrees with its flag and closes every
+// ring.
 //
 // Reading never goes past the shape's vertex count, whatever its part start
 // table says. New shapes belong to the caller, who releases them with
@@ -44,9 +47,15 @@ shp_ptr open_shapefile(const std::string& path);
 
 // One contour per non-empty part, in part order, with vertices consumed
 // consecutively from vertex 0 (a part's count is the next part's start, or
-// the vertex count, less the vertices taken so far). False, and the polygon
-// left empty, when no part holds a vertex.
+// the vertex count, less the vertices taken so far), flagged by nesting.
+// False, and the polygon left empty, when no part holds a vertex.
 bool shape_to_polygon(const SHPObject& shape, polygon& p);
+// Each contour's hole flag becomes the parity of the number of other
+// contours that contain it, and its points run counter-clockwise for an
+// outer ring, clockwise for a hole. A shape whose nesting would take more
+// than a bounded amount of work (thousands of rings stacked over one
+// another) is flagged by orientation instead, clockwise rings outer.
+void flag_rings_by_nesting(polygon& p);
 // Every vertex in order, parts ignored.
 void shape_to_vertex_list(const SHPObject& shape, vertex_list& v);
 // The first vertex; (0, 0) for a shape without vertices.

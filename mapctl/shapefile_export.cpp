@@ -9,6 +9,9 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +36,11 @@ constexpr const char* kExtensions[] = {".shp", ".shx", ".dbf", ".cpg"};
 constexpr int32_t kLongWidth = 10;
 constexpr int32_t kDoubleWidth = 19, kDoubleDecimals = 9;
 constexpr int32_t kMaxTextWidth = 255;
+// The widest field the format's one length byte allows, and the most
+// decimals a numeric field carries.
+constexpr int kMaxFieldWidth = 255;
+constexpr int kMaxDecimals = 15;
+constexpr const char* kIdField = "ID";
 
 int shape_type_of(geometry_kind kind) {
   switch (kind) {
@@ -75,20 +83,73 @@ shape_ptr record_shape(geometry_kind kind, geometry_value* g, int32_t id) {
   return null_shape(id);
 }
 
+// A numeric field's width and decimals, sized to the values it will hold.
+struct number_field {
+  int width = 0, decimals = 0;
+};
+
+// The value in the field's fixed form ("%.*f").
+std::string fixed_text(double v, int decimals) {
+  char buf[kMaxFieldWidth + 400];
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return n > 0 && size_t(n) < sizeof buf ? std::string(buf, size_t(n)) : std::string();
+}
+
+// Whether the fixed form gives the value back exactly.
+bool round_trips(double v, int decimals) {
+  return std::strtod(fixed_text(v, decimals).c_str(), nullptr) == v;
+}
+
+// Integer columns: as wide as the longest value. Double columns: the fewest
+// decimals (at least one, so other programs keep the field a real number;
+// at most kMaxDecimals) that give every value back exactly, and as wide as
+// the longest value in that form, within kMaxFieldWidth. Without a value:
+// the widths a layer has always had, N(10,0) and N(19,9).
+number_field size_number_field(const std::vector<double>& values, bool integer) {
+  if (values.empty())
+    return integer ? number_field{kLongWidth, 0} : number_field{kDoubleWidth, kDoubleDecimals};
+  number_field f{1, integer ? 0 : 1};
+  // A value that comes back with d decimals comes back with more as well,
+  // so the decimals only ever grow while the values are read.
+  if (!integer)
+    for (double v : values)
+      while (f.decimals < kMaxDecimals && !round_trips(v, f.decimals)) ++f.decimals;
+  for (double v : values) f.width = std::max(f.width, int(fixed_text(v, f.decimals).size()));
+  f.width = std::min(f.width, kMaxFieldWidth);
+  return f;
+}
+
+// The finite values of numeric column c over the layer's records.
+std::vector<double> column_values(map_layer& layer, int32_t c, bool integer) {
+  std::vector<double> values;
+  for (layer.first(); !layer.eof(); layer.next()) {
+    if (layer.is_null_at(c)) continue;
+    const double v = integer ? double(layer.get_long_at(c)) : layer.get_double_at(c);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  return values;
+}
+
 // Adds the fields of the columns; per column its field, or -1 for none.
-bool add_fields(DBFInfo* dbf, const record_schema* schema, std::vector<int>& fields) {
-  if (!schema) return true;
-  for (int32_t c = 0; c < schema->column_count(); ++c) {
+// Numeric fields are sized to the layer's values. A layer without any field
+// gets the record id as field ID, since a table of no field holds no rows
+// and other readers then see no shapes at all.
+bool add_fields(DBFInfo* dbf, const record_schema* schema, map_layer& layer,
+                std::vector<int>& fields, int& id_field) {
+  id_field = -1;
+  for (int32_t c = 0; schema && c < schema->column_count(); ++c) {
     const column_def& col = schema->column(c);
     int field = -1;
     switch (col.type) {
       case col_long:
       case col_char:
-        field = DBFAddField(dbf, col.name.c_str(), FTInteger, kLongWidth, 0);
+      case col_double: {
+        const bool integer = col.type != col_double;
+        const number_field f = size_number_field(column_values(layer, c, integer), integer);
+        field =
+            DBFAddField(dbf, col.name.c_str(), integer ? FTInteger : FTDouble, f.width, f.decimals);
         break;
-      case col_double:
-        field = DBFAddField(dbf, col.name.c_str(), FTDouble, kDoubleWidth, kDoubleDecimals);
-        break;
+      }
       case col_string:
       case col_wstring:
         field = DBFAddField(dbf, col.name.c_str(), FTString,
@@ -101,7 +162,26 @@ bool add_fields(DBFInfo* dbf, const record_schema* schema, std::vector<int>& fie
     if (field < 0) return false;
     fields.push_back(field);
   }
-  return true;
+  if (std::any_of(fields.begin(), fields.end(), [](int f) { return f >= 0; })) return true;
+  std::vector<double> ids;
+  for (layer.first(); !layer.eof(); layer.next()) ids.push_back(layer.current_id());
+  const number_field f = size_number_field(ids, true);
+  id_field = DBFAddField(dbf, kIdField, FTInteger, f.width, 0);
+  return id_field >= 0;
+}
+
+// A number that does not fit its field's fixed form (beyond 10^250 or so)
+// is written in exponent form, which readers of the format take too; one
+// that is not finite has no form and is written as null.
+int write_number(DBFInfo* dbf, int row, int field, double v) {
+  if (!std::isfinite(v)) return DBFWriteNULLAttribute(dbf, row, field);
+  int width = 0, decimals = 0;
+  DBFGetFieldInfo(dbf, field, nullptr, &width, &decimals);
+  if (int(fixed_text(v, decimals).size()) <= width)
+    return DBFWriteDoubleAttribute(dbf, row, field, v);
+  char buf[kMaxFieldWidth + 1];
+  std::snprintf(buf, sizeof buf, "%*.*e", width, std::max(0, std::min(16, width - 8)), v);
+  return DBFWriteAttributeDirectly(dbf, row, field, buf);
 }
 
 bool write_values(DBFInfo* dbf, int row, const record_schema* schema,
@@ -116,10 +196,10 @@ bool write_values(DBFInfo* dbf, int row, const record_schema* schema,
       switch (schema->column(c).type) {
         case col_long:
         case col_char:
-          ok = DBFWriteDoubleAttribute(dbf, row, field, double(layer.get_long_at(c)));
+          ok = write_number(dbf, row, field, double(layer.get_long_at(c)));
           break;
         case col_double:
-          ok = DBFWriteDoubleAttribute(dbf, row, field, layer.get_double_at(c));
+          ok = write_number(dbf, row, field, layer.get_double_at(c));
           break;
         case col_wstring:
           ok = DBFWriteStringAttribute(dbf, row, field,
@@ -178,16 +258,19 @@ bool map_control::export_shapefile(std::string_view layer_name, const std::strin
     const std::unique_ptr<SHPInfo, shp_closer> shp(
         dbf ? SHPCreate((temp + ".shp").c_str(), shape_type) : nullptr);
     std::vector<int> fields;
+    int id_field = -1;
     const record_schema* schema = rs.schema();
-    ok = dbf && shp && add_fields(dbf.get(), schema, fields);
+    ok = dbf && shp && add_fields(dbf.get(), schema, *layer, fields, id_field);
     if (ok) {
       const int32_t total = layer->count();
       layer->report_progress(total, 0);
       int n = 0;
       for (layer->first(); ok && !layer->eof(); layer->next(), ++n) {
         const shape_ptr shape = record_shape(kind, layer->current_geometry(), n);
-        ok = shape && SHPWriteObject(shp.get(), -1, shape.get()) == n &&
-             write_values(dbf.get(), n, schema, fields, *layer);
+        ok =
+            shape && SHPWriteObject(shp.get(), -1, shape.get()) == n &&
+            write_values(dbf.get(), n, schema, fields, *layer) &&
+            (id_field < 0 || DBFWriteIntegerAttribute(dbf.get(), n, id_field, layer->current_id()));
         if (ok) layer->report_progress(total, n + 1);
       }
     }

@@ -15,13 +15,20 @@
 // table row n stay the same record.
 //
 // Columns -> .dbf fields, one per column in column order, named after it:
-//   long, char           N, width 10, 0 decimals (the value as a double)
-//   double               N, width 19, 9 decimals
+//   long, char           N, 0 decimals, as wide as the longest value
+//   double               N, the fewest decimals (1 to 15) that give every
+//                        value back exactly (else 15), as wide as the
+//                        longest value so written (at most 255)
 //   string, wide string  C, the column's width, at most 255 (wide text in
 //                        Windows-1252)
 //   binary, virtual      no field
-// An absent value is a null attribute. Texts are Windows-1252, which the
-// .cpg says ("1252").
+// A numeric column without any value keeps N(10,0) or N(19,9). Every value
+// is written and reads back equal within its field's decimals; one too large
+// for 255 characters is written in exponent form. An absent value, or a
+// double that is not finite, is a null attribute. A layer that would have no
+// field gets one, ID, holding the record id: a .dbf without fields holds no
+// rows, and other readers would see no shapes. Texts are Windows-1252, which
+// the .cpg says ("1252").
 //
 // Plain functions; no state.
 #pragma once

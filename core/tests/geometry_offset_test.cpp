@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "core/geometry_clip.h"
 #include "core/geometry_contain.h"
 #include "core/geometry_measures.h"
 #include "core/tests/geometry_test_util.h"
@@ -162,6 +165,126 @@ TEST(LineBuffer, SlantedSegmentIsCovered) {
   EXPECT_FALSE(polygon_contains_point(b, {3, 1}));
   // Each slanted rectangle is 5 long and 1 wide.
   EXPECT_GT(polygon_area(b), 10);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+constexpr double kE = 2'440'000, kN = 4'650'000;
+
+vertex_list at(std::vector<geo_point> local) {
+  for (geo_point& p : local) p = {kE + p.x, kN + p.y};
+  return vertex_list{std::move(local)};
+}
+
+vertex_list box(double x1, double y1, double x2, double y2) {
+  return at({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+}
+
+int32_t holes_of(const polygon& p) {
+  int32_t n = 0;
+  for (int32_t h : p.hole) n += h != 0;
+  return n;
+}
+
+// A polygon set is valid when the kit reads it (all rings even-odd) as the
+// same area and outer rings that its flags give.
+void expect_valid(const polygon& p, const char* what) {
+  const polygon read = geometry_clip(clip_op::unite, p, polygon{});
+  EXPECT_NEAR(polygon_area(read), polygon_area(p), 1e-6 * std::max(1.0, polygon_area(p))) << what;
+  EXPECT_EQ(polygon_outer_count(read), polygon_outer_count(p)) << what;
+}
+
+// The buffer is one valid polygon set: parts united, holes shrinking as the
+// polygon grows and growing as it shrinks, notches narrower than twice the
+// distance filled, with the corners of contour_offset_step.
+TEST(PolygonBuffer, OneValidPolygonSet) {
+  // A 100 m square with a slot 4 m wide and 60 m deep from its south side.
+  const vertex_list slotted =
+      at({{0, 0}, {48, 0}, {48, 60}, {52, 60}, {52, 0}, {100, 0}, {100, 100}, {0, 100}});
+  vertex_list clockwise = box(0, 0, 100, 100);
+  std::reverse(clockwise.points.begin(), clockwise.points.end());
+  vertex_list hole_ccw = box(40, 40, 60, 60);
+  struct Case {
+    const char* what;
+    polygon p;
+    double d;
+    double area;
+    int32_t outer, holes;
+  };
+  const Case cases[] = {
+      {"a square grown, mitred", test::with({{box(0, 0, 10, 10), 0}}), 1, 144, 1, 0},
+      {"a square shrunk", test::with({{box(0, 0, 10, 10), 0}}), -1, 64, 1, 0},
+      {"a square shrunk to nothing", test::with({{box(0, 0, 10, 10), 0}}), -6, 0, 0, 0},
+      {"a hole shrinks as its polygon grows",
+       test::with({{box(0, 0, 100, 100), 0}, {box(40, 40, 60, 60), 1}}), 5, 110 * 110 - 10 * 10, 1,
+       1},
+      {"a hole closes", test::with({{box(0, 0, 100, 100), 0}, {box(40, 40, 60, 60), 1}}), 12,
+       124 * 124, 1, 0},
+      {"a hole grows as its polygon shrinks",
+       test::with({{box(0, 0, 100, 100), 0}, {box(40, 40, 60, 60), 1}}), -5, 90 * 90 - 30 * 30, 1,
+       1},
+      {"rings turned either way read by their flags", test::with({{clockwise, 0}, {hole_ccw, 1}}),
+       5, 110 * 110 - 10 * 10, 1, 1},
+      {"a slot narrower than twice the distance fills", test::with({{slotted, 0}}), 3, 106 * 106, 1,
+       0},
+      {"a slot wider than twice the distance stays", test::with({{slotted, 0}}), 1,
+       102 * 102 - 2 * 60, 1, 0},
+      {"parts that come to overlap are united",
+       test::with({{box(0, 0, 10, 10), 0}, {box(20, 0, 30, 10), 0}}), 6, 2 * 22 * 22 - 2 * 22, 1,
+       0},
+      {"parts that stay apart stay two",
+       test::with({{box(0, 0, 10, 10), 0}, {box(20, 0, 30, 10), 0}}), 2, 2 * 14 * 14, 2, 0},
+      {"overlapping parts are read as their union",
+       test::with({{box(0, 0, 10, 10), 0}, {box(5, 0, 15, 10), 0}}), 1, 17 * 12, 1, 0},
+      {"a hole alone is nothing", test::with({{box(0, 0, 10, 10), 1}}), 3, 0, 0, 0},
+      {"no distance: the polygon made valid", test::with({{clockwise, 0}}), 0, 10000, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    polygon out;
+    ASSERT_TRUE(polygon_buffer(c.p, c.d, out));
+    EXPECT_NEAR(polygon_area(out), c.area, 1e-6 * std::max(1.0, c.area));
+    EXPECT_EQ(polygon_outer_count(out), c.outer);
+    EXPECT_EQ(holes_of(out), c.holes);
+    if (!out.empty()) expect_valid(out, c.what);
+  }
+  polygon out;
+  EXPECT_FALSE(polygon_buffer(test::with({{box(0, 0, 10, 10), 0}}), NAN, out));
+  EXPECT_TRUE(out.empty());
+}
+
+// Where moving each edge cannot cross another (convex rings grown), the
+// buffer is the per-contour offset itself: same mitres, same bevels at
+// corners too sharp for a mitre.
+TEST(PolygonBuffer, CornersAsTheContourOffsetMitresThem) {
+  const double t = std::tan(5 * M_PI / 180);
+  struct Case {
+    const char* what;
+    vertex_list ring;
+    double d;
+  };
+  const Case cases[] = {
+      {"a right-angled triangle", at({{0, 0}, {80, 0}, {0, 60}}), 4},
+      {"a tip of 10 degrees", at({{0, 0}, {100, -100 * t}, {100, 100 * t}}), 1},
+      {"a tip of 10 degrees, far", at({{0, 0}, {100, -100 * t}, {100, 100 * t}}), 6},
+      {"a hexagon", at({{0, 0}, {20, -10}, {40, 0}, {40, 25}, {20, 35}, {0, 25}}), 7.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    polygon own;
+    own.add_contour(c.ring, 0);
+    polygon_offset(own, c.d);
+    polygon out;
+    ASSERT_TRUE(polygon_buffer(test::with({{c.ring, 0}}), c.d, out));
+    ASSERT_EQ(out.count(), 1);
+    const polygon apart = geometry_clip(clip_op::exclusive_or, out, own);
+    EXPECT_LT(polygon_area(apart), 1e-6 * polygon_area(own));
+    EXPECT_NEAR(polygon_area(out), polygon_area(own), 1e-6 * polygon_area(own));
+  }
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ TEST(ControlMode, ModesStackAndReturnWithTheirLayerArgumentAndText) {
   EXPECT_TRUE(ctl.drawn_points.empty());
   EXPECT_EQ(ctl.mode.argument, 13);
   EXPECT_EQ(ctl.mode.layer, parcels);
-  EXPECT_EQ(ctl.mode_message, u"prima");
+  // The message shown when mode 7 was entered, set while in mode 13.
+  EXPECT_EQ(ctl.mode_message, u"seconda");
   EXPECT_EQ(set_mode(ctl, 0, 0), 0);
+  EXPECT_EQ(ctl.mode_message, u"prima");
   EXPECT_TRUE(ctl.mode_stack.empty());
   // With nothing stacked, returning gives point entry.
   EXPECT_EQ(set_mode(ctl, 0, 0), 1);

@@ -121,6 +121,14 @@ TEST(DrawMap, ThemeRulesInOrderLaterOnTop) {
   ctl.add_theme_rule("t", "none", "red");
   ctl.add_theme_rule("t", "any", "no_such_style");
   ASSERT_TRUE(ctl.set_layer_theme("t", "parcels"));
+  // Without a style of its own the layer is not drawn, theme or not.
+  recording_painter unstyled;
+  ctl.draw_map(unstyled);
+  EXPECT_TRUE(fill_colours(unstyled).empty());
+  EXPECT_TRUE(unstyled.of_kind("text").empty());
+  // With one, the theme draws it in the style's place.
+  ctl.define_style("base", "fill_color:255,0,0,255");
+  ctl.set_layer_style("base", "parcels");
   recording_painter p;
   ctl.draw_map(p);
   const std::vector<uint32_t> want{kRed, kRed, kRed, kGreen, kGreen};

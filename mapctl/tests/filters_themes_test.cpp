@@ -8,6 +8,7 @@
 #include "core/record_filter.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
+#include "mapctl/tests/box_recorder.h"
 #include "mapctl/tests/layer_fixture.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
@@ -131,11 +132,89 @@ TEST(Filters, CompileAndEvaluateTable) {
   };
   for (const Case& c : cases) {
     island_fixture f;
+    testing::box_recorder shown;
     f.ctl.define_filter("f", c.text);
     const bool any = f.ctl.apply_filter("isole_picked", "f");
     EXPECT_EQ(f.selection(), c.ids) << c.text;
     EXPECT_EQ(any, !c.ids.empty()) << c.text;
+    // Only the field that is no column is reported.
+    for (const testing::shown_box& b : shown.boxes)
+      EXPECT_NE(b.text.find("\"nessuna_colonna\""), std::string::npos) << c.text << ": " << b.text;
   }
+}
+
+// What the user is told about definitions the control cannot read: the
+// style keys whose values are no colour or number, and filter fields that
+// are no column of the layer they run on, in a warning box captioned from
+// the request options, once per definition; the definitions still read as
+// they always did.
+TEST(Filters, UnreadableDefinitionsAreReported) {
+  struct StyleCase {
+    const char* text;
+    std::vector<std::string> keys;  // named in the box, in order
+  };
+  const StyleCase styles[] = {
+      {"fill_color:255,0,128,0;line_color:255,10,20,30;line_width:2;label_size:8.5", {}},
+      {"label_flags: 3x;text_color:1,,2,3,4,5;on_off:yes;label_field:nome", {}},
+      {"line_color:red;line_width:2", {"LINE_COLOR"}},
+      {"fill_color:255,0,0;outline_color:", {"FILL_COLOR", "OUTLINE_COLOR"}},
+      {"fill_color:255,0,x,0;line_width:thick;label_size:",
+       {"FILL_COLOR", "LINE_WIDTH", "LABEL_SIZE"}},
+  };
+  for (const StyleCase& c : styles) {
+    SCOPED_TRACE(c.text);
+    map_control ctl;
+    testing::box_recorder shown;
+    ctl.define_style("s", c.text);
+    layer_style plain;
+    plain.parse(c.text);
+    EXPECT_EQ(ctl.find_style("s")->to_text(), plain.to_text()) << "read as before";
+    if (c.keys.empty()) {
+      EXPECT_TRUE(shown.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].caption, "Tarno V.2");
+    EXPECT_EQ(shown.boxes[0].icon, platform::ui::MB_ICONWARNING);
+    const std::string& text = shown.boxes[0].text;
+    EXPECT_NE(text.find("\"s\""), std::string::npos) << text;
+    size_t at = 0;
+    for (const std::string& key : c.keys) {
+      const size_t found = text.find(key + ":", at);
+      EXPECT_NE(found, std::string::npos) << key << " in " << text;
+      at = found == std::string::npos ? at : found;
+    }
+  }
+
+  island_fixture f;
+  testing::box_recorder shown;
+  f.ctl.request_options = "Caption:Tolmview V2";
+  f.ctl.define_filter("bad", "anno > 2018 & varieta = 'V1'");
+  f.ctl.define_filter("unquoted", "TIPO_ISOLA = DIS");  // the literal read as a field
+  f.ctl.define_filter("good", "TIPO_ISOLA =U 'dis' & geometry:area > 10 & :modified = 0");
+  EXPECT_FALSE(f.ctl.apply_filter("isole_picked", "bad"));  // as the filter language says
+  EXPECT_FALSE(f.ctl.apply_filter("isole_picked", "bad"));
+  EXPECT_TRUE(f.ctl.apply_filter("isole_picked", "good"));
+  ASSERT_EQ(shown.boxes.size(), 1u) << "once per definition";
+  EXPECT_EQ(shown.boxes[0].caption, "Tolmview V2");
+  EXPECT_EQ(shown.boxes[0].icon, platform::ui::MB_ICONWARNING);
+  EXPECT_NE(shown.boxes[0].text.find("\"bad\""), std::string::npos) << shown.boxes[0].text;
+  EXPECT_NE(shown.boxes[0].text.find("\"varieta\""), std::string::npos) << shown.boxes[0].text;
+  EXPECT_NE(shown.boxes[0].text.find("isole"), std::string::npos) << shown.boxes[0].text;
+  // Defined again, it is told again; a theme tells when it is put on a
+  // layer, a polygon command when it runs the filter.
+  f.ctl.define_filter("bad", "anno > 2018 & varieta = 'V1'");
+  f.ctl.define_style("red", "fill_color:255,255,0,0");
+  f.ctl.define_theme("t");
+  f.ctl.add_theme_rule("t", "good", "red");
+  f.ctl.add_theme_rule("t", "bad", "red");
+  EXPECT_TRUE(f.ctl.set_layer_theme("t", "isole"));
+  ASSERT_EQ(shown.boxes.size(), 2u);
+  EXPECT_NE(shown.boxes[1].text.find("\"varieta\""), std::string::npos) << shown.boxes[1].text;
+  f.ctl.polygon_command("isole", "filter_delete:unquoted");
+  ASSERT_EQ(shown.boxes.size(), 3u);
+  EXPECT_NE(shown.boxes[2].text.find("\"DIS\""), std::string::npos) << shown.boxes[2].text;
+  EXPECT_EQ(f.data->count(), 4) << "the filter kept nothing to delete";
 }
 
 TEST(Filters, ModifiedPseudoField) {
@@ -291,8 +370,9 @@ TEST(DefinitionFiles, EightLinesInGroupsAndNameOrder) {
   std::string bytes;
   ASSERT_TRUE(platform::read_file(path, bytes));
   const std::string red_text = ctl.find_style("red")->to_text();
-  EXPECT_EQ(bytes, "filter:a\nTIPO_ISOLA = 'DIS'\nfilter:b\ncod_varieta is null\nstyle:red\n" +
-                       red_text + "\ntheme:t\na:red;b:red;\n");
+  EXPECT_EQ(bytes,
+            "filter:a\r\nTIPO_ISOLA = 'DIS'\r\nfilter:b\r\ncod_varieta is null\r\nstyle:red\r\n" +
+                red_text + "\r\ntheme:t\r\na:red;b:red;\r\n");
 
   // The three writers one by one give the same file.
   const std::string parts = dir.file("parts.txt");
@@ -310,7 +390,7 @@ TEST(DefinitionFiles, EightLinesInGroupsAndNameOrder) {
   // Appending to a missing file creates it.
   EXPECT_TRUE(ctl.write_theme_text(dir.file("new.txt"), true));
   ASSERT_TRUE(platform::read_file(dir.file("new.txt"), again));
-  EXPECT_EQ(again, "theme:t\na:red;b:red;\n");
+  EXPECT_EQ(again, "theme:t\r\na:red;b:red;\r\n");
   EXPECT_FALSE(ctl.write_style_text(dir.file("no/such/folder.txt"), false));
 }
 

@@ -1,8 +1,8 @@
 // A few pictures of the map drawn offscreen at 96 dpi and compared with
 // golden PNGs (tests/data/map_*.png) within a tolerance: hatched polygons
-// with labels, an upright raster record, the transparency remap and the
-// snap marker. Each also checks a few pixels by what they must show, so a
-// golden file cannot hide a fault. VELMO_WRITE_GOLDEN=1 rewrites them.
+// with labels, an upright raster record, the transparency remap, a shown
+// working raster, outlined labels and the snap marker. Each also checks a few pixels by what they
+// must show, so a golden file cannot hide a fault. VELMO_WRITE_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "mapctl/map_control.h"
 #include "mapctl/tests/golden_image.h"
 #include "mapctl/tests/layer_fixture.h"
+#include "mapctl/tests/recording_painter.h"
 #include "platform/base/temp_dir.h"
 #include "platform/gfx/codec.h"
 #include "platform/gfx/graphics.h"
@@ -20,6 +21,8 @@ namespace velmo {
 namespace {
 
 namespace gfx = platform::gfx;
+using testing::painted;
+using testing::recording_painter;
 
 constexpr int kW = 160, kH = 120;
 
@@ -138,6 +141,134 @@ TEST_F(MapImages, TransparencyRemapShowsTheMapBelow) {
   EXPECT_TRUE(near(image.get_pixel(60, 90), 0xFF00A000u));   // white shows the layer below
   EXPECT_TRUE(near(image.get_pixel(50, 30), 0xFFFF0000u));   // red stays red
   EXPECT_TRUE(near(image.get_pixel(70, 30), 0xFF00FF00u));   // green stays green
+}
+
+// A working raster over 1650020..1650140 x 4810010..4810090 (120 x 80
+// pixels): its south-west quarter white, its frame yellow, the rest clear.
+// Shown, it lies over the layers the right way up; hidden or removed, only
+// the layers show.
+TEST_F(MapImages, ShownWorkingRasterOverTheLayers) {
+  map_layer* below = ctl.add_layer("0below", geometry_kind::polygon);
+  below->recordset()->add_geometry(testing::grid_square(1650000, 4810000, 160), 1);
+  ctl.define_style("green", "fill_color:255,0,160,0;line_color:255,0,160,0");
+  ctl.set_layer_style("green", "0below");
+  ctl.create_raster("segm");
+  work_raster& raster = *ctl.find_raster("segm");
+  ASSERT_TRUE(raster.initialise(120, 80, extent{1650020, 4810010, 1650140, 4810090}));
+  ASSERT_TRUE(raster.lock());
+  raster.fill_white(0, 0, 59, 39);  // rows from 0, the south edge
+  raster.frame(kRasterFrame, 0, 0, 119, 79);
+  raster.unlock();
+
+  const gfx::Bitmap hidden = render();
+  EXPECT_TRUE(near(hidden.get_pixel(40, 90), 0xFF00A000u)) << "not shown yet";
+  ctl.show_raster("segm");
+  const gfx::Bitmap image = render();
+  testing::expect_golden(image, "map_working_raster.png");
+  // Window rows grow southwards: the white quarter is at the lower left.
+  EXPECT_TRUE(near(image.get_pixel(40, 90), 0xFFFFFFFFu));
+  EXPECT_TRUE(near(image.get_pixel(110, 50), 0xFF00A000u)) << "clear pixels show the layer";
+  EXPECT_TRUE(near(image.get_pixel(40, 45), 0xFF00A000u));
+  EXPECT_TRUE(near(image.get_pixel(80, 30), 0xFFFFFF00u)) << "the frame's north side";
+  EXPECT_TRUE(near(image.get_pixel(80, 109), 0xFFFFFF00u)) << "the frame's south side";
+  // Locked pixels are not drawn; a removed raster is not shown again.
+  ASSERT_TRUE(raster.lock());
+  EXPECT_TRUE(near(render().get_pixel(40, 90), 0xFF00A000u));
+  raster.unlock();
+  ctl.remove_raster("segm");
+  EXPECT_EQ(ctl.shown_raster, "");
+  EXPECT_TRUE(near(render().get_pixel(40, 90), 0xFF00A000u));
+}
+
+// Outlined labels: the text's outline stroked with a round join (a mitre
+// draws spikes at sharp glyph corners), then filled, at the anchor; shaped
+// once per text and font, not on every paint.
+TEST_F(MapImages, OutlinedLabelsKeptBetweenPaints) {
+  ctl.set_window_rect(0, 0, 400, 400);
+  ctl.set_extent(1650000, 4810400, 1650400, 4810000);
+  map_layer* layer = testing::add_parcels(ctl);
+  ctl.define_style("s",
+                   "fill_color:0,0,0,0;label_on_off:on;label_field:T;label_size:16;label_flags:1;"
+                   "label_outline:2;outline_color:255,250,250,250;text_color:255,9,9,9");
+  ctl.set_layer_style("s", "parcels");
+  recording_painter first;
+  ctl.draw_map(first);
+  EXPECT_EQ(ctl.outline_labels.size(), 3u);
+  std::vector<painted> label_ops;
+  for (const painted& op : first.ops)
+    if (op.color == 0xFFFAFAFAu || op.color == 0xFF090909u) label_ops.push_back(op);
+  ASSERT_EQ(label_ops.size(), 6u);
+  layer->recordset()->compute_centroids();
+  layer->first();
+  for (size_t i = 0; i < 3; ++i, layer->next()) {
+    SCOPED_TRACE(i);
+    const painted& outline = label_ops[2 * i];
+    const painted& fill = label_ops[2 * i + 1];
+    EXPECT_EQ(outline.kind, "path");
+    EXPECT_EQ(outline.width, 2);
+    EXPECT_EQ(outline.join, gfx::LineJoin::kRound);
+    EXPECT_EQ(fill.kind, "fill_path");
+    EXPECT_EQ(fill.rect, outline.rect);
+    // Centred on the label point.
+    const double* lp = layer->recordset()->current_record()->label_point();
+    ASSERT_NE(lp, nullptr);
+    const gfx::PointF at = ctl.map_to_window(lp[0], lp[1]);
+    EXPECT_NEAR(outline.rect.x + outline.rect.width / 2, at.x, 2.0);
+    EXPECT_NEAR(outline.rect.y + outline.rect.height / 2, at.y, 3.0);
+    EXPECT_GT(outline.rect.width, 8);
+  }
+  // The next paint draws the same outlines from the kept paths.
+  recording_painter again;
+  ctl.draw_map(again);
+  EXPECT_EQ(ctl.outline_labels.size(), 3u);
+  std::vector<gfx::RectF> before, after;
+  for (const painted& op : first.of_kind("path")) before.push_back(op.rect);
+  for (const painted& op : again.of_kind("path")) after.push_back(op.rect);
+  EXPECT_EQ(after, before);
+  // Another text, font or outline is another label.
+  ctl.define_style("s", "label_outline:3");
+  recording_painter wider;
+  ctl.draw_map(wider);
+  EXPECT_EQ(ctl.outline_labels.size(), 6u);
+}
+
+// The same labels drawn: the first paint from their paths, the next from
+// the images made of them, alike within a few levels; white outlines round
+// dark letters.
+TEST_F(MapImages, OutlinedLabelsFromPathThenImage) {
+  testing::add_parcels(ctl);
+  map_layer* big = ctl.add_layer("big", geometry_kind::polygon, "parcel_def");
+  big->recordset()->add_geometry(testing::grid_square(1650010, 4810040, 60), 1);
+  big->recordset()->current_record()->set_text_at(2, "VAW");
+  ctl.define_style("outlined",
+                   "fill_color:255,120,160,220;line_color:255,0,0,160;label_on_off:on;"
+                   "label_field:T;label_size:16;label_flags:1;label_outline:3;"
+                   "outline_color:255,255,255,255;text_color:255,30,0,0");
+  ctl.set_layer_style("outlined", "big");
+  ctl.set_layer_style("outlined", "parcels");
+  const gfx::Bitmap from_paths = render();
+  const gfx::Bitmap from_images = render();
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const gfx::Color a = from_paths.get_pixel(x, y), b = from_images.get_pixel(x, y);
+      differing +=
+          std::abs(a.r() - b.r()) > 3 || std::abs(a.g() - b.g()) > 3 || std::abs(a.b() - b.b()) > 3;
+    }
+  EXPECT_EQ(differing, 0);
+  testing::expect_golden(from_images, "map_outlined_labels.png");
+  // Around the big square's label (centred at 40, 60): dark letters inside
+  // white outlines, over the square's blue.
+  int white = 0, dark = 0;
+  for (int y = 48; y < 72; ++y)
+    for (int x = 15; x < 65; ++x) {
+      const gfx::Color c = from_images.get_pixel(x, y);
+      white += c.r() > 240 && c.g() > 240 && c.b() > 240;
+      dark += c.r() < 60 && c.g() < 30 && c.b() < 30;
+    }
+  EXPECT_GT(white, 40);
+  EXPECT_GT(dark, 40);
+  EXPECT_TRUE(near(from_images.get_pixel(20, 75), 0xFF78A0DCu)) << "the fill beside the label";
 }
 
 TEST_F(MapImages, SnapMarkerAtItsPlace) {

@@ -152,8 +152,9 @@ TEST_F(interaction, SnappingTakesStyledSnappingLayersOnly) {
 }
 
 TEST_F(interaction, ZoomWindowReturnsToThePreviousModeAndMessage) {
-  ctl.mode_message = u"scegli";
   set_mode(ctl, 1, 0);
+  // A kind-0 message shown in mode 1, after it began.
+  ctl.show_message("scegli", 0);
   set_mode(ctl, 2, 0);
   ctl.mode_message = u"primo angolo";
   s.move(at(0, 0));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <variant>
@@ -140,6 +141,52 @@ TEST(MapLayerOffsetPolygons, PolygonLayersAndPickedRecordsOnly) {
   lines->seek(1);
   EXPECT_EQ(std::get<vertex_list>(*lines->current_geometry()),
             (vertex_list{{at(0, 0), at(10, 0), at(10, 10)}}));
+}
+
+// Census tracts of New York State (the 281 of the NY8 set, ten kept here:
+// those whose per-contour offsets crossed themselves at 3 m or 500 m, with
+// holes, or with the sharpest corners) and five North Carolina counties
+// (islands among them), moved to the national grid. Each buffer must be
+// valid and agree with the engine's own buffers: it lies between the
+// engine's bevelled buffer and its buffer mitred up to 1 + sqrt(2) times
+// the distance (where the mitre gives way to the bevel, and where the
+// engine cuts it short instead, they differ); at the main program's 3 m
+// it is the engine's mitred buffer within 0.1 % of the area.
+TEST(MapLayerOffsetPolygons, RealShapesBufferedAsTheEngineBuffers) {
+  const double kMitreLimit = 1 + std::sqrt(2.0);
+  for (double d : {3.0, -3.0, 50.0, -50.0, 500.0}) {
+    SCOPED_TRACE("distance " + std::to_string(d));
+    map_control ctl;
+    ctl.create_recordset("tract_def", "SOURCE string(80)");
+    map_layer* layer = ctl.add_layer("tracts", geometry_kind::polygon, "tract_def");
+    ctl.load_shapefile(std::string(VELMO_TEST_DATA_DIR) + "/buffer_shapes.shp", "tracts", true,
+                       false);
+    ASSERT_EQ(layer->count(), 15);
+    std::vector<polygon> before;
+    for (layer->first(); !layer->eof(); layer->next())
+      before.push_back(std::get<polygon>(*layer->current_geometry()));
+    layer->offset_polygons(0, d);
+    size_t i = 0;
+    for (layer->first(); !layer->eof(); layer->next(), ++i) {
+      const std::string source = layer->get_text("SOURCE");
+      SCOPED_TRACE(source);
+      const polygon& mine = std::get<polygon>(*layer->current_geometry());
+      EXPECT_TRUE(valid_polygon(mine));
+      polygon bevelled, mitred;
+      ASSERT_TRUE(platform::clip_buffer(before[i], d, 0, bevelled));
+      ASSERT_TRUE(platform::clip_buffer(before[i], d, kMitreLimit, mitred));
+      const double area = polygon_area(mitred);
+      ASSERT_GT(area, 0);
+      // Growing, the mitred buffer holds ours and ours the bevelled one;
+      // shrinking, the other way round.
+      const polygon& inner = d > 0 ? bevelled : mitred;
+      const polygon& outer = d > 0 ? mitred : bevelled;
+      EXPECT_LT(polygon_area(geometry_clip(clip_op::difference, mine, outer)), 1e-7 * area);
+      EXPECT_LT(polygon_area(geometry_clip(clip_op::difference, inner, mine)), 1e-7 * area);
+      if (std::fabs(d) == 3.0)
+        EXPECT_LT(polygon_area(geometry_clip(clip_op::exclusive_or, mine, mitred)), 1e-3 * area);
+    }
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct painted {
   int hatch = -1;       // hatch style of a hatch brush
   double width = 0;     // pen width
   gfx::DashStyle dash = gfx::DashStyle::kSolid;
+  gfx::LineJoin join = gfx::LineJoin::kMiter;
   gfx::RectF rect;      // rectangle, ellipse box, path bounds, image destination
   gfx::PointF a, b, c;  // line ends, text anchor, parallelogram corners
   std::u16string text;
@@ -116,6 +117,7 @@ class recording_painter : public map_painter {
     p.color = pen.color().argb();
     p.width = pen.width();
     p.dash = pen.dash_style();
+    p.join = pen.line_join();
     return p;
   }
   static painted of(const gfx::Brush& b, const char* kind) {

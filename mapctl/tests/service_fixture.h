@@ -11,6 +11,7 @@
 
 #include "core/geometry_blob.h"
 #include "mapctl/map_control.h"
+#include "mapctl/tests/box_recorder.h"
 #include "mapctl/tests/layer_fixture.h"
 #include "platform/ui/modal_hooks.h"
 #include "server/server_connection.h"
@@ -18,29 +19,6 @@
 #include "testsupport/gisserver.h"
 
 namespace velmo::testing {
-
-struct shown_box {
-  std::string caption, text;
-  uint32_t icon = 0;
-};
-
-// Answers every message box with OK and keeps what it showed; any other
-// modal request fails the test.
-struct box_recorder {
-  std::vector<shown_box> boxes;
-  platform::ui::ScopedModalHooks hooks{answers()};
-
- private:
-  platform::ui::ModalHooks answers() {
-    platform::ui::ModalHooks h;
-    h.message_box = [this](const platform::ui::MessageBoxCall& c) {
-      boxes.push_back({to_narrow(c.caption), to_narrow(c.text), c.icon});
-      return platform::ui::IDOK;
-    };
-    h.unanswered = [](const std::string& what) { ADD_FAILURE() << "unanswered " << what; };
-    return h;
-  }
-};
 
 inline std::string hex_of(const std::vector<uint8_t>& bytes) {
   static const char kDigits[] = "0123456789ABCDEF";

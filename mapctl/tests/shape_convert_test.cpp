@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "core/geometry_measures.h"
 
 namespace velmo {
 namespace {
@@ -56,16 +59,11 @@ TEST(ShapeConvert, ShapeToPolygon) {
        {0, 1}},
       {"all parts empty", polygon_shape({{}, {}}), false, {}, {}},
       {"no parts", polygon_shape({}), false, {}, {}},
-      {"a counter-clockwise ring alone is a hole",
-       polygon_shape({kCounterClockwiseInner}),
-       true,
-       {5},
-       {1}},
       {"starts past the vertices",
        polygon_shape({kClockwiseOuter}, {0, 3, 99}),
        true,
        {3, 2},
-       {0, 1}},
+       {0, 0}},
       {"starts going back",
        polygon_shape({kClockwiseOuter, kCounterClockwiseInner}, {0, 7, 2}),
        true,
@@ -83,7 +81,66 @@ TEST(ShapeConvert, ShapeToPolygon) {
   }
   polygon p;
   shape_to_polygon(*polygon_shape({kClockwiseOuter, kCounterClockwiseInner}), p);
-  EXPECT_EQ(p.contour[1].points, kCounterClockwiseInner);
+  std::vector<geo_point> hole = kCounterClockwiseInner;
+  std::reverse(hole.begin(), hole.end());
+  EXPECT_EQ(p.contour[1].points, hole) << "holes are kept clockwise";
+}
+
+std::vector<geo_point> ring(double e, double n, double side, bool clockwise) {
+  std::vector<geo_point> r = {{e, n}, {e + side, n}, {e + side, n + side}, {e, n + side}, {e, n}};
+  if (clockwise) std::reverse(r.begin(), r.end());
+  return r;
+}
+
+// Not every writer runs outer rings clockwise: the flags come from which
+// ring lies inside which, and the rings are stored the control's way.
+TEST(ShapeConvert, RingsFlaggedByNestingWhateverTheirOrientation) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<geo_point>> parts;
+    std::vector<int32_t> holes;
+    double area;
+  };
+  const Case cases[] = {
+      {"a clockwise square", {ring(kE, kN, 100, true)}, {0}, 10000},
+      {"a counter-clockwise square", {ring(kE, kN, 100, false)}, {0}, 10000},
+      {"a donut written by the rule",
+       {ring(kE, kN, 100, true), ring(kE + 10, kN + 10, 20, false)},
+       {0, 1},
+       9600},
+      {"a donut written the other way",
+       {ring(kE, kN, 100, false), ring(kE + 10, kN + 10, 20, true)},
+       {0, 1},
+       9600},
+      {"a donut with both rings one way",
+       {ring(kE, kN, 100, false), ring(kE + 10, kN + 10, 20, false)},
+       {0, 1},
+       9600},
+      {"the hole listed first",
+       {ring(kE + 10, kN + 10, 20, true), ring(kE, kN, 100, false)},
+       {1, 0},
+       9600},
+      {"a hole touching its ring at a corner",
+       {ring(kE, kN, 100, false), {{kE, kN}, {kE + 20, kN + 10}, {kE + 10, kN + 20}, {kE, kN}}},
+       {0, 1},
+       10000 - 150},
+      {"several parts, an island in a hole among them",
+       {ring(kE, kN, 100, false), ring(kE + 10, kN + 10, 60, false),
+        ring(kE + 20, kN + 20, 10, true), ring(kE + 300, kN, 50, false),
+        ring(kE + 400, kN, 50, true)},
+       {0, 1, 0, 0, 0},
+       10000 - 3600 + 100 + 2500 + 2500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    polygon p;
+    ASSERT_TRUE(shape_to_polygon(*polygon_shape(c.parts), p));
+    EXPECT_EQ(p.hole, c.holes);
+    for (int32_t i = 0; i < p.count(); ++i)
+      EXPECT_EQ(ring_signed_area2(p.contour[size_t(i)]) < 0, p.hole[size_t(i)] != 0)
+          << "outer rings counter-clockwise, holes clockwise: ring " << i;
+    EXPECT_NEAR(polygon_area(p), c.area, 1e-6);
+  }
 }
 
 TEST(ShapeConvert, PointsAndVertexLists) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -175,11 +177,12 @@ TEST(ShapefileExport, PolygonLayerReadBackWithShapelib) {
     char native;
     int width, decimals;
   };
+  // Numbers as wide as their values: 2000000000; 1234.500 and 0.125; 65.
   const want_field fields[] = {{"CODICE", 'N', 10, 0},
-                               {"SUPERF", 'N', 19, 9},
+                               {"SUPERF", 'N', 8, 3},
                                {"NOME", 'C', 20, 0},
                                {"NOTE", 'C', 12, 0},
-                               {"FLAG", 'N', 10, 0}};
+                               {"FLAG", 'N', 2, 0}};
   ASSERT_EQ(DBFGetFieldCount(dbf.get()), 5);  // the binary column has none
   for (int f = 0; f < 5; ++f) {
     char name[12] = {};
@@ -217,13 +220,13 @@ TEST(ShapefileExport, ReadByGdal) {
   const char* const want_all[] = {
       "Geometry: Polygon",
       "Feature Count: 4",
-      "SUPERF: Real (19.9)",
+      "SUPERF: Real (8.3)",
       "NOME: String (20.0)",
       "NOTE: String (12.0)",
       "OGRFeature(all):0",
       "  NOME (String) = Citt\xC3\xA0 d'\xC3\x88lba",  // UTF-8 from the .cpg's 1252
       "  NOTE (String) = perch\xC3\xA9 \xC2\xB0",
-      "  SUPERF (Real) = 1234.500000000",
+      "  SUPERF (Real) = 1234.500",
       "OGRFeature(all):1",
       "  CODICE (Integer64) = -7",
       "  CODICE (Integer64) = 2000000000",
@@ -301,9 +304,6 @@ TEST(ShapefileExport, FailuresLeaveTheOldFiles) {
       ->recordset()
       ->add_geometry(vertex_list{{{kE, kN}, {kE + 5, kN}}}, 1);
   ctl.add_layer("table", geometry_kind::none);
-  map_layer* wide = ctl.add_layer("wide", geometry_kind::point, "parcel_def");
-  wide->recordset()->add_geometry(geo_point{kE, kN}, 1);
-  wide->recordset()->current_record()->set_double_at(1, 1e12);  // wider than N(19,9)
   struct Case {
     const char* layer;
     std::string path;
@@ -311,7 +311,6 @@ TEST(ShapefileExport, FailuresLeaveTheOldFiles) {
   const Case cases[] = {{"missing", path},
                         {"roads", path},
                         {"table", path},
-                        {"wide", path},
                         {"parcels", dir.file("no/such/folder/parcels.shp")}};
   for (const Case& c : cases) {
     EXPECT_FALSE(ctl.export_shapefile(c.layer, c.path)) << c.layer;
@@ -321,6 +320,109 @@ TEST(ShapefileExport, FailuresLeaveTheOldFiles) {
     EXPECT_EQ(after, before) << c.layer;
   }
   EXPECT_EQ(platform::list_folder(dir.path()).size(), 4u) << "no temporary file is left";
+}
+
+// ogrinfo's value of field `name` in each feature, in feature order, and the
+// field's decimals from its definition line ("NAME: Real (24.15)").
+struct read_field {
+  std::vector<std::string> values;
+  int decimals = -1;
+};
+
+read_field field_of(const std::vector<std::string>& lines, const std::string& name) {
+  read_field f;
+  for (const std::string& l : lines) {
+    if (l.rfind(name + ": ", 0) == 0) {
+      const size_t dot = l.rfind('.');
+      if (dot != std::string::npos) f.decimals = std::atoi(l.c_str() + dot + 1);
+    }
+    const std::string lead = "  " + name + " (";
+    const size_t eq = l.find(") = ");
+    if (l.rfind(lead, 0) == 0 && eq != std::string::npos) f.values.push_back(l.substr(eq + 4));
+  }
+  return f;
+}
+
+// Layers that other programs read whole: one feature per record with every
+// value, the id standing in for a table the layer does not have.
+TEST(ShapefileExport, OtherReadersGetEveryFeatureAndValue) {
+  platform::temp_dir dir;
+  map_control ctl;
+  // A union or hull result: polygons without columns, ids 3 and 8.
+  map_layer* bare = ctl.add_layer("union_all", geometry_kind::polygon);
+  polygon a, b;
+  a.add_contour(square(kE, kN, 40, false), 0);
+  b.add_contour(square(kE + 100, kN, 40, false), 0);
+  bare->recordset()->add_geometry(a, 3);
+  bare->recordset()->add_geometry(b, 8);
+  // Only a binary column, which has no field either.
+  ctl.create_recordset("bin_def", "B bin");
+  map_layer* bin = ctl.add_layer("blobs", geometry_kind::point, "bin_def");
+  bin->recordset()->add_geometry(geo_point{kE, kN}, 12);
+
+  struct Case {
+    const char* layer;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {{"union_all", {"3", "8"}}, {"blobs", {"12"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    const std::string path = dir.file(std::string(c.layer) + ".shp");
+    ASSERT_TRUE(ctl.export_shapefile(c.layer, path));
+    const std::vector<std::string> lines = ogrinfo(path);
+    EXPECT_TRUE(has_line(lines, "Feature Count: " + std::to_string(c.ids.size())));
+    EXPECT_EQ(field_of(lines, "ID").values, c.ids);
+    EXPECT_EQ(ctl.dbf_column_spec(path), "ID int");
+  }
+
+  // Populations, areas in square metres, coordinates, fractions: every one
+  // written, and read back equal within the field's decimals.
+  struct Row {
+    int32_t count;
+    double value;  // NAN: absent
+  };
+  const Row rows[] = {{2147483647, 1e12 + 0.25},
+                      {-2147483647 - 1, -3e8},
+                      {0, 1.0 / 3.0},
+                      {1500000000, 7},
+                      {-100000000, 1e-7},
+                      {42, 2'440'123.456789},
+                      {-5, 12345678901234567.0},
+                      {7, 1e300},
+                      {8, NAN}};
+  ctl.create_recordset("wide_def", "POP long,AREA double");
+  map_layer* wide = ctl.add_layer("wide", geometry_kind::point, "wide_def");
+  int32_t id = 0;
+  for (const Row& r : rows) {
+    wide->recordset()->add_geometry(geo_point{kE + id, kN}, ++id);
+    record& rec = *wide->recordset()->current_record();
+    rec.set_long_at(0, r.count);
+    if (!std::isnan(r.value)) rec.set_double_at(1, r.value);
+  }
+  ASSERT_TRUE(ctl.export_shapefile("wide", dir.file("wide.shp")));
+  const std::vector<std::string> lines = ogrinfo(dir.file("wide.shp"));
+  EXPECT_TRUE(has_line(lines, "Feature Count: 9"));
+  const read_field pop = field_of(lines, "POP"), area = field_of(lines, "AREA");
+  ASSERT_EQ(pop.values.size(), std::size(rows));
+  ASSERT_EQ(area.values.size(), std::size(rows));
+  ASSERT_GE(area.decimals, 1);
+  const std::unique_ptr<DBFInfo, dbf_closer> dbf(DBFOpen(dir.file("wide.dbf").c_str(), "rb"));
+  ASSERT_TRUE(dbf);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pop.values[i], std::to_string(rows[i].count));
+    if (std::isnan(rows[i].value)) {
+      EXPECT_EQ(area.values[i], "(null)");
+      continue;
+    }
+    const double within =
+        std::max(0.5 * std::pow(10.0, -area.decimals), std::fabs(rows[i].value) * 1e-15);
+    EXPECT_NEAR(DBFReadDoubleAttribute(dbf.get(), int(i), 1), rows[i].value, within);
+    // ogrinfo prints no more than 80 characters of a number.
+    if (std::fabs(rows[i].value) > 1e60) continue;
+    const double read = std::strtod(area.values[i].c_str(), nullptr);
+    EXPECT_NEAR(read, rows[i].value, within) << area.values[i];
+  }
 }
 
 // Files of each shape type written here with shapelib.

@@ -213,23 +213,38 @@ TEST(ShapefileLoad, KindsAndRefusedFiles) {
   EXPECT_EQ(layer->count(), 2) << "nothing added";
 }
 
-TEST(ShapefileLoad, RewindTurnsRingsToTheShapefileOrientation) {
+// Another writer's file: outer rings counter-clockwise, holes clockwise.
+// Read by nesting, with or without rewinding, every parcel keeps its area,
+// so an area filter finds it and merging small pieces leaves it alone.
+TEST(ShapefileLoad, CounterClockwiseOuterRingsAreParcels) {
   platform::temp_dir dir;
-  const std::string path = dir.file("wrong.shp");
-  // A counter-clockwise outer ring with a clockwise hole: read as written,
-  // the outer ring is taken for a hole; rewound, the flags come right.
-  write_shapefile(path, SHPT_POLYGON, {},
-                  {{{square(kE, kN, 100, false), square(kE + 10, kN + 10, 20, true)}, {}}});
+  const std::string path = dir.file("other_writer.shp");
+  write_shapefile(
+      path, SHPT_POLYGON, {{"NOME", FTString, 10, 0}},
+      {{{square(kE, kN, 100, false)}, {{"ettaro"}}},
+       {{square(kE + 100, kN, 100, false), square(kE + 110, kN + 10, 20, true)}, {{"vicino"}}}});
   for (bool rewind : {false, true}) {
+    SCOPED_TRACE(rewind ? "rewound" : "as written");
     map_control ctl;
-    map_layer* layer = ctl.add_layer("l", geometry_kind::polygon);
-    ctl.load_shapefile(path, "l", true, rewind);
-    ASSERT_EQ(layer->count(), 1);
+    ctl.create_recordset("defs", "nome string(10)");
+    map_layer* layer = ctl.add_layer("suolo", geometry_kind::polygon, "defs");
+    ctl.load_shapefile(path, "suolo", true, rewind);
+    ASSERT_EQ(layer->count(), 2);
+    const std::vector<int32_t> want_holes[] = {{0}, {0, 1}};
+    const double want_area[] = {10000, 9600};
+    int i = 0;
+    for (layer->first(); !layer->eof(); layer->next(), ++i) {
+      const polygon& p = std::get<polygon>(*layer->current_geometry());
+      EXPECT_EQ(p.hole, want_holes[i]) << i;
+      EXPECT_NEAR(polygon_area(p), want_area[i], 1e-6) << i;
+    }
+    ctl.define_filter("grandi", "geometry:area > 5000");
+    EXPECT_TRUE(ctl.apply_filter("suolo_picked", "grandi"));
+    EXPECT_EQ(ctl.find_layer("suolo_picked")->pick_set()->count(), 2);
+    ctl.polygon_command("suolo", "sup_compose:10");
+    ASSERT_EQ(layer->count(), 2) << "no parcel is merged into its neighbour";
     layer->first();
-    const polygon& p = std::get<polygon>(*layer->current_geometry());
-    const std::vector<int32_t> flags =
-        rewind ? std::vector<int32_t>{0, 1} : std::vector<int32_t>{1, 0};
-    EXPECT_EQ(p.hole, flags) << rewind;
+    EXPECT_EQ(layer->get_text("nome"), "ettaro");
   }
 }
 

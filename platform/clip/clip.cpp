@@ -107,4 +107,57 @@ bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
   return true;
 }
 
+bool clip_unite_all(const std::vector<polygon>& parts, polygon& result, double tolerance) {
+  result.clear();
+  const double grid = std::isfinite(tolerance) && tolerance >= clip_tolerance_floor
+                          ? tolerance
+                          : clip_tolerance_floor;
+  GEOSContextHandle_t ctx = clip_detail::geos_context();
+  std::vector<GEOSGeometry*> members;
+  members.reserve(parts.size());
+  bool ok = true;
+  for (const polygon& part : parts) {
+    const std::vector<clip_detail::ring> rings = clip_detail::usable_rings(part, grid);
+    if (rings.empty()) continue;
+    geom_ptr g = clip_detail::region_geometry(rings);
+    if (!g) {
+      ok = false;
+      break;
+    }
+    members.push_back(g.release());
+  }
+  if (!ok) {
+    for (GEOSGeometry* g : members) GEOSGeom_destroy_r(ctx, g);
+    return false;
+  }
+  if (members.empty()) return true;
+  // The collection owns its members from here on.
+  geom_ptr all(GEOSGeom_createCollection_r(ctx, GEOS_GEOMETRYCOLLECTION, members.data(),
+                                           unsigned(members.size())));
+  if (!all) {
+    for (GEOSGeometry* g : members) GEOSGeom_destroy_r(ctx, g);
+    return false;
+  }
+  geom_ptr r(GEOSUnaryUnion_r(ctx, all.get()));
+  if (!r) r.reset(GEOSUnaryUnionPrec_r(ctx, all.get(), grid));
+  if (!r) return false;
+  add_result_polygons(ctx, r.get(), result);
+  return true;
+}
+
+bool clip_buffer(const polygon& p, double distance, double mitre_limit, polygon& result) {
+  result.clear();
+  const std::vector<clip_detail::ring> rings = clip_detail::usable_rings(p, 0);
+  if (rings.empty()) return true;
+  GEOSContextHandle_t ctx = clip_detail::geos_context();
+  geom_ptr g = clip_detail::region_geometry(rings);
+  if (!g) return false;
+  const int join = mitre_limit > 0 ? GEOSBUF_JOIN_MITRE : GEOSBUF_JOIN_BEVEL;
+  geom_ptr r(GEOSBufferWithStyle_r(ctx, g.get(), distance, 8, GEOSBUF_CAP_FLAT, join,
+                                   mitre_limit > 0 ? mitre_limit : 1.0));
+  if (!r) return false;
+  add_result_polygons(ctx, r.get(), result);
+  return true;
+}
+
 }  // namespace platform

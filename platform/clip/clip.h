@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/geometry/geometry_types.h"
 
@@ -45,5 +46,20 @@ inline constexpr double clip_min_area = 1e-6;
 
 bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
           polygon& result, double tolerance);
+
+// The union of every polygon of the list in one pass (each read even-odd,
+// as above; coordinates rounded to the grid of the tolerance as clip rounds
+// them), far cheaper than uniting them one by one. The result has the form
+// of clip's. An empty list gives an empty result. False (with an empty
+// result) only when the computation failed.
+bool clip_unite_all(const std::vector<polygon>& parts, polygon& result, double tolerance);
+
+// The engine's own buffer of the polygon's region (read even-odd) by the
+// distance (below zero it shrinks), with mitre corners cut off at
+// mitre_limit times the distance from the corner, or, for a limit of 0 or
+// less, every corner bevelled between the two moved edge ends. A reference
+// the system's own offsets are measured against; the result has the form
+// of clip's.
+bool clip_buffer(const polygon& p, double distance, double mitre_limit, polygon& result);
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/record_schema.h"
+#include "core/text_utils.h"
 #include "mapctl/map_control.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
@@ -30,7 +31,8 @@ inline std::string definition_file(map_control& ctl) {
   platform::temp_dir dir;
   const std::string path = dir.path() + "/tarnoenv.txt";
   if (!ctl.save_layer_file("tarnoenv", path, "")) return "(not written)\n";
-  return slurp(path);
+  // The file's lines end in CR LF; the dump is compared line by line.
+  return replace_all(slurp(path), "\r\n", "\n");
 }
 
 inline std::string layer_line(const map_layer& layer) {
