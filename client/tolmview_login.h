@@ -30,24 +30,37 @@ std::string raster_server_record(const settings_store& settings, std::string_vie
 // USER/conn, default "tolmviewv2": the application the login dialog shows.
 std::string login_application(const settings_store& settings);
 
+// Why OpenServerConnection failed.
+enum class open_failure {
+  none,
+  unreachable,         // no answer: not reachable, too slow, broke off
+  session_refused,     // answered, but opened no session or refused it
+  unknown_connection,  // the server does not know the connection name
+  refused,             // user name or password refused
+};
+
 // Opens the server of `record` as the session named `server_name` (found
 // ignoring case, else added with the buffer folder "TMPDIR") and logs a new
 // connection in under `connection_name`, tagged `tag`. Empty on success,
 // with `connection` the logged-in connection; else the map control's error
-// text and `connection` null. A session that did not open goes again; one
-// that opened stays for the next try. An empty record succeeds at once.
+// text, `connection` null and, with `why`, the reason. A session that did
+// not open goes again; one that opened stays for the next try. An empty
+// record succeeds at once. The exchanges end within the map control's
+// reply-wait limit, the map showing its wait prompt meanwhile.
 std::string OpenServerConnection(map_control& map, std::string_view server_name,
                                  server_connection*& connection, std::string_view tag,
                                  std::string_view record, const std::string& user,
                                  const std::string& password, std::string_view connection_name,
-                                 int32_t version);
+                                 int32_t version, open_failure* why = nullptr);
 bool TryOpenServerConnection(map_control& map, std::string_view server_name,
                              server_connection*& connection, std::string_view tag,
                              std::string_view record, const std::string& user,
                              const std::string& password, std::string_view connection_name,
                              int32_t version);
 // The login dialog, then OpenServerConnection with what was entered (client
-// version 23); false on cancel or failure. The password is cleared after.
+// version 23); false on cancel or failure. A failure is told in one box of
+// the login library (platform/login/tarno_login.h). The password is cleared
+// after.
 bool LoginAndOpenServerConnection(map_control& map, std::string_view tag, std::string_view record,
                                   std::string_view application, platform::ui::Wnd* parent,
                                   server_connection*& connection, std::string_view server_name);
