@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "client/views/main_frame.h"
 #include "client/views/tool_panel.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/menu.h"
@@ -214,6 +216,49 @@ TEST_F(MainWindowTest, InvalidateAndRepaintNowPaintTheHost) {
   doc->map.invalidate();
   ui::pump_until_idle();
   EXPECT_GT(host->paint_count(), before);
+}
+
+// Runs `act` once the main loop is running.
+class once_running : public ui::Wnd {
+ public:
+  explicit once_running(std::function<void()> act) : act_(std::move(act)) { SetTimer(1, 0); }
+
+ protected:
+  void OnTimer(uint32_t id) override {
+    KillTimer(id);
+    act_();
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
+// File/Esci takes the close box's road: the window closes and the
+// program's loop ends, with the exit code of a normal end.
+TEST(MainProgramLoop, FileEsciEndsTheLoop) {
+  testing::app_folders folders;
+  CTolmviewV2App app;
+  ui::ModalHooks h;
+  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+  ui::ScopedModalHooks hooks(h);
+  bool chose = false, timed_out = false;
+  once_running esci([&] {
+    ASSERT_NE(app.main_frame(), nullptr);
+    EXPECT_TRUE(app.main_frame()->IsWindowVisible());
+    chose = app.main_frame()->SendCommand(ID_APP_EXIT);
+  });
+  // A loop that File/Esci did not end is ended here, and fails.
+  once_running watchdog([&] {
+    timed_out = true;
+    ui::PostQuitMessage(3);
+  });
+  watchdog.SetTimer(1, 20000);
+  static char name[] = "TolmviewV2";
+  static char* argv[] = {name, nullptr};
+  EXPECT_EQ(app.Run(1, argv), 0);
+  EXPECT_TRUE(chose) << "the application takes File/Esci";
+  EXPECT_FALSE(timed_out) << "the loop went on after File/Esci";
+  EXPECT_EQ(app.main_frame(), nullptr) << "ExitInstance let the window go";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLayout>
@@ -11,9 +13,11 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -30,16 +34,33 @@
 
 namespace platform::ui {
 
+namespace {
+// The caption's icon, buttons and margins at 96 dpi.
+constexpr int kCaptionChrome = 100;
+}  // namespace
+
 // Escape, the close box and the toolkit's own accept all become the
 // dialog's IDOK / IDCANCEL commands, so tables and overrides decide. Moves
-// and sizes go to the dialog's handlers while its window stands.
+// and sizes go to the dialog's handlers while its window stands. The
+// dialog is at least as wide as its caption, whenever that is set: an empty
+// item over the first row, across every column, holds the width.
 class DialogWidget : public QDialog {
  public:
   DialogWidget(QWidget* parent, Dialog* owner) : QDialog(parent), owner_(owner) {}
   void reject() override { route(IDCANCEL); }
   void accept() override { route(IDOK); }
 
+  void hold_caption_width(QGridLayout* grid) {
+    caption_space_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    grid->addItem(caption_space_, 0, 0, 1, std::max(1, grid->columnCount()));
+    fit_caption();
+  }
+
  protected:
+  void changeEvent(QEvent* e) override {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::WindowTitleChange) fit_caption();
+  }
   void moveEvent(QMoveEvent* e) override {
     QDialog::moveEvent(e);
     report_origin();
@@ -75,9 +96,21 @@ class DialogWidget : public QDialog {
     m.id = id;
     owner_->OnCmdMsg(m);
   }
+  // Window titles are drawn bold by most window managers.
+  void fit_caption() {
+    if (!caption_space_) return;
+    QFont bold = font();
+    bold.setBold(true);
+    const QString title = windowTitle();
+    const int width = title.isEmpty() ? 0 : QFontMetrics(bold).horizontalAdvance(title) + kCaptionChrome;
+    caption_space_->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (layout()) layout()->invalidate();
+  }
+
   Dialog* owner_;
   QPointer<QWindow> watched_;
   std::optional<QPoint> reported_;
+  QSpacerItem* caption_space_ = nullptr;  // owned by the layout
 };
 
 namespace {
@@ -141,6 +174,7 @@ bool Dialog::Build(Wnd* parent, bool modal) {
     if (def.kind == ControlKind::GroupBox) groups[def.id] = {w, new QGridLayout(w)};
     controls_.push_back(std::move(h));
   }
+  dw->hold_caption_width(grid);
   return true;
 }
 

@@ -355,4 +355,8 @@ void FrameWnd::UpdateCommandUI() {
 
 bool FrameWnd::OnClose() { return true; }
 
+void FrameWnd::Close() {
+  if (QWidget* w = impl().widget) w->close();
+}
+
 }  // namespace platform::ui
