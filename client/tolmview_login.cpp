@@ -28,6 +28,7 @@
 namespace velmo {
 
 namespace ui = platform::ui;
+using failure_kind = platform::login::login_failure_kind;
 
 namespace {
 
@@ -91,7 +92,7 @@ class login_exchange {
 // Opens the session and logs a connection in; the reason when that fails,
 // with the map control's text in `error` and `opened` telling whether the
 // session opened.
-open_failure open_and_log_in(map_control& map, server_session& session,
+std::optional<failure_kind> open_and_log_in(map_control& map, server_session& session,
                              server_connection*& connection, std::string_view tag,
                              const std::string& user, const std::string& password,
                              std::string_view connection_name, int32_t version,
@@ -103,7 +104,7 @@ open_failure open_and_log_in(map_control& map, server_session& session,
     const bool no_server = session.no_answer ||
                            session.open_server_error == open_error_no_connection ||
                            session.open_server_error == open_error_request;
-    return no_server ? open_failure::unreachable : open_failure::session_refused;
+    return no_server ? failure_kind::unreachable : failure_kind::session_refused;
   }
   std::unique_ptr<server_connection> c = session.create_connection(connection_name);
   c->user = user;
@@ -114,25 +115,25 @@ open_failure open_and_log_in(map_control& map, server_session& session,
   int32_t state = 0, second = 0;
   if (!c->query_login_state(user, state, second) || state == 1 || state == 2 || second != 0) {
     error = map.connection_error_message(connection_failure::login, 0);
-    return session.no_answer ? open_failure::unreachable : open_failure::session_refused;
+    return session.no_answer ? failure_kind::unreachable : failure_kind::session_refused;
   }
   // A refused connection is destroyed by the session; the session stays
   // for the next try.
   const login_result result = session.login(std::move(c));
   if (result != login_ok) {
     error = map.connection_error_message(connection_failure::login, result);
-    if (session.no_answer) return open_failure::unreachable;
-    if (result == login_refused) return open_failure::refused;
-    if (result == login_catalogue_refused_1) return open_failure::unknown_connection;
-    return open_failure::session_refused;
+    if (session.no_answer) return failure_kind::unreachable;
+    if (result == login_refused) return failure_kind::refused;
+    if (result == login_catalogue_refused_1) return failure_kind::unknown_connection;
+    return failure_kind::session_refused;
   }
   connection = session.find_application(connection_name);
-  return open_failure::none;
+  return std::nullopt;
 }
 
 platform::login::login_failure unreachable_failure(const server_session& s) {
   platform::login::login_failure f;
-  f.kind = platform::login::login_failure_kind::unreachable;
+  f.kind = failure_kind::unreachable;
   f.address = s.address;
   f.port = s.port;
   return f;
@@ -144,9 +145,9 @@ std::string OpenServerConnection(map_control& map, std::string_view server_name,
                                  server_connection*& connection, std::string_view tag,
                                  std::string_view record, const std::string& user,
                                  const std::string& password, std::string_view connection_name,
-                                 int32_t version, open_failure* why) {
+                                 int32_t version, std::optional<failure_kind>* why) {
   connection = nullptr;
-  if (why) *why = open_failure::none;
+  if (why) why->reset();
   if (record.empty()) return {};
   server_config config;
   parse_server_record(record, config);
@@ -158,8 +159,8 @@ std::string OpenServerConnection(map_control& map, std::string_view server_name,
   }
   std::string error;
   bool opened = false;
-  const open_failure failure = open_and_log_in(map, *session, connection, tag, user, password,
-                                               connection_name, version, error, opened);
+  const std::optional<failure_kind> failure = open_and_log_in(
+      map, *session, connection, tag, user, password, connection_name, version, error, opened);
   if (why) *why = failure;
   // Nothing of a session that did not open is known to the server: the
   // next try starts afresh.
@@ -187,28 +188,21 @@ bool LoginAndOpenServerConnection(map_control& map, std::string_view tag, std::s
     return false;
   std::string pass(password.data());
   platform::wipe_secret(password.data(), password.size());
-  open_failure why = open_failure::none;
+  std::optional<failure_kind> why;
   const std::string error = OpenServerConnection(map, server_name, connection, tag, record,
                                                  user.data(), pass, name.data(),
                                                  kMainClientVersion, &why);
   platform::wipe_secret(pass);
-  if (why == open_failure::none) return true;
-  using kind = platform::login::login_failure_kind;
+  if (!why) return true;
   server_config config;
   parse_server_record(record, config);
   platform::login::login_failure f;
+  f.kind = *why;
   f.address = config.address;
   f.port = config.port;
   f.connection = name.data();
-  switch (why) {
-    case open_failure::unreachable: f.kind = kind::unreachable; break;
-    case open_failure::unknown_connection: f.kind = kind::unknown_connection; break;
-    case open_failure::refused: f.kind = kind::refused; break;
-    default:
-      f.kind = kind::session_refused;
-      f.detail = error;
-      break;
-  }
+  // Why the server refused the session is the map control's to say.
+  if (*why == failure_kind::session_refused) f.detail = error;
   platform::login::show_login_failure(f, parent);
   return false;
 }
@@ -412,7 +406,7 @@ void CTolmviewV2Doc::Login() {
     if (!Connect() || steps() || !lost) return;
   }
   platform::login::login_failure f;
-  f.kind = platform::login::login_failure_kind::session_refused;
+  f.kind = failure_kind::session_refused;
   if (server_session* s = map.find_server_id(main_session)) f.address = s->address;
   platform::login::show_login_failure(f, app.main_frame());
 }

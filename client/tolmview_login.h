@@ -9,8 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/login/tarno_login.h"
 
 namespace platform::ui {
 class Wnd;
@@ -30,15 +33,6 @@ std::string raster_server_record(const settings_store& settings, std::string_vie
 // USER/conn, default "tolmviewv2": the application the login dialog shows.
 std::string login_application(const settings_store& settings);
 
-// Why OpenServerConnection failed.
-enum class open_failure {
-  none,
-  unreachable,         // no answer: not reachable, too slow, broke off
-  session_refused,     // answered, but opened no session or refused it
-  unknown_connection,  // the server does not know the connection name
-  refused,             // user name or password refused
-};
-
 // Opens the server of `record` as the session named `server_name` (found
 // ignoring case, else added with the buffer folder "TMPDIR") and logs a new
 // connection in under `connection_name`, tagged `tag`. Empty on success,
@@ -51,7 +45,8 @@ std::string OpenServerConnection(map_control& map, std::string_view server_name,
                                  server_connection*& connection, std::string_view tag,
                                  std::string_view record, const std::string& user,
                                  const std::string& password, std::string_view connection_name,
-                                 int32_t version, open_failure* why = nullptr);
+                                 int32_t version,
+                                 std::optional<platform::login::login_failure_kind>* why = nullptr);
 bool TryOpenServerConnection(map_control& map, std::string_view server_name,
                              server_connection*& connection, std::string_view tag,
                              std::string_view record, const std::string& user,

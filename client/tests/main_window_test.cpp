@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/tests/app_fixture.h"
+#include "client/tests/once_running.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"
 #include "client/views/gis_view.h"
@@ -218,21 +219,6 @@ TEST_F(MainWindowTest, InvalidateAndRepaintNowPaintTheHost) {
   EXPECT_GT(host->paint_count(), before);
 }
 
-// Runs `act` once the main loop is running.
-class once_running : public ui::Wnd {
- public:
-  explicit once_running(std::function<void()> act) : act_(std::move(act)) { SetTimer(1, 0); }
-
- protected:
-  void OnTimer(uint32_t id) override {
-    KillTimer(id);
-    act_();
-  }
-
- private:
-  std::function<void()> act_;
-};
-
 // File/Esci takes the close box's road: the window closes and the
 // program's loop ends, with the exit code of a normal end.
 TEST(MainProgramLoop, FileEsciEndsTheLoop) {
@@ -242,17 +228,18 @@ TEST(MainProgramLoop, FileEsciEndsTheLoop) {
   h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
   ui::ScopedModalHooks hooks(h);
   bool chose = false, timed_out = false;
-  once_running esci([&] {
+  testing::once_running esci([&] {
     ASSERT_NE(app.main_frame(), nullptr);
     EXPECT_TRUE(app.main_frame()->IsWindowVisible());
     chose = app.main_frame()->SendCommand(ID_APP_EXIT);
   });
   // A loop that File/Esci did not end is ended here, and fails.
-  once_running watchdog([&] {
-    timed_out = true;
-    ui::PostQuitMessage(3);
-  });
-  watchdog.SetTimer(1, 20000);
+  testing::once_running watchdog(
+      [&] {
+        timed_out = true;
+        ui::PostQuitMessage(3);
+      },
+      20000);
   static char name[] = "TolmviewV2";
   static char* argv[] = {name, nullptr};
   EXPECT_EQ(app.Run(1, argv), 0);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "client/dialogs/scegli_lavoro.h"
+#include "client/tests/once_running.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"
@@ -22,26 +23,10 @@
 #include "platform/login/tarno_login.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/modal_hooks.h"
-#include "platform/ui/wnd.h"
 
 namespace {
 
 namespace ui = platform::ui;
-
-// Runs `act` once the main loop is running.
-class once_running : public ui::Wnd {
- public:
-  explicit once_running(std::function<void()> act) : act_(std::move(act)) { SetTimer(1, 0); }
-
- protected:
-  void OnTimer(uint32_t id) override {
-    KillTimer(id);
-    act_();
-  }
-
- private:
-  std::function<void()> act_;
-};
 
 int answer(ui::Dialog& d) {
   if (auto* choice = dynamic_cast<velmo::CScegliLavoro*>(&d)) {
@@ -64,7 +49,7 @@ class driven_app : public velmo::CTolmviewV2App {
   explicit driven_app(std::function<void()> drive) : drive_(std::move(drive)) {}
   bool InitInstance() override {
     if (!CTolmviewV2App::InitInstance()) return false;
-    start_ = std::make_unique<once_running>(drive_);
+    start_ = std::make_unique<velmo::testing::once_running>(drive_);
     return true;
   }
   int ExitInstance() override {
@@ -74,7 +59,7 @@ class driven_app : public velmo::CTolmviewV2App {
 
  private:
   std::function<void()> drive_;
-  std::unique_ptr<once_running> start_;
+  std::unique_ptr<velmo::testing::once_running> start_;
 };
 
 }  // namespace
