@@ -93,10 +93,10 @@ class login_exchange {
 // with the map control's text in `error` and `opened` telling whether the
 // session opened.
 std::optional<failure_kind> open_and_log_in(map_control& map, server_session& session,
-                             server_connection*& connection, std::string_view tag,
-                             const std::string& user, const std::string& password,
-                             std::string_view connection_name, int32_t version,
-                             std::string& error, bool& opened) {
+                                            server_connection*& connection, std::string_view tag,
+                                            const std::string& user, const std::string& password,
+                                            std::string_view connection_name, int32_t version,
+                                            std::string& error, bool& opened) {
   login_exchange wait(map, session);
   opened = session.open() == open_opened;
   if (!opened) {
@@ -189,9 +189,9 @@ bool LoginAndOpenServerConnection(map_control& map, std::string_view tag, std::s
   std::string pass(password.data());
   platform::wipe_secret(password.data(), password.size());
   std::optional<failure_kind> why;
-  const std::string error = OpenServerConnection(map, server_name, connection, tag, record,
-                                                 user.data(), pass, name.data(),
-                                                 kMainClientVersion, &why);
+  const std::string error =
+      OpenServerConnection(map, server_name, connection, tag, record, user.data(), pass,
+                           name.data(), kMainClientVersion, &why);
   platform::wipe_secret(pass);
   if (!why) return true;
   server_config config;

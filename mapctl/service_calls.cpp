@@ -5,10 +5,10 @@
 
 #include "core/bin_store.h"
 #include "core/zlib_buffer.h"
+#include "mapctl/busy_bracket.h"
 #include "mapctl/captions.h"
 #include "mapctl/map_control.h"
 #include "mapctl/service_calls.h"
-#include "mapctl/busy_bracket.h"
 #include "platform/base/clock.h"
 #include "platform/ui/message_box.h"
 #include "server/server_connection.h"

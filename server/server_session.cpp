@@ -424,9 +424,9 @@ bool server_session::close() {
   // A server that stopped answering is not waited for again to say goodbye,
   // and one that stops now is waited for within the reply-wait limit.
   if (session_id != 0 && !no_answer) {
-    session_deadline limit(*this, deadline_ms != 0 ? deadline_ms
-                                                   : platform::now_ms() +
-                                                         int64_t(reply_wait_limit_s()) * 1000);
+    session_deadline limit(*this, deadline_ms != 0
+                                      ? deadline_ms
+                                      : platform::now_ms() + int64_t(reply_wait_limit_s()) * 1000);
     frame_spec spec;
     spec.code = req_close;
     std::string tag, rest;

@@ -74,9 +74,7 @@ class login_road_test : public ::testing::Test {
     app.user_settings.set("port", std::to_string(g.port), kUserSection);
   }
   // The server again, on the port it had.
-  void restart() {
-    ASSERT_TRUE(g.start({"--listen", "127.0.0.1:" + std::to_string(g.port)}));
-  }
+  void restart() { ASSERT_TRUE(g.start({"--listen", "127.0.0.1:" + std::to_string(g.port)})); }
   // The steps answer the dialogs in order; every box is kept and answered OK.
   void script(std::vector<step> s) {
     steps.assign(s.begin(), s.end());

@@ -52,22 +52,24 @@ TEST_F(LoginRoad, FailedLoginsSayWhyInOneBoxAndLeaveNoLoginBehind) {
     int32_t state, second;  // login state the server tells; -1: not set
     std::vector<step> answers;
     bool port_closed;
-    bool session_left;  // a session named "gis" stays for the next try
+    bool session_left;    // a session named "gis" stays for the next try
     std::u16string text;  // of the one box; empty: no box
-  } cases[] = {
+  };
+  const std::vector<std::string> ust{"--hello", "ust"};
+  const step demo = login_as("demo", "demo");
+  const std::u16string session_refused =
+      u"Il server ha rifiutato la sessione.\nErrore in fase di connessione al server remoto";
+  const Case cases[] = {
       {"cancel", {}, -1, 0, {cancel()}, false, false, u""},
-      {"no server", {}, -1, 0, {login_as("demo", "demo")}, true, false,
+      {"no server", {}, -1, 0, {demo}, true, false,
        u"Il server 127.0.0.1 non risponde sulla porta PORT."},
       {"wrong password", {}, -1, 0, {login_as("demo", "sbagliata")}, false, true,
        u"Il server ha rifiutato nome utente e password."},
       {"unknown connection", {}, -1, 0, {login_as("demo", "demo", "catasto")}, false, true,
        u"Il server non conosce la connessione \"catasto\"."},
-      {"login state 1", {"--hello", "ust"}, 1, 0, {login_as("demo", "demo")}, false, true,
-       u"Il server ha rifiutato la sessione.\nErrore in fase di connessione al server remoto"},
-      {"login state 2", {"--hello", "ust"}, 2, 0, {login_as("demo", "demo")}, false, true,
-       u"Il server ha rifiutato la sessione.\nErrore in fase di connessione al server remoto"},
-      {"second value 1", {"--hello", "ust"}, 0, 1, {login_as("demo", "demo")}, false, true,
-       u"Il server ha rifiutato la sessione.\nErrore in fase di connessione al server remoto"},
+      {"login state 1", ust, 1, 0, {demo}, false, true, session_refused},
+      {"login state 2", ust, 2, 0, {demo}, false, true, session_refused},
+      {"second value 1", ust, 0, 1, {demo}, false, true, session_refused},
   };
   for (const Case& c : cases) {
     start(c.options);

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
       std::cerr << "tolmview-settings: " << arg << " is not NAME=VALUE\n";
       return 2;
     }
-    now.set(platform::utf8_to_cp1252(arg.substr(0, eq)), platform::utf8_to_cp1252(arg.substr(eq + 1)),
-            kUserSection);
+    now.set(platform::utf8_to_cp1252(arg.substr(0, eq)),
+            platform::utf8_to_cp1252(arg.substr(eq + 1)), kUserSection);
   }
   if (!save_user_settings(now, at_load)) {
     std::cerr << "tolmview-settings: the settings could not be written\n";

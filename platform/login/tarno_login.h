@@ -71,7 +71,7 @@ enum class login_failure_kind {
 
 struct login_failure {
   login_failure_kind kind = login_failure_kind::refused;
-  std::string address;     // the server's address and port (Windows-1252)
+  std::string address;  // the server's address and port (Windows-1252)
   int32_t port = 0;
   std::string connection;  // the connection name entered
   std::string detail;      // what the server said, shown under the reason

@@ -47,12 +47,16 @@ struct Choice {
 
 std::vector<Choice> choices_of(uint32_t buttons) {
   switch (buttons) {
-    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK, u"OK"}, {QMessageBox::Cancel, IDCANCEL, u"Annulla"}};
-    case MB_YESNO: return {{QMessageBox::Yes, IDYES, u"S\u00EC"}, {QMessageBox::No, IDNO, u"No"}};
+    case MB_OKCANCEL:
+      return {{QMessageBox::Ok, IDOK, u"OK"}, {QMessageBox::Cancel, IDCANCEL, u"Annulla"}};
+    case MB_YESNO:
+      return {{QMessageBox::Yes, IDYES, u"S\u00EC"}, {QMessageBox::No, IDNO, u"No"}};
     case MB_YESNOCANCEL:
-      return {{QMessageBox::Yes, IDYES, u"S\u00EC"}, {QMessageBox::No, IDNO, u"No"},
+      return {{QMessageBox::Yes, IDYES, u"S\u00EC"},
+              {QMessageBox::No, IDNO, u"No"},
               {QMessageBox::Cancel, IDCANCEL, u"Annulla"}};
-    default: return {{QMessageBox::Ok, IDOK, u"OK"}};
+    default:
+      return {{QMessageBox::Ok, IDOK, u"OK"}};
   }
 }
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/coding.h"
 #include "platform/base/clock.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
 #include "server/service_reply.h"
 #include "testsupport/bytes.h"
-#include "core/coding.h"
 
 namespace velmo {
 namespace {

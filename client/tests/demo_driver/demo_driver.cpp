@@ -75,8 +75,7 @@ int main(int argc, char** argv) {
     if (logged_in)
       std::cout << "logged in: year " << doc->campaign_year << ", work list " << doc->work_list_id
                 << "\n";
-    else
-      std::cout << "not logged in\n";
+    else std::cout << "not logged in\n";
     std::cout.flush();
     frame->SendCommand(velmo::ID_APP_EXIT);
   });

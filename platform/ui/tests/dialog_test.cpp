@@ -308,7 +308,8 @@ TEST(DialogTest, ADialogIsAtLeastAsWideAsItsCaption) {
       return IDOK;
     };
     ScopedModalHooks hooks(rec.hooks());
-    Dialog d(DialogTemplate{caption, {ctl(ControlKind::Static, IDC_STATIC, std::u16string(60, u'x')).at(0, 0)}});
+    Dialog d(DialogTemplate{
+        caption, {ctl(ControlKind::Static, IDC_STATIC, std::u16string(60, u'x')).at(0, 0)}});
     d.DoModal();
   }
   ASSERT_EQ(widths.size(), 2u);
