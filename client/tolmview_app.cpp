@@ -61,6 +61,7 @@ CTolmviewV2App::~CTolmviewV2App() {
 // clang-format off
 VELMO_BEGIN_MESSAGE_MAP(CTolmviewV2App, WinApp)
   on_command(ID_APP_ABOUT, &CTolmviewV2App::OnAppAbout),
+  on_command(ID_APP_EXIT, &CTolmviewV2App::OnAppExit),
   on_command(ID_FILE_NEW, &CTolmviewV2App::OnFileNew),
   on_command(ID_FILE_OPEN, &CTolmviewV2App::OnFileOpen),
 VELMO_END_MESSAGE_MAP()
@@ -92,6 +93,10 @@ int CTolmviewV2App::ExitInstance() {
 void CTolmviewV2App::OnAppAbout() {
   platform::ui::Dialog about(IDD_ABOUTBOX, frame_.get());
   about.DoModal();
+}
+
+void CTolmviewV2App::OnAppExit() {
+  if (frame_) frame_->Close();
 }
 
 void CTolmviewV2App::OnFileNew() {

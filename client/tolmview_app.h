@@ -48,6 +48,9 @@ class CTolmviewV2App : private app_instance_guard, public platform::ui::WinApp {
 
   // The about box (57664).
   void OnAppAbout();
+  // File/Esci (57665): closes the main window as its close box does, which
+  // ends the main loop.
+  void OnAppExit();
   // New (57600) and open (57601) keep the one document as it is.
   void OnFileNew();
   void OnFileOpen();

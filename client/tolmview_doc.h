@@ -300,13 +300,18 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // File/Login: Connect, then the user's address id, the campaign year, the
   // year's content, the work list (its province saved to the registry at
   // once) and the job. A cancelled year or work list shows one "Login error"
-  // box and ends the road; what was done stays. A refused login shows
-  // nothing.
+  // box and ends the road; what was done stays. A refused login is told in
+  // one box of the login library. A main server that stops answering ends
+  // the road after that step with one box naming it; nothing more is sent
+  // to it meanwhile. One that forgot the login on the way gets a fresh one.
   void Login();
-  // Logs in once per run: the login dialog, the main connection ("gis"),
-  // the standing layers, then the raster connection ("gis_r") with the same
-  // credentials, and the client registration. True when a main session is
-  // open afterwards.
+  // Logs in: the login dialog, the main connection ("gis"), the standing
+  // layers, then the raster connection ("gis_r") with the same credentials,
+  // and the client registration, once per run. With a main session open it
+  // first asks the server for it again: kept, nothing more happens; forgotten
+  // or refused, the logins are dropped and made afresh on the same sessions;
+  // no answer, one box tells and the result is false. True when a main
+  // session is open afterwards.
   bool Connect();
   // The user's address id from the server; 0 when there is none.
   int32_t GetIdIndirizzo();

@@ -14,7 +14,10 @@
 #include "core/bin_store.h"
 #include "core/settings_store.h"
 #include "core/text_utils.h"
+#include "mapctl/client_entry.h"
 #include "mapctl/map_control.h"
+#include "mapctl/service_calls.h"
+#include "platform/base/clock.h"
 #include "platform/base/secret.h"
 #include "platform/login/tarno_login.h"
 #include "platform/ui/message_box.h"
@@ -25,6 +28,7 @@
 namespace velmo {
 
 namespace ui = platform::ui;
+using failure_kind = platform::login::login_failure_kind;
 
 namespace {
 
@@ -65,12 +69,85 @@ std::string login_application(const settings_store& settings) {
   return user_value(settings, "conn", kMainApplication);
 }
 
+namespace {
+
+// One blocking exchange of the login road: it ends within the map control's
+// reply-wait limit, the map showing its wait prompt meanwhile and
+// repainting after.
+class login_exchange {
+ public:
+  login_exchange(map_control& map, server_session& session)
+      : map_(map), limit_(session, platform::now_ms() + map.reply_wait_limit_ms) {
+    show_remote_wait(map);
+  }
+  ~login_exchange() { map_.invalidate(); }
+  login_exchange(const login_exchange&) = delete;
+  login_exchange& operator=(const login_exchange&) = delete;
+
+ private:
+  map_control& map_;
+  session_deadline limit_;
+};
+
+// Opens the session and logs a connection in; the reason when that fails,
+// with the map control's text in `error` and `opened` telling whether the
+// session opened.
+std::optional<failure_kind> open_and_log_in(map_control& map, server_session& session,
+                                            server_connection*& connection, std::string_view tag,
+                                            const std::string& user, const std::string& password,
+                                            std::string_view connection_name, int32_t version,
+                                            std::string& error, bool& opened) {
+  login_exchange wait(map, session);
+  opened = session.open() == open_opened;
+  if (!opened) {
+    error = map.connection_error_message(connection_failure::open, open_not_opened);
+    const bool no_server = session.no_answer ||
+                           session.open_server_error == open_error_no_connection ||
+                           session.open_server_error == open_error_request;
+    return no_server ? failure_kind::unreachable : failure_kind::session_refused;
+  }
+  std::unique_ptr<server_connection> c = session.create_connection(connection_name);
+  c->user = user;
+  c->password = password;
+  c->version = version;
+  c->set_buffer_path(kBufferFolder);
+  c->tag = tag;
+  int32_t state = 0, second = 0;
+  if (!c->query_login_state(user, state, second) || state == 1 || state == 2 || second != 0) {
+    error = map.connection_error_message(connection_failure::login, 0);
+    return session.no_answer ? failure_kind::unreachable : failure_kind::session_refused;
+  }
+  // A refused connection is destroyed by the session; the session stays
+  // for the next try.
+  const login_result result = session.login(std::move(c));
+  if (result != login_ok) {
+    error = map.connection_error_message(connection_failure::login, result);
+    if (session.no_answer) return failure_kind::unreachable;
+    if (result == login_refused) return failure_kind::refused;
+    if (result == login_catalogue_refused_1) return failure_kind::unknown_connection;
+    return failure_kind::session_refused;
+  }
+  connection = session.find_application(connection_name);
+  return std::nullopt;
+}
+
+platform::login::login_failure unreachable_failure(const server_session& s) {
+  platform::login::login_failure f;
+  f.kind = failure_kind::unreachable;
+  f.address = s.address;
+  f.port = s.port;
+  return f;
+}
+
+}  // namespace
+
 std::string OpenServerConnection(map_control& map, std::string_view server_name,
                                  server_connection*& connection, std::string_view tag,
                                  std::string_view record, const std::string& user,
                                  const std::string& password, std::string_view connection_name,
-                                 int32_t version) {
+                                 int32_t version, std::optional<failure_kind>* why) {
   connection = nullptr;
+  if (why) why->reset();
   if (record.empty()) return {};
   server_config config;
   parse_server_record(record, config);
@@ -80,28 +157,15 @@ std::string OpenServerConnection(map_control& map, std::string_view server_name,
     session->name = server_name;
     session->set_buffer_path(kBufferFolder);
   }
-  if (session->open() != open_opened) {
-    // Nothing of it is known to the server: the next try starts afresh.
-    const int32_t id = session->server_id;
-    std::string error = map.connection_error_message(connection_failure::open, open_not_opened);
-    map.remove_server(id);
-    return error;
-  }
-  std::unique_ptr<server_connection> c = session->create_connection(connection_name);
-  c->user = user;
-  c->password = password;
-  c->version = version;
-  c->set_buffer_path(kBufferFolder);
-  c->tag = tag;
-  int32_t state = 0, second = 0;
-  if (!c->query_login_state(user, state, second) || state == 1 || state == 2 || second != 0)
-    return map.connection_error_message(connection_failure::login, 0);
-  // A refused connection is destroyed by the session; the session stays
-  // for the next try.
-  const login_result result = session->login(std::move(c));
-  if (result != login_ok) return map.connection_error_message(connection_failure::login, result);
-  connection = session->find_application(connection_name);
-  return {};
+  std::string error;
+  bool opened = false;
+  const std::optional<failure_kind> failure = open_and_log_in(
+      map, *session, connection, tag, user, password, connection_name, version, error, opened);
+  if (why) *why = failure;
+  // Nothing of a session that did not open is known to the server: the
+  // next try starts afresh.
+  if (!opened) map.remove_server(session->server_id);
+  return error;
 }
 
 bool TryOpenServerConnection(map_control& map, std::string_view server_name,
@@ -124,15 +188,77 @@ bool LoginAndOpenServerConnection(map_control& map, std::string_view tag, std::s
     return false;
   std::string pass(password.data());
   platform::wipe_secret(password.data(), password.size());
-  const bool ok = OpenServerConnection(map, server_name, connection, tag, record, user.data(), pass,
-                                       name.data(), kMainClientVersion)
-                      .empty();
+  std::optional<failure_kind> why;
+  const std::string error =
+      OpenServerConnection(map, server_name, connection, tag, record, user.data(), pass,
+                           name.data(), kMainClientVersion, &why);
   platform::wipe_secret(pass);
-  return ok;
+  if (!why) return true;
+  server_config config;
+  parse_server_record(record, config);
+  platform::login::login_failure f;
+  f.kind = *why;
+  f.address = config.address;
+  f.port = config.port;
+  f.connection = name.data();
+  // Why the server refused the session is the map control's to say.
+  if (*why == failure_kind::session_refused) f.detail = error;
+  platform::login::show_login_failure(f, parent);
+  return false;
 }
+
+namespace {
+
+enum class login_check { alive, lost, unreachable };
+
+// Whether the server still keeps the open session: reopened with its
+// record, it must give that very session back.
+login_check check_session(map_control& map, server_session* s) {
+  if (s == nullptr || s->logins_lost) return login_check::lost;
+  login_exchange wait(map, *s);
+  if (s->open() == open_opened) return s->logins_lost ? login_check::lost : login_check::alive;
+  return s->no_answer ? login_check::unreachable : login_check::lost;
+}
+
+// The road stops at the first server that does not answer; nothing more
+// is sent to it meanwhile.
+class unanswered_hold {
+ public:
+  explicit unanswered_hold(map_control& map) : map_(map), saved_(map.hold_unanswered) {
+    map.hold_unanswered = true;
+  }
+  ~unanswered_hold() { map_.hold_unanswered = saved_; }
+  unanswered_hold(const unanswered_hold&) = delete;
+  unanswered_hold& operator=(const unanswered_hold&) = delete;
+
+ private:
+  map_control& map_;
+  bool saved_;
+};
+
+}  // namespace
 
 bool CTolmviewV2Doc::Connect() {
   CTolmviewV2App& app = theApp();
+  if (main_session != 0) {
+    server_session* open = map.find_server_id(main_session);
+    switch (check_session(map, open)) {
+      case login_check::alive:
+        break;
+      case login_check::unreachable:
+        platform::login::show_login_failure(unreachable_failure(*open), app.main_frame());
+        UpdateAllViews(nullptr);
+        return false;
+      case login_check::lost:
+        // The server forgot the logins: a fresh login on the same sessions.
+        for (std::string_view name : {kMainServer, kRasterServer})
+          if (server_session* s = map.find_server(name)) s->drop_connections();
+        main_session = raster_session = 0;
+        main_connection = raster_connection = nullptr;
+        link.show_message(app.message_catalogue.get("login", "login", ""), 3);
+        break;
+    }
+  }
   if (main_session == 0) {
     platform::login::set_local_db_name(app.work_folder + "tolm.db", "tolm",
                                        platform::login::local_db_credential(program_key()));
@@ -166,6 +292,9 @@ bool CTolmviewV2Doc::Connect() {
     map.create_tools();
     if (tarno_ui::basic_tool* picker = map.tools.find_tool(3)) picker->set_visible(false);
     map.invalidate();
+  } else if (main_session != 0) {
+    // A fresh login may have made the session anew.
+    if (client_entry* client = map.find_client(client_number)) client->server_number = main_session;
   }
   UpdateAllViews(nullptr);
   return main_session != 0;
@@ -212,39 +341,74 @@ void CTolmviewV2Doc::StartRilievoCampo() {
 }
 
 void CTolmviewV2Doc::Login() {
-  if (!Connect()) return;
   CTolmviewV2App& app = theApp();
   const settings_store& catalogue = app.message_catalogue;
-  id_indirizzo = GetIdIndirizzo();
-  std::string error;
-  CScegliLavoro years(&map, main_session, user_name, CScegliLavoro::kYears, catalogue);
-  if (years.DoModal() != ui::IDOK) {
-    error = "noAnno";
-  } else {
-    campaign_year = years.year;
-    LoadOverlayList();
-    LoadDecodeTables();
-    CreateEntityViews();
-    CScegliLavoro lists(&map, main_session, user_name, CScegliLavoro::kWorkLists, catalogue);
-    lists.year = campaign_year;
-    if (lists.DoModal() != ui::IDOK) {
-      error = "noElLav";
-    } else {
-      work_list_id = lists.work_list_id;
-      reference_province = lists.reference_province;
-      app.user_settings.set("PROV_RIF", reference_province, kUserSection);
-      // The wine list manager reads it from the registry now, not at exit.
-      settings_store province;
-      province.set("PROV_RIF", reference_province, kUserSection);
-      province.save(kSettingsKey1, kSettingsKey2, kSettingsKey3);
-      CScegliLavoro jobs(&map, main_session, user_name, CScegliLavoro::kJobs, catalogue);
-      jobs.year = campaign_year;
-      if (jobs.DoModal() == ui::IDOK) job_id = jobs.job_id;
+  const unanswered_hold hold(map);
+  bool lost = false;
+  // After each step: the main server that stopped answering is told of
+  // once and ends the road; one that forgot the login ends it too, for a
+  // fresh login.
+  auto stopped = [&] {
+    server_session* s = map.find_server_id(main_session);
+    if (s && s->no_answer) {
+      platform::login::show_login_failure(unreachable_failure(*s), app.main_frame());
+      return true;
     }
+    lost = s == nullptr || s->logins_lost;
+    return lost;
+  };
+  // False when a server stopped the road.
+  auto steps = [&] {
+    std::string error;
+    id_indirizzo = GetIdIndirizzo();
+    if (stopped()) return false;
+    CScegliLavoro years(&map, main_session, user_name, CScegliLavoro::kYears, catalogue);
+    const int year_answer = years.DoModal();
+    if (stopped()) return false;
+    if (year_answer != ui::IDOK) {
+      error = "noAnno";
+    } else {
+      campaign_year = years.year;
+      LoadOverlayList();
+      if (stopped()) return false;
+      LoadDecodeTables();
+      if (stopped()) return false;
+      CreateEntityViews();
+      if (stopped()) return false;
+      CScegliLavoro lists(&map, main_session, user_name, CScegliLavoro::kWorkLists, catalogue);
+      lists.year = campaign_year;
+      const int list_answer = lists.DoModal();
+      if (stopped()) return false;
+      if (list_answer != ui::IDOK) {
+        error = "noElLav";
+      } else {
+        work_list_id = lists.work_list_id;
+        reference_province = lists.reference_province;
+        app.user_settings.set("PROV_RIF", reference_province, kUserSection);
+        // The wine list manager reads it from the registry now, not at exit.
+        settings_store province;
+        province.set("PROV_RIF", reference_province, kUserSection);
+        province.save(kSettingsKey1, kSettingsKey2, kSettingsKey3);
+        CScegliLavoro jobs(&map, main_session, user_name, CScegliLavoro::kJobs, catalogue);
+        jobs.year = campaign_year;
+        const int job_answer = jobs.DoModal();
+        if (stopped()) return false;
+        if (job_answer == ui::IDOK) job_id = jobs.job_id;
+      }
+    }
+    if (!error.empty())
+      ui::MessageBox(nullptr, catalogue.get(error, "login", ""), std::string("Login error"),
+                     ui::MB_ICONWARNING | ui::MB_OK);
+    return true;
+  };
+  // A login the server forgot on the way is made afresh, once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!Connect() || steps() || !lost) return;
   }
-  if (!error.empty())
-    ui::MessageBox(nullptr, catalogue.get(error, "login", ""), std::string("Login error"),
-                   ui::MB_ICONWARNING | ui::MB_OK);
+  platform::login::login_failure f;
+  f.kind = failure_kind::session_refused;
+  if (server_session* s = map.find_server_id(main_session)) f.address = s->address;
+  platform::login::show_login_failure(f, app.main_frame());
 }
 
 }  // namespace velmo

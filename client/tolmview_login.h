@@ -9,8 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/login/tarno_login.h"
 
 namespace platform::ui {
 class Wnd;
@@ -34,20 +37,25 @@ std::string login_application(const settings_store& settings);
 // ignoring case, else added with the buffer folder "TMPDIR") and logs a new
 // connection in under `connection_name`, tagged `tag`. Empty on success,
 // with `connection` the logged-in connection; else the map control's error
-// text and `connection` null. A session that did not open goes again; one
-// that opened stays for the next try. An empty record succeeds at once.
+// text, `connection` null and, with `why`, the reason. A session that did
+// not open goes again; one that opened stays for the next try. An empty
+// record succeeds at once. The exchanges end within the map control's
+// reply-wait limit, the map showing its wait prompt meanwhile.
 std::string OpenServerConnection(map_control& map, std::string_view server_name,
                                  server_connection*& connection, std::string_view tag,
                                  std::string_view record, const std::string& user,
                                  const std::string& password, std::string_view connection_name,
-                                 int32_t version);
+                                 int32_t version,
+                                 std::optional<platform::login::login_failure_kind>* why = nullptr);
 bool TryOpenServerConnection(map_control& map, std::string_view server_name,
                              server_connection*& connection, std::string_view tag,
                              std::string_view record, const std::string& user,
                              const std::string& password, std::string_view connection_name,
                              int32_t version);
 // The login dialog, then OpenServerConnection with what was entered (client
-// version 23); false on cancel or failure. The password is cleared after.
+// version 23); false on cancel or failure. A failure is told in one box of
+// the login library (platform/login/tarno_login.h). The password is cleared
+// after.
 bool LoginAndOpenServerConnection(map_control& map, std::string_view tag, std::string_view record,
                                   std::string_view application, platform::ui::Wnd* parent,
                                   server_connection*& connection, std::string_view server_name);

@@ -664,8 +664,14 @@ class map_control {
                              std::string_view file_name, bin_store& result);
   std::vector<server_error> collected_errors;
   std::map<int32_t, bin_store*> return_stores;  // borrowed; RETURN_BIN_STORE numbers
-  // The overall limit of one wait ("ReplyWaitLimit", server/net_settings.h).
+  // The overall limit of one wait ("ReplyWaitLimit", server/net_settings.h),
+  // and of the exchanges of one send.
   int64_t reply_wait_limit_ms = 120000;
+  // While set (a road of calls that stops at the first server that does not
+  // answer), a request to a session whose last exchange got no answer is not
+  // sent, and what fails for want of an answer reports no error: the caller
+  // tells the user once (server_session::no_answer).
+  bool hold_unanswered = false;
 
  private:
   // Handles a complete reply by its mode; false (with the error appended)

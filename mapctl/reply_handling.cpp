@@ -5,11 +5,13 @@
 #include "core/bin_store.h"
 #include "core/settings_store.h"
 #include "core/text_utils.h"
+#include "mapctl/busy_bracket.h"
 #include "mapctl/entry_text.h"
 #include "mapctl/map_control.h"
 #include "mapctl/service_calls.h"
 #include "platform/base/clock.h"
 #include "server/server_connection.h"
+#include "server/server_session.h"
 #include "server/service_reply.h"
 
 namespace velmo {
@@ -19,6 +21,10 @@ namespace {
 constexpr std::string_view kSection = "GLOBAL";
 
 bool is_open(const service_reply& r) { return r.state == reply_none || r.state == reply_pending; }
+
+bool unanswered(const service_reply& r) {
+  return r.connection && r.connection->session && r.connection->session->no_answer;
+}
 
 bool left_for_program(const service_reply& r) {
   return r.mode.empty() || r.mode == "tarno_from_ocx";
@@ -172,9 +178,14 @@ bool map_control::process_replies(std::vector<server_error>& errors) {
   }
   const int64_t deadline = platform::now_ms() + reply_wait_limit_ms;
   int32_t visited = 999, open = 1;
-  bool first_pass = true;
+  bool first_pass = true, prompt_shown = false;
   while (visited > 0 && open > 0) {
-    if (!first_pass) platform::sleep_ms(kReplyPassPauseMs);
+    if (!first_pass) {
+      // The thread blocks from here on: the map shows that it waits.
+      if (!prompt_shown) repaint_before_blocking(*this);
+      prompt_shown = true;
+      platform::sleep_ms(kReplyPassPauseMs);
+    }
     visited = open = 0;
     first_pass = false;
     for (auto it = replies_.begin(); it != replies_.end(); ++it) {
@@ -187,8 +198,12 @@ bool map_control::process_replies(std::vector<server_error>& errors) {
       if (is_open(reply)) {
         if (reply.cache_id != 0 && reply.cached && load_cache_file(reply))
           reply.state = reply_complete;
-        else if (reply.connection) reply.connection->poll_reply(reply);
-        else reply.state = reply_no_answer;
+        else if (reply.connection && reply.connection->session) {
+          session_deadline limit(*reply.connection->session, deadline);
+          reply.connection->poll_reply(reply);
+        } else {
+          reply.state = reply_no_answer;
+        }
       }
       if (is_open(reply)) continue;
       if (left_for_program(reply)) {
@@ -198,9 +213,11 @@ bool map_control::process_replies(std::vector<server_error>& errors) {
       if (reply.state == reply_complete) {
         if (!handle_reply(reply, errors)) result = false;
       } else {
-        server_error e;
-        e.from_reply(reply);
-        errors.push_back(std::move(e));
+        if (!(hold_unanswered && unanswered(reply))) {
+          server_error e;
+          e.from_reply(reply);
+          errors.push_back(std::move(e));
+        }
         result = false;
       }
       release_reply(it->first);

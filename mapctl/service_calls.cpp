@@ -5,10 +5,11 @@
 
 #include "core/bin_store.h"
 #include "core/zlib_buffer.h"
+#include "mapctl/busy_bracket.h"
 #include "mapctl/captions.h"
 #include "mapctl/map_control.h"
 #include "mapctl/service_calls.h"
-#include "mapctl/busy_bracket.h"
+#include "platform/base/clock.h"
 #include "platform/ui/message_box.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
@@ -21,6 +22,13 @@ namespace {
 bool is_deflated_kind(int32_t kind) { return kind == 4 || kind == 9 || kind == 14 || kind == 18; }
 
 }  // namespace
+
+void show_remote_wait(map_control& control) {
+  if (control.pending_requests != 0) return;
+  ++control.opening_depth;
+  repaint_before_blocking(control);
+  --control.opening_depth;
+}
 
 void show_warning_box(const std::string& caption, const std::string& text) {
   platform::ui::MessageBox(nullptr, text, caption,
@@ -71,7 +79,7 @@ service_reply* map_control::send_request(int32_t kind,
                                          const std::shared_ptr<service_descriptor>& service,
                                          const bin_store* params) {
   // Show the wait state before the thread blocks, once per batch.
-  if (pending_requests == 0) repaint_before_blocking(*this);
+  show_remote_wait(*this);
 
   server_connection* connection = service ? service->connection : nullptr;
   if (connection && connection->session) {
@@ -103,13 +111,23 @@ service_reply* map_control::send_request(int32_t kind,
   if (service)
     reply->cached = find_cache_file(*service, request, reply->cache_id, reply->cache_key);
   if (!reply->cached) {
-    reply->request_id = connection ? connection->execute_request(request, kind, service.get()) : 0;
+    server_session* session = connection ? connection->session : nullptr;
+    const bool held = hold_unanswered && session && session->no_answer;
+    if (session && !held) {
+      session_deadline limit(*session, platform::now_ms() + reply_wait_limit_ms);
+      reply->request_id = connection->execute_request(request, kind, service.get());
+    }
     if (reply->request_id == 0) {
-      server_error error;
-      const std::string text = standard_error_text(&message_table, "err_no_reply");
-      if (service) error.set_no_reply(*service, {}, text);
-      else error.error_text = text, error.internal_error = 2;
-      report_send_error(error);
+      // A server that stopped answering is told of once, by the caller.
+      if (!(hold_unanswered && session && session->no_answer)) {
+        server_error error;
+        const std::string text = standard_error_text(&message_table, "err_no_reply");
+        if (service) error.set_no_reply(*service, {}, text);
+        else error.error_text = text, error.internal_error = 2;
+        report_send_error(error);
+      }
+      // The wait prompt goes.
+      if (pending_requests == 0) invalidate();
       return nullptr;
     }
   }

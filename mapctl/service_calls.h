@@ -11,7 +11,10 @@
 // buffer file holds this request's answer is not sent. Every reply gets
 // the id one above the highest registered (1 when none). The host's
 // repaint-now callback runs before the first request of a batch (none
-// pending), invalidate after the first one is registered. The destination
+// pending) with the opening depth raised, so the map shows "Apertura
+// operazione remota in corso..." while the send blocks; invalidate runs
+// after the first one is registered, or after a failed first one. The
+// exchanges of one send end within reply_wait_limit_ms (a session deadline). The destination
 // given to execute_service becomes the reply's tag text (the "Tag: " line
 // of its error). A reply keeps the
 // kind the caller gave, or the kind sent when the caller gave 0 or less (so
@@ -27,9 +30,13 @@
 // open one from its cache file or by one poll, handling each finished one
 // (modes below) and releasing it, restarting the walk at once after each;
 // a walk that ends with replies open is followed by a 300 ms pause on the
-// replaceable clock (platform/base/clock.h). A wait longer than
+// replaceable clock (platform/base/clock.h); before the first pause the map
+// repaints, showing "Operazione remota in corso...". A wait longer than
 // reply_wait_limit_ms ends: every reply still open becomes a failed reply
-// ("No response from server") and is released. The errors of failed
+// ("No response from server") and is released; its polls end by then too.
+// With hold_unanswered, requests to a session that stopped answering are
+// not sent and their failures, and those of replies whose poll got no
+// answer, are left out of the errors. The errors of failed
 // replies, of failed handlings and those collected while sending are
 // appended to the caller's list in that order of visit. wait_replies then
 // shows each in a warning box captioned from the reply-handling text
@@ -64,6 +71,8 @@
 
 namespace velmo {
 
+class map_control;
+
 // Result codes of the archive commands beyond the archive client's own
 // (server/archive.h).
 inline constexpr int32_t kArchiveNotFound = 1;
@@ -81,6 +90,12 @@ bool is_plain_file_name(std::string_view name);
 // One warning box without owner and with an OK button, through the
 // message box of platform/ui (so its test hook answers it).
 void show_warning_box(const std::string& caption, const std::string& text);
+
+// Paints the map now with the opening wait prompt ("Apertura operazione
+// remota in corso..."), before an exchange that blocks the thread; nothing
+// while requests are pending (their wait shows its own prompt). The caller
+// invalidates the map once the exchange is over.
+void show_remote_wait(map_control& control);
 
 // Handling modes that load into a service layer begin so.
 inline constexpr std::string_view kServiceModePrefix = "svc:";

@@ -196,19 +196,22 @@ void server_connection::poll_reply(service_reply& reply) {
   frame_spec poll;
   poll.code = req_poll;
   poll.payload = bytes_of(p);
-  bool after_nat = false;
+  bool after_nat = false, resent = false;
   for (int attempt = 0; attempt < kPollAttempts; ++attempt) {
     if (attempt > 0 && !after_nat) platform::sleep_ms(kPollWaitMs);
     after_nat = false;
     reply.state = reply_no_answer;
     if (!session->send_frame(poll)) {
-      if (session->open() != open_opened) return;
+      // One reopen and resend: a server that takes the reopen but not the
+      // poll is not tried again.
+      if (resent || session->open() != open_opened) return;
+      resent = true;
       continue;
     }
     std::string tag;
     if (!session->read_tag(tag)) return;
     if (tag == kTagNoSession) {
-      if (session->open() != open_opened) return;
+      if (session->open_after_nat() != open_opened) return;
       after_nat = true;
       continue;
     }

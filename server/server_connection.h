@@ -90,7 +90,8 @@ class server_connection {
   uint32_t execute_large_request(std::string_view params, int32_t kind,
                                  const service_descriptor* service, bool& unknown);
   // One poll with recovery (up to 15 attempts, 1,000 ms apart except right
-  // after a "nat"); the outcome is the reply's state and payload.
+  // after a "nat"; a poll that cannot be sent reopens and goes again once);
+  // the outcome is the reply's state and payload.
   void poll_reply(service_reply& reply);
 
   // Deletes the reply cache files of the buffer folder.

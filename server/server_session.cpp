@@ -1,5 +1,6 @@
 #include "server/server_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -78,6 +79,16 @@ platform::net::connect_result server_session::connect_socket() {
   return socket_.connect(address, port);
 }
 
+bool server_session::apply_deadline() {
+  http.try_timeout_ms = 0;
+  if (deadline_ms == 0) return true;
+  const int64_t left = deadline_ms - platform::now_ms();
+  if (left <= 0) return false;
+  // The channel tries a failed send twice.
+  http.try_timeout_ms = std::max<long>(1, static_cast<long>(left / 2));
+  return true;
+}
+
 int32_t server_session::send_buffer(std::string_view frame) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(frame.data());
   if (http_mode && exchange) {
@@ -86,14 +97,22 @@ int32_t server_session::send_buffer(std::string_view frame) {
     answer_.begin_answer();
     answer_.append(reinterpret_cast<const uint8_t*>(answer.data()), answer.size());
     read_position_ = 0;
+    no_answer = !ok;
     return ok ? static_cast<int32_t>(frame.size()) : 0;
   }
   if (http_mode) {
     read_position_ = 0;
+    if (!apply_deadline()) {
+      answer_.length = 0;
+      no_answer = true;
+      return 0;
+    }
     platform::net::send_result rc = http.send_request(bytes, frame.size(), answer_);
     read_position_ = 0;
-    return rc == platform::net::send_ok ? static_cast<int32_t>(frame.size()) : 0;
+    no_answer = rc != platform::net::send_ok;
+    return no_answer ? 0 : static_cast<int32_t>(frame.size());
   }
+  no_answer = true;  // until the frame is out
   if (!socket_.is_open() || socket_.wait_writable(kSendWaitMs) != platform::net::wait_ready)
     return 0;
   size_t sent = 0;
@@ -114,6 +133,7 @@ int32_t server_session::send_buffer(std::string_view frame) {
     sent = 0;
     if (socket_.wait_writable(kSendWaitMs) != platform::net::wait_ready) return 0;
   }
+  no_answer = false;
   return static_cast<int32_t>(frame.size());
 }
 
@@ -127,6 +147,7 @@ int32_t server_session::receive(void* buffer, int32_t n) {
     read_position_ += take;
     return static_cast<int32_t>(take);
   }
+  no_answer = true;  // until the bytes are in
   if (!socket_.is_open()) return 0;
   if (socket_.wait_readable(kReadWaitMs) != platform::net::wait_ready) {
     socket_.close();
@@ -146,6 +167,7 @@ int32_t server_session::receive(void* buffer, int32_t n) {
     }
     got += static_cast<size_t>(r);
   }
+  no_answer = false;
   return n;
 }
 
@@ -220,12 +242,18 @@ bool server_session::send_with_recovery(const frame_spec& spec, server_connectio
   return send_frame(spec);
 }
 
+open_result server_session::open_after_nat() {
+  const open_result r = open();
+  if (r != open_opened && !no_answer) logins_lost = true;
+  return r;
+}
+
 std::string server_session::receive_answer_tag(const frame_spec& spec,
                                                server_connection* connection) {
   std::string tag;
   if (!read_tag(tag)) return tag;
   if (tag != kTagNoSession) return tag;
-  if (open() != open_opened) return tag;
+  if (open_after_nat() != open_opened) return tag;
   if (connection == nullptr || connection->load_catalogue() != 0) {
     close();
     return tag;
@@ -289,6 +317,23 @@ std::string server_session::default_record() const {
   return "000000000" "00000000000000" + record_text;
 }
 
+namespace {
+
+// The session id a record names: its first 9 digits once deciphered (0 for
+// the default record and anything else).
+uint32_t record_session_id(std::string_view enciphered) {
+  const std::string plain = rc4_crypt(session_key(), enciphered);
+  if (plain.size() < 9) return 0;
+  uint32_t id = 0;
+  for (size_t i = 0; i < 9; ++i) {
+    if (plain[i] < '0' || plain[i] > '9') return 0;
+    id = id * 10 + static_cast<uint32_t>(plain[i] - '0');
+  }
+  return id;
+}
+
+}  // namespace
+
 std::string server_session::read_record_file() {
   if (buffer_folder_.empty()) return {};
   std::string bytes;
@@ -348,6 +393,10 @@ open_result server_session::open() {
     return open_not_opened;
   }
   session_id = id;
+  // Another session than the record's was given: the server does not know
+  // the old one, nor the logins made on it.
+  if (!connections_by_name_.empty() && (id == 0 || id != record_session_id(record)))
+    logins_lost = true;
   // A rest of 1 to 3 bytes cannot hold the time offset: nothing more is read.
   bool recorded = false;
   if (read_u32(rest) && rest >= 4) {
@@ -372,7 +421,12 @@ open_result server_session::open() {
 }
 
 bool server_session::close() {
-  if (session_id != 0) {
+  // A server that stopped answering is not waited for again to say goodbye,
+  // and one that stops now is waited for within the reply-wait limit.
+  if (session_id != 0 && !no_answer) {
+    session_deadline limit(*this, deadline_ms != 0
+                                      ? deadline_ms
+                                      : platform::now_ms() + int64_t(reply_wait_limit_s()) * 1000);
     frame_spec spec;
     spec.code = req_close;
     std::string tag, rest;
@@ -382,6 +436,12 @@ bool server_session::close() {
   if (!buffer_folder_.empty() && !record_path.empty() && platform::path_exists(record_path))
     platform::remove_file(record_path);
   return true;
+}
+
+void server_session::drop_connections() {
+  connections_by_tag_.clear();
+  connections_by_name_.clear();
+  logins_lost = false;
 }
 
 void server_session::shutdown() {

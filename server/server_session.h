@@ -17,7 +17,13 @@
 //
 // Recovery: a request whose answer is "nat", or whose send failed, reopens
 // the session, reloads the connection's catalogue and is sent again, built
-// afresh with the session id and time then in force.
+// afresh with the session id and time then in force; a resend that fails
+// too ends the call.
+//
+// What the exchanges tell the program: no_answer (the server could not be
+// reached or did not answer) and logins_lost (the server forgot or refused
+// this session, so the logins made on it are gone and a program logs in
+// afresh). A deadline bounds every HTTP exchange of a call.
 //
 // Ownership: the session owns its registered connections and its answer
 // buffer. One thread at a time (the user-interface thread); one exchange at
@@ -114,6 +120,19 @@ class server_session {
   std::string hello_text;  // at most 4,095 bytes
   uint32_t server_version = 0;
   std::map<std::string, std::string> announced_connections;
+  // True when the last exchange got no whole answer (nothing reached the
+  // server, it did not answer in time, or it broke off); an exchange that
+  // gets an answer clears it.
+  bool no_answer = false;
+  // Set when an open with connections registered got another session than
+  // its record named, or the server refused to open one again after it
+  // answered "nat": the logins are gone. drop_connections clears it.
+  bool logins_lost = false;
+  // Not 0: the time (platform/base/clock.h, ms) by which HTTP exchanges
+  // end. Each try of the channel gets at most half of the time left; past
+  // it an exchange fails at once without sending. session_deadline sets it
+  // for a block.
+  int64_t deadline_ms = 0;
   platform::net::http_channel http;
   // When set, HTTP-mode exchanges go here instead of the channel: it gets
   // the frame and gives the whole answer, false failing the send. Lets
@@ -125,6 +144,8 @@ class server_session {
   // open_server_error, open_error_text or compatible_server).
   open_result open();
   // Always true: the session id becomes 0 and the record file is deleted.
+  // The server is told unless its last exchange got no answer, within the
+  // deadline or else the reply-wait limit (net_settings.h).
   bool close();
   // The hello; the server version, 0 without a valid answer.
   uint32_t handshake();
@@ -140,6 +161,9 @@ class server_session {
   login_result load_settings(std::string_view application, std::string_view settings_text);
   server_connection* find_application(std::string_view application);
   server_connection* find_connection(std::string_view tag);
+  // Forgets every connection, the session staying: the server forgot their
+  // logins. Clears logins_lost.
+  void drop_connections();
   // The destructor's work: close, drop the connections, close the channel.
   void shutdown();
 
@@ -172,9 +196,14 @@ class server_session {
   std::string receive_answer_tag(const frame_spec& spec, server_connection* connection);
   // The request time of the next frame.
   uint32_t request_time() const;
+  // Reopens after the server answered "nat"; a server that answers but
+  // opens no session marks the logins lost.
+  open_result open_after_nat();
 
  private:
   void apply_hello_words(std::string_view text);
+  // Fits the channel's time-outs to the deadline; false when it has passed.
+  bool apply_deadline();
   std::string read_record_file();
   // False when the file could not be written.
   bool write_record_file(std::string_view server_text);
@@ -186,6 +215,23 @@ class server_session {
   platform::net::answer_buffer answer_;
   uint32_t read_position_ = 0;
   platform::net::tcp_socket socket_;
+};
+
+// Sets a session's deadline for the life of the object, then restores the
+// one before. The session must outlive it.
+class session_deadline {
+ public:
+  session_deadline(server_session& session, int64_t at_ms)
+      : session_(session), saved_(session.deadline_ms) {
+    session.deadline_ms = at_ms;
+  }
+  ~session_deadline() { session_.deadline_ms = saved_; }
+  session_deadline(const session_deadline&) = delete;
+  session_deadline& operator=(const session_deadline&) = delete;
+
+ private:
+  server_session& session_;
+  int64_t saved_;
 };
 
 // "TMPDIR" (any case) -> the private temporary folder; a final "/" added to

@@ -2,130 +2,31 @@
 // the choice dialogs are answered by the modal hook, one scripted step each.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "client/dialogs/scegli_data.h"
-#include "client/dialogs/scegli_lavoro.h"
-#include "client/tests/app_fixture.h"
+#include "client/tests/login_road_fixture.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_login.h"
 #include "client/tolmview_resources.h"
-#include "client/user_settings.h"
 #include "client/views/main_frame.h"
 #include "mapctl/client_entry.h"
-#include "platform/base/codepage.h"
 #include "platform/base/fs.h"
-#include "platform/login/tarno_login.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/modal_hooks.h"
 #include "server/server_config.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
-#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {
 
+using testing::cancel;
+using testing::day;
+using testing::login_as;
+using testing::pick;
+using testing::step;
+using LoginRoad = testing::login_road_test;
 namespace ui = platform::ui;
-using step = std::function<int(ui::Dialog&)>;
-
-step login_as(std::string user, std::string password) {
-  return [user, password](ui::Dialog& d) {
-    EXPECT_TRUE(starts_with(platform::utf16_to_cp1252(d.GetWindowTextW()), "Login - "));
-    d.SetDlgItemText(platform::login::IDC_LOGIN_USER, user);
-    d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, password);
-    return ui::IDOK;
-  };
-}
-step cancel() {
-  return [](ui::Dialog&) { return ui::IDCANCEL; };
-}
-// Picks a row of the choice dialog.
-step pick(int row) {
-  return [row](ui::Dialog& d) {
-    auto* c = dynamic_cast<CScegliLavoro*>(&d);
-    EXPECT_NE(c, nullptr) << "a choice dialog";
-    if (!c) return ui::IDCANCEL;
-    c->list.SelectItem(row);
-    return ui::IDOK;
-  };
-}
-step day(int32_t y, int32_t m, int32_t d) {
-  return [=](ui::Dialog& dlg) {
-    dlg.Item<ui::MonthCalCtrl>(IDC_SCEGLI_CALENDAR)->SetCurSel({y, m, d});
-    return ui::IDOK;
-  };
-}
-
-class LoginRoad : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::remove(g.db().c_str());
-    ASSERT_EQ(testing::gisserver_command({"demo", g.db()}), 0);
-  }
-  void TearDown() override { hooks.reset(); }
-
-  void start(std::vector<std::string> options = {}) {
-    ASSERT_TRUE(g.start(options));
-    app.user_settings.set("port", std::to_string(g.port), kUserSection);
-  }
-  // The steps answer the dialogs in order; every box is kept and answered OK.
-  void script(std::vector<step> s) {
-    steps.assign(s.begin(), s.end());
-    ui::ModalHooks h;
-    h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
-    h.beep = [](uint32_t) {};
-    h.dialog = [this](ui::Dialog& d) {
-      captions.push_back(d.GetWindowTextW());
-      if (steps.empty()) {
-        ADD_FAILURE() << "unexpected dialog " << platform::utf16_to_utf8(d.GetWindowTextW());
-        return ui::IDCANCEL;
-      }
-      step next = steps.front();
-      steps.pop_front();
-      return next(d);
-    };
-    h.message_box = [this](const ui::MessageBoxCall& c) {
-      boxes.push_back(c);
-      return ui::IDOK;
-    };
-    hooks.reset();
-    hooks = std::make_unique<ui::ScopedModalHooks>(h);
-  }
-  int login_dialogs() const {
-    int n = 0;
-    for (const std::u16string& c : captions) n += c.rfind(u"Login - ", 0) == 0;
-    return n;
-  }
-  // The services asked since the last call, in order.
-  std::vector<std::string> services() {
-    std::vector<std::string> out;
-    for (const auto& r : g.requests()) out.push_back(r.service);
-    return out;
-  }
-  // Those of the login road's own steps among them.
-  static std::vector<std::string> road_steps(const std::vector<std::string>& all) {
-    std::vector<std::string> out;
-    for (const std::string& s : all)
-      if (s == "get_id_indirizzo" || s == "anno_lavori" || s == "elenco_overlays" ||
-          s == "elenco_lavorazione" || s == "elenco_lavori")
-        out.push_back(s);
-    return out;
-  }
-
-  testing::gisserver_process g;
-  testing::app_folders folders;
-  CTolmviewV2App app;
-  std::unique_ptr<ui::ScopedModalHooks> hooks;
-  std::deque<step> steps;
-  std::vector<std::u16string> captions;
-  std::vector<ui::MessageBoxCall> boxes;
-};
 
 TEST_F(LoginRoad, RecordTextsFromTheUserSettings) {
   EXPECT_EQ(main_server_record(app.user_settings), "127.0.0.1;tvv2_server;;8080");
@@ -142,21 +43,33 @@ TEST_F(LoginRoad, RecordTextsFromTheUserSettings) {
   EXPECT_EQ(raster_server_record(s, main), "r.example;r;ras;90");
 }
 
-TEST_F(LoginRoad, ConnectRefusalsLeaveNoLoginBehind) {
+// Every refused login says why in one box of the login library, and the
+// road goes no further: no other dialog, no login left behind.
+TEST_F(LoginRoad, FailedLoginsSayWhyInOneBoxAndLeaveNoLoginBehind) {
   struct Case {
     const char* what;
     std::vector<std::string> options;
     int32_t state, second;  // login state the server tells; -1: not set
     std::vector<step> answers;
     bool port_closed;
-    bool session_left;  // a session named "gis" stays for the next try
-  } cases[] = {
-      {"cancel", {}, -1, 0, {cancel()}, false, false},
-      {"no server", {}, -1, 0, {login_as("demo", "demo")}, true, false},
-      {"wrong password", {}, -1, 0, {login_as("demo", "sbagliata")}, false, true},
-      {"login state 1", {"--hello", "ust"}, 1, 0, {login_as("demo", "demo")}, false, true},
-      {"login state 2", {"--hello", "ust"}, 2, 0, {login_as("demo", "demo")}, false, true},
-      {"second value 1", {"--hello", "ust"}, 0, 1, {login_as("demo", "demo")}, false, true},
+    bool session_left;    // a session named "gis" stays for the next try
+    std::u16string text;  // of the one box; empty: no box
+  };
+  const std::vector<std::string> ust{"--hello", "ust"};
+  const step demo = login_as("demo", "demo");
+  const std::u16string session_refused =
+      u"Il server ha rifiutato la sessione.\nErrore in fase di connessione al server remoto";
+  const Case cases[] = {
+      {"cancel", {}, -1, 0, {cancel()}, false, false, u""},
+      {"no server", {}, -1, 0, {demo}, true, false,
+       u"Il server 127.0.0.1 non risponde sulla porta PORT."},
+      {"wrong password", {}, -1, 0, {login_as("demo", "sbagliata")}, false, true,
+       u"Il server ha rifiutato nome utente e password."},
+      {"unknown connection", {}, -1, 0, {login_as("demo", "demo", "catasto")}, false, true,
+       u"Il server non conosce la connessione \"catasto\"."},
+      {"login state 1", ust, 1, 0, {demo}, false, true, session_refused},
+      {"login state 2", ust, 2, 0, {demo}, false, true, session_refused},
+      {"second value 1", ust, 0, 1, {demo}, false, true, session_refused},
   };
   for (const Case& c : cases) {
     start(c.options);
@@ -165,10 +78,11 @@ TEST_F(LoginRoad, ConnectRefusalsLeaveNoLoginBehind) {
       g.stop();
     }
     const int frames_before = c.port_closed ? 0 : g.stat("post");
+    boxes.clear();
     script(c.answers);
     {
       CTolmviewV2Doc doc;
-      EXPECT_FALSE(doc.Connect()) << c.what;
+      doc.Login();
       EXPECT_EQ(doc.main_session, 0) << c.what;
       EXPECT_EQ(doc.main_connection, nullptr) << c.what;
       EXPECT_EQ(doc.raster_session, 0) << c.what;
@@ -177,8 +91,19 @@ TEST_F(LoginRoad, ConnectRefusalsLeaveNoLoginBehind) {
       EXPECT_EQ(doc.map.find_server("gis") != nullptr, c.session_left) << c.what;
       EXPECT_EQ(doc.map.find_server("gis_r"), nullptr) << c.what;
       EXPECT_EQ(doc.link.message(3), u"Fai login per iniziare") << c.what;
-      EXPECT_TRUE(boxes.empty()) << c.what << ": a refused login shows nothing";
-      EXPECT_TRUE(steps.empty()) << c.what;
+      EXPECT_TRUE(steps.empty()) << c.what << ": no further dialog";
+    }
+    if (c.text.empty()) {
+      EXPECT_TRUE(boxes.empty()) << c.what;
+    } else {
+      std::u16string text = c.text;
+      if (const size_t at = text.find(u"PORT"); at != std::u16string::npos)
+        text.replace(at, 4, platform::cp1252_to_utf16(std::to_string(g.port)));
+      ASSERT_EQ(boxes.size(), 1u) << c.what;
+      EXPECT_EQ(boxes[0].text, text) << c.what;
+      EXPECT_EQ(boxes[0].caption, u"Login - 127.0.0.1") << c.what;
+      EXPECT_EQ(boxes[0].icon, ui::MB_ICONWARNING) << c.what;
+      EXPECT_EQ(boxes[0].buttons, ui::MB_OK) << c.what;
     }
     if (!c.port_closed) {
       if (std::string(c.what) == "cancel")
@@ -195,6 +120,8 @@ TEST_F(LoginRoad, ConnectAfterAWrongPasswordReusesTheSessionAndRegistersOnce) {
   script({login_as("demo", "sbagliata")});
   CTolmviewV2Doc doc;
   EXPECT_FALSE(doc.Connect());
+  EXPECT_EQ(boxes.size(), 1u) << "the refusal, told once";
+  boxes.clear();
   server_session* kept = doc.map.find_server("gis");
   ASSERT_NE(kept, nullptr);
   const int32_t kept_id = kept->server_id;

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/tests/main_window_fixture.h"
+#include "client/tests/once_running.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"
 #include "client/views/gis_view.h"
 #include "client/views/main_frame.h"
 #include "client/views/tool_panel.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/menu.h"
@@ -186,6 +189,35 @@ TEST_F(MainWindowTest, InvalidateAndRepaintNowPaintTheHost) {
   doc->map.invalidate();
   ui::pump_until_idle();
   EXPECT_GT(host->paint_count(), before);
+}
+
+// File/Esci takes the close box's road: the window closes and the
+// program's loop ends, with the exit code of a normal end.
+TEST(MainProgramLoop, FileEsciEndsTheLoop) {
+  testing::app_folders folders;
+  CTolmviewV2App app;
+  ui::ModalHooks h;
+  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+  ui::ScopedModalHooks hooks(h);
+  bool chose = false, timed_out = false;
+  testing::once_running esci([&] {
+    ASSERT_NE(app.main_frame(), nullptr);
+    EXPECT_TRUE(app.main_frame()->IsWindowVisible());
+    chose = app.main_frame()->SendCommand(ID_APP_EXIT);
+  });
+  // A loop that File/Esci did not end is ended here, and fails.
+  testing::once_running watchdog(
+      [&] {
+        timed_out = true;
+        ui::PostQuitMessage(3);
+      },
+      20000);
+  static char name[] = "TolmviewV2";
+  static char* argv[] = {name, nullptr};
+  EXPECT_EQ(app.Run(1, argv), 0);
+  EXPECT_TRUE(chose) << "the application takes File/Esci";
+  EXPECT_FALSE(timed_out) << "the loop went on after File/Esci";
+  EXPECT_EQ(app.main_frame(), nullptr) << "ExitInstance let the window go";
 }
 
 }  // namespace

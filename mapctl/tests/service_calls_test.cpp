@@ -5,6 +5,7 @@
 
 #include "core/bin_store.h"
 #include "core/recordset.h"
+#include "mapctl/overlay.h"
 #include "mapctl/service_calls.h"
 #include "mapctl/tests/service_fixture.h"
 #include "platform/base/clock.h"
@@ -400,6 +401,74 @@ TEST_F(ServiceCalls, PausesAndTheWaitLimitRunOnTheClock) {
   EXPECT_NE(boxes[0].text.find("Error text: No response from server"), std::string::npos);
   EXPECT_TRUE(ctl.replies().empty());
   EXPECT_EQ(ctl.pending_requests, 0);
+}
+
+// The thread blocks while a call runs: the map is painted first with the
+// prompt of what it waits for, the send's and then the wait's.
+TEST_F(ServiceCalls, TheMapShowsItsWaitPromptBeforeEachBlockingPart) {
+  connect();
+  std::vector<std::u16string> prompts;
+  std::pair<map_control*, std::vector<std::u16string>*> user{&ctl, &prompts};
+  ctl.set_repaint_now_callback(
+      [](void* u) {
+        auto* self = static_cast<std::pair<map_control*, std::vector<std::u16string>*>*>(u);
+        self->second->push_back(overlay_prompt(*self->first));
+      },
+      &user);
+  struct Case {
+    const char* service;
+    std::vector<std::u16string> prompts;
+  } cases[] = {
+      {"parcels", {u"Apertura operazione remota in corso..."}},
+      {"slow", {u"Apertura operazione remota in corso...", u"Operazione remota in corso..."}},
+  };
+  platform::manual_clock clock;
+  platform::scoped_clock use(clock);
+  for (const Case& c : cases) {
+    prompts.clear();
+    const int32_t id = send(c.service, 0);
+    ASSERT_NE(id, 0) << c.service;
+    ctl.set_reply_handling(id, "execute_service", false, "", "", "");
+    int32_t errors = -1;
+    ctl.wait_replies(errors);
+    EXPECT_EQ(errors, 0) << c.service;
+    EXPECT_EQ(prompts, c.prompts) << c.service;
+    EXPECT_EQ(ctl.opening_depth, 0) << c.service;
+    EXPECT_EQ(overlay_prompt(ctl), u"") << c.service << ": the prompt goes after";
+  }
+}
+
+// While held, a server whose last exchange got no answer is not called
+// again, and what fails for want of an answer is left for the caller to
+// tell: no error, no box.
+TEST_F(ServiceCalls, HeldCallsToAServerThatStoppedAnsweringAreNeitherSentNorReported) {
+  connect();
+  ctl.options.collect_errors = true;
+  ctl.options.immediate_errors = true;
+  session->no_answer = true;  // as after an exchange that got nothing back
+  ctl.hold_unanswered = true;
+  const int executes = g.stat("execute");
+  EXPECT_EQ(send("parcels", 1), 0);
+  EXPECT_EQ(g.stat("execute"), executes) << "nothing was sent";
+  int32_t errors = -1;
+  ctl.wait_replies(errors);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(boxes.empty());
+  // A server that stops now: its one failure is not reported either.
+  session->no_answer = false;
+  g.stop();
+  EXPECT_EQ(send("parcels", 1), 0);
+  EXPECT_TRUE(session->no_answer);
+  ctl.wait_replies(errors);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(boxes.empty());
+  // Not held, the failure is an error as ever.
+  ctl.hold_unanswered = false;
+  EXPECT_EQ(send("parcels", 1), 0);
+  ctl.wait_replies(errors);
+  EXPECT_EQ(errors, 1) << "collected for the wait";
+  ASSERT_EQ(boxes.size(), 1u) << "and shown at once";
+  EXPECT_EQ(boxes[0].caption, "Tarno Server");
 }
 
 TEST(ServiceCallsOffline, ProcessingNothingInvalidatesAndSucceeds) {

@@ -10,6 +10,7 @@
 #include "platform/base/secret.h"
 #include "platform/login/local_user_db.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/shell.h"
 
 namespace platform::login {
@@ -175,6 +176,32 @@ bool ask_tarno_login(const std::string& server_record, const std::string& applic
   platform::wipe_secret(dlg.password);
   set_default_user_name(server_record, application, dlg.user);
   return true;
+}
+
+std::u16string login_failure_text(const login_failure& f) {
+  std::u16string text;
+  switch (f.kind) {
+    case login_failure_kind::refused:
+      text = u"Il server ha rifiutato nome utente e password.";
+      break;
+    case login_failure_kind::unreachable:
+      text = u"Il server " + cp1252_to_utf16(f.address) + u" non risponde sulla porta " +
+             cp1252_to_utf16(std::to_string(f.port)) + u".";
+      break;
+    case login_failure_kind::unknown_connection:
+      text = u"Il server non conosce la connessione \"" + cp1252_to_utf16(f.connection) + u"\".";
+      break;
+    case login_failure_kind::session_refused:
+      text = u"Il server ha rifiutato la sessione.";
+      break;
+  }
+  if (!f.detail.empty()) text += u"\n" + cp1252_to_utf16(f.detail);
+  return text;
+}
+
+void show_login_failure(const login_failure& f, ui::Wnd* parent) {
+  ui::MessageBox(parent, login_failure_text(f), login_caption(f.address),
+                 ui::MB_ICONWARNING | ui::MB_OK);
 }
 
 std::string local_db_credential(std::string_view program_key) {

@@ -1,7 +1,8 @@
-// The login library the programs link: its modal login dialog and its local
-// user database (local_user_db.h), which remembers the last user name per
-// server and application so the dialog can preset it. Passwords are never
-// stored, logged or kept: the dialog's copy is cleared once handed out.
+// The login library the programs link: its modal login dialog, the one box
+// that tells why a login failed, and its local user database
+// (local_user_db.h), which remembers the last user name per server and
+// application so the dialog can preset it. Passwords are never stored,
+// logged or kept: the dialog's copy is cleared once handed out.
 //
 // The database file is written private to the user (0600) and replaced
 // whole (a new file renamed over the old one). A file made for another
@@ -59,6 +60,31 @@ bool ask_tarno_login(const std::string& server_record, const std::string& applic
                      int32_t client_version, char* user, size_t user_size, char* password,
                      size_t password_size, char* connection, size_t connection_size,
                      platform::ui::Wnd* parent, bool flag);
+
+// Why a login failed, as the program found out opening the server.
+enum class login_failure_kind {
+  refused,             // the server refused the user name or password
+  unreachable,         // the server did not answer
+  unknown_connection,  // the server does not know the connection name
+  session_refused,     // the server answered but opened or kept no session
+};
+
+struct login_failure {
+  login_failure_kind kind = login_failure_kind::refused;
+  std::string address;  // the server's address and port (Windows-1252)
+  int32_t port = 0;
+  std::string connection;  // the connection name entered
+  std::string detail;      // what the server said, shown under the reason
+};
+
+// The box's Italian text: the reason in one sentence, with the server's
+// address and port when it did not answer and the name of an unknown
+// connection, then the detail on a line of its own when there is one.
+std::u16string login_failure_text(const login_failure& failure);
+// Shows it in one warning box with an OK button, captioned as the login
+// dialog of that server ("Login - " and the address), through the message
+// box of platform/ui (so the test hook answers it).
+void show_login_failure(const login_failure& failure, platform::ui::Wnd* parent);
 
 // The credential of the local database: VELMO_LOCAL_DB_CREDENTIAL when set
 // and not empty, else the value "LocalDbCredential" of the registry key

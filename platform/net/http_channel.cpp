@@ -131,6 +131,7 @@ bool http_channel::perform(const uint8_t* data, size_t length, bool with_body) {
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, connect_timeout_s);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, idle_timeout_s);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, try_timeout_ms);
   curl_easy_setopt(c, CURLOPT_FORBID_REUSE, keep_connection ? 0L : 1L);
   // A proxy cannot reach this machine's own loopback: never use one for it.
   if (is_loopback(url_host(url_))) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");

@@ -12,6 +12,9 @@
 //
 // Time-outs: connecting fails after `connect_timeout_s`, and a transfer that
 // receives nothing for `idle_timeout_s` fails; both default to 60 seconds.
+// The idle time is judged on the speed of the last seconds, so it cannot
+// end a try sooner than about six seconds after the request went out;
+// `try_timeout_ms`, when not 0, ends each try that long after it began.
 // An answer longer than `max_answer` bytes (default 2^31 - 1, what the
 // 32-bit answer lengths hold) fails the exchange instead of being kept.
 //
@@ -71,6 +74,7 @@ class http_channel {
   bool connect_mode = false;
   long connect_timeout_s = 60;
   long idle_timeout_s = 60;
+  long try_timeout_ms = 0;
   uint32_t max_answer = 0x7FFFFFFF;
 
   // Opens the request for the current target: open_ok also when one is

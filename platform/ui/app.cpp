@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -31,6 +35,25 @@ std::u16string app_title() {
 
 void PostQuitMessage(int code) { QCoreApplication::exit(code); }
 
+bool load_toolkit_translations(const std::string& language) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  static QPointer<QTranslator> installed;
+  if (installed) {
+    app->removeTranslator(installed);
+    delete installed.data();
+  }
+  auto* t = new QTranslator(app);
+  if (!t->load(QLocale(QString::fromStdString(language)), "qtbase", "_",
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return false;
+  }
+  app->installTranslator(t);
+  installed = t;
+  return true;
+}
+
 bool WinApp::InitInstance() { return true; }
 int WinApp::ExitInstance() { return exit_code_; }
 
@@ -47,6 +70,7 @@ int WinApp::Run(int argc, char** argv) {
   args_.clear();
   for (int i = 1; i < argc; ++i) args_.push_back(to_cp(QString::fromLocal8Bit(argv[i])));
   if (!app_name_.empty()) QCoreApplication::setApplicationName(to_q(app_name_));
+  load_toolkit_translations(kProgramLanguage);
   if (InitInstance()) exit_code_ = QApplication::exec();
   int code = ExitInstance();
   return code;

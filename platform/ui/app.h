@@ -56,4 +56,13 @@ std::u16string app_title();
 // Ends the main loop with `code`.
 void PostQuitMessage(int code);
 
+// The language the programs speak.
+inline constexpr const char* kProgramLanguage = "it";
+// Loads the toolkit's own translations for `language` (Debian's
+// qt6-translations-l10n), so the platform's dialogs (file choosers, the
+// toolkit's buttons and menus) speak it; a second call replaces the first.
+// Run does it for kProgramLanguage, as does ensure_application (tests).
+// False without an application or when the translations are not installed.
+bool load_toolkit_translations(const std::string& language);
+
 }  // namespace platform::ui

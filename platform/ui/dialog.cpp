@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLayout>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -30,16 +33,40 @@
 
 namespace platform::ui {
 
+namespace {
+// The caption's icon, buttons and margins at 96 dpi.
+constexpr int kCaptionChrome = 100;
+}  // namespace
+
 // Escape, the close box and the toolkit's own accept all become the
 // dialog's IDOK / IDCANCEL commands, so tables and overrides decide. Moves
 // and sizes go to the dialog's handlers while its window stands.
+//
+// The dialog is at least as wide as its caption, whenever that or its
+// contents change: a dialog of fixed size gets the room as margins either
+// side of its controls, which keep their size; a resizable one gets it as
+// its minimum width.
 class DialogWidget : public QDialog {
  public:
   DialogWidget(QWidget* parent, Dialog* owner) : QDialog(parent), owner_(owner) {}
   void reject() override { route(IDCANCEL); }
   void accept() override { route(IDOK); }
 
+  void hold_caption_width(int template_min_width) {
+    template_min_width_ = template_min_width;
+    holding_ = true;
+    fit_caption();
+  }
+
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest) fit_caption();
+    return QDialog::event(e);
+  }
+  void changeEvent(QEvent* e) override {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::WindowTitleChange) fit_caption();
+  }
   void moveEvent(QMoveEvent* e) override {
     QDialog::moveEvent(e);
     report_origin();
@@ -75,9 +102,39 @@ class DialogWidget : public QDialog {
     m.id = id;
     owner_->OnCmdMsg(m);
   }
+  // Window titles are drawn bold by most window managers.
+  int caption_width() const {
+    const QString title = windowTitle();
+    if (title.isEmpty()) return 0;
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kCaptionChrome;
+  }
+
+  void fit_caption() {
+    QLayout* l = layout();
+    if (!holding_ || !l) return;
+    const int needed = caption_width();
+    if (l->sizeConstraint() != QLayout::SetFixedSize) {
+      setMinimumWidth(std::max({minimumWidth(), template_min_width_, needed}));
+      return;
+    }
+    // The margins of the last fit are not the contents' own.
+    const int extra = std::max(0, needed - (l->sizeHint().width() - extra_));
+    if (extra == extra_) return;
+    QMargins m = l->contentsMargins();
+    m.setLeft(std::max(0, m.left() - extra_ / 2 + extra / 2));
+    m.setRight(std::max(0, m.right() - (extra_ - extra_ / 2) + (extra - extra / 2)));
+    extra_ = extra;
+    l->setContentsMargins(m);
+  }
+
   Dialog* owner_;
   QPointer<QWindow> watched_;
   std::optional<QPoint> reported_;
+  bool holding_ = false;
+  int template_min_width_ = 0;
+  int extra_ = 0;  // added to the margins for the caption
 };
 
 namespace {
@@ -141,6 +198,7 @@ bool Dialog::Build(Wnd* parent, bool modal) {
     if (def.kind == ControlKind::GroupBox) groups[def.id] = {w, new QGridLayout(w)};
     controls_.push_back(std::move(h));
   }
+  dw->hold_caption_width(template_.min_width);
   return true;
 }
 

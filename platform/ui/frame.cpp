@@ -471,4 +471,8 @@ void FrameWnd::UpdateCommandUI() {
 bool FrameWnd::OnClose() { return true; }
 void FrameWnd::OnKeyUp(int, uint32_t) {}
 
+void FrameWnd::Close() {
+  if (QWidget* w = impl().widget) w->close();
+}
+
 }  // namespace platform::ui

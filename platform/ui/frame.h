@@ -169,6 +169,9 @@ class FrameWnd : public Wnd {
   void UpdateCommandUI();
   void SetAutoMenuEnable(bool on) { auto_menu_enable_ = on; }
   bool auto_menu_enable() const { return auto_menu_enable_; }
+  // Closes the frame as its close box does: OnClose decides, and the main
+  // loop ends when the last window has closed.
+  void Close();
 
  protected:
   // The close box; true lets the frame close (the main loop ends when the

@@ -11,6 +11,16 @@ namespace platform::ui {
 
 namespace {
 constexpr const char* kIdProperty = "velmo_cmd";
+}  // namespace
+
+void set_action_check(QAction* a, bool on) {
+  // Only a checked item is checkable: the style draws no box for the rest.
+  if (on) a->setCheckable(true);
+  a->setChecked(on);
+  if (!on) a->setCheckable(false);
+}
+
+namespace {
 
 void build(MenuImpl& impl, QMenu* menu, const std::vector<MenuItemDef>& items) {
   for (const MenuItemDef& it : items) {
@@ -29,14 +39,13 @@ void build(MenuImpl& impl, QMenu* menu, const std::vector<MenuItemDef>& items) {
     }
     QAction* a = menu->addAction(to_q(it.text));
     a->setProperty(kIdProperty, it.id);
-    a->setCheckable(true);
-    a->setChecked(it.checked);
+    set_action_check(a, it.checked);
     a->setEnabled(!it.grayed);
     MenuImpl* self = &impl;
     int32_t id = it.id;
     QObject::connect(a, &QAction::triggered, [self, a, id] {
-      // Choosing an item does not toggle it; update handlers set checks.
-      a->setChecked(!a->isChecked());
+      // Choosing a checked item does not toggle it; update handlers set checks.
+      if (a->isCheckable()) a->setChecked(!a->isChecked());
       if (self->sink) self->sink(id);
     });
     impl.subs.push_back(nullptr);
@@ -87,7 +96,7 @@ void ActionCmdUI::Enable(bool on) {
 }
 void ActionCmdUI::SetCheck(int state) {
   CmdUI::SetCheck(state);
-  action_->setChecked(state != 0);
+  set_action_check(action_, state != 0);
 }
 void ActionCmdUI::SetText(const std::u16string& text) {
   CmdUI::SetText(text);
@@ -154,7 +163,7 @@ bool Menu::IsEnabled(int32_t id) const {
 }
 bool Menu::CheckMenuItem(int32_t id, bool check) {
   QAction* a = impl_->find(id);
-  if (a) a->setChecked(check);
+  if (a) set_action_check(a, check);
   return a != nullptr;
 }
 bool Menu::IsChecked(int32_t id) const {

@@ -28,6 +28,9 @@ struct MenuImpl {
 };
 
 int32_t action_id(const QAction* a);
+// Checks or unchecks an item: only checked items are checkable, so the
+// style draws a check box for none of the others.
+void set_action_check(QAction* a, bool on);
 // Sends the commands of the menu and its sub-menus to `sink`.
 void set_menu_sink(MenuImpl& impl, const std::function<void(int32_t)>& sink);
 

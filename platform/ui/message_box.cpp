@@ -5,7 +5,12 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <memory>
+#include <vector>
+
 #include "platform/base/codepage.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/qt_bridge.h"
 #include "platform/ui/app.h"
 #include "platform/ui/modal_internal.h"
 #include "platform/ui/resources.h"
@@ -34,6 +39,47 @@ QMessageBox::Icon icon_of(uint32_t icon) {
   }
 }
 
+struct Choice {
+  QMessageBox::StandardButton button;
+  int id;
+  const char16_t* label;
+};
+
+std::vector<Choice> choices_of(uint32_t buttons) {
+  switch (buttons) {
+    case MB_OKCANCEL:
+      return {{QMessageBox::Ok, IDOK, u"OK"}, {QMessageBox::Cancel, IDCANCEL, u"Annulla"}};
+    case MB_YESNO:
+      return {{QMessageBox::Yes, IDYES, u"S\u00EC"}, {QMessageBox::No, IDNO, u"No"}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES, u"S\u00EC"},
+              {QMessageBox::No, IDNO, u"No"},
+              {QMessageBox::Cancel, IDCANCEL, u"Annulla"}};
+    default:
+      return {{QMessageBox::Ok, IDOK, u"OK"}};
+  }
+}
+
+// The box of a call, with its buttons in Italian.
+std::unique_ptr<QMessageBox> make_box(const MessageBoxCall& call, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(icon_of(call.icon), to_q(call.caption), to_q(call.text),
+                                           QMessageBox::NoButton, parent);
+  for (const Choice& c : choices_of(call.buttons))
+    box->addButton(c.button)->setText(to_q(std::u16string(c.label)));
+  return box;
+}
+
+// The box as it would be shown: it lays itself out only when shown.
+std::unique_ptr<gfx::Bitmap> render_box(const MessageBoxCall& call) {
+  std::unique_ptr<QMessageBox> box = make_box(call, nullptr);
+  box->setAttribute(Qt::WA_DontShowOnScreen);
+  box->show();
+  QCoreApplication::processEvents();
+  const QImage shot = box->grab().toImage();
+  box->hide();
+  return gfx::bitmap_from_qimage(shot);
+}
+
 }  // namespace
 
 int MessageBox(Wnd* owner, const std::u16string& text, const std::u16string& caption, uint32_t type) {
@@ -53,31 +99,16 @@ int MessageBox(Wnd* owner, const std::u16string& text, const std::u16string& cap
   call.buttons = type & MB_TYPEMASK;
   if (detail::headless()) {
     const ModalHooks* h = detail::hooks();
+    call.render = [&call] { return render_box(call); };
     if (h && h->message_box) return h->message_box(call);
     detail::report_unanswered("unanswered message box \"" + utf16_to_utf8(caption) + "\": " +
                               utf16_to_utf8(text));
     return escape_answer(call.buttons);
   }
   QWidget* parent = owner && owner->impl().widget ? owner->impl().widget->window() : nullptr;
-  QMessageBox box(icon_of(call.icon), to_q(caption), to_q(text), QMessageBox::NoButton, parent);
-  struct Choice {
-    QMessageBox::StandardButton button;
-    int id;
-    const char16_t* label;
-  };
-  std::vector<Choice> choices;
-  switch (call.buttons) {
-    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK, u"OK"}, {QMessageBox::Cancel, IDCANCEL, u"Annulla"}}; break;
-    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES, u"S\u00EC"}, {QMessageBox::No, IDNO, u"No"}}; break;
-    case MB_YESNOCANCEL:
-      choices = {{QMessageBox::Yes, IDYES, u"S\u00EC"}, {QMessageBox::No, IDNO, u"No"},
-                 {QMessageBox::Cancel, IDCANCEL, u"Annulla"}};
-      break;
-    default: choices = {{QMessageBox::Ok, IDOK, u"OK"}}; break;
-  }
-  for (const Choice& c : choices) box.addButton(c.button)->setText(to_q(std::u16string(c.label)));
-  int r = box.exec();
-  for (const Choice& c : choices)
+  std::unique_ptr<QMessageBox> box = make_box(call, parent);
+  int r = box->exec();
+  for (const Choice& c : choices_of(call.buttons))
     if (r == c.button) return c.id;
   return escape_answer(call.buttons);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/gfx/qt_bridge.h"
+#include "platform/ui/app.h"
 #include "platform/ui/modal_internal.h"
 #include "platform/ui/wnd_qt.h"
 
@@ -121,6 +122,7 @@ void ensure_application() {
   static char name[] = "velmo";
   static char* argv[] = {name, nullptr};
   g_made_app = new QApplication(argc, argv);
+  load_toolkit_translations(kProgramLanguage);
 }
 
 void close_application() {

@@ -42,6 +42,9 @@ struct MessageBoxCall {
   std::u16string caption;
   uint32_t icon = 0;     // MB_ICON... bits
   uint32_t buttons = 0;  // MB_OK, MB_OKCANCEL, MB_YESNO...
+  // While the hook runs: the box drawn as it would be shown (its client
+  // area), for screenshots.
+  std::function<std::unique_ptr<gfx::Bitmap>()> render;
 };
 
 enum class ChooserKind { OpenFile, SaveFile, Folder };

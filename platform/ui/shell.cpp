@@ -27,7 +27,8 @@ QString qt_filter(const std::u16string& filter) {
     if (parts[i].isEmpty()) break;
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    out << parts[i] + " (" + patterns + ")";
+    const QString shown = " (" + patterns + ")";
+    out << (parts[i].endsWith(shown) ? parts[i] : parts[i] + shown);
   }
   return out.join(";;");
 }
@@ -46,6 +47,8 @@ std::optional<std::u16string> hooked(Wnd* owner, ChooserKind kind, const std::u1
 }
 
 }  // namespace
+
+std::u16string file_filter_text(const std::u16string& filter) { return to_u16(qt_filter(filter)); }
 
 std::optional<std::u16string> ChooseOpenFile(Wnd* owner, const FileDialogOptions& o) {
   if (detail::headless()) return hooked(owner, ChooserKind::OpenFile, o.title, o.filter, o.initial);

@@ -27,6 +27,11 @@ struct FileDialogOptions {
   bool overwrite_prompt = true;  // save: ask before replacing a file
 };
 
+// The filter as the chooser lists it: "description (patterns)" entries
+// separated by ";;", patterns separated by blanks. A description that ends
+// with its patterns in parentheses already ("Files (*.tv2)") keeps them once.
+std::u16string file_filter_text(const std::u16string& filter);
+
 std::optional<std::u16string> ChooseOpenFile(Wnd* owner, const FileDialogOptions& options);
 std::optional<std::u16string> ChooseSaveFile(Wnd* owner, const FileDialogOptions& options);
 std::optional<std::u16string> ChooseFolder(Wnd* owner, const std::u16string& title,

@@ -7,6 +7,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/fs.h"
 #include "platform/net/tcp_socket.h"
+#include "server/protocol_codes.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
 #include "server/server_session.h"
@@ -301,6 +302,77 @@ TEST_F(RequestTest, ForgottenSessionExecuteIsResentWithTheNewSession) {
   // The new session keeps the login that the forgotten one had.
   for (int i = 0; i < 4; ++i) c->poll_reply(r);
   EXPECT_EQ(r.state, reply_complete);
+}
+
+// What the exchanges tell the program: whether the server answered, and
+// whether it still keeps the session the logins were made on.
+TEST_F(RequestTest, ExchangesTellAServerThatStoppedOrForgotTheSession) {
+  start();
+  EXPECT_FALSE(s.no_answer);
+  EXPECT_FALSE(s.logins_lost);
+  ASSERT_NE(call("slow", "").request_id, 0u);
+  EXPECT_FALSE(s.logins_lost) << "nothing was reopened";
+  // Reopened with its record, a live session is resumed: nothing is lost.
+  ASSERT_EQ(s.open(), open_opened);
+  EXPECT_FALSE(s.logins_lost);
+  // Forgotten: the request is resent on a new session, which the program
+  // learns is not the one it logged in on.
+  ASSERT_EQ(g.forget(), 1);
+  ASSERT_NE(call("slow", "").request_id, 0u);
+  EXPECT_EQ(g.stat("open_restored"), 1);
+  EXPECT_TRUE(s.logins_lost);
+  EXPECT_FALSE(s.no_answer);
+  s.drop_connections();
+  EXPECT_FALSE(s.logins_lost);
+  EXPECT_EQ(s.find_application("app2"), nullptr);
+  ASSERT_EQ(s.load_settings("app2", "USER=rossi;PASS=secret"), login_ok);
+  c = s.find_application("app2");
+  ASSERT_NE(c, nullptr);
+  // Stopped: no answer. Started again, it knows the session no more.
+  const int32_t port = g.port;
+  g.stop();
+  EXPECT_EQ(call("slow", "").request_id, 0u);
+  EXPECT_TRUE(s.no_answer);
+  EXPECT_FALSE(s.logins_lost) << "nobody said so";
+  ASSERT_TRUE(g.start({"--listen", "127.0.0.1:" + std::to_string(port)}));
+  ASSERT_EQ(s.open(), open_opened);
+  EXPECT_FALSE(s.no_answer);
+  EXPECT_TRUE(s.logins_lost);
+  EXPECT_EQ(g.stat("open_fresh"), 1);
+}
+
+// A deadline bounds every HTTP exchange: a server that takes the request
+// and never answers fails it by then, whatever the idle time-out; past the
+// deadline nothing is sent.
+TEST_F(RequestTest, ADeadlineEndsEveryExchangeByItsTime) {
+  start();
+  ASSERT_EQ(s.http.idle_timeout_s, 60);
+  platform::net::tcp_listener frozen;  // takes connections, never reads
+  ASSERT_TRUE(frozen.listen("127.0.0.1", 0));
+  const int32_t port = s.port;
+  s.port = frozen.port();
+  s.http.set_target(s.address, s.port, s.resource, true);
+  {
+    session_deadline limit(s, platform::now_ms() + 1500);
+    const int64_t at = platform::now_ms();
+    EXPECT_FALSE(s.send_frame(c->spec(req_login_challenge)));
+    const int64_t took = platform::now_ms() - at;
+    EXPECT_GE(took, 700) << "each try had half the time left";
+    EXPECT_LT(took, 5000);
+    EXPECT_TRUE(s.no_answer);
+  }
+  EXPECT_EQ(s.deadline_ms, 0) << "the scope restored the one before";
+  s.port = port;
+  s.http.set_target(s.address, s.port, s.resource, true);
+  const int posts = g.stat("post");
+  {
+    session_deadline limit(s, platform::now_ms() - 1);
+    EXPECT_FALSE(s.send_frame(c->spec(req_login_challenge)));
+    EXPECT_TRUE(s.no_answer);
+  }
+  EXPECT_EQ(g.stat("post"), posts) << "past the deadline nothing went out";
+  EXPECT_TRUE(s.send_frame(c->spec(req_login_challenge)));
+  EXPECT_FALSE(s.no_answer);
 }
 
 TEST_F(RequestTest, CacheFilesAnswerOnlyTheirOwnParameters) {

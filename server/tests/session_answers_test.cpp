@@ -2,12 +2,15 @@
 // hook: what each answer sets, and that the frames go out in order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/coding.h"
+#include "platform/base/clock.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
+#include "server/service_reply.h"
 #include "testsupport/bytes.h"
 
 namespace velmo {
@@ -102,6 +105,38 @@ TEST(SessionAnswers, CutAndRefusedAnswers) {
     EXPECT_EQ(s.server_version, c.version) << c.name;
     EXPECT_EQ(s.capability_level, 0) << c.name;
   }
+}
+
+// A poll that cannot be sent reopens the session and goes once more; a
+// server that takes the reopen but not the poll again is not tried again.
+TEST(SessionAnswers, AFailedResendIsNotRetriedWithinThePoll) {
+  const std::string hello = "ver" + le32(7);
+  const std::string open_ok = "tol" + le32(1234) + le32(20) + le32(0) + counted("20261227193000");
+  std::vector<uint16_t> codes;
+  server_session s;
+  s.address = "127.0.0.1";
+  s.port = 9;
+  s.exchange = [&](std::string_view frame, std::string& answer) {
+    const size_t field = std::string_view("\0\1\2\4", 4)[uint8_t(frame[15])];
+    const uint16_t code = decode_fixed16(frame.data() + 16 + field);
+    codes.push_back(code);
+    if (code == 16) answer = hello;
+    else if (code == 1) answer = open_ok;
+    else return false;  // the polls go nowhere
+    return true;
+  };
+  ASSERT_EQ(s.open(), open_opened);
+  codes.clear();
+  std::unique_ptr<server_connection> c = s.create_connection("app");
+  service_reply r;
+  r.connection = c.get();
+  r.request_id = 7;
+  platform::manual_clock clock;
+  platform::scoped_clock use(clock);
+  c->poll_reply(r);
+  EXPECT_EQ(r.state, reply_no_answer);
+  EXPECT_EQ(codes, (std::vector<uint16_t>{5, 16, 1, 5})) << "poll, reopen, the one resend";
+  EXPECT_TRUE(s.no_answer);
 }
 
 }  // namespace

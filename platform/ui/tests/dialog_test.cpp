@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <string>
@@ -266,6 +268,53 @@ TEST(DialogTest, UnansweredDialogEndsWithAbortAndIsReported) {
 
 namespace uitest {
 namespace {
+
+// A title is never cut: the dialog is at least as wide as its caption, the
+// template's and one set later, fixed size or not.
+TEST(DialogTest, ADialogIsAtLeastAsWideAsItsCaption) {
+  const std::u16string long_caption = u"Scegli l'elenco di lavorazione della campagna";
+  const std::u16string longer = long_caption + u" e del lavoro";
+  auto title_width = [](const Dialog& d, const std::u16string& text) {
+    QFont bold = d.impl().widget->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(QString::fromStdU16String(text));
+  };
+  for (uint32_t style : {0u, DS_RESIZABLE}) {
+    std::vector<int> widths;
+    Recorder rec;
+    rec.on_dialog = [&](Dialog& d) {
+      widths.push_back(d.GetClientRect().Width());
+      EXPECT_GT(widths.back(), title_width(d, long_caption)) << style;
+      d.SetWindowText(longer);
+      pump_until_idle();
+      widths.push_back(d.GetClientRect().Width());
+      EXPECT_GT(widths.back(), title_width(d, longer)) << style;
+      return IDOK;
+    };
+    ScopedModalHooks hooks(rec.hooks());
+    DialogTemplate t{long_caption, {ctl(ControlKind::Button, IDOK, u"OK").at(0, 0)}};
+    t.style = style;
+    Dialog d(t);
+    EXPECT_EQ(d.DoModal(), IDOK);
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_GT(widths[1], widths[0]) << style;
+  }
+  // A short caption leaves the content's own width.
+  std::vector<int> widths;
+  for (const char16_t* caption : {u"", u"Login"}) {
+    Recorder rec;
+    rec.on_dialog = [&](Dialog& d) {
+      widths.push_back(d.GetClientRect().Width());
+      return IDOK;
+    };
+    ScopedModalHooks hooks(rec.hooks());
+    Dialog d(DialogTemplate{
+        caption, {ctl(ControlKind::Static, IDC_STATIC, std::u16string(60, u'x')).at(0, 0)}});
+    d.DoModal();
+  }
+  ASSERT_EQ(widths.size(), 2u);
+  EXPECT_EQ(widths[0], widths[1]);
+}
 
 TEST(DialogTest, TemplateByResourceIdAndAMissingOne) {
   resources::add_dialog(130, DialogTemplate{u"Login", {ctl(ControlKind::Edit, 1002, u"").at(0, 0),

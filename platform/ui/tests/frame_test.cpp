@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/menu_qt.h"
 #include "platform/ui/modal_hooks.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/wnd_qt.h"
@@ -216,6 +218,44 @@ TEST_F(FrameTest, CommandUiUpdatesEnableCheckAndAutoDisable) {
   // A menu item renamed by id.
   EXPECT_TRUE(menu->SetMenuItemText(ID_ZOOM, std::string("Zoom pi\xF9")));
   EXPECT_EQ(menu->GetMenuItemText(ID_ZOOM), u"Zoom pi\u00F9");
+}
+
+// The style draws a check box for every checkable item: only those the
+// program checks are, whichever way it checks them.
+TEST_F(FrameTest, OnlyItemsTheProgramChecksCarryACheck) {
+  Menu* menu = frame.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  frame.UpdateCommandUI();
+  auto checkable = [&] {
+    std::vector<int32_t> ids;
+    std::vector<QAction*> all;
+    menu->impl().collect(all);
+    for (QAction* a : all)
+      if (a->isCheckable()) ids.push_back(action_id(a));
+    return ids;
+  };
+  EXPECT_EQ(checkable(), std::vector<int32_t>{ID_CHECKED}) << "its update handler checks it";
+  EXPECT_TRUE(menu->CheckMenuItem(ID_ZOOM, true));
+  EXPECT_TRUE(menu->IsChecked(ID_ZOOM));
+  EXPECT_EQ(checkable(), (std::vector<int32_t>{ID_ZOOM, ID_CHECKED}));
+  EXPECT_TRUE(menu->CheckMenuItem(ID_ZOOM, false));
+  EXPECT_FALSE(menu->IsChecked(ID_ZOOM));
+  EXPECT_EQ(checkable(), std::vector<int32_t>{ID_CHECKED});
+  // Choosing an item toggles nothing; a checked one stays checked.
+  menu->impl().find(ID_CHECKED)->trigger();
+  menu->impl().find(ID_ZOOM)->trigger();
+  EXPECT_TRUE(menu->IsChecked(ID_CHECKED));
+  EXPECT_FALSE(menu->IsChecked(ID_ZOOM));
+  EXPECT_EQ(checkable(), std::vector<int32_t>{ID_CHECKED});
+  // A popup built checked starts with its check.
+  MenuDef def;
+  def.items = {menu_popup(u"", {menu_item(u"Uno", ID_CTX_A), menu_item(u"Due", ID_CTX_B)})};
+  def.items[0].items[1].checked = true;
+  Menu ctx;
+  ASSERT_TRUE(ctx.LoadMenu(def));
+  EXPECT_FALSE(ctx.impl().find(ID_CTX_A)->isCheckable());
+  EXPECT_TRUE(ctx.impl().find(ID_CTX_B)->isCheckable());
+  EXPECT_TRUE(ctx.IsChecked(ID_CTX_B));
 }
 
 TEST_F(FrameTest, ToolbarTakesImagesAndTooltipsFromResources) {

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include "platform/base/codepage.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
@@ -164,6 +166,50 @@ TEST(MessageBoxTest, ChoosersAreAnsweredByTheHook) {
   EXPECT_EQ(calls[0].filter, open.filter);
   EXPECT_EQ(calls[1].kind, ChooserKind::SaveFile);
   EXPECT_EQ(calls[2].title, u"Seleziona percorso cartella locale...");
+}
+
+TEST(ShellTest, FilterTextListsEachDescriptionWithItsPatternsOnce) {
+  struct Case {
+    const char16_t* filter;
+    const char16_t* shown;
+  } cases[] = {
+      {u"Immagini|*.jpg;*.png|Tutti|*.*||", u"Immagini (*.jpg *.png);;Tutti (*.*)"},
+      {u"TolmviewV2 Files (*.tv2)|*.tv2||", u"TolmviewV2 Files (*.tv2)"},
+      {u"Shape (*.shp)|*.shp|Tutti|*.*||", u"Shape (*.shp);;Tutti (*.*)"},
+      {u"Vecchi (*.old)|*.bak||", u"Vecchi (*.old) (*.bak)"},
+      {u"", u""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(file_filter_text(c.filter), c.shown) << platform::utf16_to_utf8(c.filter);
+}
+
+// The toolkit's own texts (file chooser, standard buttons) are Italian.
+TEST(ShellTest, TheToolkitSpeaksItalian) {
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annulla"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QString("Apri"));
+  EXPECT_FALSE(load_toolkit_translations("xx")) << "no such translation";
+  EXPECT_TRUE(load_toolkit_translations(kProgramLanguage));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annulla"));
+}
+
+// Under the hook a box is not shown, but it can be drawn as it would be.
+TEST(MessageBoxTest, TheHookCanDrawTheBox) {
+  std::vector<std::pair<int, int>> sizes;
+  ModalHooks h;
+  h.message_box = [&](const MessageBoxCall& c) {
+    auto shot = c.render();
+    EXPECT_NE(shot, nullptr);
+    if (shot) sizes.emplace_back(shot->width(), shot->height());
+    return IDOK;
+  };
+  ScopedModalHooks hooks(h);
+  MessageBox(nullptr, std::u16string(u"Breve"), std::u16string(u"Avviso"), MB_OK | MB_ICONWARNING);
+  MessageBox(nullptr, std::u16string(u"Un testo molto pi\u00F9 lungo del primo, su una riga"),
+             std::u16string(u"Avviso"), MB_YESNO | MB_ICONQUESTION);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_GT(sizes[0].first, 50);
+  EXPECT_GT(sizes[0].second, 30);
+  EXPECT_GT(sizes[1].first, sizes[0].first) << "the longer text, the wider box";
 }
 
 TEST(ShellTest, ClipboardKeepsCodePageTextAndBeepsGoToTheHook) {
