@@ -1,5 +1,6 @@
 #include "core/recordset.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -499,8 +500,18 @@ void recordset::copy_record(recordset& source, int32_t source_id, int32_t new_id
   notify();
 }
 
+void recordset::reserve(size_t n) {
+  records_.reserve(n);
+  geometries_.reserve(n);
+  slot_ids_.reserve(n);
+}
+
 void recordset::reserve_strings(size_t n) {
-  if (schema_) pool_.reserve(pool_.size() + size_t(schema_->string_column_count()) * n);
+  if (!schema_) return;
+  const size_t needed = pool_.size() + size_t(schema_->string_column_count()) * n;
+  // Geometric past the first time, as rows arrive a piece at a time.
+  if (needed > pool_.capacity())
+    pool_.reserve(pool_.empty() ? needed : std::max(needed, pool_.capacity() * 3 / 2));
 }
 
 }  // namespace velmo

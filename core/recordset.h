@@ -149,6 +149,8 @@ class recordset {
   // its geometry and the values whose columns match by name.
   void copy_record(recordset& source, int32_t source_id, int32_t new_id);
   void reserve_strings(size_t n);
+  // Room for n records in all, so that loading them moves no array.
+  void reserve(size_t n);
 
   // ---- reply rows (reply_rows.cpp) ----
   // Loads `rows` rows of a reply stream (format in reply_rows.cpp) from the
