@@ -201,8 +201,8 @@ class recordset {
   // -1 when the id is absent.
   int32_t slot_of(int32_t id) const;
   int32_t id_of_slot(int32_t slot) const { return slot_ids_[size_t(slot)]; }
-  record* record_at(int32_t slot) const { return records_[size_t(slot)].get(); }
-  geometry_value* geometry_at(int32_t slot) const { return geometries_[size_t(slot)].get(); }
+  record* record_at(int32_t slot) const { return records_[size_t(slot)]; }
+  geometry_value* geometry_at(int32_t slot) const { return geometries_[size_t(slot)]; }
   const string_pool& strings() const { return pool_; }
   bool is_raster() const { return raster_path_column != -1; }
 
@@ -258,8 +258,8 @@ class recordset {
   // hold them, so the arrays are emptied first.
   object_pool<geometry_value> geometry_pool_;
   object_pool<record> record_pool_;
-  std::vector<object_pool<geometry_value>::ptr> geometries_;
-  std::vector<object_pool<record>::ptr> records_;
+  pool_vector<geometry_value> geometries_{geometry_pool_};
+  pool_vector<record> records_{record_pool_};
   id_map_type::iterator cursor_;
   record* current_record_ = nullptr;
   geometry_value* current_geometry_ = nullptr;
