@@ -80,7 +80,7 @@ const char* const kHelpText =
     "          [--workers N]            run N services at once beside the protocol (4)\n"
     "          [--poll-wait MS]         a poll of a running service waits up to MS\n"
     "                                   milliseconds for it before answering \"not\n"
-    "                                   complete\" (1000; 0 answers at once)\n"
+    "                                   complete\" (3000; 0 answers at once)\n"
     "          [--archive-file-limit MIB]\n"
     "                                   largest file an archive store takes (64)\n"
     "  demo DB [FOLDER] [--force]       create the demo database, and its orthophotos in\n"

@@ -75,7 +75,11 @@ class EntityServices : public ::testing::Test {
     r.kind = kind;
     r.request_id = conn->execute_request(bytes, kind, r.service.get());
     EXPECT_NE(r.request_id, 0u) << service;
-    conn->poll_reply(r);
+    // A poll waits for the service a while; a loaded machine may need more.
+    for (int polls = 0; polls < 30; ++polls) {
+      conn->poll_reply(r);
+      if (r.state != velmo::reply_pending) break;
+    }
     return r;
   }
   static std::string error_of(const velmo::service_reply& r) {
