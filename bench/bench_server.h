@@ -51,7 +51,8 @@ inline uint64_t services_done(gisserver::gis_server& server) {
 // Waits until the server has finished more than `before` services: the
 // reply of an execute sent after counting is then ready to fetch.
 inline void wait_packed(gisserver::gis_server& server, uint64_t before) {
-  while (services_done(server) <= before) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  while (services_done(server) <= before)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 }  // namespace velmo_bench

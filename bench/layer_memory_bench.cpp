@@ -31,7 +31,8 @@ int64_t status_kb(const char* key) {
   std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + std::char_traits<char>::length(key));
+    if (line.rfind(key, 0) == 0)
+      return std::atoll(line.c_str() + std::char_traits<char>::length(key));
   return -1;
 }
 int64_t resident() { return status_kb("VmRSS:") * 1024; }
@@ -60,8 +61,7 @@ struct served_layer {
       w.begin();
       for (int64_t i = 0; i < features; ++i) {
         velmo::geometry_value g = gisserver::ring_polygon(
-            1500000.0 + 100.0 * double(i % 10000), 4000000.0 + 100.0 * double(i / 10000), 40.0,
-            20);
+            1500000.0 + 100.0 * double(i % 10000), 4000000.0 + 100.0 * double(i / 10000), 40.0, 20);
         w.add(velmo::geometry_kind::polygon, g, {i + 1});
       }
       w.commit();

@@ -215,7 +215,9 @@ class pool_vector {
     p.release();
   }
   // The object of slot i, out of the array (the slot holds nothing then).
-  ptr take(size_t i) { return ptr(std::exchange(items_[i], nullptr), typename object_pool<T>::deleter{pool_}); }
+  ptr take(size_t i) {
+    return ptr(std::exchange(items_[i], nullptr), typename object_pool<T>::deleter{pool_});
+  }
   // Puts an object into slot i, giving back the one there.
   void reset(size_t i, ptr p = ptr()) {
     take(i);

@@ -266,16 +266,25 @@ class span_reader {
 // One present value of the type, as read_value (or its skip) takes it.
 bool value_span(span_reader& r, int32_t code) {
   switch (code) {
-    case vt_byte: return r.take(1);
-    case vt_short: return r.take(2);
-    case vt_int: return r.take(4);
-    case vt_text: return r.counted(2, 1);
-    case vt_double: return r.take(8);
+    case vt_byte:
+      return r.take(1);
+    case vt_short:
+      return r.take(2);
+    case vt_int:
+      return r.take(4);
+    case vt_text:
+      return r.counted(2, 1);
+    case vt_double:
+      return r.take(8);
     case vt_long_text:
-    case vt_block: return r.counted(4, 1);
-    case vt_date: return r.take(7);
-    case vt_wide_text: return r.counted(4, 2);
-    case vt_box: return r.take(32);
+    case vt_block:
+      return r.counted(4, 1);
+    case vt_date:
+      return r.take(7);
+    case vt_wide_text:
+      return r.counted(4, 2);
+    case vt_box:
+      return r.take(32);
     case vt_text_list:
     case vt_wide_text_list: {
       // s16 count, then the items (no presence bytes without markers).
@@ -285,7 +294,8 @@ bool value_span(span_reader& r, int32_t code) {
         if (!(code == vt_text_list ? r.counted(2, 1) : r.counted(4, 2))) return false;
       return true;
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 

@@ -36,7 +36,6 @@ inline constexpr size_t kReplyRowsPiece = size_t(1) << 20;
 packed_rows_result load_packed_rows(recordset& rs, const uint8_t* packed, size_t n, uint32_t rows,
                                     std::string_view mapping,
                                     const std::vector<typed_value>& columns,
-                                    std::vector<uint8_t>& window,
-                                    size_t piece = kReplyRowsPiece);
+                                    std::vector<uint8_t>& window, size_t piece = kReplyRowsPiece);
 
 }  // namespace velmo

@@ -16,8 +16,7 @@ uInt piece(size_t n) { return uInt(std::min(n, kMaxPiece)); }
 
 }  // namespace
 
-int zlib_deflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
-                        int level) {
+int zlib_deflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>& out, int level) {
   size_t needed = length + std::max<size_t>(length / 10, 100) + 4;
   if (out.capacity() < needed) {
     std::vector<uint8_t>().swap(out);
@@ -60,8 +59,9 @@ int zlib_inflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>
   // A size the caller announces is believed only as far as the input could
   // expand; without one, four times the input fits most replies at once.
   const size_t most = length > SIZE_MAX / kMaxRatio ? SIZE_MAX : length * kMaxRatio + 64;
-  size_t want = expanded_size != 0 ? std::min(expanded_size, most)
-                                   : std::max(kZlibChunk, length > SIZE_MAX / 4 ? length : length * 4);
+  size_t want = expanded_size != 0
+                    ? std::min(expanded_size, most)
+                    : std::max(kZlibChunk, length > SIZE_MAX / 4 ? length : length * 4);
   if (out.capacity() < want) out.reserve(want);
   size_t in_left = length;
   const uint8_t* in = data;
@@ -121,7 +121,8 @@ bool zlib_deflater::run(const uint8_t* data, size_t length, bool last, std::stri
     const bool end = last && left == 0;
     int rc;
     do {
-      if (out.size() == out.capacity()) out.reserve(std::max<size_t>(2 * out.capacity(), kZlibChunk));
+      if (out.size() == out.capacity())
+        out.reserve(std::max<size_t>(2 * out.capacity(), kZlibChunk));
       const size_t at = out.size();
       out.resize(out.capacity());
       zs.next_out = reinterpret_cast<Bytef*>(out.data() + at);
@@ -155,8 +156,7 @@ struct zlib_inflater::state {
   bool open = false;
 };
 
-zlib_inflater::zlib_inflater(const uint8_t* data, size_t length)
-    : s_(std::make_unique<state>()) {
+zlib_inflater::zlib_inflater(const uint8_t* data, size_t length) : s_(std::make_unique<state>()) {
   s_->in = data;
   s_->in_left = length;
   const int rc = inflateInit(&s_->zs);

@@ -118,8 +118,7 @@ bool gis_database::open(const std::string& path, bool create) {
   if (rc == SQLITE_ROW) return true;
   if (is_damage(rc) || is_damage(sqlite3_extended_errcode(db_)))
     error_ = "damaged database " + path + ": " + sqlite3_errmsg(db_);
-  else
-    error_ = "not a gisserver database: " + path;
+  else error_ = "not a gisserver database: " + path;
   return false;
 }
 

@@ -123,8 +123,12 @@ bool build_demo_map(gis_database& db, const std::string& app, std::string& why) 
                     ""};
   photo.reply_form = "value";
   // Storing into an archive is a change: it needs the change right.
-  service_row archive{0, app, "storage:fotocampo", "Foto di campo", 9, 0, "", "", "",
-                      "archive:" + std::to_string(kRightWrite), 0, 0, ""};
+  service_row archive;
+  archive.application = app;
+  archive.name = "storage:fotocampo";
+  archive.title = "Foto di campo";
+  archive.kind = 9;
+  archive.handler = "archive:" + std::to_string(kRightWrite);
   service_row maps = archive;
   maps.name = "storage:mappe";
   maps.title = "Mappe";

@@ -253,13 +253,19 @@ struct overlay_def {
   std::vector<std::pair<const char*, const char*>> codes, details;
 };
 const overlay_def kOverlays[] = {
-    {1, "Aree a rischio", "OVR_LAYER",
+    {1,
+     "Aree a rischio",
+     "OVR_LAYER",
      {{"R1", "Rischio basso"}, {"R2", "Rischio alto"}},
      {{"R1A", "Erosione"}, {"R2A", "Frana"}}},
-    {2, "Controlli in campo", "ovr_layer",
+    {2,
+     "Controlli in campo",
+     "ovr_layer",
      {{"C1", "Controllo ordinario"}, {"C2", "Controllo straordinario"}},
      {{"C1A", "Con misura GPS"}}},
-    {3, "Particelle vincolate", "OVR_PART",
+    {3,
+     "Particelle vincolate",
+     "OVR_PART",
      {{"V1", "Vincolo paesaggistico"}, {"V2", "Vincolo idrogeologico"}},
      {}},
 };

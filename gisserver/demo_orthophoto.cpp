@@ -197,7 +197,8 @@ bool paint_sheet(gis_database& db, int sheet, const std::string& path, std::stri
 }  // namespace
 
 bool write_demo_orthophotos(gis_database& db, const std::string& folder, std::string& why) {
-  statement st(db.handle(), "SELECT id_foglio, file FROM ortofoto_file ORDER BY id_path, id_foglio");
+  statement st(db.handle(),
+               "SELECT id_foglio, file FROM ortofoto_file ORDER BY id_path, id_foglio");
   while (st.step() == SQLITE_ROW) {
     const std::string path = (folder.empty() ? "." : folder) + "/" + st.text(1);
     if (!paint_sheet(db, int(st.integer(0)), path, why)) return false;

@@ -32,12 +32,23 @@ std::string html(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -77,8 +88,9 @@ std::string demo_pages::parcel_page(const std::string& query) {
   soil.bind(1, id);
   while (soil.step() == SQLITE_ROW) {
     const std::string since = soil.text(2);
-    body += "<li>" + html(soil.text(0) + ": " + soil.text(1) + ", " +
-                          (since.empty() ? std::string("senza data") : "dal " + since)) +
+    body += "<li>" +
+            html(soil.text(0) + ": " + soil.text(1) + ", " +
+                 (since.empty() ? std::string("senza data") : "dal " + since)) +
             "</li>\n";
   }
   body += "</ul>\n";
@@ -97,10 +109,11 @@ std::string demo_pages::island_page(const std::string& query) {
                "tipo_lavorazione FROM isole WHERE id_ilo = ?1");
   st.bind(1, id);
   if (st.step() != SQLITE_ROW) return {};
-  const std::string body = "<table>\n" + row("Anno", st.text(0)) + row("Codice nazionale", st.text(1)) +
-                           row("Titolare", st.text(2)) + row("Superficie (ha)", st.text(3)) +
-                           row("Tipo isola", st.text(4)) + row("Lavorata", st.text(5)) +
-                           row("Tipo lavorazione", st.text(6)) + "</table>\n";
+  const std::string body = "<table>\n" + row("Anno", st.text(0)) +
+                           row("Codice nazionale", st.text(1)) + row("Titolare", st.text(2)) +
+                           row("Superficie (ha)", st.text(3)) + row("Tipo isola", st.text(4)) +
+                           row("Lavorata", st.text(5)) + row("Tipo lavorazione", st.text(6)) +
+                           "</table>\n";
   return page("Dati generali dell'isola " + std::to_string(id), body);
 }
 

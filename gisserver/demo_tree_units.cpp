@@ -38,7 +38,8 @@ const unit_service kServices[] = {
      "prog_poligono int,gruppo int,cod_varieta int,area_colt double,id_particella int",
      "SELECT geom, prog_poligono, gruppo, cod_varieta, area_colt, id_particella FROM unar_suolo "
      "WHERE id_particella = ?1 ORDER BY prog_poligono"},
-    {"piante_unar_particella_v2", true, "prog_poligono int,cod_varieta int,nume_pian int,id_particella int",
+    {"piante_unar_particella_v2", true,
+     "prog_poligono int,cod_varieta int,nume_pian int,id_particella int",
      "SELECT geom, prog_poligono, cod_varieta, nume_pian, id_particella FROM unar_piante "
      "WHERE id_particella = ?1 ORDER BY prog_poligono"},
 };
@@ -100,7 +101,10 @@ bool build_demo_tree_units(gis_database& db, const std::string& application, std
     last_parcel = g.parcel;
     {
       statement st(db.handle(), "INSERT INTO unar_suolo VALUES(?1, ?2, ?2, ?3, ?4, ?5)");
-      st.bind(1, g.parcel).bind(2, g.prog).bind(3, g.variety).bind_double(4, double(int64_t(g.area * 100)) / 100);
+      st.bind(1, g.parcel)
+          .bind(2, g.prog)
+          .bind(3, g.variety)
+          .bind_double(4, double(int64_t(g.area * 100)) / 100);
       sqlite3_bind_blob(st.get(), 5, g.soil.data(), int(g.soil.size()), SQLITE_TRANSIENT);
       if (st.step() != SQLITE_DONE) return failed();
     }

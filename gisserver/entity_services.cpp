@@ -78,8 +78,8 @@ const std::vector<entity_service>& services() {
       {"gis_tavo_foglio", 1, "i", "", true, "ID_FOGLIO long,ID_TAVO long,TAVOLA long",
        "SELECT geom, id_foglio, id_tavo, tavola FROM fogli WHERE id_foglio = ?1", kRightRead},
       {"load_tolmpart", 1, "bTT", "", true, kTolmpart,
-       "SELECT geom, id_particella, se_row_id, comune, particella FROM particelle WHERE" VELMO_WINDOW_1
-       " AND ?5 IS ?6 ORDER BY id_particella",
+       "SELECT geom, id_particella, se_row_id, comune, particella FROM particelle "
+       "WHERE" VELMO_WINDOW_1 " AND ?5 IS ?6 ORDER BY id_particella",
        kRightRead},
       {"load_tolmsuolo", 1, "bTT", "", true, kTolmsuolo,
        "SELECT geom, id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
@@ -174,8 +174,8 @@ const std::vector<entity_service>& services() {
        "SELECT geom, id_suolo, codice FROM suolo_continuo WHERE ?1 = 1 AND" VELMO_WINDOW_2
        " ORDER BY id_suolo",
        kRightRead},
-      {"load_isole_vista", 1, "ib", "", true, kIloAzienda, isole_sql("anno = ?1 AND" VELMO_WINDOW_2),
-       kRightRead},
+      {"load_isole_vista", 1, "ib", "", true, kIloAzienda,
+       isole_sql("anno = ?1 AND" VELMO_WINDOW_2), kRightRead},
       {"load_isole_foglio_prif", 1, "iiTTiitTT", "", true, kIloAzienda, isole_sql(kIsoleFoglio),
        kRightRead},
       {"load_isole_foglio_vassoio", 1, "iiTTiitTTt", "", true, kIloAzienda,

@@ -40,8 +40,9 @@ protocol_engine::protocol_engine(gis_database& db, const server_config& config)
     : db_(db), config_(config), catalogue_(db) {
   service_settings settings;
   settings.archive_file_bytes = config_.archive_file_bytes;
-  pool_.start(db_.path(), config_.workers, settings,
-              [this](uint32_t id, service_result r) { finished(id, std::move(r)); }, error_);
+  pool_.start(
+      db_.path(), config_.workers, settings,
+      [this](uint32_t id, service_result r) { finished(id, std::move(r)); }, error_);
 }
 
 protocol_engine::~protocol_engine() { shutdown(); }
@@ -328,7 +329,8 @@ std::string protocol_engine::execute(session_state& s, const request_frame& f) {
   count("execute");
   connection_state* c = logged_in(s, f.app_hash);
   if (c == nullptr) return answer_writer(kTagAccepted).u32(0).str();
-  uint32_t id = start_request(*c, f.service_hash, static_cast<int32_t>(f.kind), std::string(f.payload));
+  uint32_t id =
+      start_request(*c, f.service_hash, static_cast<int32_t>(f.kind), std::string(f.payload));
   return answer_writer(kTagAccepted).u32(id).str();
 }
 

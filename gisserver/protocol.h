@@ -123,9 +123,9 @@ class protocol_engine : public frame_handler {
   std::map<std::string, uint64_t> counters_;
 
   struct pending_request {
-    bool ready = false;      // packed by its worker
+    bool ready = false;  // packed by its worker
     uint8_t status = 1;
-    std::string payload;     // after `head` spare bytes
+    std::string payload;  // after `head` spare bytes
     size_t head = 0;
     int32_t slow_polls = 0;  // "not complete" answers still to give once ready
     int64_t since_ms = 0;    // made, packed or last polled

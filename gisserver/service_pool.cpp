@@ -5,8 +5,8 @@
 
 namespace gisserver {
 
-bool service_pool::start(const std::string& database, int workers,
-                         const service_settings& settings, done_fn done, std::string& why) {
+bool service_pool::start(const std::string& database, int workers, const service_settings& settings,
+                         done_fn done, std::string& why) {
   stop();
   stopping_ = false;
   settings_ = settings;

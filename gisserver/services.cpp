@@ -328,8 +328,9 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   std::string sql = s.sql;
   if (s.handler == "sequence") {
     // One statement, so that two workers never read the same number.
-    sql = "INSERT INTO meta VALUES('sequence', '1') ON CONFLICT(key) DO UPDATE SET "
-          "value = CAST(value AS INTEGER) + 1 RETURNING CAST(value AS INTEGER)";
+    sql =
+        "INSERT INTO meta VALUES('sequence', '1') ON CONFLICT(key) DO UPDATE SET "
+        "value = CAST(value AS INTEGER) + 1 RETURNING CAST(value AS INTEGER)";
   } else if (!s.handler.empty()) {
     return failure(kNoHandler, "Gestore sconosciuto: " + s.handler);
   }

@@ -186,7 +186,8 @@ void map_control::load_rows(const service_reply& reply, map_layer& layer,
   std::vector<uint8_t> head;
   // Nothing of a block that does not expand whole, nor of one without rows.
   if (!peek_data_block(reply.data(), rows, head, 1) || rows == 0) return;
-  if (load_data_block(reply.data(), *layer.recordset(), mapping, service->columns)) map_dirty = true;
+  if (load_data_block(reply.data(), *layer.recordset(), mapping, service->columns))
+    map_dirty = true;
 }
 
 void map_control::close_server_connection(int32_t server_id) {

@@ -44,7 +44,8 @@ int unpack(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& data) 
   data.clear();
   std::string_view packed;
   if (int rc = block_head(buffer, rows, packed); rc != 0) return rc;
-  int rc = zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), data);
+  int rc =
+      zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), data);
   return rc == 0 ? 0 : 3;
 }
 

@@ -108,8 +108,7 @@ bool load_data_block(std::string_view buffer, recordset& rs, std::string_view ma
                      const std::vector<typed_value>& columns);
 // The row count and the first (at most) n expanded bytes of a data block;
 // false as inflate_data_block.
-bool peek_data_block(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& head,
-                     size_t n);
+bool peek_data_block(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& head, size_t n);
 // The status byte (0 for an empty buffer); when positive the u32 value (0
 // when cut) and, when asked, the counted text.
 int8_t read_status_reply(std::string_view buffer, uint32_t& value, std::string* text = nullptr);

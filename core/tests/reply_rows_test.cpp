@@ -333,7 +333,9 @@ bytes all_codes_row(uint32_t i) {
     p.u16(uint16_t(i % 3));
     repeat(i % 3, [&](uint32_t) { p.text("it"); });
   });
-  put(8, [&] { p.u16(uint16_t(2000 + i % 30)).u8(1 + i % 12).u8(1 + i % 28).u8(i % 24).u8(i % 60).u8(0); });
+  put(8, [&] {
+    p.u16(uint16_t(2000 + i % 30)).u8(1 + i % 12).u8(1 + i % 28).u8(i % 24).u8(i % 60).u8(0);
+  });
   put(9, [&] {
     p.u32(i % 5);
     repeat(i % 5, [&](uint32_t k) { p.u16(uint16_t(0xE0 + k)); });
@@ -359,7 +361,8 @@ bytes parcel_row(uint32_t i) {
     p.raw(geom(square_blob(1500000 + 40.0 * (i % 300), 4000000 + 40.0 * (i / 300), 30)));
   }
   p.u8(1).u32(i);
-  if (i % 4) p.u8(1).text("p" + std::to_string(i)); else p.u8(0);
+  if (i % 4) p.u8(1).text("p" + std::to_string(i));
+  else p.u8(0);
   return p;
 }
 
@@ -396,8 +399,8 @@ TEST(ReplyRows, LoadedAPieceAtATimeAsFromTheWholeStream) {
     const std::string mapping = c.kind == geometry_kind::none ? m : "";
     struct cut_case {
       const char* what;
-      size_t keep;     // bytes of the row stream packed
-      uint32_t rows;   // rows announced
+      size_t keep;    // bytes of the row stream packed
+      uint32_t rows;  // rows announced
     };
     const cut_case cuts[] = {
         {"whole", stream.b.size(), kRows},
@@ -455,8 +458,8 @@ TEST(ReplyRows, AStreamThatDoesNotExpandWholeLoadsNothing) {
     rs.add_rectangle(1500000, 4000000, 1500010, 4000010);  // one held before
     const std::string before = dump(rs);
     std::vector<uint8_t> window;
-    EXPECT_EQ(load_packed_rows(rs, c.bytes.data(), c.bytes.size(), 400, "",
-                               columns({6, 2, 3}), window, 512),
+    EXPECT_EQ(load_packed_rows(rs, c.bytes.data(), c.bytes.size(), 400, "", columns({6, 2, 3}),
+                               window, 512),
               packed_rows_result::refused);
     EXPECT_EQ(dump(rs), before);
   }

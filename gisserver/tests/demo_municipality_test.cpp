@@ -264,7 +264,8 @@ TEST(DemoMunicipality, HoldsWhatTheProgramsRead) {
        "WHERE e.codice_dettaglio IS NOT NULL AND NOT EXISTS (SELECT 1 FROM decodifiche d "
        "WHERE d.nome = 'DETAIL ' || o.descrizione AND d.codice = e.codice_dettaglio)",
        0},
-      {"elements with a detail", "SELECT count(*) > 0 FROM overlay_elementi WHERE codice_dettaglio IS NOT NULL", 1},
+      {"elements with a detail",
+       "SELECT count(*) > 0 FROM overlay_elementi WHERE codice_dettaglio IS NOT NULL", 1},
       {"olive groves without their linked soil polygon and plants",
        "SELECT count(*) FROM piante p WHERE NOT EXISTS (SELECT 1 FROM unar_suolo s WHERE "
        "s.id_particella = p.id_particella AND s.prog_poligono = p.prog_poligono) OR NOT EXISTS "
@@ -286,7 +287,8 @@ TEST(DemoMunicipality, HoldsWhatTheProgramsRead) {
        "s.prog_poligono = u.gruppo AND v.sup_isolata = 1)",
        0},
       {"undated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NULL", 1},
-      {"dated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NOT NULL", 1},
+      {"dated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NOT NULL",
+       1},
       {"flights served as GeoTIFF with a tile path",
        "SELECT count(*) FROM ortofoto WHERE tile_path <> ''", 0},
       {"files of each sheet's flight", "SELECT count(*) FROM ortofoto_file", kSheetCount},

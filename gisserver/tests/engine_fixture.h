@@ -72,9 +72,8 @@ class engine_test : public ::testing::Test {
   uint32_t begin_large(uint32_t session) { return u32_at(send(extended(13, ""), session), 3); }
   // The bytes the server took of a chunk of n bytes.
   uint32_t chunk(uint32_t session, uint32_t transfer, uint32_t n) {
-    return u32_at(send(extended(14, u32_bytes(transfer) + u32_bytes(n) + std::string(n, 'x')),
-                       session),
-                  3);
+    return u32_at(
+        send(extended(14, u32_bytes(transfer) + u32_bytes(n) + std::string(n, 'x')), session), 3);
   }
   uint32_t end_large(uint32_t session, uint32_t transfer) {
     return u32_at(send(extended(15, u32_bytes(transfer)), session), 3);
@@ -121,7 +120,8 @@ class engine_test : public ::testing::Test {
   }
   int stat(const std::string& name) {
     for (const std::string& line : velmo::split(engine_->stats(), "\n"))
-      if (velmo::starts_with(line, name + "=")) return velmo::string_to_int(line.substr(name.size() + 1));
+      if (velmo::starts_with(line, name + "="))
+        return velmo::string_to_int(line.substr(name.size() + 1));
     return 0;
   }
 

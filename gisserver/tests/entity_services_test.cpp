@@ -15,11 +15,11 @@
 #include "core/recordset.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/tests/param_bytes.h"
+#include "platform/net/http_channel.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
 #include "server/server_session.h"
 #include "server/service_reply.h"
-#include "platform/net/http_channel.h"
 #include "testsupport/gisserver.h"
 
 namespace gisserver {

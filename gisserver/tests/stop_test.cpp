@@ -93,7 +93,8 @@ int serve_and_stop(const std::string& db, before_stop what) {
       session.address = "127.0.0.1";
       session.port = http_port;
       session.resource = "gis";
-      if (session.open() != velmo::open_opened || session.load_settings("app", "") != velmo::login_ok)
+      if (session.open() != velmo::open_opened ||
+          session.load_settings("app", "") != velmo::login_ok)
         return -5;
       velmo::server_connection* c = session.find_application("app");
       const velmo::service_descriptor* endless = c->find_service("endless");

@@ -98,16 +98,22 @@ TEST(Folders, PrivateTempFolderTakenBySomeoneElseIsNamed) {
     const char* reason;
   };
   const Case cases[] = {
-      {"a link", [](const std::string& at, const std::string& elsewhere) {
+      {"a link",
+       [](const std::string& at, const std::string& elsewhere) {
          std::filesystem::create_directory_symlink(elsewhere, at);
-       }, "is a link"},
-      {"a file", [](const std::string& at, const std::string&) {
+       },
+       "is a link"},
+      {"a file",
+       [](const std::string& at, const std::string&) {
          ASSERT_TRUE(platform::write_file_atomic(at, "x"));
-       }, "is not a folder"},
-      {"another user's folder", [](const std::string& at, const std::string&) {
+       },
+       "is not a folder"},
+      {"another user's folder",
+       [](const std::string& at, const std::string&) {
          ASSERT_EQ(::mkdir(at.c_str(), 0777), 0);
          if (::chown(at.c_str(), 4242, 4242) != 0) GTEST_SKIP() << "chown needs root";
-       }, "belongs to another user"},
+       },
+       "belongs to another user"},
   };
   // Every folder is made before TEMP moves: temp_dir itself follows TEMP.
   platform::temp_dir root, elsewhere, runtime;
