@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "gisserver/database.h"
+#include "gisserver/geometry_table.h"
 #include "gisserver/server.h"
 #include "platform/base/env.h"
 #include "platform/base/temp_dir.h"
@@ -35,6 +36,26 @@ inline std::unique_ptr<gisserver::gis_server> start_bench_server(
   auto server = std::make_unique<gisserver::gis_server>(c);
   server->start();
   return server;
+}
+
+// A table "polygons" of n rings of 20 vertices and 40 m radius, per_row of
+// them a row 100 m apart from (east, north), and the service "polygons"
+// (shape, id) that answers them all, for every application.
+inline void add_polygon_layer(gisserver::gis_database& d, int64_t n, int64_t per_row, double east,
+                              double north) {
+  gisserver::geometry_table_writer w(d, "polygons", {"id INTEGER"});
+  w.begin();
+  for (int64_t i = 0; i < n; ++i) {
+    velmo::geometry_value g = gisserver::ring_polygon(
+        east + 100.0 * double(i % per_row), north + 100.0 * double(i / per_row), 40.0, 20);
+    w.add(velmo::geometry_kind::polygon, g, {i + 1});
+  }
+  w.commit();
+  gisserver::service_row s;
+  s.name = "polygons";
+  s.columns = "shape:6,id:2";
+  s.sql = "SELECT geom, id FROM polygons";
+  d.put_service(s);
 }
 
 // The services the server has finished (packed or failed) so far.

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "core/recordset.h"
+#include "bench/bench_server.h"
 #include "gisserver/database.h"
-#include "gisserver/geometry_table.h"
 #include "mapctl/map_control.h"
 #include "platform/base/temp_dir.h"
 #include "platform/net/child_process.h"
@@ -57,19 +57,7 @@ struct served_layer {
       gisserver::gis_database d;
       d.open(db, true);
       d.put_application({"bench", 0, 0});
-      gisserver::geometry_table_writer w(d, "polygons", {"id INTEGER"});
-      w.begin();
-      for (int64_t i = 0; i < features; ++i) {
-        velmo::geometry_value g = gisserver::ring_polygon(
-            1500000.0 + 100.0 * double(i % 10000), 4000000.0 + 100.0 * double(i / 10000), 40.0, 20);
-        w.add(velmo::geometry_kind::polygon, g, {i + 1});
-      }
-      w.commit();
-      gisserver::service_row s;
-      s.name = "polygons";
-      s.columns = "shape:6,id:2";
-      s.sql = "SELECT geom, id FROM polygons";
-      d.put_service(s);
+      velmo_bench::add_polygon_layer(d, features, 10000, 1500000.0, 4000000.0);
     }
     server.start(gisserver_program(), {"serve", db, "--listen", "127.0.0.1:0"});
     std::string line;

@@ -17,7 +17,6 @@
 #include "core/bin_store.h"
 #include "core/recordset.h"
 #include "gisserver/database.h"
-#include "gisserver/geometry_table.h"
 #include "gisserver/server.h"
 #include "gisserver/services.h"
 #include "mapctl/map_control.h"
@@ -30,7 +29,6 @@
 namespace {
 
 constexpr int kPolygons = 100000;
-constexpr int kVertices = 20;
 
 struct fixture {
   platform::temp_dir dir{"velmo-bench"};
@@ -41,19 +39,7 @@ struct fixture {
 
   fixture() {
     server = velmo_bench::start_bench_server(dir, [](gisserver::gis_database& d) {
-      gisserver::geometry_table_writer w(d, "polygons", {"id INTEGER"});
-      w.begin();
-      for (int i = 0; i < kPolygons; ++i) {
-        velmo::geometry_value g = gisserver::ring_polygon(
-            2000000.0 + 100.0 * (i % 1000), 4600000.0 + 100.0 * (i / 1000), 40.0, kVertices);
-        w.add(velmo::geometry_kind::polygon, g, {int64_t(i + 1)});
-      }
-      w.commit();
-      gisserver::service_row s;
-      s.name = "polygons";
-      s.columns = "shape:6,id:2";
-      s.sql = "SELECT geom, id FROM polygons";
-      d.put_service(s);
+      velmo_bench::add_polygon_layer(d, kPolygons, 1000, 2000000.0, 4600000.0);
     });
     session = ctl.add_server("127.0.0.1", server->http_port(), "gis");
     session->open();

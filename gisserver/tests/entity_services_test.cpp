@@ -100,6 +100,16 @@ class EntityServices : public ::testing::Test {
     return out.remaining() == 0 && uint32_t(rs.count()) == rows;
   }
 
+  // The next number of a sequence, taken as the demo user ("" when none).
+  std::string next_value(const std::string& sequence) {
+    velmo::service_reply seq = call(c, "get_sequence", testing::params().t(sequence).b);
+    velmo::recordset one(geometry_kind::none, "v", "value int");
+    uint32_t rows = 0;
+    if (!load(seq, one, rows) || rows != 1) return "";
+    one.first();
+    return one.current_record()->get_text("value");
+  }
+
   velmo::testing::gisserver_process g;
   std::vector<std::unique_ptr<velmo::server_session>> sessions;
   velmo::server_connection* c = nullptr;
@@ -586,12 +596,8 @@ TEST_F(EntityServices, BadRequestsAreRefusedAndTheServerKeepsServing) {
   }
   // Nothing of the refused requests stayed: the sequence went on from where
   // it was, and the calibration of map 1 is still the first one.
-  velmo::service_reply seq = call(c, "get_sequence", params().t("CALI_SEQ").b);
-  velmo::recordset one(geometry_kind::none, "v", "value int");
+  EXPECT_EQ(next_value("CALI_SEQ"), "101");
   uint32_t rows = 0;
-  ASSERT_TRUE(load(seq, one, rows));
-  one.first();
-  EXPECT_EQ(one.current_record()->get_text("value"), "101");
   velmo::service_reply cal = call(c, "get_calib_points", params().i(4).i(1).null().null().b);
   velmo::recordset pts(geometry_kind::none, "p", "id_cali int,tarnocode int");
   ASSERT_TRUE(load(cal, pts, rows));
@@ -735,12 +741,7 @@ TEST_F(EntityServices, AConsultOnlyUserChangesNothing) {
     EXPECT_EQ(text, "Diritti insufficienti") << k.service;
   }
   // No sequence moved, no file stored or numbered; consulting still works.
-  velmo::service_reply seq = call(c, "get_sequence", params().t("CALI_SEQ").b);
-  velmo::recordset one(geometry_kind::none, "v", "value int");
-  uint32_t rows = 0;
-  ASSERT_TRUE(load(seq, one, rows));
-  one.first();
-  EXPECT_EQ(one.current_record()->get_text("value"), "101");
+  EXPECT_EQ(next_value("CALI_SEQ"), "101");
   EXPECT_EQ(call(verdi, "storage:fotocampo", fetch_request(1), 10).state, velmo::reply_complete);
   EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(2), 10).state, velmo::reply_failed);
   EXPECT_EQ(call(c, "storage:mappe", fetch_request(1), 10).state, velmo::reply_failed);
