@@ -333,7 +333,7 @@ packed_rows_result load_packed_rows(recordset& rs, const uint8_t* packed, size_t
   const int32_t kept = rs.count();
   // Room for the rows up front, as far as the bytes that arrived go: a row
   // takes at least one packed byte in any real reply.
-  rs.reserve(std::min<size_t>(rows, n));
+  rs.reserve(size_t(kept) + std::min<size_t>(rows, n));
   zlib_inflater z(packed, n);
   window.clear();
   int state = 0;
