@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "core/recordset.h"
 #include "bench/bench_server.h"
+#include "core/recordset.h"
 #include "gisserver/database.h"
 #include "mapctl/map_control.h"
 #include "platform/base/temp_dir.h"
