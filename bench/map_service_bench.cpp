@@ -3,8 +3,9 @@
 // service's layer), beside its floor: a bare libcurl POST receiving as many
 // bytes from the same server, plus unpacking and reading the same reply
 // into a recordset alone. The whole call includes the server's own work
-// (the query and deflating the rows), which the floor's bytes do not; the
-// ready-reply case leaves it out.
+// (the query and deflating the rows), which the floor's bytes do not: it is
+// measured alone too (BM_ServerQueryAndPackAlone), and the whole call is
+// held against the floor plus that. The ready-reply case leaves it out.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -16,8 +17,8 @@
 #include "core/bin_store.h"
 #include "core/recordset.h"
 #include "gisserver/database.h"
-#include "gisserver/geometry_table.h"
 #include "gisserver/server.h"
+#include "gisserver/services.h"
 #include "mapctl/map_control.h"
 #include "platform/base/temp_dir.h"
 #include "server/request_frame.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kPolygons = 100000;
-constexpr int kVertices = 20;
 
 struct fixture {
   platform::temp_dir dir{"velmo-bench"};
@@ -39,19 +39,7 @@ struct fixture {
 
   fixture() {
     server = velmo_bench::start_bench_server(dir, [](gisserver::gis_database& d) {
-      gisserver::geometry_table_writer w(d, "polygons", {"id INTEGER"});
-      w.begin();
-      for (int i = 0; i < kPolygons; ++i) {
-        velmo::geometry_value g = gisserver::ring_polygon(
-            2000000.0 + 100.0 * (i % 1000), 4600000.0 + 100.0 * (i / 1000), 40.0, kVertices);
-        w.add(velmo::geometry_kind::polygon, g, {int64_t(i + 1)});
-      }
-      w.commit();
-      gisserver::service_row s;
-      s.name = "polygons";
-      s.columns = "shape:6,id:2";
-      s.sql = "SELECT geom, id FROM polygons";
-      d.put_service(s);
+      velmo_bench::add_polygon_layer(d, kPolygons, 1000, 2000000.0, 4600000.0);
     });
     session = ctl.add_server("127.0.0.1", server->http_port(), "gis");
     session->open();
@@ -98,7 +86,9 @@ void BM_MapControlWaitsForReadyReply(benchmark::State& state) {
   int32_t count = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const uint64_t before = velmo_bench::services_done(*f.server);
     f.ctl.execute_service(1, f.session->server_id, "bench", "polygons", nullptr, "");
+    velmo_bench::wait_packed(*f.server, before);
     state.ResumeTiming();
     int32_t errors = 0;
     f.ctl.wait_replies(errors);
@@ -187,5 +177,27 @@ void BM_PlainCurlFramesPlusRecordsetLoad(benchmark::State& state) {
   state.counters["reply_bytes"] = static_cast<double>(reply_bytes);
 }
 BENCHMARK(BM_PlainCurlFramesPlusRecordsetLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The server's own share: the query and the packing of the rows, run on a
+// connection of this process as a worker runs them.
+void BM_ServerQueryAndPackAlone(benchmark::State& state) {
+  fixture& f = shared();
+  gisserver::gis_database db;
+  db.open(f.dir.file("bench.db"), false);
+  gisserver::service_runner runner(db);
+  const std::vector<gisserver::service_row> services = db.services_of("bench");
+  const gisserver::service_row* polygons = nullptr;
+  for (const auto& s : services)
+    if (s.name == "polygons") polygons = &s;
+  const std::string user;
+  const gisserver::service_settings settings;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    gisserver::service_result r = runner.run(*polygons, 1, "", {user, 0, settings});
+    bytes = r.bytes().size();
+  }
+  state.counters["reply_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ServerQueryAndPackAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -91,7 +91,9 @@ void BM_LargeRowsPollOnly(benchmark::State& state) {
   size_t payload = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const uint64_t before = velmo_bench::services_done(*f.server);
     velmo::service_reply r = f.run("big_rows");
+    velmo_bench::wait_packed(*f.server, before);
     state.ResumeTiming();
     f.connection->poll_reply(r);
     payload = r.payload_length;

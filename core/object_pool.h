@@ -7,6 +7,10 @@
 // unique_ptr whose deleter destroys the object and gives its storage back
 // to the pool. A default ptr holds nothing and deletes nothing.
 //
+// pool_vector<T>: an array of objects of one pool that holds plain
+// pointers (one pointer a slot, not a pointer and its pool) and gives each
+// object back to the pool when it leaves the array.
+//
 // Ownership: the pool owns the blocks and frees them when destroyed; every
 // ptr it made must be gone by then (declare the pool before the containers
 // that hold its ptrs). Storage is reused but never returned early.
@@ -176,6 +180,57 @@ class pool_allocator {
   template <class U>
   friend class pool_allocator;
   std::shared_ptr<slot_arena> arena_;
+};
+
+template <class T>
+class pool_vector {
+ public:
+  using ptr = typename object_pool<T>::ptr;
+
+  explicit pool_vector(object_pool<T>& pool) : pool_(&pool) {}
+  ~pool_vector() { clear(); }
+  pool_vector(const pool_vector&) = delete;
+  pool_vector& operator=(const pool_vector&) = delete;
+  // Takes the other's objects (both must come from the same pool).
+  pool_vector& operator=(pool_vector&& other) noexcept {
+    if (this != &other) {
+      clear();
+      items_ = std::move(other.items_);
+      other.items_.clear();
+    }
+    return *this;
+  }
+
+  T* operator[](size_t i) const { return items_[i]; }
+  T* back() const { return items_.back(); }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  size_t capacity() const { return items_.capacity(); }
+  void reserve(size_t n) { items_.reserve(n); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+  void push_back(ptr p) {
+    items_.push_back(p.get());
+    p.release();
+  }
+  // The object of slot i, out of the array (the slot holds nothing then).
+  ptr take(size_t i) {
+    return ptr(std::exchange(items_[i], nullptr), typename object_pool<T>::deleter{pool_});
+  }
+  // Puts an object into slot i, giving back the one there.
+  void reset(size_t i, ptr p = ptr()) {
+    take(i);
+    items_[i] = p.release();
+  }
+  void clear() {
+    for (size_t i = 0; i < items_.size(); ++i) take(i);
+    items_.clear();
+  }
+
+ private:
+  object_pool<T>* pool_;
+  std::vector<T*> items_;
 };
 
 }  // namespace velmo

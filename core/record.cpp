@@ -32,8 +32,9 @@ int8_t low_byte(int32_t v) { return int8_t(uint8_t(uint32_t(v) & 0xFF)); }
 
 record::record(record_schema* schema, string_pool* pool) : pool_(pool) {
   if (pool_ == nullptr) {
-    own_pool_ = std::make_unique<string_pool>();
-    pool_ = own_pool_.get();
+    extras_ = std::make_unique<extras>();
+    extras_->own_pool = std::make_unique<string_pool>();
+    pool_ = extras_->own_pool.get();
   }
   if (schema != nullptr) attach_schema(schema);
   modified_ = false;  // a new record is not a change
@@ -49,11 +50,11 @@ void record::attach_schema(record_schema* schema) {
 }
 
 void record::clear(bool keep_geometry_boxes) {
-  holders_.clear();
+  if (extras_) extras_->holders.clear();
   values_.reset();
   if (!keep_geometry_boxes) {
-    bbox_.reset();
-    label_.reset();
+    has_bbox_ = false;
+    has_label_ = false;
   }
   modified_ = true;
 }
@@ -67,45 +68,50 @@ void record::set_null_at(int32_t col) {
 
 // ---- owned values ----
 
+std::vector<std::unique_ptr<record::holder>>& record::holders() {
+  if (!extras_) extras_ = std::make_unique<extras>();
+  return extras_->holders;
+}
+
 uint32_t record::new_holder() {
-  for (size_t i = 0; i < holders_.size(); ++i) {
-    if (!holders_[i]) {
-      holders_[i] = std::make_unique<holder>();
+  auto& h = holders();
+  for (size_t i = 0; i < h.size(); ++i) {
+    if (!h[i]) {
+      h[i] = std::make_unique<holder>();
       return uint32_t(i);
     }
   }
-  holders_.push_back(std::make_unique<holder>());
-  return uint32_t(holders_.size() - 1);
+  h.push_back(std::make_unique<holder>());
+  return uint32_t(h.size() - 1);
 }
 
 void record::free_holder(int32_t col) {
   uint32_t idx = decode_fixed32(slot(col));
-  if (idx < holders_.size()) holders_[idx].reset();
+  if (extras_ && idx < extras_->holders.size()) extras_->holders[idx].reset();
 }
 
 std::u16string& record::owned_wide(int32_t col) {
   if (presence(col) != 0) {
-    uint32_t idx = decode_fixed32(slot(col));
-    if (idx < holders_.size() && holders_[idx]) return holders_[idx]->wide;
+    if (holder* h = const_cast<holder*>(holder_of(col))) return h->wide;
   }
   uint32_t idx = new_holder();
   encode_fixed32(slot(col), idx);
-  return holders_[idx]->wide;
+  return extras_->holders[idx]->wide;
 }
 
 std::vector<uint8_t>& record::owned_block(int32_t col) {
   if (presence(col) != 0) {
-    uint32_t idx = decode_fixed32(slot(col));
-    if (idx < holders_.size() && holders_[idx]) return holders_[idx]->block;
+    if (holder* h = const_cast<holder*>(holder_of(col))) return h->block;
   }
   uint32_t idx = new_holder();
   encode_fixed32(slot(col), idx);
-  return holders_[idx]->block;
+  return extras_->holders[idx]->block;
 }
 
 const record::holder* record::holder_of(int32_t col) const {
   uint32_t idx = decode_fixed32(slot(col));
-  return idx < holders_.size() ? holders_[idx].get() : nullptr;
+  const auto* h = held();
+  return h && idx < h->size() ? (*h)[idx].get() : nullptr;
 }
 
 const std::string* record::pool_text(int32_t col) const {
@@ -213,8 +219,8 @@ std::u16string record::get_wtext_at(int32_t col) const {
     case col_char:
       return int_to_wstring(int8_t(*slot(col)));
     case col_wstring: {
-      uint32_t idx = decode_fixed32(slot(col));
-      return idx < holders_.size() && holders_[idx] ? holders_[idx]->wide : std::u16string();
+      const holder* h = holder_of(col);
+      return h ? h->wide : std::u16string();
     }
     default:
       return std::u16string();
@@ -223,9 +229,9 @@ std::u16string record::get_wtext_at(int32_t col) const {
 
 std::span<const uint8_t> record::get_bin_at(int32_t col) const {
   if (type_of(col) != col_binary || presence(col) == 0) return {};
-  uint32_t idx = decode_fixed32(slot(col));
-  if (idx >= holders_.size() || !holders_[idx]) return {};
-  return holders_[idx]->block;
+  const holder* h = holder_of(col);
+  if (h == nullptr) return {};
+  return h->block;
 }
 
 void record::put_bin_at(int32_t col, bin_store& store) const {
@@ -350,21 +356,13 @@ void record::set_bin_at(int32_t col, const void* bytes, uint32_t length) {
 // ---- boxes ----
 
 void record::set_bbox(const double* box) {
-  if (box == nullptr) {
-    bbox_.reset();
-    return;
-  }
-  if (!bbox_) bbox_.emplace();
-  std::copy(box, box + 4, bbox_->begin());
+  has_bbox_ = box != nullptr;
+  if (box) std::copy(box, box + 4, bbox_.begin());
 }
 
 void record::set_label_point(const double* point) {
-  if (point == nullptr) {
-    label_.reset();
-    return;
-  }
-  if (!label_) label_.emplace();
-  std::copy(point, point + 2, label_->begin());
+  has_label_ = point != nullptr;
+  if (point) std::copy(point, point + 2, label_.begin());
 }
 
 // ---- copies ----

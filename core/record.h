@@ -107,10 +107,10 @@ class record {
   // ---- geometry boxes ----
   // Copies the 4 doubles (min x, min y, max x, max y); null removes the box.
   void set_bbox(const double* box);
-  const double* bbox() const { return bbox_ ? bbox_->data() : nullptr; }
+  const double* bbox() const { return has_bbox_ ? bbox_.data() : nullptr; }
   // Copies the 2 doubles x, y; null removes the point.
   void set_label_point(const double* point);
-  const double* label_point() const { return label_ ? label_->data() : nullptr; }
+  const double* label_point() const { return has_label_ ? label_.data() : nullptr; }
 
   bool is_modified() const { return modified_; }
   void set_modified(bool v) { modified_ = v; }
@@ -176,16 +176,30 @@ class record {
     std::vector<uint8_t> block;
   };
 
+  // What few records need: a string pool of their own (made without one)
+  // and the holders of their wide texts and blocks.
+  struct extras {
+    std::unique_ptr<string_pool> own_pool;
+    std::vector<std::unique_ptr<holder>> holders;
+  };
+  std::vector<std::unique_ptr<holder>>& holders();
+  const std::vector<std::unique_ptr<holder>>* held() const {
+    return extras_ ? &extras_->holders : nullptr;
+  }
+
   // Inline: every record of a layer with geometry has a box, so a box on
-  // the heap would cost one allocation per loaded record.
-  std::optional<std::array<double, 4>> bbox_;
-  std::optional<std::array<double, 2>> label_;
+  // the heap would cost one allocation per loaded record. The flags sit
+  // together, so that neither value pays for padding (a million records
+  // are loaded at once).
+  std::array<double, 4> bbox_{};
+  std::array<double, 2> label_{};
   record_schema* schema_ = nullptr;
   std::unique_ptr<uint8_t[]> values_;
-  bool modified_ = false;
   string_pool* pool_ = nullptr;
-  std::unique_ptr<string_pool> own_pool_;
-  std::vector<std::unique_ptr<holder>> holders_;
+  std::unique_ptr<extras> extras_;
+  bool has_bbox_ = false;
+  bool has_label_ = false;
+  bool modified_ = false;
 };
 
 }  // namespace velmo

@@ -1,5 +1,6 @@
 #include "core/recordset.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -134,8 +135,8 @@ void recordset::load_current() {
     current_geometry_ = nullptr;
     return;
   }
-  current_record_ = records_[size_t(cursor_->second)].get();
-  current_geometry_ = geometries_[size_t(cursor_->second)].get();
+  current_record_ = records_[size_t(cursor_->second)];
+  current_geometry_ = geometries_[size_t(cursor_->second)];
 }
 
 void recordset::first() { set_cursor(ids_.begin()); }
@@ -170,7 +171,7 @@ void recordset::refresh_label_point(int32_t slot) {
     return;
   }
   double pt[2] = {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
-  const geometry_value* g = geometries_[size_t(slot)].get();
+  const geometry_value* g = geometries_[size_t(slot)];
   if (interior_label_point_ && kind_ == geometry_kind::polygon && g) {
     if (auto* p = std::get_if<polygon>(g)) {
       velmo::extent e{box[0], box[1], box[2], box[3]};
@@ -252,7 +253,7 @@ int32_t recordset::add_geometry(const geometry_value& geometry, int32_t id) {
 
 void recordset::compute_bbox(int32_t slot) {
   record& r = *records_[size_t(slot)];
-  const geometry_value* g = geometries_[size_t(slot)].get();
+  const geometry_value* g = geometries_[size_t(slot)];
   double box[4];
   if (g && geometry_box(kind_, *g, box)) {
     r.set_bbox(box);
@@ -269,11 +270,10 @@ void recordset::compute_bbox(int32_t slot) {
 void recordset::set_geometry(int32_t slot, geometry_value* geometry) {
   if (slot < 0 || slot >= count()) return;
   if (geometry && kind_ != geometry_kind::none) {
-    auto& holder = geometries_[size_t(slot)];
-    if (holder) {
-      *holder = std::move(*geometry);
+    if (geometry_value* held = geometries_[size_t(slot)]) {
+      *held = std::move(*geometry);
     } else {
-      holder = geometry_pool_.make(std::move(*geometry));
+      geometries_.reset(size_t(slot), geometry_pool_.make(std::move(*geometry)));
     }
   }
   compute_bbox(slot);
@@ -302,7 +302,7 @@ void recordset::extent() {
   extent_ = {};
   extent_dirty_ = false;
   bool first_box = true;
-  for (const auto& r : records_) {
+  for (const record* r : records_) {
     const double* b = r->bbox();
     if (!b) continue;
     if (first_box) {
@@ -413,8 +413,8 @@ int32_t recordset::find_key_all(std::string_view key, std::vector<int32_t>& ids)
 void recordset::remove(int32_t id, const std::set<int32_t>* ids) {
   rtree_ = rtree_create();
   set_cursor(ids_.end());
-  std::vector<object_pool<geometry_value>::ptr> geometries;
-  std::vector<object_pool<record>::ptr> records;
+  pool_vector<geometry_value> geometries(geometry_pool_);
+  pool_vector<record> records(record_pool_);
   std::vector<int32_t> slot_ids;
   geometries.reserve(geometries_.size());
   records.reserve(records_.size());
@@ -424,13 +424,13 @@ void recordset::remove(int32_t id, const std::set<int32_t>* ids) {
     if (gone) {
       for (pick_set* p : pick_sets_) p->forget(rid);
       records_[size_t(slot)]->clear();
-      records_[size_t(slot)].reset();
-      geometries_[size_t(slot)].reset();
+      records_.reset(size_t(slot));
+      geometries_.reset(size_t(slot));
       continue;
     }
     int32_t new_slot = int32_t(slot_ids.size());
-    records.push_back(std::move(records_[size_t(slot)]));
-    geometries.push_back(std::move(geometries_[size_t(slot)]));
+    records.push_back(records_.take(size_t(slot)));
+    geometries.push_back(geometries_.take(size_t(slot)));
     slot_ids.push_back(rid);
     if (kind_ != geometry_kind::none) {
       if (const double* box = records.back()->bbox()) {
@@ -499,8 +499,18 @@ void recordset::copy_record(recordset& source, int32_t source_id, int32_t new_id
   notify();
 }
 
+void recordset::reserve(size_t n) {
+  records_.reserve(n);
+  geometries_.reserve(n);
+  slot_ids_.reserve(n);
+}
+
 void recordset::reserve_strings(size_t n) {
-  if (schema_) pool_.reserve(pool_.size() + size_t(schema_->string_column_count()) * n);
+  if (!schema_) return;
+  const size_t needed = pool_.size() + size_t(schema_->string_column_count()) * n;
+  // Geometric past the first time, as rows arrive a piece at a time.
+  if (needed > pool_.capacity())
+    pool_.reserve(pool_.empty() ? needed : std::max(needed, pool_.capacity() * 3 / 2));
 }
 
 }  // namespace velmo

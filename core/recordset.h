@@ -149,6 +149,8 @@ class recordset {
   // its geometry and the values whose columns match by name.
   void copy_record(recordset& source, int32_t source_id, int32_t new_id);
   void reserve_strings(size_t n);
+  // Room for n records in all, so that loading them moves no array.
+  void reserve(size_t n);
 
   // ---- reply rows (reply_rows.cpp) ----
   // Loads `rows` rows of a reply stream (format in reply_rows.cpp) from the
@@ -199,8 +201,8 @@ class recordset {
   // -1 when the id is absent.
   int32_t slot_of(int32_t id) const;
   int32_t id_of_slot(int32_t slot) const { return slot_ids_[size_t(slot)]; }
-  record* record_at(int32_t slot) const { return records_[size_t(slot)].get(); }
-  geometry_value* geometry_at(int32_t slot) const { return geometries_[size_t(slot)].get(); }
+  record* record_at(int32_t slot) const { return records_[size_t(slot)]; }
+  geometry_value* geometry_at(int32_t slot) const { return geometries_[size_t(slot)]; }
   const string_pool& strings() const { return pool_; }
   bool is_raster() const { return raster_path_column != -1; }
 
@@ -256,8 +258,8 @@ class recordset {
   // hold them, so the arrays are emptied first.
   object_pool<geometry_value> geometry_pool_;
   object_pool<record> record_pool_;
-  std::vector<object_pool<geometry_value>::ptr> geometries_;
-  std::vector<object_pool<record>::ptr> records_;
+  pool_vector<geometry_value> geometries_{geometry_pool_};
+  pool_vector<record> records_{record_pool_};
   id_map_type::iterator cursor_;
   record* current_record_ = nullptr;
   geometry_value* current_geometry_ = nullptr;

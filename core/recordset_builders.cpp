@@ -209,7 +209,7 @@ void recordset::polygon_minus_records(const polygon& p, int32_t spare, polygon& 
   polygon work = p;
   for (int32_t slot : candidates) {
     if (slot == spared || work.empty()) continue;
-    const polygon* cut = std::get_if<polygon>(geometries_[size_t(slot)].get());
+    const polygon* cut = std::get_if<polygon>(geometries_[size_t(slot)]);
     if (!cut) continue;
     polygon out;
     if (difference(work, *cut, out)) work = std::move(out);
@@ -223,7 +223,7 @@ void recordset::subtract_polygon(const polygon& p) {
   std::vector<int32_t> candidates = rtree_->result;
   std::set<int32_t> gone;
   for (int32_t slot : candidates) {
-    const polygon* subject = std::get_if<polygon>(geometries_[size_t(slot)].get());
+    const polygon* subject = std::get_if<polygon>(geometries_[size_t(slot)]);
     polygon d;
     if (!subject || !difference(*subject, p, d)) continue;
     if (d.empty()) {
@@ -253,7 +253,7 @@ void recordset::subtract_records(const std::set<int32_t>& ids) {
       if (slot == own) continue;
       int32_t cid = slot_ids_[size_t(slot)];
       if (gone.count(cid)) continue;
-      const polygon* subject = std::get_if<polygon>(geometries_[size_t(slot)].get());
+      const polygon* subject = std::get_if<polygon>(geometries_[size_t(slot)]);
       polygon d;
       if (!subject || !difference(*subject, cutter, d)) continue;
       if (d.empty()) {

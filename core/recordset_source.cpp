@@ -21,7 +21,7 @@ void recordset::set_schema(std::shared_ptr<record_schema> schema) {
   record_schema* next = schema.get();
   // Re-lay the records while the old schema still exists: freeing a value
   // reads its column's type from it.
-  for (auto& r : records_) {
+  for (record* r : records_) {
     std::optional<std::array<double, 4>> box;
     std::optional<std::array<double, 2>> label;
     if (r->bbox()) box.emplace(std::array<double, 4>{r->bbox()[0], r->bbox()[1], r->bbox()[2], r->bbox()[3]});

@@ -22,9 +22,16 @@
 // cut values read as 0 or are not stored, and rows that start after the
 // last byte are not loaded. Memory taken up front follows the payload's
 // bytes, never the announced row count.
+//
+// whole_reply_rows walks the same layout by lengths alone, and
+// load_packed_rows (core/reply_rows.h) feeds read_bin_store the whole rows
+// of each expanded piece.
+#include "core/reply_rows.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "core/bin_store.h"
 #include "core/coding.h"
@@ -33,6 +40,7 @@
 #include "core/text_utils.h"
 #include "core/typed_value.h"
 #include "core/value_types.h"
+#include "core/zlib_buffer.h"
 
 namespace velmo {
 
@@ -157,10 +165,10 @@ bool recordset::read_bin_store(bin_store& in, std::string_view mapping,
   // only wastes the spare room.
   const size_t rows_held = std::min<size_t>(rows, in.remaining());
   if (schema_) reserve_strings(rows_held);
+  // A reply read a piece at a time grows its arrays geometrically.
   const size_t room = slot_ids_.size() + rows_held;
-  records_.reserve(room);
-  geometries_.reserve(room);
-  slot_ids_.reserve(room);
+  if (room > slot_ids_.capacity())
+    reserve(slot_ids_.empty() ? room : std::max(room, slot_ids_.capacity() * 3 / 2));
   const int32_t key0 = key_column(0), key1 = key_column(1);
 
   // Every row takes at least one byte. Once the payload is spent, the rows
@@ -215,6 +223,148 @@ bool recordset::read_bin_store(bin_store& in, std::string_view mapping,
   modified_ = was_modified;
   notify();
   return !cut;
+}
+
+namespace {
+
+// A reader of lengths: each step is taken only when its bytes are there.
+class span_reader {
+ public:
+  span_reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+  size_t at() const { return at_; }
+  bool left() const { return at_ < n_; }
+  bool take(size_t k) {
+    if (n_ - at_ < k) return false;
+    at_ += k;
+    return true;
+  }
+  bool byte(uint8_t& v) {
+    if (at_ >= n_) return false;
+    v = p_[at_++];
+    return true;
+  }
+  bool short16(int16_t& v) {
+    if (n_ - at_ < 2) return false;
+    v = int16_t(decode_fixed16(p_ + at_));
+    at_ += 2;
+    return true;
+  }
+  // A length prefix of `width` bytes, then that many units of `unit` bytes.
+  bool counted(size_t width, size_t unit) {
+    if (n_ - at_ < width) return false;
+    const uint64_t len = width == 2 ? decode_fixed16(p_ + at_) : decode_fixed32(p_ + at_);
+    at_ += width;
+    return len <= (n_ - at_) / unit && take(size_t(len) * unit);
+  }
+
+ private:
+  const uint8_t* p_;
+  size_t n_;
+  size_t at_ = 0;
+};
+
+// One present value of the type, as read_value (or its skip) takes it.
+bool value_span(span_reader& r, int32_t code) {
+  switch (code) {
+    case vt_byte:
+      return r.take(1);
+    case vt_short:
+      return r.take(2);
+    case vt_int:
+      return r.take(4);
+    case vt_text:
+      return r.counted(2, 1);
+    case vt_double:
+      return r.take(8);
+    case vt_long_text:
+    case vt_block:
+      return r.counted(4, 1);
+    case vt_date:
+      return r.take(7);
+    case vt_wide_text:
+      return r.counted(4, 2);
+    case vt_box:
+      return r.take(32);
+    case vt_text_list:
+    case vt_wide_text_list: {
+      // s16 count, then the items (no presence bytes without markers).
+      int16_t count = 0;
+      if (!r.short16(count)) return false;
+      for (int16_t i = 0; i < count; ++i)
+        if (!(code == vt_text_list ? r.counted(2, 1) : r.counted(4, 2))) return false;
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+uint32_t whole_reply_rows(const uint8_t* data, size_t n, const std::vector<typed_value>& columns,
+                          uint32_t max_rows, size_t& used) {
+  used = 0;
+  if (columns.empty()) return 0;
+  const bool geometry_column = columns[0].type == vt_long_text;
+  span_reader r(data, n);
+  uint32_t whole = 0;
+  while (whole < max_rows && r.left()) {
+    bool ok = true;
+    if (geometry_column) {
+      uint8_t present = 0;
+      ok = r.byte(present) && (present != 1 || r.counted(4, 1));
+    }
+    for (size_t s = geometry_column ? 1 : 0; ok && s < columns.size(); ++s) {
+      uint8_t present = 0;
+      ok = r.byte(present) && (present == 0 || value_span(r, columns[s].type));
+    }
+    if (!ok) break;
+    ++whole;
+    used = r.at();
+  }
+  return whole;
+}
+
+packed_rows_result load_packed_rows(recordset& rs, const uint8_t* packed, size_t n, uint32_t rows,
+                                    std::string_view mapping,
+                                    const std::vector<typed_value>& columns,
+                                    std::vector<uint8_t>& window, size_t piece) {
+  const size_t step = std::max<size_t>(piece, 1);
+  const int32_t kept = rs.count();
+  // Room for the rows up front, as far as the bytes that arrived go: a row
+  // takes at least one packed byte in any real reply.
+  rs.reserve(size_t(kept) + std::min<size_t>(rows, n));
+  zlib_inflater z(packed, n);
+  window.clear();
+  int state = 0;
+  uint32_t left = rows;
+  bool whole = true;
+  while (left > 0 && state == 0) {
+    state = z.read(window, step);
+    if (state < 0) break;
+    size_t used = 0;
+    const uint32_t ready =
+        state == 1 ? left : whole_reply_rows(window.data(), window.size(), columns, left, used);
+    if (state == 1) used = window.size();
+    if (ready == 0) continue;  // a row longer than a piece: expand more
+    bin_store in(0);
+    in.attach(window.data(), uint32_t(used));
+    whole = rs.read_bin_store(in, mapping, columns, ready) && whole;
+    left -= ready;
+    // The start of the next row moves to the front.
+    window.erase(window.begin(), window.begin() + ptrdiff_t(used));
+  }
+  // The rest of the stream is checked whole, as a reply expanded at once.
+  while (state == 0) {
+    window.clear();
+    state = z.read(window, step);
+  }
+  window.clear();
+  if (state == 1) return whole ? packed_rows_result::loaded : packed_rows_result::cut;
+  std::set<int32_t> made;
+  for (int32_t slot = kept; slot < rs.count(); ++slot) made.insert(rs.id_of_slot(slot));
+  if (!made.empty()) rs.remove(0, &made);
+  return packed_rows_result::refused;
 }
 
 }  // namespace velmo

@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   velmo_fuzz::fuzz_input in(data, size);
   const int32_t kind = (in.u8() & 1) ? 10 : 9;
   const std::string_view params = in.rest();
-  gisserver::service_result r = handler(db, service, kind, params);
+  static const gisserver::service_settings settings;
+  static const std::string user = "fuzz";
+  gisserver::service_result r = handler(db, service, kind, params, {user, ~0, settings});
   velmo_fuzz::touch(r.payload.data(), r.payload.size());
   return 0;
 }

@@ -82,8 +82,15 @@ const char* const kHelpText =
     "                                   without a new chunk, after S seconds (3600)\n"
     "          [--large-memory MIB]     MiB that all large transfers may hold together;\n"
     "                                   chunks beyond are refused (512)\n"
-    "  demo DB                          create the demo database and its orthophotos\n"
-    "                                   (see gisserver demo --help)\n"
+    "          [--workers N]            run N services at once beside the protocol (4)\n"
+    "          [--poll-wait MS]         a poll of a running service waits up to MS\n"
+    "                                   milliseconds for it before answering \"not\n"
+    "                                   complete\" (3000; 0 answers at once)\n"
+    "          [--archive-file-limit MIB]\n"
+    "                                   largest file an archive store takes (64)\n"
+    "  demo DB [FOLDER] [--force]       create the demo database, and its orthophotos in\n"
+    "                                   FOLDER (default: demo/ beside DB); --force\n"
+    "                                   rebuilds an existing one (see gisserver demo --help)\n"
     "\n"
     "The cipher keys come from the settings (registry key software\\velmo\\GisServer,\n"
     "values LoginKey and SessionKey), overridden by VELMO_LOGIN_KEY and VELMO_SESSION_KEY.\n";
@@ -108,6 +115,7 @@ int32_t server_config::*limit_option(const std::string& opt) {
       {"--http-threads", &server_config::http_threads},
       {"--session-expiry", &server_config::session_seconds},
       {"--request-expiry", &server_config::request_seconds},
+      {"--workers", &server_config::workers},
   };
   for (const auto& [name, member] : kLimits)
     if (opt == name) return member;
@@ -271,6 +279,11 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
       c.*limit = limit_arg(value(), opt.c_str());
     } else if (opt == "--large-memory") {
       c.large_bytes = int64_t(limit_arg(value(), "--large-memory")) << 20;
+    } else if (opt == "--archive-file-limit") {
+      c.archive_file_bytes = int64_t(limit_arg(value(), "--archive-file-limit")) << 20;
+    } else if (opt == "--poll-wait") {
+      c.poll_wait_ms = int_arg(value(), "--poll-wait");
+      if (c.poll_wait_ms < 0) throw cli_error{"--poll-wait must be 0 or more"};
     } else {
       throw cli_error{"serve: unknown option " + opt};
     }
@@ -289,6 +302,50 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
   server.stop();
   out << "stopped\n";
   out.flush();
+  return 0;
+}
+
+// The demo database's own files: the database and SQLite's files beside it.
+void remove_demo_database(const std::string& db) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(db + suffix, ec);
+}
+
+int cmd_demo(const std::vector<std::string>& a, std::ostream& out) {
+  if (a[1] == "--help" || a[1] == "-h") {
+    out << kDemoHelpText;
+    return 0;
+  }
+  const std::string& db_path = a[1];
+  std::string folder;
+  bool force = false;
+  for (size_t i = 2; i < a.size(); ++i) {
+    if (a[i] == "--force") force = true;
+    else if (folder.empty() && !a[i].empty() && a[i][0] != '-') folder = a[i];
+    else throw cli_error{"demo: DB [FOLDER] [--force]"};
+  }
+  if (folder.empty()) {
+    const std::filesystem::path beside = std::filesystem::path(db_path).parent_path();
+    folder = (beside.empty() ? std::filesystem::path(".") : beside).string() + "/demo";
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(db_path, ec) && !force)
+    throw cli_error{"the database already exists: " + db_path + " (--force rebuilds it)"};
+  if (force) remove_demo_database(db_path);
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec))
+    throw cli_error{"demo: cannot make the folder " + folder};
+  gis_database db;
+  open_db(db, db_path, true);
+  std::string why;
+  if (!build_demo(db, why) || !write_demo_orthophotos(db, folder, why)) throw cli_error{why};
+  // The console's repository list and the field viewer's local database
+  // folder go beside the database, where those programs look.
+  const std::filesystem::path beside = std::filesystem::path(db_path).parent_path();
+  if (!write_demo_repository(beside.string(), why) ||
+      !write_demo_campo(db, (beside / "campo").string(), why))
+    throw cli_error{why};
   return 0;
 }
 
@@ -315,23 +372,7 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (cmd == "fail") return cmd_fail(args);
     if (cmd == "group") return cmd_group(args);
     if (cmd == "serve") return cmd_serve(args, out, stop_requested);
-    if (cmd == "demo") {
-      if (args[1] == "--help" || args[1] == "-h") {
-        out << kDemoHelpText;
-        return 0;
-      }
-      gis_database db;
-      open_db(db, args[1], true);
-      std::string why;
-      const std::string folder = std::filesystem::path(args[1]).parent_path().string();
-      if (!build_demo(db, why) || !write_demo_orthophotos(db, folder, why) ||
-          !write_demo_repository(folder, why))
-        throw cli_error{why};
-      // The field viewer's local database folder, beside the database.
-      const std::string campo = (std::filesystem::path(args[1]).parent_path() / "campo").string();
-      if (!write_demo_campo(db, campo, why)) throw cli_error{why};
-      return 0;
-    }
+    if (cmd == "demo") return cmd_demo(args, out);
     throw cli_error{"unknown command " + cmd + " (see gisserver --help)"};
   } catch (const cli_error& e) {
     err << "gisserver: " << e.text << "\n";

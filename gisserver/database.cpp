@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "gisserver/sqlite_statement.h"
 
@@ -53,6 +55,28 @@ const char* const kAnnouncements =
     "CREATE TABLE IF NOT EXISTS announcements("
     "application TEXT PRIMARY KEY, group_name TEXT NOT NULL)";
 
+// The catalogue generation and the triggers that raise it.
+std::string catalogue_marks() {
+  std::string sql = "INSERT OR IGNORE INTO meta VALUES('catalogue', '0');\n";
+  for (const char* table : {"applications", "services", "service_groups"})
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"})
+      sql += std::string("CREATE TRIGGER IF NOT EXISTS catalogue_") + table + "_" + change +
+             " AFTER " + change + " ON " + table +
+             " BEGIN UPDATE meta SET value = CAST(value AS INTEGER) + 1 "
+             "WHERE key = 'catalogue'; END;\n";
+  return sql;
+}
+
+// How long a statement waits for another connection's write lock.
+constexpr int kBusyMs = 5000;
+constexpr int kBusyStepMs = 5;
+
+// SQLite's codes for a file it cannot read as a database.
+bool is_damage(int code) {
+  code &= 0xFF;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 std::vector<std::string> split_names(const std::string& text) {
   std::vector<std::string> out;
   std::string cur;
@@ -90,15 +114,63 @@ bool gis_database::open(const std::string& path, bool create) {
     return false;
   }
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  path_ = path;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) return fail();
-  sqlite3_busy_timeout(db_, 5000);
-  if (create) return exec(kSchema) && exec(kAnnouncements);
+  sqlite3_busy_timeout(db_, kBusyMs);
+  if (create) return exec(kSchema) && exec(catalogue_marks()) && exec(kAnnouncements);
   statement st(db_, "SELECT value FROM meta WHERE key = 'schema'");
-  if (!st.ok() || st.step() != SQLITE_ROW) {
-    error_ = "not a gisserver database: " + path;
-    return false;
+  const int rc = st.ok() ? st.step() : sqlite3_errcode(db_);
+  if (rc == SQLITE_ROW) return exec(kAnnouncements);
+  if (is_damage(rc) || is_damage(sqlite3_extended_errcode(db_)))
+    error_ = "damaged database " + path + ": " + sqlite3_errmsg(db_);
+  else error_ = "not a gisserver database: " + path;
+  return false;
+}
+
+bool gis_database::share_between_connections() {
+  statement st(db_, "PRAGMA journal_mode = WAL");
+  return st.step() == SQLITE_ROW && st.text(0) == "wal";
+}
+
+bool gis_database::mark_catalogue_changes() { return exec(catalogue_marks()); }
+
+int64_t gis_database::catalogue_generation() {
+  statement st(db_, "SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'catalogue'");
+  return st.step() == SQLITE_ROW ? st.integer(0) : -1;
+}
+
+std::pair<int64_t, int64_t> gis_database::change_mark() {
+  statement st(db_, "PRAGMA data_version");
+  return {st.step() == SQLITE_ROW ? st.integer(0) : -1, sqlite3_total_changes64(db_)};
+}
+
+void gis_database::interrupt() {
+  if (db_ != nullptr) sqlite3_interrupt(db_);
+}
+
+void gis_database::stop_when(const std::atomic<bool>* flag) {
+  if (db_ == nullptr) return;
+  void* f = const_cast<std::atomic<bool>*>(flag);
+  if (flag == nullptr) {
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kBusyMs);
+    return;
   }
-  return exec(kAnnouncements);
+  // Checked every thousand virtual machine steps: a long query ends soon
+  // after the flag turns, whatever statement it is in.
+  sqlite3_progress_handler(
+      db_, 1000,
+      [](void* f) -> int { return static_cast<const std::atomic<bool>*>(f)->load() ? 1 : 0; }, f);
+  // A wait for another writer's lock ends on the flag too.
+  sqlite3_busy_handler(
+      db_,
+      [](void* f, int tries) -> int {
+        if (static_cast<const std::atomic<bool>*>(f)->load() || tries * kBusyStepMs >= kBusyMs)
+          return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+        return 1;
+      },
+      f);
 }
 
 bool gis_database::exec(const std::string& sql) {

@@ -4,13 +4,20 @@
 //
 // Texts in the database are UTF-8; the protocol layer converts them to and
 // from the wire's code page. Every statement binds its values as SQL
-// parameters. A gis_database object owns its connection; it is used under
-// the server's protocol lock, one call at a time.
+// parameters. A gis_database object owns its connection and is used by one
+// thread at a time (the protocol engine under its lock, each service worker
+// on a connection of its own); interrupt() alone may come from any thread.
+//
+// The catalogue (applications, services, service groups) carries a
+// generation, meta key 'catalogue', that triggers raise on every change to
+// those tables, whoever makes it: a server keeps the catalogue it read
+// until the generation moves.
 //
 // The connection stays opaque here; the server's own sources that run SQL
 // on it include gisserver/sqlite_statement.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,9 +77,30 @@ class gis_database {
 
   // Opens an existing database (create = false) or creates an empty one
   // with the server's tables (create = true, refused when the file exists).
+  // A file SQLite cannot read as a database is reported in SQLite's words
+  // ("damaged database ...: file is not a database"); a database without
+  // the server's tables as "not a gisserver database".
   bool open(const std::string& path, bool create);
   const std::string& error() const { return error_; }
+  const std::string& path() const { return path_; }
   sqlite3* handle() { return db_; }
+
+  // Readers and one writer at a time across connections (write-ahead log);
+  // false when the file cannot be switched (the old locking then holds).
+  bool share_between_connections();
+  // Puts the catalogue generation and its triggers into a database made
+  // before they existed; false when it cannot be written.
+  bool mark_catalogue_changes();
+  // The catalogue generation, -1 when the database has none.
+  int64_t catalogue_generation();
+  // Moves whenever another connection has committed or this one changed
+  // rows (SQLite's data version and this connection's change count).
+  std::pair<int64_t, int64_t> change_mark();
+  // Ends the statement running on this connection, from any thread.
+  void interrupt();
+  // Statements of this connection stop (as interrupted) while `flag` is
+  // true; null removes the check. The flag must outlive the connection.
+  void stop_when(const std::atomic<bool>* flag);
 
   bool put_user(const user_row& u);
   std::optional<user_row> find_user(const std::string& name);
@@ -103,6 +131,7 @@ class gis_database {
  private:
   bool fail();
   sqlite3* db_ = nullptr;
+  std::string path_;
   std::string error_;
 };
 

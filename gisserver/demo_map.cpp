@@ -4,6 +4,7 @@
 
 #include "core/geometry_measures.h"
 #include "gisserver/geometry_table.h"
+#include "gisserver/services.h"
 #include "gisserver/sqlite_statement.h"
 
 namespace gisserver {
@@ -121,8 +122,13 @@ bool build_demo_map(gis_database& db, const std::string& app, std::string& why) 
                     0,
                     ""};
   photo.reply_form = "value";
-  service_row archive{0, app, "storage:fotocampo", "Foto di campo", 9, 0, "", "", "", "archive", 0,
-                      0, ""};
+  // Storing into an archive is a change: it needs the change right.
+  service_row archive;
+  archive.application = app;
+  archive.name = "storage:fotocampo";
+  archive.title = "Foto di campo";
+  archive.kind = 9;
+  archive.handler = "archive:" + std::to_string(kRightWrite);
   service_row maps = archive;
   maps.name = "storage:mappe";
   maps.title = "Mappe";

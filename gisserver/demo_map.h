@@ -6,7 +6,8 @@
 //   get_particelle     kind 1, rows: shape (polygon), id, foglio, area
 //   get_nota           kind 5, raw: the note's text
 //   get_foto           kind 5, value: the photo, a 64 x 64 BMP image
-//   storage:fotocampo  kind 9, the photo archive (handler "archive")
+//   storage:fotocampo  kind 9, the photo archive (handler "archive"; stores
+//                      need the change right)
 //   storage:mappe      kind 9, the archive of maps (the same handler)
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "core/geometry_clip.h"
 #include "core/geometry_contain.h"
 #include "core/geometry_measures.h"
+#include "gisserver/demo_tree_units.h"
 #include "gisserver/entity_services.h"
 #include "gisserver/entity_tables.h"
 #include "gisserver/login_check.h"
@@ -20,21 +21,26 @@
 namespace gisserver {
 
 const char* const kDemoHelpText =
-    "usage: gisserver demo DB\n"
+    "usage: gisserver demo DB [FOLDER] [--force]\n"
     "\n"
     "Creates DB, a demo database for the main program (application \"tolmviewv2\",\n"
-    "login method 2, and its raster connection \"raster\"), and beside it one\n"
-    "orthophoto per sheet\n"
+    "login method 2, and its raster connection \"raster\"), and in FOLDER (default:\n"
+    "the folder demo/ beside DB) one orthophoto per sheet of its one flight\n"
     "(ortofoto_foglio_1.tif, ortofoto_foglio_2.tif: GeoTIFF, 0.5 m a pixel, EPSG:3004).\n"
+    "An existing DB is refused; --force deletes it and builds it again.\n"
     "The same content on every run. It holds:\n"
     "  - the municipality Valdoliva (id 1) with two sheets (ids 1, 2) side by side\n"
     "    at E 2,479,000-2,481,000, N 4,639,600-4,640,400 (1000 x 800 m each);\n"
-    "  - 300 parcels per sheet (ids 1001-1300, 2001-2300) tiling each sheet, with\n"
-    "    shared vertices and T-junctions; soil polygons subdividing them, with\n"
-    "    varieties and validity dates; olive groves as multipoints of trees;\n"
+    "  - 300 parcels per sheet (ids 1001-1300, 2001-2300) tiling each sheet around\n"
+    "    two roads, with shared vertices and T-junctions; soil polygons subdividing\n"
+    "    them, with varieties and validity dates (some undated); olive groves as\n"
+    "    multipoints of trees, each with two to four tree units (tolmunar);\n"
     "  - farm islands of 2025 and 2026 (every TIPO_ISOLA DIS/ACC/ND and lavorata\n"
-    "    L/S/N), suspensions, overlays with their codes, work lists 11-14 and\n"
-    "    jobs 21-24 for 2025 and 2026, technicians T001-T003;\n"
+    "    L/S/N), suspensions, three overlays whose elements carry codes of their\n"
+    "    own lists, work lists 11-14 and jobs 21-24 for 2025 and 2026, technicians\n"
+    "    T001-T003;\n"
+    "  - GIS parameters TV2_TOLMURL and TV2_CONVOCAURL naming the parcel history and\n"
+    "    island pages that gisserver serve answers itself;\n"
     "  - decode tables (varieties, tree-unit decodes), sequences (CALI_SEQ,\n"
     "    SEQ_PARTICELLE, SEQ_SUOLO, SEQ_ISOLE), one CXF map (id 1, sheet 1) with\n"
     "    three calibration points, GPS polygons, photo points, vineyard cards;\n"
@@ -59,6 +65,9 @@ using velmo::vertex_list;
 
 constexpr int kBands = 15;
 constexpr int kParcelsPerBand = 20;
+// Roads run along the lower border of these bands, between the parcels.
+constexpr int kRoadBands[] = {5, 10};
+constexpr double kRoadHalfWidth = 3.0;
 constexpr double kTreeSpacing = 7.0;
 constexpr int kYears[2] = {2025, 2026};
 
@@ -182,24 +191,38 @@ struct sheet_tiling {
   }
 
   double middle_y(int j) const { return cm((y[size_t(j)] + y[size_t(j) + 1]) / 2); }
+  static bool road_below(int j) {
+    for (int r : kRoadBands)
+      if (r == j) return true;
+    return false;
+  }
+  // The band's parcels end short of a road at its border.
+  double bottom(int j) const { return y[size_t(j)] + (road_below(j) ? kRoadHalfWidth : 0); }
+  double top(int j) const {
+    return y[size_t(j) + 1] - (j + 1 < kBands && road_below(j + 1) ? kRoadHalfWidth : 0);
+  }
+  // The road along the lower border of band j (a road band).
+  polygon road(int j) const {
+    return rectangle(x0, y[size_t(j)] - kRoadHalfWidth, x1, y[size_t(j)] + kRoadHalfWidth);
+  }
 
   // Parcel k of band j, counter-clockwise. Bands of even number take in the
   // vertices of their neighbours' borders; odd bands leave them as
-  // T-junctions on their edges.
+  // T-junctions on their edges. Across a road there is no neighbour.
   polygon parcel(int j, int k) const {
     const auto& s = sides[size_t(j)];
     const bool shared = j % 2 == 0;
     vertex_list ring;
-    const double yb = y[size_t(j)], yt = y[size_t(j) + 1], ym = middle_y(j);
+    const double yb = bottom(j), yt = top(j), ym = middle_y(j);
     ring.points.push_back({s[size_t(k)].bottom, yb});
-    if (shared && j > 0)
+    if (shared && j > 0 && !road_below(j))
       for (const auto& o : sides[size_t(j) - 1])
         if (o.top > s[size_t(k)].bottom && o.top < s[size_t(k) + 1].bottom)
           ring.points.push_back({o.top, yb});
     ring.points.push_back({s[size_t(k) + 1].bottom, yb});
     ring.points.push_back({s[size_t(k) + 1].middle, ym});
     ring.points.push_back({s[size_t(k) + 1].top, yt});
-    if (shared && j + 1 < kBands) {
+    if (shared && j + 1 < kBands && !road_below(j + 1)) {
       const auto& above = sides[size_t(j) + 1];
       for (size_t m = above.size(); m-- > 0;)
         if (above[m].bottom < s[size_t(k) + 1].top && above[m].bottom > s[size_t(k)].top)
@@ -229,6 +252,32 @@ const variety kVarieties[] = {
 const char* const kHolders[] = {"Azienda Agricola Ulivi", "Fattoria del Colle",
                                 "Cooperativa La Piana",   "Podere San Marco",
                                 "Tenuta Valdoliva",       "Azienda Rossi Giovanni"};
+// Each overlay with the codes of its own list (decode table named after its
+// description) and of its detail list ("DETAIL " and the description).
+struct overlay_def {
+  int64_t id;
+  const char* description;
+  const char* table;
+  std::vector<std::pair<const char*, const char*>> codes, details;
+};
+const overlay_def kOverlays[] = {
+    {1,
+     "Aree a rischio",
+     "OVR_LAYER",
+     {{"R1", "Rischio basso"}, {"R2", "Rischio alto"}},
+     {{"R1A", "Erosione"}, {"R2A", "Frana"}}},
+    {2,
+     "Controlli in campo",
+     "ovr_layer",
+     {{"C1", "Controllo ordinario"}, {"C2", "Controllo straordinario"}},
+     {{"C1A", "Con misura GPS"}}},
+    {3,
+     "Particelle vincolate",
+     "OVR_PART",
+     {{"V1", "Vincolo paesaggistico"}, {"V2", "Vincolo idrogeologico"}},
+     {}},
+};
+
 const char* const kIslandTypes[] = {"DIS", "ACC", "ND"};
 const char* const kWorked[] = {"L", "S", "N"};
 const char* const kWorkKinds[] = {"C", "F", "S"};
@@ -272,17 +321,18 @@ void put_tables(writer& w) {
   const char* deco[][3] = {{"Sospensione", "S01", "Contestazione in corso"},
                            {"Sospensione", "S02", "Verifica documentale"},
                            {"Stato coltura", "1", "In produzione"},
-                           {"Stato coltura", "2", "Abbandonata"},
-                           {"Aree a rischio", "R1", "Rischio basso"},
-                           {"Aree a rischio", "R2", "Rischio alto"},
-                           {"DETAIL Aree a rischio", "R1A", "Erosione"},
-                           {"DETAIL Aree a rischio", "R2A", "Frana"},
-                           {"Controlli in campo", "C1", "Controllo ordinario"},
-                           {"Controlli in campo", "C2", "Controllo straordinario"},
-                           {"DETAIL Controlli in campo", "C1A", "Con misura GPS"}};
+                           {"Stato coltura", "2", "Abbandonata"}};
   for (auto& r : deco)
     w.insert("INSERT INTO decodifiche VALUES(?1, ?2, ?3)",
              {std::string(r[0]), std::string(r[1]), std::string(r[2])});
+  for (const overlay_def& o : kOverlays) {
+    for (const auto& [code, text] : o.codes)
+      w.insert("INSERT INTO decodifiche VALUES(?1, ?2, ?3)",
+               {std::string(o.description), std::string(code), std::string(text)});
+    for (const auto& [code, text] : o.details)
+      w.insert("INSERT INTO decodifiche VALUES(?1, ?2, ?3)",
+               {"DETAIL " + std::string(o.description), std::string(code), std::string(text)});
+  }
   const std::pair<const char*, int64_t> seqs[] = {
       {"CALI_SEQ", 100}, {"SEQ_PARTICELLE", 5000}, {"SEQ_SUOLO", 20000}, {"SEQ_ISOLE", 900}};
   for (auto& [name, value] : seqs)
@@ -307,16 +357,23 @@ void put_tables(writer& w) {
                    {lav, std::string(tech[t][0])});
       ++lav;
     }
-  const char* params[][2] = {
-      {"EDIT_SCALE_MAX", "3000"}, {"ORTOFOTO_FORMATO", "tif"}, {"TOLLERANZA_SNAP", "0.5"}};
+  // The pages of a parcel's history and of an island: "{server}" is the
+  // address `gisserver serve` answers them at (get_gisparams puts it in).
+  const char* params[][2] = {{"EDIT_SCALE_MAX", "3000"},
+                             {"ORTOFOTO_FORMATO", "tif"},
+                             {"TOLLERANZA_SNAP", "0.5"},
+                             {"TV2_CONVOCAURL", "http://{server}/tolmconvoca/"},
+                             {"TV2_TOLMURL", "http://{server}/tolmcatasto/"}};
   for (auto& p : params)
     w.insert("INSERT INTO gis_params VALUES(?1, ?2)", {std::string(p[0]), std::string(p[1])});
-  const char* overlays[][3] = {{"1", "Aree a rischio", "OVR_LAYER"},
-                               {"2", "Controlli in campo", "ovr_layer"},
-                               {"3", "Particelle vincolate", "OVR_PART"}};
-  for (auto& o : overlays)
+  for (const overlay_def& o : kOverlays)
     w.insert("INSERT INTO overlays VALUES(?1, 2026, ?2, ?3)",
-             {int64_t(std::atoi(o[0])), std::string(o[1]), std::string(o[2])});
+             {o.id, std::string(o.description), std::string(o.table)});
+  // One flight, served as GeoTIFF files (one a sheet): no tile path.
+  w.insert("INSERT INTO ortofoto VALUES(1, 'Volo 2024 - ortofoto GeoTIFF', 2024, '')", {});
+  for (int sheet = 1; sheet <= kSheetCount; ++sheet)
+    w.insert("INSERT INTO ortofoto_file VALUES(1, ?1, ?2)",
+             {int64_t(sheet), "ortofoto_foglio_" + std::to_string(sheet) + ".tif"});
 }
 
 struct sheet_counts {
@@ -330,8 +387,14 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
            with_box({int64_t(sheet), int64_t(sheet), int64_t(100 + sheet), int64_t(sheet),
                      polygon_blob(outline)},
                     velmo::polygon_bbox(outline)));
-  w.insert("INSERT INTO ortofoto VALUES(?1, ?1, ?2)",
-           {int64_t(sheet), "ortofoto_foglio_" + std::to_string(sheet) + ".tif"});
+  for (int j : kRoadBands) {
+    const polygon road = t.road(j);
+    w.insert("INSERT INTO strade VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+             with_box({int64_t(sheet * 100 + j), int64_t(sheet),
+                       "Strada vicinale " + std::to_string(sheet) + "." + std::to_string(j),
+                       polygon_blob(road)},
+                      velmo::polygon_bbox(road)));
+  }
   std::vector<polygon> band_parcels;
   for (int j = 0; j < kBands; ++j) {
     band_parcels.clear();
@@ -360,8 +423,11 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
             date_text(kYears[(number + int(q)) % 2], 1 + number % 12, 1 + number % 28);
         const int64_t state = 1 + (number + int64_t(q)) % 2;
         const velmo::extent pbox = velmo::polygon_bbox(parts[q]);
+        // Some soil polygons carry no start date (the soil theme's undated class).
+        ++n.soil;
+        const sql_value soil_since = n.soil % 7 == 3 ? sql_value(nullptr) : sql_value(since);
         w.insert("INSERT INTO suolo VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-                 with_box({++n.soil, id, 500000 + id, int64_t(q + 1), v.code, since, state,
+                 with_box({n.soil, id, 500000 + id, int64_t(q + 1), v.code, soil_since, state,
                            polygon_blob(parts[q])},
                           pbox));
         if (!v.olive) continue;
@@ -395,7 +461,7 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
                std::string(number % 12 == 1 ? "S" : "N"), std::string(kIslandTypes[number % 3])});
     }
     // The band as one continuous-soil polygon.
-    const polygon band = rectangle(t.x0, t.y[size_t(j)], t.x1, t.y[size_t(j) + 1]);
+    const polygon band = rectangle(t.x0, t.bottom(j), t.x1, t.top(j));
     w.insert("INSERT INTO suolo_continuo VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
              with_box({int64_t(sheet * 100 + j), kVarieties[j % 6].code, polygon_blob(band)},
                       velmo::polygon_bbox(band)));
@@ -421,12 +487,19 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
                     tray ? sql_value(std::string(tray)) : sql_value(nullptr),
                     date_text(kYears[i % 2], 3 + i % 6, 1 + i % 28), polygon_blob(island)},
                    box));
-      if (i % 4 == 0)
+      // Overlay elements: every fourth island, going round the overlays,
+      // each with a code of its overlay's list and now and then a detail.
+      if (i % 4 == 0) {
+        const overlay_def& o = kOverlays[size_t(n.other % std::size(kOverlays))];
+        const size_t c = size_t(n.other / int64_t(std::size(kOverlays))) % o.codes.size();
+        const sql_value detail = c < o.details.size() && n.other % 2 == 0
+                                     ? sql_value(std::string(o.details[c].first))
+                                     : sql_value(nullptr);
         w.insert("INSERT INTO overlay_elementi VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-                 with_box({++n.other, int64_t(1 + i % 2), std::string(i % 8 ? "R1" : "C1"),
-                           i % 3 ? sql_value(std::string("R1A")) : sql_value(nullptr), id,
+                 with_box({++n.other, o.id, std::string(o.codes[c].first), detail, id,
                            polygon_blob(island)},
                           box));
+      }
       k += run;
     }
   }
@@ -520,6 +593,8 @@ bool build_demo_municipality(gis_database& db, std::string& why) {
   }
   put_cxf(w);
   if (w.ok() && !put_entity_services(db, kMainApplication)) w.fail(db.error());
+  std::string units_why;
+  if (w.ok() && !build_demo_tree_units(db, kMainApplication, units_why)) w.fail(units_why);
   if (w.ok() && !db.exec("COMMIT")) w.fail(db.error());
   if (!w.ok()) {
     db.exec("ROLLBACK");

@@ -149,16 +149,14 @@ bool paint_sheet(gis_database& db, int sheet, const std::string& path, std::stri
     }
   }
   {
-    // Roads along two band borders: the lowest edge of the sixth and the
-    // eleventh band of parcels.
-    statement st(db.handle(),
-                 "SELECT DISTINCT miny FROM particelle WHERE id_foglio = ?1 ORDER BY miny");
+    // The roads between the bands of parcels, gravel over the hedges' ends.
+    statement st(db.handle(), "SELECT geom FROM strade WHERE id_foglio = ?1 ORDER BY id_strada");
     st.bind(1, int64_t(sheet));
-    std::vector<double> borders;
-    while (st.step() == SQLITE_ROW) borders.push_back(sqlite3_column_double(st.get(), 0));
-    for (size_t j : {size_t(5), size_t(10)})
-      if (j < borders.size())
-        img.line({west, borders[j]}, {west + kSheetWidth, borders[j]}, 5.0, {168, 164, 156});
+    while (st.step() == SQLITE_ROW) {
+      velmo::geometry_value v;
+      if (!read_polygon(st, 0, kind, v) || kind != velmo::geometry_kind::polygon) continue;
+      img.fill(std::get<velmo::polygon>(v), [](double, double) { return rgb{168, 164, 156}; });
+    }
   }
   {
     statement st(db.handle(),
@@ -199,7 +197,8 @@ bool paint_sheet(gis_database& db, int sheet, const std::string& path, std::stri
 }  // namespace
 
 bool write_demo_orthophotos(gis_database& db, const std::string& folder, std::string& why) {
-  statement st(db.handle(), "SELECT id_foglio, tile_path FROM ortofoto ORDER BY id_path");
+  statement st(db.handle(),
+               "SELECT id_foglio, file FROM ortofoto_file ORDER BY id_path, id_foglio");
   while (st.step() == SQLITE_ROW) {
     const std::string path = (folder.empty() ? "." : folder) + "/" + st.text(1);
     if (!paint_sheet(db, int(st.integer(0)), path, why)) return false;

@@ -79,13 +79,14 @@ const std::vector<entity_service>& services() {
       {"gis_tavo_foglio", 1, "i", "", true, "ID_FOGLIO long,ID_TAVO long,TAVOLA long",
        "SELECT geom, id_foglio, id_tavo, tavola FROM fogli WHERE id_foglio = ?1", kRightRead},
       {"load_tolmpart", 1, "bTT", "", true, kTolmpart,
-       "SELECT geom, id_particella, se_row_id, comune, particella FROM particelle WHERE" VELMO_WINDOW_1
-       " AND ?5 IS ?6 ORDER BY id_particella",
+       "SELECT geom, id_particella, se_row_id, comune, particella FROM particelle "
+       "WHERE" VELMO_WINDOW_1 " AND ?5 IS ?6 ORDER BY id_particella",
        kRightRead},
       {"load_tolmsuolo", 1, "bTT", "", true, kTolmsuolo,
        "SELECT geom, id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
        "stato_colt FROM suolo WHERE" VELMO_WINDOW_1
-       " AND (?5 IS NULL OR data_inizio_val <= ?5) AND ?6 IS ?5 ORDER BY id",
+       " AND (?5 IS NULL OR data_inizio_val IS NULL OR data_inizio_val <= ?5) AND ?6 IS ?5 "
+       "ORDER BY id",
        kRightRead},
       {"load_tolmpiante", 1, "bTT", "", true, kTolmsuolo,
        "SELECT geom, id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
@@ -120,10 +121,11 @@ const std::vector<entity_service>& services() {
        "SELECT geom, id_sospensione, codice_sospensione, nota FROM sospensioni "
        "WHERE id_lav = ?1 AND" VELMO_WINDOW_2 " ORDER BY id_sospensione",
        kRightRead},
-      // Sequences.
+      // Sequences: taking a number moves the sequence, so it is a change.
       {"get_sequence", 1, "t", "", false, "value int",
-       "UPDATE sequences SET value = value + 1 WHERE name = ?1 RETURNING value", kRightRead},
-      {"get_seq_val", 13, "*[t]", "seq_values", false, "seqval int", "", kRightRead},
+       "UPDATE sequences SET value = value + 1 WHERE name = ?1 RETURNING value",
+       kRightRead | kRightWrite},
+      {"get_seq_val", 13, "*[t]", "seq_values", false, "seqval int", "", kRightRead | kRightWrite},
       // Decode tables.
       {"ultima_modifica_decodifiche_unar", 1, "", "", false, "value string",
        "SELECT value FROM meta WHERE key = 'unar_modified'", kRightRead},
@@ -143,8 +145,11 @@ const std::vector<entity_service>& services() {
        kRightRead},
       {"elenco_filtri_vari", 1, "i", "", false, "cod_vari int",
        "SELECT cod_vari FROM varieta WHERE filtro = ?1 ORDER BY cod_vari", kRightRead},
+      // "{server}" in a value is the address this server answers at.
       {"get_gisparams", 1, "", "", false, "variabile string,valore string",
-       "SELECT variabile, valore FROM gis_params ORDER BY variabile", kRightRead},
+       "SELECT variabile, replace(valore, '{server}', :server) FROM gis_params "
+       "ORDER BY variabile",
+       kRightRead},
       {"get_tolmfotf", 1, "", "", false, "id_path int,tile_path string",
        "SELECT id_path, tile_path FROM ortofoto ORDER BY id_path", kRightRead},
       // Overlays.
@@ -170,8 +175,8 @@ const std::vector<entity_service>& services() {
        "SELECT geom, id_suolo, codice FROM suolo_continuo WHERE ?1 = 1 AND" VELMO_WINDOW_2
        " ORDER BY id_suolo",
        kRightRead},
-      {"load_isole_vista", 1, "ib", "", true, kIloAzienda, isole_sql("anno = ?1 AND" VELMO_WINDOW_2),
-       kRightRead},
+      {"load_isole_vista", 1, "ib", "", true, kIloAzienda,
+       isole_sql("anno = ?1 AND" VELMO_WINDOW_2), kRightRead},
       {"load_isole_foglio_prif", 1, "iiTTiitTT", "", true, kIloAzienda, isole_sql(kIsoleFoglio),
        kRightRead},
       {"load_isole_foglio_vassoio", 1, "iiTTiitTTt", "", true, kIloAzienda,
@@ -317,8 +322,7 @@ int highest_positional(const std::string& sql) {
 }
 
 service_result run_sql(gis_database& db, const service_row& s, const strict_params& p,
-                       const std::vector<field_entry>& columns, const std::string& user,
-                       int32_t rights) {
+                       const std::vector<field_entry>& columns, const service_call& call) {
   if (s.sql.empty()) return failure(kNoHandler, "Servizio senza risposta");
   statement st(db.handle(), s.sql.c_str());
   if (!st.ok()) return sql_failure(db);
@@ -333,19 +337,16 @@ service_result run_sql(gis_database& db, const service_row& s, const strict_para
   }
   for (size_t i = 0; i < p.values.size() && int(i) < used; ++i)
     bind_value(st.get(), int(i) + 1, p.values[i]);
-  if (int at = sqlite3_bind_parameter_index(st.get(), ":user"); at > 0) st.bind(at, user);
-  if (int at = sqlite3_bind_parameter_index(st.get(), ":rights"); at > 0)
-    st.bind(at, int64_t(rights));
-  velmo::bin_store rows(0);
-  uint32_t count = 0;
+  bind_caller(st, call);
+  row_packer rows;
   int rc;
   while ((rc = st.step()) == SQLITE_ROW) {
     for (size_t c = 0; c < columns.size(); ++c)
-      put_value(rows, columns[c].type, st.get(), static_cast<int>(c));
-    ++count;
+      put_value(rows.row(), columns[c].type, st.get(), static_cast<int>(c));
+    rows.end_row();
   }
   if (rc != SQLITE_DONE) return sql_failure(db);
-  return {1, pack_rows(rows, count)};
+  return rows.finish();
 }
 
 // One item per value wanted, each naming its sequence.
@@ -366,7 +367,7 @@ service_result seq_values(gis_database& db, const strict_params& p) {
     ++count;
   }
   if (!sp.commit()) return failure(kSqlFailed, db.error());
-  return {1, pack_rows(rows, count)};
+  return pack_rows(rows, count);
 }
 
 // Header (null, user, calibration replaced), the calibration (id, object
@@ -402,7 +403,7 @@ service_result calibration(gis_database& db, const strict_params& p, const std::
     if (st.step() != SQLITE_DONE) return sql_failure(db);
   }
   if (!sp.commit()) return failure(kSqlFailed, db.error());
-  return {1, pack_rows(velmo::bin_store(0), 0)};
+  return pack_rows(velmo::bin_store(0), 0);
 }
 
 }  // namespace
@@ -410,7 +411,7 @@ service_result calibration(gis_database& db, const strict_params& p, const std::
 bool is_strict_handler(const std::string& handler) { return handler.rfind(kPrefix, 0) == 0; }
 
 service_result run_strict_service(gis_database& db, const service_row& s, std::string_view params,
-                                  const std::string& user, int32_t rights) {
+                                  const service_call& call) {
   const std::string spec = s.handler.substr(std::string_view(kPrefix).size());
   const size_t colon = spec.find(':');
   const std::string layout = spec.substr(0, colon);
@@ -420,10 +421,10 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   strict_params p;
   std::string why;
   if (!decode_strict(layout, params, p, why)) return failure(kBadParameters, why);
-  if (action.empty()) return run_sql(db, s, p, columns, user, rights);
+  if (action.empty()) return run_sql(db, s, p, columns, call);
   if (action == "seq_values") return seq_values(db, p);
-  if (action == "calibration") return calibration(db, p, user);
-  if (lock_action run = find_lock_action(action)) return run(db, p, user, rights);
+  if (action == "calibration") return calibration(db, p, call.user);
+  if (lock_action run = find_lock_action(action)) return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

@@ -7,7 +7,7 @@
 // A service row runs here when its handler text is "strict:LAYOUT" or
 // "strict:LAYOUT:ACTION". Without an action its SQL answers it, with the
 // decoded values bound as ?1, ?2 ... in layout order (a box as four
-// numbers) and :user, :rights of the session. Actions are C++:
+// numbers) and :user, :rights, :server as services.h binds them. Actions are C++:
 //   seq_values   one item per wanted value, each a sequence name; one row
 //                (column seqval) per item, the next value of that sequence,
 //                all or none
@@ -16,7 +16,7 @@
 //   the editing lock actions of gisserver/lock_services.h
 // Rights and failure injection are checked before, by service_runner.
 //
-// Not thread-safe: called under the protocol engine's lock.
+// Runs on the calling worker's connection, one call at a time.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +28,10 @@
 
 namespace gisserver {
 
-// Rights bits of the entity services: consulting and changing.
-inline constexpr int32_t kRightRead = 1;
-inline constexpr int32_t kRightWrite = 2;
-
 bool is_strict_handler(const std::string& handler);
 
 service_result run_strict_service(gis_database& db, const service_row& service,
-                                  std::string_view params, const std::string& user, int32_t rights);
+                                  std::string_view params, const service_call& call);
 
 // Puts every entity service into the catalogue of `application`; false
 // with the database's error.

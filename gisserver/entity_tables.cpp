@@ -81,8 +81,25 @@ CREATE TABLE schede_vino(iden_sche INTEGER PRIMARY KEY, data_camp TEXT, codi_tec
 CREATE TABLE suolo_continuo(id_suolo INTEGER PRIMARY KEY, codice INTEGER, geom BLOB NOT NULL,
   minx REAL, miny REAL, maxx REAL, maxy REAL);
 CREATE TABLE gis_params(variabile TEXT PRIMARY KEY, valore TEXT NOT NULL);
-CREATE TABLE ortofoto(id_path INTEGER PRIMARY KEY, id_foglio INTEGER NOT NULL,
-  tile_path TEXT NOT NULL);
+CREATE TABLE ortofoto(id_path INTEGER PRIMARY KEY, descrizione TEXT NOT NULL,
+  anno INTEGER NOT NULL, tile_path TEXT NOT NULL);
+CREATE TABLE ortofoto_file(id_path INTEGER NOT NULL, id_foglio INTEGER NOT NULL,
+  file TEXT NOT NULL, PRIMARY KEY(id_path, id_foglio));
+CREATE TABLE strade(id_strada INTEGER PRIMARY KEY, id_foglio INTEGER NOT NULL,
+  nome TEXT NOT NULL, geom BLOB NOT NULL, minx REAL, miny REAL, maxx REAL, maxy REAL);
+CREATE TABLE tolmunar(id_particella INTEGER NOT NULL, unar INTEGER NOT NULL,
+  tipo_unar INTEGER NOT NULL, gruppo INTEGER, area INTEGER, area_serv INTEGER,
+  sesto_su_fila INTEGER, sesto_tra_file INTEGER, num_ceppi INTEGER, anno_impi INTEGER,
+  forma_all TEXT, flag_irri INTEGER, cod_dest_prod INTEGER, cod_tipo_colt INTEGER,
+  cod_varieta TEXT, num_pian_prod INTEGER, cod_tipo_vari INTEGER, campagna INTEGER,
+  cod_tipo_vign INTEGER, tipo_impi INTEGER, iden_regi TEXT, supplementari INTEGER,
+  prog_poligono INTEGER, PRIMARY KEY(id_particella, unar));
+CREATE TABLE unar_suolo(id_particella INTEGER NOT NULL, prog_poligono INTEGER NOT NULL,
+  gruppo INTEGER NOT NULL, cod_varieta INTEGER, area_colt REAL NOT NULL, geom BLOB NOT NULL,
+  PRIMARY KEY(id_particella, prog_poligono));
+CREATE TABLE unar_piante(id_particella INTEGER NOT NULL, prog_poligono INTEGER NOT NULL,
+  cod_varieta INTEGER, nume_pian INTEGER NOT NULL, geom BLOB NOT NULL,
+  PRIMARY KEY(id_particella, prog_poligono));
 )sql";
 
 }  // namespace

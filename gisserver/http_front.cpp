@@ -16,7 +16,18 @@ constexpr size_t kMaxBody = 64u << 20;
 struct http_front::impl {
   httplib::Server server;
   std::map<std::string, hook> hooks;
+  std::map<std::string, hook> pages;
 };
+
+namespace {
+
+std::string query_text(const httplib::Request& req) {
+  std::string q;
+  for (const auto& [k, v] : req.params) q += (q.empty() ? "" : "&") + k + "=" + v;
+  return q;
+}
+
+}  // namespace
 
 http_front::http_front() : impl_(std::make_unique<impl>()) {}
 
@@ -30,6 +41,8 @@ std::vector<std::string> protocol_paths(const std::string& resource) {
 }
 
 void http_front::add_hook(const std::string& name, hook h) { impl_->hooks[name] = std::move(h); }
+
+void http_front::add_page(const std::string& path, hook h) { impl_->pages[path] = std::move(h); }
 
 bool http_front::start(const server_config& config, frame_handler& handler) {
   auto& srv = impl_->server;
@@ -53,7 +66,9 @@ bool http_front::start(const server_config& config, frame_handler& handler) {
         res.set_content("", "application/octet-stream");
         return;
       }
-      res.set_content(std::move(answer), "application/octet-stream");
+      // The answer's buffer itself becomes the body (set_content copies).
+      res.body = std::move(answer);
+      res.set_header("Content-Type", "application/octet-stream");
     };
   };
   for (const std::string& path : protocol_paths(config.resource)) {
@@ -62,13 +77,20 @@ bool http_front::start(const server_config& config, frame_handler& handler) {
   }
   for (auto& [name, h] : impl_->hooks) {
     auto fn = [h = h](const httplib::Request& req, httplib::Response& res) {
-      std::string q;
-      for (const auto& [k, v] : req.params) q += (q.empty() ? "" : "&") + k + "=" + v;
-      res.set_content(h(q), "text/plain");
+      res.set_content(h(query_text(req)), "text/plain");
     };
     srv.Get("/velmo-test/" + name, fn);
     srv.Post("/velmo-test/" + name, fn);
   }
+  for (auto& [path, h] : impl_->pages)
+    srv.Get(path, [h = h](const httplib::Request& req, httplib::Response& res) {
+      std::string page = h(query_text(req));
+      if (page.empty()) {
+        res.status = 404;
+        page = "<html><body><p>Pagina non trovata</p></body></html>";
+      }
+      res.set_content(page, "text/html; charset=utf-8");
+    });
   if (config.port == 0) {
     int p = srv.bind_to_any_port(config.address);
     if (p <= 0) return false;

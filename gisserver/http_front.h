@@ -4,7 +4,7 @@
 // answered at the root path "/" (a client whose resource path is empty) and
 // at "/x/rstsrv/" (the main program's raster connection by default). With
 // test hooks on, "/velmo-test/..." paths let tests steer the server (see
-// test_hooks.h).
+// server.h); pages added with add_page answer GET.
 //
 // Owns its listening socket and a fixed pool of worker threads (one request
 // each at a time; a client that stops sending mid-request is dropped after
@@ -39,6 +39,9 @@ class http_front {
   http_front& operator=(const http_front&) = delete;
 
   void add_hook(const std::string& name, hook h);
+  // A page answered on GET of `path` as HTML (UTF-8); an empty body is
+  // answered 404.
+  void add_page(const std::string& path, hook h);
   // Binds the configured address and port (port 0 picks one) and serves
   // "/<resource>" within the configured read limit and threads; false when
   // the address cannot be bound.

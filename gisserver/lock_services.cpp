@@ -18,7 +18,6 @@ namespace {
 
 // Status codes of the replies (as service_runner's).
 constexpr uint32_t kBadParameters = 22;
-constexpr uint32_t kNoRights = 13;
 constexpr uint32_t kSqlFailed = 5;
 
 const char* const kLockTable = R"sql(
@@ -65,7 +64,7 @@ service_result text_row(const std::string& utf8) {
   velmo::bin_store rows(0);
   rows.put_byte(1);
   rows.put_chars(t.data(), static_cast<uint32_t>(t.size()));
-  return {1, pack_rows(rows, 1)};
+  return pack_rows(rows, 1);
 }
 
 struct lock_box {
@@ -137,7 +136,7 @@ service_result release_lock(gis_database& db, const strict_params& p, const std:
                             int32_t rights) {
   service_result out;
   if (!release_edit_lock(db, p.values[0].integer, user, rights, out)) return out;
-  return {1, pack_rows(velmo::bin_store(0), 0)};
+  return pack_rows(velmo::bin_store(0), 0);
 }
 
 // Items {id_particella, work list}.
@@ -161,7 +160,7 @@ service_result in_elenco_moti(gis_database& db, const strict_params& p, const st
     rows.put_int(static_cast<int32_t>(st.integer(0)));
     ++count;
   }
-  return {1, pack_rows(rows, count)};
+  return pack_rows(rows, count);
 }
 
 struct lock_service {

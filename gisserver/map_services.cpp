@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/bin_store.h"
 #include "core/date_text.h"
+#include "core/text_utils.h"
 #include "gisserver/services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/wire.h"
@@ -42,7 +44,8 @@ std::string text16(velmo::bin_store& in) {
   return t ? std::string(t, in.text_length()) : std::string();
 }
 
-service_result archive_store_file(gis_database& db, const service_row& s, std::string_view params) {
+service_result archive_store_file(gis_database& db, const service_row& s, std::string_view params,
+                                  const service_call& call) {
   // Presence bytes are read by hand: the request's markers sit before
   // values whose own layout has none.
   velmo::bin_store in(0);
@@ -58,22 +61,28 @@ service_result archive_store_file(gis_database& db, const service_row& s, std::s
   const uint8_t* block = nullptr;
   uint32_t block_length = 0;
   if (in.get_byte() == 1) in.get_blob(&block, &block_length);
+  const uint64_t file_bytes = uint64_t(content_length) + block_length + text1.size() + name.size();
+  if (file_bytes > uint64_t(std::max<int64_t>(0, call.settings.archive_file_bytes)))
+    return fail(kBadRequest, "File troppo grande: " + std::to_string(file_bytes) +
+                                 " byte, al massimo " +
+                                 std::to_string(call.settings.archive_file_bytes));
 
-  statement next(db.handle(),
-                 "SELECT COALESCE(MAX(id), 0) + 1 FROM archive_files WHERE archive = ?1");
-  next.bind(1, s.name);
-  if (next.step() != SQLITE_ROW) return fail(kSqlFailed, sqlite3_errmsg(db.handle()));
-  const int64_t id = next.integer(0);
-  statement put(db.handle(), "INSERT INTO archive_files VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  put.bind(1, s.name).bind(2, id).bind(3, name).bind(4, velmo::current_datetime_text());
+  // The next number and the row in one statement: two workers storing at
+  // once never take the same id.
+  statement put(db.handle(),
+                "INSERT INTO archive_files SELECT ?1, COALESCE(MAX(id), 0) + 1, ?3, ?4, ?5, ?6, "
+                "?7, ?8 FROM archive_files WHERE archive = ?1 RETURNING id");
+  put.bind(1, s.name).bind(3, name).bind(4, velmo::current_datetime_text());
   put.bind(5, std::string("gisserver"));
   bind_blob(put.get(), 6, text1);
   bind_blob(put.get(), 7, std::string_view(reinterpret_cast<const char*>(content), content_length));
   bind_blob(put.get(), 8, std::string_view(reinterpret_cast<const char*>(block), block_length));
+  if (put.step() != SQLITE_ROW) return fail(kSqlFailed, sqlite3_errmsg(db.handle()));
+  const int64_t id = put.integer(0);
   if (put.step() != SQLITE_DONE) return fail(kSqlFailed, sqlite3_errmsg(db.handle()));
   velmo::bin_store row(0);
   row.put_int(static_cast<int32_t>(id));
-  return {1, pack_rows(row, 1)};
+  return pack_rows(row, 1);
 }
 
 service_result archive_fetch_file(gis_database& db, const service_row& s, std::string_view params) {
@@ -96,18 +105,28 @@ service_result archive_fetch_file(gis_database& db, const service_row& s, std::s
   row.put_blob(content.data(), static_cast<uint32_t>(content.size()));
   const std::string block2 = column_bytes(get.get(), 4);
   row.put_blob(block2.data(), static_cast<uint32_t>(block2.size()));
-  return {1, pack_rows(row, 1)};
+  return pack_rows(row, 1);
+}
+
+// The rights bits an "archive:N" handler asks of stores (0 for "archive").
+int32_t store_rights(std::string_view handler) {
+  const size_t colon = handler.find(':');
+  return colon == std::string_view::npos ? 0 : velmo::string_to_int(handler.substr(colon + 1));
 }
 
 service_result archive_handler(gis_database& db, const service_row& s, int32_t kind,
-                               std::string_view params) {
+                               std::string_view params, const service_call& call) {
+  if (kind != 10) {
+    const int32_t needed = store_rights(s.handler);
+    if ((call.rights & needed) != needed) return fail(kNoRights, kNoRightsText);
+  }
   if (!db.exec(kArchiveTable)) return fail(kSqlFailed, db.error());
-  return kind == 10 ? archive_fetch_file(db, s, params) : archive_store_file(db, s, params);
+  return kind == 10 ? archive_fetch_file(db, s, params) : archive_store_file(db, s, params, call);
 }
 
 // The kind as the server received it, then the parameters as expanded.
 service_result echo_kind_handler(gis_database&, const service_row&, int32_t kind,
-                                 std::string_view params) {
+                                 std::string_view params, const service_call&) {
   answer_writer w;
   w.u8(0)
       .u32(static_cast<uint32_t>(params.size() + 4))
@@ -119,7 +138,7 @@ service_result echo_kind_handler(gis_database&, const service_row&, int32_t kind
 }  // namespace
 
 map_handler find_map_handler(std::string_view name) {
-  if (name == "archive") return &archive_handler;
+  if (name == "archive" || velmo::starts_with(name, "archive:")) return &archive_handler;
   if (name == "echo_kind") return &echo_kind_handler;
   return nullptr;
 }

@@ -2,7 +2,11 @@
 //
 //   "archive"  a file archive served as a service named after the archive
 //              ("storage:fotocampo"), in table archive_files of the
-//              database. Kind 10 fetches, any other kind stores.
+//              database. Kind 10 fetches, any other kind stores. Written
+//              "archive:N", stores also need the rights bits N (the demo's
+//              archives: the change right); a store whose file (content,
+//              texts and blocks together) passes the settings' archive file
+//              size is refused with code 22, storing nothing.
 //     store request: the archive store request of server/archive_store.h
 //       (marker mode: name, content, optional text, optional block); reply
 //       a data block of one row whose bytes are the new file id (s32).
@@ -18,7 +22,7 @@
 //              what a client sent, kind and compression included.
 //
 // The service runner calls find_map_handler for a service's handler name
-// after expanding its parameters. Not thread-safe: under the protocol lock.
+// after expanding its parameters. Runs on the calling worker's connection.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +35,7 @@
 namespace gisserver {
 
 using map_handler = service_result (*)(gis_database& db, const service_row& service, int32_t kind,
-                                       std::string_view params);
+                                       std::string_view params, const service_call& call);
 
 // The handler of that name, or null.
 map_handler find_map_handler(std::string_view name);

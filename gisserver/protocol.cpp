@@ -1,9 +1,12 @@
 #include "gisserver/protocol.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
+#include "core/coding.h"
 #include "core/hashes.h"
 #include "core/text_utils.h"
 #include "core/zlib_buffer.h"
@@ -34,10 +37,28 @@ std::string tag(std::string_view t) { return std::string(t); }
 }  // namespace
 
 protocol_engine::protocol_engine(gis_database& db, const server_config& config)
-    : db_(db), config_(config), runner_(db) {}
+    : db_(db), config_(config), catalogue_(db) {
+  service_settings settings;
+  settings.archive_file_bytes = config_.archive_file_bytes;
+  pool_.start(
+      db_.path(), config_.workers, settings,
+      [this](uint32_t id, service_result r) { finished(id, std::move(r)); }, error_);
+}
+
+protocol_engine::~protocol_engine() { shutdown(); }
+
+void protocol_engine::shutdown() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    stopping_ = true;
+  }
+  done_.notify_all();
+  // Without the lock: a worker ending its job takes it.
+  pool_.stop();
+}
 
 std::string protocol_engine::handle(std::string_view frame, transport via) {
-  std::lock_guard<std::mutex> lock(mu_);
+  std::unique_lock<std::mutex> lock(mu_);
   expire();
   count(via == transport::http_put ? "put" : via == transport::http_post ? "post" : "socket");
   std::optional<request_frame> f = parse_frame(frame);
@@ -45,7 +66,23 @@ std::string protocol_engine::handle(std::string_view frame, transport via) {
     count("malformed");
     return {};
   }
-  return dispatch(*f);
+  return dispatch(*f, lock);
+}
+
+void protocol_engine::finished(uint32_t id, service_result result) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    count(result.status == 1 ? "service_ok" : "service_failed");
+    auto it = requests_.find(id);
+    if (it == requests_.end()) return;  // expired while it ran
+    pending_request& r = it->second;
+    r.ready = true;
+    r.status = result.status;
+    r.payload = std::move(result.payload);
+    r.head = result.head;
+    r.since_ms = platform::now_ms();
+  }
+  done_.notify_all();
 }
 
 void protocol_engine::expire() {
@@ -70,7 +107,7 @@ void protocol_engine::expire() {
   }
 }
 
-std::string protocol_engine::dispatch(const request_frame& f) {
+std::string protocol_engine::dispatch(const request_frame& f, std::unique_lock<std::mutex>& lock) {
   if (f.code == req_hello || f.code == req_hello_old) return hello(f.code);
   if (f.code == req_open) return open(f);
   int level = catalogue_level(f.code);
@@ -100,7 +137,7 @@ std::string protocol_engine::dispatch(const request_frame& f) {
     case req_execute:
       return execute(*s, f);
     case req_poll:
-      return poll(*s, f);
+      return poll(*s, f, lock);
     case req_large_begin:
     case req_large_chunk:
     case req_large_end:
@@ -148,14 +185,6 @@ std::string protocol_engine::open(const request_frame& f) {
   return w.str();
 }
 
-const application_row* protocol_engine::application_by_hash(uint32_t hash) {
-  apps_.clear();
-  for (auto& a : db_.applications())
-    apps_[velmo::elf_hash_string(platform::utf8_to_cp1252(a.name))] = a;
-  auto it = apps_.find(hash);
-  return it == apps_.end() ? nullptr : &it->second;
-}
-
 std::string protocol_engine::catalogue(session_state& s, const request_frame& f, int level) {
   payload_reader version(f.payload);
   uint32_t client_version = 0;
@@ -165,7 +194,7 @@ std::string protocol_engine::catalogue(session_state& s, const request_frame& f,
     count("catalogue_refused_forced");
     return answer_writer(kTagAccepted).u32(0).u32(code).str();
   }
-  const application_row* app = application_by_hash(f.app_hash);
+  const application_row* app = catalogue_.application(f.app_hash);
   if (app == nullptr) {
     count("catalogue_refused1");
     return answer_writer(kTagAccepted).u32(0).u32(1).str();
@@ -175,15 +204,16 @@ std::string protocol_engine::catalogue(session_state& s, const request_frame& f,
     return answer_writer(kTagAccepted).u32(0).u32(2).str();
   }
   catalogue_input in;
-  in.services = db_.services_of(app->name);
-  in.groups = db_.groups_of(app->name);
+  const std::shared_ptr<const application_catalogue> held = catalogue_.of(app->name);
+  for (const auto& row : held->services) in.services.push_back(*row);
+  in.groups = held->groups;
   in.login_method = app->login_method;
   in.texts = {"gisserver", app->name};
   std::string plain;
   std::vector<uint8_t> packed;
   if (!encode_catalogue(in, level, plain) ||
       velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
-                                 packed) != 0 ||
+                                 packed, velmo::kZlibFastestLevel) != 0 ||
       packed.size() < 4) {
     count("catalogue_failed");
     return answer_writer(kTagAccepted).u32(0).u32(1).str();
@@ -270,30 +300,31 @@ connection_state* protocol_engine::logged_in(session_state& s, uint32_t app_hash
 }
 
 uint32_t protocol_engine::start_request(const connection_state& c, uint32_t service_hash,
-                                        int32_t kind, std::string_view params) {
-  pending_request r;
-  const service_row* found = nullptr;
-  std::vector<service_row> services = db_.services_of(c.application);
-  for (const auto& s : services)
-    if (velmo::elf_hash_string(platform::utf8_to_cp1252(s.name)) == service_hash) found = &s;
-  log_.add(found ? std::string_view(found->name) : std::string_view("?"), kind, params);
-  if (found == nullptr) {
-    r.status = 5;
-    r.payload = std::string(1, '\xFF');  // no text: the client shows its own
-    count("unknown_service");
-  } else {
-    service_result res = runner_.run(*found, kind, params, c.user, c.rights);
-    r.status = res.status;
-    r.payload = std::move(res.payload);
-    r.slow_polls = found->delay_polls;
-    count(res.status == 1 ? "service_ok" : "service_failed");
-  }
+                                        int32_t kind, std::string params) {
+  const std::shared_ptr<const application_catalogue> catalogue = catalogue_.of(c.application);
+  auto found = catalogue->by_hash.find(service_hash);
+  const bool known = found != catalogue->by_hash.end();
+  log_.add(known ? std::string_view(found->second->name) : std::string_view("?"), kind, params);
   uint32_t id;
   do {
     id = sessions_.random_id();
   } while (requests_.count(id) != 0);
+  pending_request& r = requests_[id];
   r.since_ms = platform::now_ms();
-  requests_.emplace(id, std::move(r));
+  if (!known) {
+    r.ready = true;
+    r.status = 5;
+    r.payload = std::string(1, '\xFF');  // no text: the client shows its own
+    count("unknown_service");
+    return id;
+  }
+  r.slow_polls = found->second->delay_polls;
+  // Entered before it is queued: a worker may end it at once.
+  if (stopping_ || !pool_.submit({id, found->second, kind, std::move(params), c.user, c.rights})) {
+    requests_.erase(id);
+    count("execute_refused");
+    return 0;
+  }
   return id;
 }
 
@@ -301,7 +332,8 @@ std::string protocol_engine::execute(session_state& s, const request_frame& f) {
   count("execute");
   connection_state* c = logged_in(s, f.app_hash);
   if (c == nullptr) return answer_writer(kTagAccepted).u32(0).str();
-  uint32_t id = start_request(*c, f.service_hash, static_cast<int32_t>(f.kind), f.payload);
+  uint32_t id =
+      start_request(*c, f.service_hash, static_cast<int32_t>(f.kind), std::string(f.payload));
   return answer_writer(kTagAccepted).u32(id).str();
 }
 
@@ -349,11 +381,12 @@ std::string protocol_engine::large(session_state& s, const request_frame& f) {
   large_transfer t = std::move(it->second);
   transfers_.erase(it);
   large_held_ -= t.data.size();
-  uint32_t rid = start_request(*c, t.service_hash, t.kind, t.data);
+  uint32_t rid = start_request(*c, t.service_hash, t.kind, std::move(t.data));
   return answer_writer(kTagAccepted).u32(rid).str();
 }
 
-std::string protocol_engine::poll(session_state& s, const request_frame& f) {
+std::string protocol_engine::poll(session_state& s, const request_frame& f,
+                                  std::unique_lock<std::mutex>& lock) {
   count("poll");
   if (forced_nat_ > 0) {
     --forced_nat_;
@@ -365,16 +398,40 @@ std::string protocol_engine::poll(session_state& s, const request_frame& f) {
   uint32_t id = 0;
   auto it = r.u32(id) ? requests_.find(id) : requests_.end();
   if (it == requests_.end()) return answer_writer(kTagAccepted).u8(4).u32(0).str();
-  if (it->second.slow_polls > 0) {
-    --it->second.slow_polls;
-    it->second.since_ms = platform::now_ms();
+  if (!it->second.ready && config_.poll_wait_ms > 0) {
+    // The lock goes while the poll waits: sessions and requests may change.
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.poll_wait_ms);
+    done_.wait_until(lock, until, [&] {
+      it = requests_.find(id);
+      return stopping_ || it == requests_.end() || it->second.ready;
+    });
+    it = requests_.find(id);
+    if (it == requests_.end()) return answer_writer(kTagAccepted).u8(4).u32(0).str();
+  }
+  pending_request& p = it->second;
+  p.since_ms = platform::now_ms();
+  if (!p.ready) return answer_writer(kTagAccepted).u8(3).u32(0).str();
+  if (p.slow_polls > 0) {
+    --p.slow_polls;
     return answer_writer(kTagAccepted).u8(3).u32(0).str();
   }
-  answer_writer w(kTagAccepted);
-  w.u8(it->second.status).u32(static_cast<uint32_t>(it->second.payload.size()));
-  w.raw(it->second.payload);
+  const size_t n = p.payload.size() - p.head;
+  std::string answer;
+  if (p.head >= kAnswerHead && n <= 0xFFFFFFFFu) {
+    // The reply was packed behind room for this head: sent without a copy.
+    answer = std::move(p.payload);
+    if (p.head > kAnswerHead) answer.erase(0, p.head - kAnswerHead);
+    std::memcpy(answer.data(), kTagAccepted.data(), 3);
+    answer[3] = static_cast<char>(p.status);
+    velmo::encode_fixed32(answer.data() + 4, static_cast<uint32_t>(n));
+  } else {
+    answer_writer w(kTagAccepted);
+    w.u8(p.status).u32(static_cast<uint32_t>(n)).raw(std::string_view(p.payload).substr(p.head));
+    answer = w.str();
+  }
   requests_.erase(it);
-  return w.str();
+  return answer;
 }
 
 void protocol_engine::force_nat_polls(uint32_t n) {
@@ -410,6 +467,9 @@ std::string protocol_engine::stats() {
   out << "sessions=" << sessions_.size() << "\n";
   out << "forgotten=" << sessions_.forgotten_size() << "\n";
   out << "requests=" << requests_.size() << "\n";
+  out << "services_queued=" << pool_.queued() << "\n";
+  out << "services_running=" << pool_.running() << "\n";
+  out << "catalogue_reads=" << catalogue_.reads() << "\n";
   out << "transfers=" << transfers_.size() << "\n";
   out << "large_held=" << large_held_ << "\n";
   for (const auto& [k, v] : counters_) out << k << "=" << v << "\n";

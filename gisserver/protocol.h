@@ -19,36 +19,45 @@
 //                unknown user or a connection not logged in (a state set by
 //                set_login_state is told to any connection of a live session)
 //   3  execute   "tol" u32 request id; 0 when the connection is not logged in
+//                or the service workers' queue is full
 //   13 large     "nor" when configured without; else "tol" u32 transfer id
 //   14 chunk     (u32 transfer id, u32 n, n bytes) "tol" u32 bytes accepted
 //                (0 for an unknown transfer, a cut chunk, past 256 MiB, or
 //                past the bytes all transfers together may hold)
 //   15 end       (u32 transfer id) "tol" u32 request id
 //   5  poll      (u32 request id) "tol" u8 status, u32 n, n bytes: status 3
-//                and no bytes while the service is slow, then 1 and the
-//                reply (forgotten once delivered), 2 and a status block when
-//                it failed, 5 and the byte -1 for an unknown service, 4 and
-//                no bytes for an unknown request id
-// Services run at once, under the engine's lock; see services.h.
+//                and no bytes while the service runs (or is slow), then 1
+//                and the reply (forgotten once delivered), 2 and a status
+//                block when it failed, 5 and the byte -1 for an unknown
+//                service, 4 and no bytes for an unknown request id
+// Execute hands the service to the workers (service_pool.h) and answers at
+// once; a poll of a service still running waits for it up to the
+// configured poll wait, then answers 3, so no exchange is held open long.
+// The catalogue is read through catalogue_cache.h.
 // Sessions expire as sessions.h says; a reply not fetched and a large
 // transfer without a chunk for the configured time go too (checked at most
 // once a second, as frames arrive; times from the platform clock).
 // Every frame but hello and open must carry a live session id, else "nat".
 // An unknown code gets "nor"; a malformed frame an empty answer.
 //
-// Thread-safe: one lock around every frame.
+// Thread-safe: one lock around every frame (a waiting poll lets go of it).
+// shutdown() (also the destructor) wakes every waiting poll, refuses new
+// work and stops the workers; frames after it get quick answers.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 
+#include "gisserver/catalogue_cache.h"
 #include "gisserver/database.h"
 #include "gisserver/frame_source.h"
 #include "gisserver/request_log.h"
 #include "gisserver/server_config.h"
+#include "gisserver/service_pool.h"
 #include "gisserver/services.h"
 #include "gisserver/sessions.h"
 #include "gisserver/wire.h"
@@ -57,9 +66,16 @@ namespace gisserver {
 
 class protocol_engine : public frame_handler {
  public:
+  // Starts the service workers on connections of their own to the
+  // database's file (error() tells when they could not start).
   protocol_engine(gis_database& db, const server_config& config);
+  ~protocol_engine() override;
 
   std::string handle(std::string_view frame, transport via) override;
+  const std::string& error() const { return error_; }
+  void shutdown();
+  // The HTTP front's ADDRESS:PORT, for the services that name it.
+  void set_server_address(const std::string& address) { pool_.set_server_address(address); }
 
   // Forgets one session (id != 0) or all; the number forgotten.
   size_t forget(uint32_t id);
@@ -77,36 +93,42 @@ class protocol_engine : public frame_handler {
   std::string requests(bool clear);
 
  private:
-  std::string dispatch(const request_frame& f);
+  std::string dispatch(const request_frame& f, std::unique_lock<std::mutex>& lock);
   std::string hello(uint16_t code);
   std::string open(const request_frame& f);
   std::string catalogue(session_state& s, const request_frame& f, int level);
   std::string challenge(session_state& s, const request_frame& f);
   std::string login(session_state& s, const request_frame& f);
   std::string login_state(session_state& s, const request_frame& f);
-  const application_row* application_by_hash(uint32_t hash);
   connection_state* logged_in(session_state& s, uint32_t app_hash);
   uint32_t start_request(const connection_state& c, uint32_t service_hash, int32_t kind,
-                         std::string_view params);
+                         std::string params);
   std::string execute(session_state& s, const request_frame& f);
   std::string large(session_state& s, const request_frame& f);
-  std::string poll(session_state& s, const request_frame& f);
+  std::string poll(session_state& s, const request_frame& f, std::unique_lock<std::mutex>& lock);
+  // A worker's result; takes the lock.
+  void finished(uint32_t id, service_result result);
   void count(const std::string& name) { ++counters_[name]; }
   // Drops what has been idle past its limit; mu_ held.
   void expire();
 
   gis_database& db_;
   server_config config_;
+  std::string error_;
   std::mutex mu_;
+  std::condition_variable done_;  // a reply was packed, or shutdown
+  bool stopping_ = false;
   session_table sessions_;
-  std::map<uint32_t, application_row> apps_;  // by ELF hash of the wire name
+  catalogue_cache catalogue_;
   std::map<std::string, uint64_t> counters_;
 
   struct pending_request {
+    bool ready = false;  // packed by its worker
     uint8_t status = 1;
-    std::string payload;
-    int32_t slow_polls = 0;  // "not complete" answers still to give
-    int64_t since_ms = 0;    // made or last polled
+    std::string payload;  // after `head` spare bytes
+    size_t head = 0;
+    int32_t slow_polls = 0;  // "not complete" answers still to give once ready
+    int64_t since_ms = 0;    // made, packed or last polled
   };
   struct large_transfer {
     uint32_t session_id = 0;
@@ -116,7 +138,6 @@ class protocol_engine : public frame_handler {
     std::string data;
     int64_t since_ms = 0;  // begun or last chunk
   };
-  service_runner runner_;
   std::map<uint32_t, pending_request> requests_;
   std::map<uint32_t, large_transfer> transfers_;
   size_t large_held_ = 0;     // bytes in transfers_ together
@@ -125,6 +146,8 @@ class protocol_engine : public frame_handler {
   uint32_t forced_refusal_ = 0;
   std::map<std::string, std::pair<int32_t, int32_t>> login_states_;  // set_login_state
   request_log log_;
+  // Last: its threads end before the members they reach go.
+  service_pool pool_;
 };
 
 }  // namespace gisserver

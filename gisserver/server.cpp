@@ -36,7 +36,15 @@ bool gis_server::start() {
     error_ = db_.error();
     return false;
   }
+  // Workers read while another writes; a read-only file keeps the old
+  // locking and a catalogue read at every commit.
+  db_.share_between_connections();
+  db_.mark_catalogue_changes();
   engine_ = std::make_unique<protocol_engine>(db_, config_);
+  if (!engine_->error().empty()) {
+    error_ = engine_->error();
+    return false;
+  }
   if (config_.test_hooks) {
     protocol_engine* e = engine_.get();
     http_.add_hook("forget", [e](const std::string& q) {
@@ -87,10 +95,15 @@ bool gis_server::start() {
     });
     http_.add_hook("requests", [e](const std::string& q) { return e->requests(velmo::starts_with(q, "clear")); });
   }
+  if (pages_.open(config_.database)) {
+    http_.add_page(kParcelPagePath, [this](const std::string& q) { return pages_.parcel_page(q); });
+    http_.add_page(kIslandPagePath, [this](const std::string& q) { return pages_.island_page(q); });
+  }
   if (!http_.start(config_, *engine_)) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);
     return false;
   }
+  engine_->set_server_address(config_.address + ":" + std::to_string(http_.port()));
   if (config_.socket_port >= 0) {
     socket_ = std::make_unique<socket_front>();
     if (!socket_->start(config_, *engine_)) {
@@ -103,6 +116,9 @@ bool gis_server::start() {
 }
 
 void gis_server::stop() {
+  // Waiting polls and running services end first, so the fronts' threads
+  // are free to end.
+  if (engine_) engine_->shutdown();
   http_.stop();
   if (socket_) socket_->stop();
 }

@@ -1,9 +1,10 @@
 // One running GIS server: its database, protocol engine and transports.
 //
 // start() opens the database and listens (HTTP always, raw TCP when the
-// configuration asks); stop() (also the destructor) ends the transports
-// before the engine and the database go. With test hooks on, the HTTP side
-// also serves:
+// configuration asks); stop() (also the destructor) ends the running
+// services and the waiting polls, then the transports, before the engine and
+// the database go. The HTTP side also answers the demo's pages
+// (demo_pages.h). With test hooks on, it also serves:
 //   /velmo-test/forget[?session=N]  forgets one session or all of them
 //   /velmo-test/stats               the engine's counters, "name=value" lines
 //   /velmo-test/nat[?count=N]       the next N polls (default 1) get "nat"
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "gisserver/database.h"
+#include "gisserver/demo_pages.h"
 #include "gisserver/http_front.h"
 #include "gisserver/protocol.h"
 #include "gisserver/server_config.h"
@@ -45,6 +47,7 @@ class gis_server {
   server_config config_;
   gis_database db_;
   std::unique_ptr<protocol_engine> engine_;
+  demo_pages pages_;
   http_front http_;
   std::unique_ptr<socket_front> socket_;
   std::string error_;

@@ -28,6 +28,9 @@ struct server_config {
   int32_t session_seconds = 8 * 3600;  // a session (live or forgotten) unused this long goes
   int32_t request_seconds = 3600;  // an unfetched reply or an idle large transfer goes
   int64_t large_bytes = int64_t(512) << 20;  // all large transfers together
+  int32_t workers = 4;                       // services run at once (service_pool.h)
+  int32_t poll_wait_ms = 3000;               // longest wait of a poll for a running service
+  int64_t archive_file_bytes = int64_t(64) << 20;  // largest file an archive store takes
 };
 
 }  // namespace gisserver

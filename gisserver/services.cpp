@@ -24,7 +24,6 @@ namespace {
 
 enum : uint32_t {
   kBadParameters = 22,
-  kNoRights = 13,
   kSqlFailed = 5,
   kNoHandler = 38,
 };
@@ -170,10 +169,15 @@ void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i) {
   }
 }
 
+void bind_caller(statement& st, const service_call& call) {
+  if (int at = st.parameter_index(":user"); at > 0) st.bind(at, call.user);
+  if (int at = st.parameter_index(":rights"); at > 0) st.bind(at, int64_t(call.rights));
+  if (int at = st.parameter_index(":server"); at > 0) st.bind(at, call.settings.server_address);
+}
+
 // Binds each value to its slot by position (bare "?" slots) and by name
-// (":name"), and the caller's ":user" and ":rights".
-void bind_values(statement& st, const std::vector<param_value>& values, const std::string& user,
-                 int64_t rights) {
+// (":name"), and the caller's ":user", ":rights" and ":server".
+void bind_values(statement& st, const std::vector<param_value>& values, const service_call& call) {
   auto bind = [&](int at, const param_value& v) {
     if (at <= 0) return;
     if (v.null) {
@@ -196,52 +200,83 @@ void bind_values(statement& st, const std::vector<param_value>& values, const st
     if (at <= slots && (slot_name == nullptr || slot_name[0] == '?')) bind(at, values[i]);
     bind(st.parameter_index(":" + values[i].entry->name), values[i]);
   }
-  if (int at = st.parameter_index(":user"); at > 0) st.bind(at, user);
-  if (int at = st.parameter_index(":rights"); at > 0) st.bind(at, rights);
+  bind_caller(st, call);
 }
 
-// Steps the statement to its end. As rows (with_rows), each row's values by
-// the column types go into rows; otherwise only the first column of the
-// first row is kept, in first. count is the number of rows. False on an SQL
-// error.
-bool read_rows(statement& st, bool with_rows, const std::vector<field_entry>& columns,
-               velmo::bin_store& rows, uint32_t& count, std::string& first) {
+bool read_rows(statement& st, const std::vector<field_entry>& columns, row_packer& rows) {
   sqlite3_stmt* raw = st.get();
   int rc;
   while ((rc = st.step()) == SQLITE_ROW) {
-    if (!with_rows) {
-      if (count == 0 && sqlite3_column_count(raw) > 0) {
-        const void* p = sqlite3_column_blob(raw, 0);
-        first.assign(static_cast<const char*>(p ? p : ""),
-                     static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
-      }
-      ++count;
-      continue;
-    }
     for (size_t c = 0; c < columns.size(); ++c) {
       if (c == 0 && columns[0].type == velmo::vt_long_text) {
         bool null = sqlite3_column_type(raw, 0) == SQLITE_NULL;
-        rows.put_byte(null ? 0 : 1);
+        rows.row().put_byte(null ? 0 : 1);
         if (!null) {
           const void* p = sqlite3_column_blob(raw, 0);
-          rows.put_blob(p, static_cast<uint32_t>(sqlite3_column_bytes(raw, 0)));
+          rows.row().put_blob(p, static_cast<uint32_t>(sqlite3_column_bytes(raw, 0)));
         }
         continue;
       }
-      put_value(rows, columns[c].type, raw, static_cast<int>(c));
+      put_value(rows.row(), columns[c].type, raw, static_cast<int>(c));
     }
-    ++count;
+    rows.end_row();
   }
   return rc == SQLITE_DONE;
 }
 
-std::string pack_rows(const velmo::bin_store& rows, uint32_t count) {
-  std::vector<uint8_t> packed;
-  velmo::zlib_deflate_buffer(rows.data(), rows.size(), packed);
-  answer_writer w;
-  w.u8(0).u32(count).u32(static_cast<uint32_t>(packed.size() - 4));
-  w.raw(std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4));
-  return w.str();
+// The first column of the first row (raw and value forms); false on an
+// SQL error.
+bool read_first(statement& st, std::string& first) {
+  sqlite3_stmt* raw = st.get();
+  bool seen = false;
+  int rc;
+  while ((rc = st.step()) == SQLITE_ROW) {
+    if (seen || sqlite3_column_count(raw) == 0) continue;
+    const void* p = sqlite3_column_blob(raw, 0);
+    first.assign(static_cast<const char*>(p ? p : ""),
+                 static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+    seen = true;
+  }
+  return rc == SQLITE_DONE;
+}
+
+// Rows gather this much before they are deflated.
+constexpr uint32_t kPackPiece = 256u << 10;
+// The data block's own head: u8 0, u32 rows, u32 packed size.
+constexpr size_t kBlockHead = 9;
+
+row_packer::row_packer() : piece_(0), deflater_(velmo::kZlibFastestLevel) {
+  out_.assign(kAnswerHead + kBlockHead, '\0');
+}
+
+void row_packer::flush() {
+  ok_ = ok_ && deflater_.add(piece_.data(), piece_.size(), out_);
+  piece_.reset();
+}
+
+void row_packer::end_row() {
+  ++count_;
+  if (piece_.size() >= kPackPiece) flush();
+}
+
+service_result row_packer::finish() {
+  flush();
+  ok_ = ok_ && deflater_.finish(out_);
+  if (!ok_ || out_.size() - kAnswerHead - kBlockHead > 0xFFFFFFFFu)
+    return {2, status_block(kSqlFailed, "Risposta non compressa")};
+  char* head = out_.data() + kAnswerHead;
+  head[0] = 0;
+  velmo::encode_fixed32(head + 1, count_);
+  velmo::encode_fixed32(head + 5, static_cast<uint32_t>(out_.size() - kAnswerHead - kBlockHead));
+  return {1, std::move(out_), kAnswerHead};
+}
+
+service_result pack_rows(const velmo::bin_store& rows, uint32_t count) {
+  row_packer p;
+  p.row().put_bytes(rows.data(), rows.size());
+  service_result r = p.finish();
+  if (r.status == 1) velmo::encode_fixed32(r.payload.data() + kAnswerHead + 1, count);
+  return r;
 }
 
 std::string pack_single(const std::string& form, std::string_view bytes) {
@@ -267,13 +302,13 @@ std::string status_block(uint32_t code, const std::string& text) {
 }
 
 service_result service_runner::run(const service_row& s, int32_t kind, std::string_view arrived,
-                                   const std::string& user, int32_t rights) {
+                                   const service_call& call) {
   if (s.fail_code != 0) return failure(static_cast<uint32_t>(s.fail_code), s.fail_text);
-  if ((rights & s.rights) != s.rights) return failure(kNoRights, "Diritti insufficienti");
+  if ((call.rights & s.rights) != s.rights) return failure(kNoRights, kNoRightsText);
   std::string params(arrived);
   if (is_compressed_kind(kind) && !expand(arrived, params))
     return failure(kBadParameters, "Parametri non validi");
-  if (is_strict_handler(s.handler)) return run_strict_service(db_, s, params, user, rights);
+  if (is_strict_handler(s.handler)) return run_strict_service(db_, s, params, call);
   std::vector<std::vector<field_entry>> lists;
   std::vector<field_entry> columns;
   if (!parse_parameter_lists(s.parameters, lists) || !parse_fields(s.columns, columns))
@@ -282,20 +317,20 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   if (!lists.empty() && !decode_parameters(params, lists[0], values))
     return failure(kBadParameters, "Parametri non validi");
 
-  if (map_handler handler = find_map_handler(s.handler)) return handler(db_, s, kind, params);
+  if (map_handler handler = find_map_handler(s.handler)) return handler(db_, s, kind, params, call);
   if (s.handler == "echo") {
     if (s.reply_form != "rows") return {1, pack_single(s.reply_form, params)};
     velmo::bin_store rows(0);
     rows.put_byte(1);
     rows.put_blob(params.data(), static_cast<uint32_t>(params.size()));
-    return {1, pack_rows(rows, 1)};
+    return pack_rows(rows, 1);
   }
   std::string sql = s.sql;
   if (s.handler == "sequence") {
-    if (!db_.exec("INSERT INTO meta VALUES('sequence', '1') ON CONFLICT(key) DO UPDATE SET "
-                  "value = CAST(value AS INTEGER) + 1"))
-      return failure(kSqlFailed, db_.error());
-    sql = "SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'sequence'";
+    // One statement, so that two workers never read the same number.
+    sql =
+        "INSERT INTO meta VALUES('sequence', '1') ON CONFLICT(key) DO UPDATE SET "
+        "value = CAST(value AS INTEGER) + 1 RETURNING CAST(value AS INTEGER)";
   } else if (!s.handler.empty()) {
     return failure(kNoHandler, "Gestore sconosciuto: " + s.handler);
   }
@@ -303,14 +338,15 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
 
   statement st(db_.handle(), sql.c_str());
   if (!st.ok()) return failure(kSqlFailed, sqlite3_errmsg(db_.handle()));
-  bind_values(st, values, user, rights);
-  velmo::bin_store rows(0);
-  uint32_t count = 0;
-  std::string first;
-  if (!read_rows(st, s.reply_form == "rows", columns, rows, count, first))
-    return failure(kSqlFailed, sqlite3_errmsg(db_.handle()));
-  if (s.reply_form != "rows") return {1, pack_single(s.reply_form, first)};
-  return {1, pack_rows(rows, count)};
+  bind_values(st, values, call);
+  if (s.reply_form != "rows") {
+    std::string first;
+    if (!read_first(st, first)) return failure(kSqlFailed, sqlite3_errmsg(db_.handle()));
+    return {1, pack_single(s.reply_form, first)};
+  }
+  row_packer rows;
+  if (!read_rows(st, columns, rows)) return failure(kSqlFailed, sqlite3_errmsg(db_.handle()));
+  return rows.finish();
 }
 
 }  // namespace gisserver

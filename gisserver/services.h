@@ -8,7 +8,8 @@
 //
 // SQL services bind the parameters as SQL parameters, never as text: by
 // position (?1, ?2 ...) and by name (:NAME of the list entry); :user and
-// :rights are the logged-in user's. Their rows become the reply rows.
+// :rights are the logged-in user's, :server the HTTP front's ADDRESS:PORT.
+// Their rows become the reply rows.
 //
 // Reply forms (payload of a complete reply; little-endian):
 //   rows   data block: u8 0, u32 row count, u32 packed size, zlib stream of
@@ -22,12 +23,16 @@
 //   raw    u8 0, u32 n, n bytes: the first value of the first row.
 //   value  u8 0, u32 n, u32 n, n bytes: the same as a value block.
 // A failure is a status block: s8 1, u32 code, u16 n + n bytes of text.
+// Rows are deflated at zlib's fastest level as they are read, a piece at a
+// time, into the very buffer the poll answer goes out in: the packed rows
+// follow kAnswerHead spare bytes that the engine fills with the answer's
+// own head, so a reply is neither held unpacked whole nor copied again.
 //
 // Handlers: "sequence" (one row: the next number of the server's sequence),
 // "echo" (the parameter bytes as they arrived, in the service's form),
 // "strict:..." (strictly decoded parameters, see entity_services.h).
 //
-// Not thread-safe: the protocol engine calls it under its lock.
+// A runner belongs to one thread with its connection (a service worker's).
 #pragma once
 
 #include <cstdint>
@@ -35,15 +40,43 @@
 #include <string_view>
 
 #include "core/bin_store.h"
+#include "core/zlib_buffer.h"
 #include "gisserver/database.h"
 
 struct sqlite3_stmt;  // declared by <sqlite3.h>
 
 namespace gisserver {
 
+class statement;  // gisserver/sqlite_statement.h
+
+// Rights bits: consulting and changing; the rights error every runner gives.
+inline constexpr int32_t kRightRead = 1;
+inline constexpr int32_t kRightWrite = 2;
+inline constexpr uint32_t kNoRights = 13;
+inline constexpr const char* kNoRightsText = "Diritti insufficienti";
+
+// Bytes before a packed reply for the poll answer's head ("tol", u8
+// status, u32 n).
+inline constexpr size_t kAnswerHead = 8;
+
 struct service_result {
   uint8_t status = 1;   // 1 complete, 2 failed
-  std::string payload;  // reply data, or a status block
+  std::string payload;  // reply data, or a status block, after `head` spare bytes
+  size_t head = 0;
+  std::string_view bytes() const { return std::string_view(payload).substr(head); }
+};
+
+// What services may use of the server besides the database.
+struct service_settings {
+  int64_t archive_file_bytes = int64_t(64) << 20;  // largest file an archive store takes
+  std::string server_address;  // "ADDRESS:PORT" of the HTTP front; bound as :server
+};
+
+// The acting user of a request and the server's settings, for handlers.
+struct service_call {
+  const std::string& user;
+  int32_t rights = 0;
+  const service_settings& settings;
 };
 
 // A status block with a code and a text (UTF-8, sent in the wire's code page).
@@ -53,8 +86,31 @@ std::string status_block(uint32_t code, const std::string& text);
 // the statement's current row) by its type code, the data block of packed
 // rows, and the raw or value form of one value.
 void put_value(velmo::bin_store& out, int type, sqlite3_stmt* st, int i);
-std::string pack_rows(const velmo::bin_store& rows, uint32_t count);
+// Binds the caller's :user, :rights and :server where the statement has them.
+void bind_caller(statement& st, const service_call& call);
+service_result pack_rows(const velmo::bin_store& rows, uint32_t count);
 std::string pack_single(const std::string& form, std::string_view bytes);
+
+// A data block built row by row: values go into row(), end_row() counts the
+// row and deflates what has gathered once it passes a piece.
+class row_packer {
+ public:
+  row_packer();
+  velmo::bin_store& row() { return piece_; }
+  void end_row();
+  uint32_t count() const { return count_; }
+  // The data block after kAnswerHead spare bytes; a failure when zlib
+  // refused.
+  service_result finish();
+
+ private:
+  void flush();
+  velmo::bin_store piece_;
+  velmo::zlib_deflater deflater_;
+  std::string out_;
+  uint32_t count_ = 0;
+  bool ok_ = true;
+};
 
 class service_runner {
  public:
@@ -62,7 +118,7 @@ class service_runner {
   // Runs a service for the acting user; `params` as they arrived (still
   // compressed for the compressing kinds).
   service_result run(const service_row& service, int32_t kind, std::string_view params,
-                     const std::string& user, int32_t rights);
+                     const service_call& call);
 
  private:
   gis_database& db_;

@@ -681,9 +681,10 @@ class map_control {
   // The reply's service as its connection describes it now (a catalogue
   // reload may have replaced the one it was sent with), else that one.
   std::shared_ptr<service_descriptor> current_service(const service_reply& reply) const;
-  // Reads unpacked reply rows into the layer by the service's columns.
-  void load_rows(const service_reply& reply, map_layer& layer, std::string_view mapping,
-                 uint32_t rows, const std::vector<uint8_t>& data);
+  // Reads a reply's rows into the layer by the service's columns as they
+  // expand (service_reply.h's load_data_block); sets map_dirty when rows
+  // loaded.
+  void load_rows(const service_reply& reply, map_layer& layer, std::string_view mapping);
   std::map<int32_t, std::unique_ptr<service_reply>> replies_;
   std::vector<uint8_t> request_buffer_;
   // ---- end of service calls ----

@@ -142,11 +142,11 @@ bool map_control::handle_reply(service_reply& reply, std::vector<server_error>& 
                                                : "Cannot write the file \"" + file_name + "\""));
     return false;
   }
-  // Rows are unpacked once, before a service layer is made: its geometry
-  // may have to come from them.
+  // A service layer made now may take its geometry from the first row: its
+  // first bytes are expanded before the rows load.
   uint32_t rows = 0;
   std::vector<uint8_t> data;
-  if (!inflate_data_block(reply.data(), rows, data)) rows = 0;
+  if (!peek_data_block(reply.data(), rows, data, 6)) rows = 0;
   std::string target = mode;
   if (starts_with(mode, kServiceModePrefix) && !find_layer(mode)) {
     const std::shared_ptr<service_descriptor> service = current_service(reply);
@@ -163,7 +163,7 @@ bool map_control::handle_reply(service_reply& reply, std::vector<server_error>& 
   map_layer* layer = find_layer(target);
   if (!layer || layer->is_selection()) return true;  // released unloaded
   if (reply.clear_first) empty_layer(*layer);
-  load_rows(reply, *layer, reply.handling_text, rows, data);
+  if (rows != 0) load_rows(reply, *layer, reply.handling_text);
   layer->first();
   return true;
 }

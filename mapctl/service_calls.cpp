@@ -185,9 +185,7 @@ int32_t map_control::load_reply_into_layer(int32_t id, std::string_view layer_na
   map_layer* layer = layer_name.empty() ? nullptr : find_layer(layer_name);
   if (!reply || !layer || layer->is_selection()) return 1;
   if (reply->state != reply_complete) return 2;
-  uint32_t rows = 0;
-  std::vector<uint8_t> data;
-  if (inflate_data_block(reply->data(), rows, data)) load_rows(*reply, *layer, mapping, rows, data);
+  load_rows(*reply, *layer, mapping);
   return 0;
 }
 
@@ -198,14 +196,16 @@ std::shared_ptr<service_descriptor> map_control::current_service(const service_r
   return service ? service : reply.service;
 }
 
-void map_control::load_rows(const service_reply& reply, map_layer& layer, std::string_view mapping,
-                            uint32_t rows, const std::vector<uint8_t>& data) {
+void map_control::load_rows(const service_reply& reply, map_layer& layer,
+                            std::string_view mapping) {
   const std::shared_ptr<service_descriptor> service = current_service(reply);
-  if (rows == 0 || !service) return;
-  bin_store in(0);
-  in.attach(data.data(), static_cast<uint32_t>(data.size()));
-  layer.recordset()->read_bin_store(in, mapping, service->columns, rows);
-  map_dirty = true;
+  if (!service) return;
+  uint32_t rows = 0;
+  std::vector<uint8_t> head;
+  // Nothing of a block that does not expand whole, nor of one without rows.
+  if (!peek_data_block(reply.data(), rows, head, 1) || rows == 0) return;
+  if (load_data_block(reply.data(), *layer.recordset(), mapping, service->columns))
+    map_dirty = true;
 }
 
 void map_control::close_server_connection(int32_t server_id) {

@@ -226,13 +226,18 @@ void server_connection::poll_reply(service_reply& reply) {
     }
     reply.payload_length = n;
     if (n == 0) return;
-    std::string bytes;
-    if (!session->read_bytes(n, bytes)) {
-      reply.state = reply_no_answer;
-      reply.payload_length = 0;
-      return;
+    // Over HTTP the payload stays in the buffer it arrived in.
+    if (std::shared_ptr<held_answer> held = session->hold_bytes(n)) {
+      reply.set_payload(std::move(held));
+    } else {
+      std::string bytes;
+      if (session->http_mode || !session->read_bytes(n, bytes)) {
+        reply.state = reply_no_answer;
+        reply.payload_length = 0;
+        return;
+      }
+      reply.set_payload(std::move(bytes));
     }
-    reply.set_payload(std::move(bytes));
     if (reply.service && (reply.service->flags & 1) != 0 && status == reply_complete &&
         write_cache_file(reply))
       reply.cached = true;

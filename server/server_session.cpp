@@ -91,6 +91,8 @@ bool server_session::apply_deadline() {
 
 int32_t server_session::send_buffer(std::string_view frame) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(frame.data());
+  // A block a held payload gave back takes the next answer.
+  if (http_mode) spare_->refill(answer_);
   if (http_mode && exchange) {
     std::string answer;
     const bool ok = exchange(frame, answer);
@@ -228,6 +230,19 @@ bool server_session::read_bytes(size_t n, std::string& text) {
     }
   }
   return true;
+}
+
+std::shared_ptr<held_answer> server_session::hold_bytes(size_t n) {
+  if (!http_mode) return nullptr;
+  const uint32_t at = std::min(read_position_, answer_.length);
+  if (n > answer_.length - at) {
+    read_position_ = answer_.length;
+    return nullptr;
+  }
+  auto held = std::make_shared<held_answer>(std::move(answer_), at, n, spare_);
+  answer_ = {};
+  read_position_ = 0;
+  return held;
 }
 
 // ---------------------------------------------------------------- recovery

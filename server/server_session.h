@@ -40,6 +40,7 @@
 
 #include "platform/net/http_channel.h"
 #include "platform/net/tcp_socket.h"
+#include "server/held_answer.h"
 #include "server/request_frame.h"
 
 namespace velmo {
@@ -188,6 +189,10 @@ class server_session {
   bool read_u32(uint32_t& v);
   // Reads n bytes into text; false when they did not all arrive.
   bool read_bytes(size_t n, std::string& text);
+  // HTTP mode: the next n answer bytes left where they arrived, the answer
+  // buffer handed over whole (held_answer.h), so a large payload is not
+  // copied; null when they are not all there (as read_bytes) or on a socket.
+  std::shared_ptr<held_answer> hold_bytes(size_t n);
   // Send with recovery: a frame that cannot be sent reopens the session,
   // reloads the connection's catalogue (a failed reload closes the session)
   // and is sent again.
@@ -213,6 +218,8 @@ class server_session {
   std::map<uint32_t, std::unique_ptr<server_connection>> connections_by_name_;
   std::map<uint32_t, server_connection*> connections_by_tag_;
   platform::net::answer_buffer answer_;
+  // The answer buffer a held payload gives back.
+  std::shared_ptr<answer_spare> spare_ = std::make_shared<answer_spare>();
   uint32_t read_position_ = 0;
   platform::net::tcp_socket socket_;
 };

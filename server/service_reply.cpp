@@ -4,6 +4,7 @@
 
 #include "core/coding.h"
 #include "core/hashes.h"
+#include "core/reply_rows.h"
 #include "core/text_utils.h"
 #include "core/zlib_buffer.h"
 #include "platform/base/fs.h"
@@ -23,18 +24,28 @@ bool u32_at(std::string_view b, size_t at, uint32_t& v) {
   return true;
 }
 
-// 0 ok; 1 not a data block; 2 no rows; 3 cut or corrupt.
-int unpack(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& data) {
+// The head of a data block: 0 ok (rows and the packed stream set); 1 not a
+// data block; 2 no rows; 3 its packed bytes are not all there.
+int block_head(std::string_view buffer, uint32_t& rows, std::string_view& packed) {
   rows = 0;
-  data.clear();
   if (buffer.empty()) return 2;
   if (buffer[0] != 0) return 1;
-  uint32_t packed = 0;
+  uint32_t n = 0;
   u32_at(buffer, 1, rows);
-  u32_at(buffer, 5, packed);
+  u32_at(buffer, 5, n);
   if (rows == 0) return 2;
-  if (buffer.size() < 9 || packed > buffer.size() - 9) return 3;
-  int rc = zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(buffer.data()) + 9, packed, data);
+  if (buffer.size() < 9 || n > buffer.size() - 9) return 3;
+  packed = buffer.substr(9, n);
+  return 0;
+}
+
+// 0 ok; 1 not a data block; 2 no rows; 3 cut or corrupt.
+int unpack(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& data) {
+  data.clear();
+  std::string_view packed;
+  if (int rc = block_head(buffer, rows, packed); rc != 0) return rc;
+  int rc =
+      zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), data);
   return rc == 0 ? 0 : 3;
 }
 
@@ -45,9 +56,41 @@ void put_raw(bin_store& store, const void* p, size_t n) {
 }  // namespace
 
 void service_reply::set_payload(std::string bytes) {
+  held.reset();
   payload = std::move(bytes);
   payload_length = static_cast<uint32_t>(payload.size());
   has_payload = true;
+}
+
+void service_reply::set_payload(std::shared_ptr<const held_answer> bytes) {
+  payload.clear();
+  held = std::move(bytes);
+  payload_length = held ? static_cast<uint32_t>(held->bytes().size()) : 0;
+  has_payload = true;
+}
+
+bool load_data_block(std::string_view buffer, recordset& rs, std::string_view mapping,
+                     const std::vector<typed_value>& columns) {
+  uint32_t rows = 0;
+  std::string_view packed;
+  const int rc = block_head(buffer, rows, packed);
+  if (rc == 2) return true;
+  if (rc != 0) return false;
+  // The expanding window stays with the thread from reply to reply.
+  thread_local std::vector<uint8_t> window;
+  return load_packed_rows(rs, reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), rows,
+                          mapping, columns, window) != packed_rows_result::refused;
+}
+
+bool peek_data_block(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& head,
+                     size_t n) {
+  head.clear();
+  std::string_view packed;
+  const int rc = block_head(buffer, rows, packed);
+  if (rc == 2) return true;
+  if (rc != 0) return false;
+  zlib_inflater z(reinterpret_cast<const uint8_t*>(packed.data()), packed.size());
+  return z.read(head, n) >= 0;
 }
 
 bool inflate_reply_block(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& data) {

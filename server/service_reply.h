@@ -35,11 +35,13 @@
 
 #include "core/bin_store.h"
 #include "core/settings_store.h"
+#include "server/held_answer.h"
 #include "server/service_catalogue.h"
 
 namespace velmo {
 
 class server_connection;
+class recordset;
 
 // Reply states.
 enum reply_state : int32_t {
@@ -65,6 +67,8 @@ struct service_reply {
   bool cached = false;
   bool has_payload = false;  // a payload block is held (its length may be 0)
   std::string payload;
+  // A payload left in the answer buffer it came in (instead of `payload`).
+  std::shared_ptr<const held_answer> held;
   uint32_t payload_length = 0;
   int32_t state = reply_none;
   std::string mode;
@@ -81,18 +85,30 @@ struct service_reply {
   }
   // The payload bytes of the last answer.
   std::string_view data() const {
-    return std::string_view(payload).substr(0, std::min<size_t>(payload_length, payload.size()));
+    const std::string_view all = held ? held->bytes() : std::string_view(payload);
+    return all.substr(0, std::min<size_t>(payload_length, all.size()));
   }
   void set_payload(std::string bytes);
+  void set_payload(std::shared_ptr<const held_answer> bytes);
 };
 
-// Unpacks a data block into `data`: false when the buffer is empty, its
+// Unpacks a data block into `data` (sized from the packed bytes, reused
+// when large enough): false when the buffer is empty, its
 // first byte is not 0, its row count is 0, its packed bytes are not all
 // there or they do not expand whole.
 bool inflate_reply_block(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& data);
 // The same, but an empty buffer or a row count of 0 is a block of no rows
 // (true, nothing expanded).
 bool inflate_data_block(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& data);
+// A data block's rows loaded into a recordset as they expand (core/
+// reply_rows.h): the records inflate_data_block and read_bin_store would
+// make, without the expanded rows ever held whole. False, loading nothing,
+// when inflate_data_block would refuse the block; true for no rows.
+bool load_data_block(std::string_view buffer, recordset& rs, std::string_view mapping,
+                     const std::vector<typed_value>& columns);
+// The row count and the first (at most) n expanded bytes of a data block;
+// false as inflate_data_block.
+bool peek_data_block(std::string_view buffer, uint32_t& rows, std::vector<uint8_t>& head, size_t n);
 // The status byte (0 for an empty buffer); when positive the u32 value (0
 // when cut) and, when asked, the counted text.
 int8_t read_status_reply(std::string_view buffer, uint32_t& value, std::string* text = nullptr);

@@ -94,21 +94,22 @@ TEST_F(DecodeTables, TheBatchGoesInOrderWithItsParametersAndRefillsEachDestinati
             (names{"Contestazione in corso", "Verifica documentale"}));
   EXPECT_EQ(column("cod_stato_suolo", "codice"), (names{"1", "2"}));
   EXPECT_EQ(count("tolmunar_deco"), kDemoUnarRows);
-  EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Non irriguo");
+  EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Oliveto specializzato");
   EXPECT_EQ(column("filtro_cod_controllo", "cod_vari"), (names{"101", "102", "103"}));
   EXPECT_GT(count("tolmcods_piante"), 1);
   for (const std::string& code : column("tolmcods_piante", "cod_vari")) EXPECT_NE(code, "999");
   EXPECT_EQ(doc.map.find_layer("tmp_ricerca"), nullptr) << "the timestamp's layer goes";
 
   EXPECT_EQ(column("svc:gis:get_gisparams", "variabile"),
-            (names{"EDIT_SCALE_MAX", "ORTOFOTO_FORMATO", "TOLLERANZA_SNAP"}));
+            (names{"EDIT_SCALE_MAX", "ORTOFOTO_FORMATO", "TOLLERANZA_SNAP", "TV2_CONVOCAURL",
+                   "TV2_TOLMURL"}));
+  // The demo's one flight is served as GeoTIFF files: no tile path.
   map_layer* tiles = doc.map.find_layer("svc:gis:get_tolmfotf");
   ASSERT_NE(tiles, nullptr);
   EXPECT_EQ(tiles->recordset()->unique_index().key_field, "id_path");
-  EXPECT_TRUE(tiles->seek_key("2"));
-  EXPECT_EQ(tiles->get_text("tile_path"), "ortofoto_foglio_2.tif");
   EXPECT_TRUE(tiles->seek_key("1"));
-  EXPECT_EQ(tiles->get_text("tile_path"), "ortofoto_foglio_1.tif");
+  EXPECT_EQ(tiles->get_text("tile_path"), "");
+  EXPECT_FALSE(tiles->seek_key("2"));
 }
 
 TEST_F(DecodeTables, WithoutTheServerTablesOnlyTheFirstSixGoAndNoKeyIsSet) {
@@ -135,7 +136,7 @@ TEST_F(DecodeTables, TheTreeUnitTableComesFromTheServerOncePerTimestamp) {
   doc.LoadDecodeTables();
   EXPECT_EQ(requested(), with_server_tables(without(kAllSix, "decodifiche_unar")));
   EXPECT_EQ(count("tolmunar_deco"), kDemoUnarRows);
-  EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Non irriguo");
+  EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Oliveto specializzato");
 
   // A new timestamp: a second file beside the first, which stays.
   serve_timestamp("20270301120000");

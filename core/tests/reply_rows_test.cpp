@@ -4,7 +4,9 @@
 
 #include "core/bin_store.h"
 #include "core/recordset.h"
+#include "core/reply_rows.h"
 #include "core/typed_value.h"
+#include "core/zlib_buffer.h"
 
 namespace velmo {
 namespace {
@@ -283,6 +285,184 @@ TEST(ReplyRows, KeysAndCallbacksDuringLoad) {
   EXPECT_EQ(rs.seek_key("K2"), 2);
   std::vector<int32_t> ids;
   EXPECT_EQ(rs.find_key_all("K1", ids), 1);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Rows loaded a piece at a time make the very records one read of the
+// whole expanded stream makes: every value code, nulls, geometry, rows cut
+// by a short payload or announced beyond it, pieces down to a byte.
+struct stream_case {
+  const char* what;
+  std::vector<typed_value> cols;
+  const char* spec;
+  geometry_kind kind;
+  bytes (*row)(uint32_t i);
+  const char* shows;  // a value the loaded records hold
+};
+
+bytes all_codes_row(uint32_t i) {
+  bytes p;
+  // Column k of row i is null in one row of five, else its value follows.
+  auto put = [&](uint32_t k, auto write) {
+    if ((i * 7 + k * 3) % 5 == 0) {
+      p.u8(0);
+    } else {
+      p.u8(1);
+      write();
+    }
+  };
+  auto repeat = [](uint32_t n, auto write) {
+    for (uint32_t k = 0; k < n; ++k) write(k);
+  };
+  put(0, [&] { p.u8(uint8_t(i)); });
+  put(1, [&] { p.u16(uint16_t(i * 3)); });
+  put(2, [&] { p.u32(i * 1000003u); });
+  put(3, [&] { p.text(std::string(i % 40, char('a' + i % 26))); });
+  p.u8(1);  // 4: nothing follows
+  put(5, [&] { p.f64(i * 0.25); });
+  put(6, [&] {
+    p.u32(i % 9);
+    repeat(i % 9, [&](uint32_t k) { p.u8(uint8_t(k)); });
+  });
+  put(7, [&] {
+    p.u16(uint16_t(i % 3));
+    repeat(i % 3, [&](uint32_t) { p.text("it"); });
+  });
+  put(8, [&] {
+    p.u16(uint16_t(2000 + i % 30)).u8(1 + i % 12).u8(1 + i % 28).u8(i % 24).u8(i % 60).u8(0);
+  });
+  put(9, [&] {
+    p.u32(i % 5);
+    repeat(i % 5, [&](uint32_t k) { p.u16(uint16_t(0xE0 + k)); });
+  });
+  put(10, [&] {
+    p.u16(uint16_t(i % 2));
+    if (i % 2) p.u32(1).u16(u'q');
+  });
+  put(13, [&] { p.f64(1).f64(2).f64(3).f64(4); });
+  put(15, [&] {
+    p.u32(i % 300);
+    repeat(i % 300, [&](uint32_t k) { p.u8(uint8_t(k * i)); });
+  });
+  p.u8(1);  // 16: nothing follows
+  return p;
+}
+
+bytes parcel_row(uint32_t i) {
+  bytes p;
+  if (i % 11 == 5) {
+    p.u8(0);  // a row without its geometry: dropped
+  } else {
+    p.raw(geom(square_blob(1500000 + 40.0 * (i % 300), 4000000 + 40.0 * (i / 300), 30)));
+  }
+  p.u8(1).u32(i);
+  if (i % 4) p.u8(1).text("p" + std::to_string(i));
+  else p.u8(0);
+  return p;
+}
+
+// Every record's id, geometry and values as text.
+std::string dump(recordset& rs) {
+  std::string out;
+  for (rs.first(); !rs.eof(); rs.next()) {
+    out += std::to_string(rs.current_id()) + ":";
+    if (const geometry_value* g = rs.current_geometry())
+      if (const auto* p = std::get_if<polygon>(g)) out += std::to_string(p->contour[0].points[0].x);
+    record* r = rs.current_record();
+    for (int32_t c = 0; r && c < r->schema()->column_count(); ++c)
+      out += "|" + (r->is_null_at(c) ? std::string("-") : r->get_text_at(c));
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(ReplyRows, LoadedAPieceAtATimeAsFromTheWholeStream) {
+  const stream_case cases[] = {
+      {"every value code", columns({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 15, 16}),
+       "A LONG,B LONG,C LONG,D STRING(40),E DOUBLE,F STRING(20),W WSTRING(10),G BIN",
+       geometry_kind::none, &all_codes_row, "|0|0|-|-|20000101000000|"},
+      {"parcels", columns({6, 2, 3}), "ID LONG,NAME STRING(20)", geometry_kind::polygon,
+       &parcel_row, "|p1\n"},
+  };
+  // Record column = source column: the double, date, wide text and block
+  // land in E, F, W and G.
+  const std::string m = "0=0;1=1;2=2;3=3;4=5;5=8;6=9;7=12";
+  for (const stream_case& c : cases) {
+    bytes stream;
+    const uint32_t kRows = 600;
+    for (uint32_t i = 0; i < kRows; ++i) stream.raw(c.row(i));
+    const std::string mapping = c.kind == geometry_kind::none ? m : "";
+    struct cut_case {
+      const char* what;
+      size_t keep;    // bytes of the row stream packed
+      uint32_t rows;  // rows announced
+    };
+    const cut_case cuts[] = {
+        {"whole", stream.b.size(), kRows},
+        {"announced beyond the rows", stream.b.size(), kRows + 5},
+        {"the last row cut", stream.b.size() - 3, kRows},
+        {"fewer announced", stream.b.size(), kRows / 2},
+    };
+    for (const cut_case& k : cuts) {
+      std::vector<uint8_t> packed;
+      ASSERT_EQ(zlib_deflate_buffer(stream.b.data(), k.keep, packed), 0);
+      recordset whole(c.kind, "w", c.spec);
+      bin_store in(0);
+      in.attach(stream.b.data(), uint32_t(k.keep));
+      const bool complete = whole.read_bin_store(in, mapping, c.cols, k.rows);
+      ASSERT_GT(whole.count(), int32_t(kRows / 3));
+      // Values of every stored column arrived (a fault would show as nulls).
+      const std::string loaded = dump(whole);
+      EXPECT_NE(loaded.find(c.shows), std::string::npos) << c.shows;
+      for (size_t piece : {size_t(1), size_t(7), size_t(100), size_t(4096), kReplyRowsPiece}) {
+        SCOPED_TRACE(std::string(c.what) + ", " + k.what + ", piece " + std::to_string(piece));
+        recordset pieces(c.kind, "p", c.spec);
+        std::vector<uint8_t> window;
+        const packed_rows_result got = load_packed_rows(
+            pieces, packed.data() + 4, packed.size() - 4, k.rows, mapping, c.cols, window, piece);
+        EXPECT_EQ(got, complete ? packed_rows_result::loaded : packed_rows_result::cut);
+        EXPECT_EQ(pieces.count(), whole.count());
+        EXPECT_EQ(dump(pieces), dump(whole));
+      }
+    }
+  }
+}
+
+TEST(ReplyRows, AStreamThatDoesNotExpandWholeLoadsNothing) {
+  bytes stream;
+  for (uint32_t i = 0; i < 400; ++i) stream.raw(parcel_row(i));
+  std::vector<uint8_t> packed;
+  ASSERT_EQ(zlib_deflate_buffer(stream.b.data(), stream.b.size(), packed), 0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> flipped(packed.begin() + 4, packed.end());
+  flipped[flipped.size() / 2] ^= 0x5A;
+  std::vector<uint8_t> checksum(packed.begin() + 4, packed.end());
+  checksum.back() ^= 1;
+  const Case cases[] = {
+      {"cut short", std::vector<uint8_t>(packed.begin() + 4, packed.end() - 10)},
+      {"a flipped byte", flipped},
+      {"a wrong checksum", checksum},
+      {"nothing", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recordset rs(geometry_kind::polygon, "p", "ID LONG,NAME STRING(20)");
+    rs.add_rectangle(1500000, 4000000, 1500010, 4000010);  // one held before
+    const std::string before = dump(rs);
+    std::vector<uint8_t> window;
+    EXPECT_EQ(load_packed_rows(rs, c.bytes.data(), c.bytes.size(), 400, "", columns({6, 2, 3}),
+                               window, 512),
+              packed_rows_result::refused);
+    EXPECT_EQ(dump(rs), before);
+  }
 }
 
 }  // namespace

@@ -86,4 +86,99 @@ TEST(ZlibBuffer, ExpandsIntoAnAbsentBlockAndIgnoresTrailingBytes) {
   EXPECT_EQ(out, in);
 }
 
+// Streams deflated at any level, or a piece at a time, expand back whole;
+// the inflater hands out at most what it is asked for.
+TEST(ZlibBuffer, LevelsAndPiecesRoundTrip) {
+  const std::vector<uint8_t> in = sample(300000, 9, true);
+  for (int level : {velmo::kZlibDefaultLevel, velmo::kZlibFastestLevel, 9}) {
+    std::vector<uint8_t> packed, back;
+    ASSERT_EQ(velmo::zlib_deflate_buffer(in.data(), in.size(), packed, level), 0) << level;
+    const std::vector<uint8_t> s = stream_of(packed);
+    ASSERT_EQ(velmo::zlib_inflate_buffer(s.data(), s.size(), back), 0) << level;
+    EXPECT_EQ(back, in) << level;
+  }
+  for (size_t piece : {size_t(1), size_t(1000), size_t(100000), in.size()}) {
+    SCOPED_TRACE(piece);
+    velmo::zlib_deflater d(velmo::kZlibFastestLevel);
+    std::string stream;
+    for (size_t at = 0; at < in.size(); at += piece)
+      ASSERT_TRUE(d.add(in.data() + at, std::min(piece, in.size() - at), stream));
+    ASSERT_TRUE(d.finish(stream));
+    EXPECT_EQ(d.total_in(), in.size());
+    const auto* z = reinterpret_cast<const uint8_t*>(stream.data());
+    velmo::zlib_inflater inf(z, stream.size());
+    std::vector<uint8_t> back;
+    int rc = 0;
+    while (rc == 0) {
+      const size_t before = back.size();
+      rc = inf.read(back, piece);
+      EXPECT_LE(back.size() - before, piece);
+    }
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(back, in);
+    EXPECT_EQ(inf.read(back, 10), 1) << "an ended stream stays ended";
+  }
+}
+
+TEST(ZlibBuffer, TheInflaterReportsCutAndCorruptStreams) {
+  const std::vector<uint8_t> in = sample(50000, 4, true);
+  std::vector<uint8_t> packed;
+  ASSERT_EQ(velmo::zlib_deflate_buffer(in.data(), in.size(), packed), 0);
+  std::vector<uint8_t> s = stream_of(packed);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int want;
+  };
+  std::vector<uint8_t> flipped = s, trailing = s;
+  flipped[s.size() / 2] ^= 0x55;
+  trailing.insert(trailing.end(), {1, 2, 3});
+  const Case cases[] = {
+      {"cut", std::vector<uint8_t>(s.begin(), s.end() - 5), -3},
+      {"empty", {}, -3},
+      {"flipped", flipped, -3},
+      {"trailing bytes", trailing, 1},
+  };
+  for (const Case& c : cases) {
+    velmo::zlib_inflater inf(c.bytes.data(), c.bytes.size());
+    std::vector<uint8_t> out;
+    int rc = 0;
+    while (rc == 0) rc = inf.read(out, 4096);
+    EXPECT_EQ(rc, c.want) << c.what;
+    EXPECT_EQ(inf.read(out, 4096), c.want) << c.what << ": the result stays";
+    if (c.want == 1) {
+      EXPECT_EQ(out, in) << c.what;
+    }
+  }
+}
+
+// The block is sized once: from the size the caller knows, or from the
+// input; a block already large enough is kept; a size beyond what the input
+// can expand to is not believed.
+TEST(ZlibBuffer, InflateSizesItsBlockOnce) {
+  const std::vector<uint8_t> in = sample(200000, 5, false);
+  std::vector<uint8_t> packed;
+  ASSERT_EQ(velmo::zlib_deflate_buffer(in.data(), in.size(), packed), 0);
+  const std::vector<uint8_t> s = stream_of(packed);
+  std::vector<uint8_t> out;
+  ASSERT_EQ(velmo::zlib_inflate_buffer(s.data(), s.size(), out, in.size()), 0);
+  EXPECT_EQ(out, in);
+  EXPECT_EQ(out.capacity(), in.size()) << "the known size, no more";
+  std::vector<uint8_t> large;
+  large.reserve(size_t(1) << 23);
+  const uint8_t* block = large.data();
+  ASSERT_EQ(velmo::zlib_inflate_buffer(s.data(), s.size(), large), 0);
+  EXPECT_EQ(large, in);
+  EXPECT_EQ(large.data(), block) << "reused";
+  std::vector<uint8_t> fresh;
+  ASSERT_EQ(velmo::zlib_inflate_buffer(s.data(), s.size(), fresh), 0);
+  EXPECT_EQ(fresh, in);
+  EXPECT_EQ(fresh.capacity(), 4 * s.size()) << "four times the input fits it";
+  const uint8_t tiny[] = {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};  // an empty stream
+  std::vector<uint8_t> none;
+  ASSERT_EQ(velmo::zlib_inflate_buffer(tiny, sizeof tiny, none, size_t(1) << 40), 0);
+  EXPECT_TRUE(none.empty());
+  EXPECT_LE(none.capacity(), sizeof tiny * 1032 + 64) << "an announced size is not believed";
+}
+
 }  // namespace

@@ -5,12 +5,15 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <sstream>
 #include <vector>
 
 #include "core/geometry_blob.h"
 #include "core/geometry_clip.h"
 #include "core/geometry_measures.h"
 #include "core/hashes.h"
+#include "gisserver/cli.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/demo_orthophoto.h"
 #include "platform/base/fs.h"
@@ -27,6 +30,11 @@ std::string build(platform::temp_dir& dir) {
   const std::string db = dir.file("demo.db");
   EXPECT_EQ(velmo::testing::gisserver_command({"demo", db}), 0);
   return db;
+}
+
+// The demo's files: the folder demo/ beside the database.
+std::string demo_file(platform::temp_dir& dir, const std::string& name) {
+  return dir.file("demo/" + name);
 }
 
 // Every table, in name order, every row in rowid order, every value with
@@ -75,18 +83,16 @@ TEST(DemoMunicipality, TheSameOnEveryRun) {
   const std::string da = build(a), db = build(b);
   EXPECT_EQ(velmo::md5_hex(canonical_dump(da)), velmo::md5_hex(canonical_dump(db)));
   for (const char* f : {"ortofoto_foglio_1.tif", "ortofoto_foglio_2.tif"})
-    EXPECT_EQ(file_md5(a.file(f)), file_md5(b.file(f))) << f;
-  // A second demo over the first is refused, and the help says what it holds.
-  EXPECT_NE(velmo::testing::gisserver_command({"demo", da}), 0);
+    EXPECT_EQ(file_md5(demo_file(a, f)), file_md5(demo_file(b, f))) << f;
+  // The help says what it holds.
   EXPECT_EQ(velmo::testing::gisserver_command({"demo", "--help"}), 0);
 }
 
-std::vector<polygon> sheet_parcels(const std::string& path, int sheet) {
+std::vector<polygon> polygons(const std::string& path, const char* sql, int sheet) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT geom FROM particelle WHERE id_foglio = ?1 ORDER BY id_particella",
-                     -1, &st, nullptr);
+  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
   sqlite3_bind_int(st, 1, sheet);
   std::vector<polygon> out;
   while (sqlite3_step(st) == SQLITE_ROW) {
@@ -101,6 +107,11 @@ std::vector<polygon> sheet_parcels(const std::string& path, int sheet) {
   return out;
 }
 
+std::vector<polygon> sheet_parcels(const std::string& path, int sheet) {
+  return polygons(path, "SELECT geom FROM particelle WHERE id_foglio = ?1 ORDER BY id_particella",
+                  sheet);
+}
+
 bool on_segment_inside(const velmo::geo_point& p, const velmo::geo_point& a,
                        const velmo::geo_point& b) {
   const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
@@ -110,7 +121,7 @@ bool on_segment_inside(const velmo::geo_point& p, const velmo::geo_point& a,
   return t > 1e-9 && t < 1 - 1e-9;
 }
 
-TEST(DemoMunicipality, ParcelsTileTheirSheet) {
+TEST(DemoMunicipality, ParcelsAndTheRoadsBetweenThemTileTheirSheet) {
   platform::temp_dir dir;
   const std::string db = build(dir);
   for (int sheet = 1; sheet <= kSheetCount; ++sheet) {
@@ -130,6 +141,16 @@ TEST(DemoMunicipality, ParcelsTileTheirSheet) {
     for (const polygon& p : parcels) {
       sum += velmo::polygon_area(p);
       all = all.empty() ? p : velmo::geometry_clip(velmo::clip_op::unite, all, p);
+    }
+    // Roads lie between the parcels, never inside one.
+    const std::vector<polygon> roads =
+        polygons(db, "SELECT geom FROM strade WHERE id_foglio = ?1 ORDER BY id_strada", sheet);
+    ASSERT_EQ(roads.size(), 2u);
+    for (const polygon& road : roads) {
+      EXPECT_LT(velmo::polygon_area(velmo::geometry_clip(velmo::clip_op::intersection, all, road)),
+                1e-4);
+      sum += velmo::polygon_area(road);
+      all = velmo::geometry_clip(velmo::clip_op::unite, all, road);
     }
     EXPECT_NEAR(sum, sheet_area, sheet_area * 1e-6);
     // The union is the sheet: one outer ring, nothing of the sheet left out
@@ -175,7 +196,7 @@ TEST(DemoMunicipality, OrthophotosLieOnTheirSheetsAndShowTheTrees) {
   const std::string db = build(dir);
   for (int sheet = 1; sheet <= kSheetCount; ++sheet) {
     platform::raster_image img;
-    ASSERT_TRUE(img.open(dir.file("ortofoto_foglio_" + std::to_string(sheet) + ".tif")));
+    ASSERT_TRUE(img.open(demo_file(dir, "ortofoto_foglio_" + std::to_string(sheet) + ".tif")));
     EXPECT_EQ(img.width(), int(kSheetWidth / kOrthophotoPixel));
     EXPECT_EQ(img.height(), int(kSheetHeight / kOrthophotoPixel));
     EXPECT_EQ(img.bands(), 3);
@@ -202,7 +223,7 @@ TEST(DemoMunicipality, OrthophotosLieOnTheirSheetsAndShowTheTrees) {
   const auto& trees = std::get<velmo::vertex_list>(v).points;
   ASSERT_FALSE(trees.empty());
   platform::raster_image img;
-  ASSERT_TRUE(img.open(dir.file("ortofoto_foglio_1.tif")));
+  ASSERT_TRUE(img.open(demo_file(dir, "ortofoto_foglio_1.tif")));
   for (const auto& t : trees) {
     const int col = int((t.x - kSheetWest) / kOrthophotoPixel);
     const int row = int((kSheetSouth + kSheetHeight - t.y) / kOrthophotoPixel);
@@ -216,6 +237,104 @@ TEST(DemoMunicipality, OrthophotosLieOnTheirSheetsAndShowTheTrees) {
       EXPECT_FALSE(rgb[far] == r && rgb[far + 1] == g && rgb[far + 2] == rgb[size_t(col) * 3 + 2]);
     }
   }
+}
+
+// What the next programs read: overlays with their own codes, tree units on
+// every olive grove, undated soil, flights without tile paths. Each query
+// counts what is wrong, or what must be there.
+TEST(DemoMunicipality, HoldsWhatTheProgramsRead) {
+  platform::temp_dir dir;
+  const std::string db = build(dir);
+  struct Case {
+    const char* what;
+    const char* sql;
+    int64_t want;
+  };
+  const Case cases[] = {
+      {"overlays without elements",
+       "SELECT count(*) FROM overlays o WHERE NOT EXISTS "
+       "(SELECT 1 FROM overlay_elementi e WHERE e.ovr_id = o.ovr_id)",
+       0},
+      {"elements with a code of another overlay's list",
+       "SELECT count(*) FROM overlay_elementi e JOIN overlays o USING(ovr_id) WHERE NOT EXISTS "
+       "(SELECT 1 FROM decodifiche d WHERE d.nome = o.descrizione AND d.codice = e.codice)",
+       0},
+      {"details not of their overlay's detail list",
+       "SELECT count(*) FROM overlay_elementi e JOIN overlays o USING(ovr_id) "
+       "WHERE e.codice_dettaglio IS NOT NULL AND NOT EXISTS (SELECT 1 FROM decodifiche d "
+       "WHERE d.nome = 'DETAIL ' || o.descrizione AND d.codice = e.codice_dettaglio)",
+       0},
+      {"elements with a detail",
+       "SELECT count(*) > 0 FROM overlay_elementi WHERE codice_dettaglio IS NOT NULL", 1},
+      {"olive groves without their linked soil polygon and plants",
+       "SELECT count(*) FROM piante p WHERE NOT EXISTS (SELECT 1 FROM unar_suolo s WHERE "
+       "s.id_particella = p.id_particella AND s.prog_poligono = p.prog_poligono) OR NOT EXISTS "
+       "(SELECT 1 FROM unar_piante q WHERE q.id_particella = p.id_particella AND "
+       "q.prog_poligono = p.prog_poligono)",
+       0},
+      {"groves with fewer than two or more than four units",
+       "SELECT count(*) FROM unar_suolo s WHERE (SELECT count(*) FROM tolmunar u WHERE "
+       "u.id_particella = s.id_particella AND u.gruppo = s.prog_poligono) NOT BETWEEN 2 AND 4",
+       0},
+      {"units of a type the decode table does not list",
+       "SELECT count(*) FROM tolmunar u WHERE NOT EXISTS (SELECT 1 FROM unar_deco d WHERE "
+       "d.nome_campo = 'TIPO_UNAR' AND d.codice = CAST(u.tipo_unar AS TEXT))",
+       0},
+      {"unit types in use", "SELECT count(DISTINCT tipo_unar) FROM tolmunar", 3},
+      {"units on a parcel without olives",
+       "SELECT count(*) FROM tolmunar u WHERE NOT EXISTS (SELECT 1 FROM suolo s JOIN varieta v "
+       "ON v.cod_vari = s.cod_varieta WHERE s.id_particella = u.id_particella AND "
+       "s.prog_poligono = u.gruppo AND v.sup_isolata = 1)",
+       0},
+      {"undated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NULL", 1},
+      {"dated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NOT NULL",
+       1},
+      {"flights served as GeoTIFF with a tile path",
+       "SELECT count(*) FROM ortofoto WHERE tile_path <> ''", 0},
+      {"files of each sheet's flight", "SELECT count(*) FROM ortofoto_file", kSheetCount},
+  };
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  for (const Case& c : cases) {
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, c.sql, -1, &st, nullptr), SQLITE_OK) << c.what;
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << c.what;
+    EXPECT_EQ(sqlite3_column_int64(st, 0), c.want) << c.what;
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+}
+
+// The demo's files go into the folder it is given (demo/ beside the
+// database by default); an existing demo is rebuilt only with --force, and
+// a damaged database is called damaged.
+TEST(DemoMunicipality, FolderForceAndDamagedDatabase) {
+  using velmo::testing::gisserver_command;
+  platform::temp_dir dir;
+  const std::string db = dir.file("d.db"), folder = dir.file("altrove");
+  ASSERT_EQ(gisserver_command({"demo", db, folder}), 0);
+  EXPECT_TRUE(platform::path_exists(folder + "/ortofoto_foglio_2.tif"));
+  EXPECT_FALSE(platform::path_exists(dir.file("demo/ortofoto_foglio_2.tif")));
+  EXPECT_NE(gisserver_command({"demo", db, folder}), 0) << "an existing demo stays";
+  EXPECT_NE(gisserver_command({"demo", db, folder, "extra"}), 0);
+
+  // A damaged file: its first page overwritten.
+  std::string bytes;
+  ASSERT_TRUE(platform::read_file(db, bytes));
+  for (size_t i = 100; i < 4096 && i < bytes.size(); ++i) bytes[i] = char(i * 7);
+  ASSERT_TRUE(platform::write_file_atomic(db, bytes));
+  std::istringstream in;
+  std::ostringstream out, err;
+  const std::atomic<bool> stop{true};
+  EXPECT_EQ(run_cli({"serve", db, "--listen", "127.0.0.1:0"}, in, out, err, stop), 1);
+  const std::string said = err.str();
+  EXPECT_NE(said.find("damaged database " + db), std::string::npos) << said;
+  EXPECT_EQ(said.find("not a gisserver database"), std::string::npos) << said;
+
+  // --force builds it again, the same as a fresh one.
+  ASSERT_EQ(gisserver_command({"demo", db, folder, "--force"}), 0);
+  platform::temp_dir fresh;
+  EXPECT_EQ(velmo::md5_hex(canonical_dump(db)), velmo::md5_hex(canonical_dump(build(fresh))));
 }
 
 }  // namespace

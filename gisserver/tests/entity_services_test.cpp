@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/recordset.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/tests/param_bytes.h"
+#include "platform/net/http_channel.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
 #include "server/server_session.h"
@@ -73,7 +75,11 @@ class EntityServices : public ::testing::Test {
     r.kind = kind;
     r.request_id = conn->execute_request(bytes, kind, r.service.get());
     EXPECT_NE(r.request_id, 0u) << service;
-    conn->poll_reply(r);
+    // A poll waits for the service a while; a loaded machine may need more.
+    for (int polls = 0; polls < 30; ++polls) {
+      conn->poll_reply(r);
+      if (r.state != velmo::reply_pending) break;
+    }
     return r;
   }
   static std::string error_of(const velmo::service_reply& r) {
@@ -94,6 +100,16 @@ class EntityServices : public ::testing::Test {
     return out.remaining() == 0 && uint32_t(rs.count()) == rows;
   }
 
+  // The next number of a sequence, taken as the demo user ("" when none).
+  std::string next_value(const std::string& sequence) {
+    velmo::service_reply seq = call(c, "get_sequence", testing::params().t(sequence).b);
+    velmo::recordset one(geometry_kind::none, "v", "value int");
+    uint32_t rows = 0;
+    if (!load(seq, one, rows) || rows != 1) return "";
+    one.first();
+    return one.current_record()->get_text("value");
+  }
+
   velmo::testing::gisserver_process g;
   std::vector<std::unique_ptr<velmo::server_session>> sessions;
   velmo::server_connection* c = nullptr;
@@ -109,6 +125,13 @@ const char* const kIlo =
     "TIPO_ISOLA string,lavorata string,controllo string,label int";
 const char* const kGps =
     "polygon_id int,description string,cod_vari int,cod_tecnico string,data_rec string";
+// The client's tree-unit layer.
+const char* const kUnar =
+    "unar int,tipo_unar int,gruppo int,area int,area_serv int,sesto_su_fila int,"
+    "sesto_tra_file int,num_ceppi int,anno_impi int,forma_all string,flag_irri int,"
+    "cod_dest_prod int,cod_tipo_colt int,cod_varieta string,num_pian_prod int,"
+    "cod_tipo_vari int,campagna int,cod_tipo_vign int,tipo_impi int,iden_regi string,"
+    "supplementari int,id_particella int,prog_poligono int";
 
 struct service_case {
   const char* service;
@@ -156,6 +179,15 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        80,
        {{"id_particella", "1001"}, {"prog_poligono", "1"}},
        true},
+      // Before every start date only the undated soil polygons are there.
+      {"load_tolmsuolo",
+       1,
+       whole().t("19000101").t("19000101").b,
+       G,
+       kTolmsuolo,
+       10,
+       400,
+       {{"data_inizio_val", ""}}},
       {"load_tolmpiante",
        1,
        corner().null().null().b,
@@ -242,26 +274,26 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        "",
        N,
        "tipo_unar int,nome_campo string,codice string,descrizione string,flag string",
-       6,
-       6,
-       {{"tipo_unar", "1"}, {"flag", "A"}}},
+       9,
+       9,
+       {{"tipo_unar", "0"}, {"nome_campo", "TIPO_UNAR"}, {"flag", "0"}}},
       {"elenco_filtri_vari", 1, P().i(1).b, N, "cod_vari int", 3, 3, {{"cod_vari", "101"}}},
       {"get_gisparams",
        1,
        "",
        N,
        "variabile string,valore string",
-       3,
-       3,
+       5,
+       5,
        {{"variabile", "EDIT_SCALE_MAX"}, {"valore", "3000"}}},
       {"get_tolmfotf",
        1,
        "",
        N,
        "id_path int,tile_path string",
-       2,
-       2,
-       {{"id_path", "1"}, {"tile_path", "ortofoto_foglio_1.tif"}}},
+       1,
+       1,
+       {{"id_path", "1"}, {"tile_path", ""}}},
       {"elenco_overlays",
        1,
        P().i(2026).b,
@@ -417,6 +449,31 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        1,
        {{"value", "1"}}},
       {"set_rilievo_campo", 3, P().t("T999").t("20260510").b, N, "value int", 0, 0, {}},
+      // The tree units of an olive parcel, its soil polygon and its plants.
+      {"unar_particella_v3",
+       1,
+       P().i(1001).b,
+       N,
+       kUnar,
+       2,
+       4,
+       {{"unar", "1"}, {"gruppo", "1"}, {"id_particella", "1001"}, {"prog_poligono", "1"}}},
+      {"suolo_unar_particella_v2",
+       1,
+       P().i(1001).b,
+       G,
+       "prog_poligono int,gruppo int,cod_varieta int,area_colt double,id_particella int",
+       1,
+       1,
+       {{"prog_poligono", "1"}, {"gruppo", "1"}, {"cod_varieta", "103"}}},
+      {"piante_unar_particella_v2",
+       1,
+       P().i(1001).b,
+       geometry_kind::multipoint,
+       "prog_poligono int,cod_varieta int,nume_pian int,id_particella int",
+       1,
+       1,
+       {{"prog_poligono", "1"}, {"id_particella", "1001"}}},
       {"data_lav_isola",
        1,
        P().i(13).i(1001).b,
@@ -567,12 +624,8 @@ TEST_F(EntityServices, BadRequestsAreRefusedAndTheServerKeepsServing) {
   }
   // Nothing of the refused requests stayed: the sequence went on from where
   // it was, and the calibration of map 1 is still the first one.
-  velmo::service_reply seq = call(c, "get_sequence", params().t("CALI_SEQ").b);
-  velmo::recordset one(geometry_kind::none, "v", "value int");
+  EXPECT_EQ(next_value("CALI_SEQ"), "101");
   uint32_t rows = 0;
-  ASSERT_TRUE(load(seq, one, rows));
-  one.first();
-  EXPECT_EQ(one.current_record()->get_text("value"), "101");
   velmo::service_reply cal = call(c, "get_calib_points", params().i(4).i(1).null().null().b);
   velmo::recordset pts(geometry_kind::none, "p", "id_cali int,tarnocode int");
   ASSERT_TRUE(load(cal, pts, rows));
@@ -677,6 +730,105 @@ TEST_F(EntityServices, CalibrationsAreStoredWholeFromSequenceValues) {
   EXPECT_EQ(rows, 2u);
   again.first();
   EXPECT_EQ(again.current_record()->get_long("id_cali"), v[0]);
+}
+
+// An archive store request (kind 9, so compressed): name, content, no
+// text, no second block.
+std::string store_request(const std::string& name, size_t content_bytes) {
+  params p;
+  p.t(name).u8(1).le(content_bytes, 4).raw(std::string(content_bytes, 'J')).null().null();
+  return compressed(p.b);
+}
+std::string fetch_request(int32_t id) { return params().i(id).t("x.jpg").b; }
+
+// A user with the consult right only changes nothing: every change is
+// refused with the rights error, and none of it is kept.
+TEST_F(EntityServices, AConsultOnlyUserChangesNothing) {
+  velmo::service_reply first = call(c, "storage:fotocampo", store_request("a.jpg", 100), 9);
+  ASSERT_EQ(first.state, velmo::reply_complete) << error_of(first);
+  velmo::server_connection* verdi = login("verdi");
+  ASSERT_NE(verdi, nullptr);
+  struct Case {
+    const char* service;
+    int32_t kind;
+    std::string params;
+  };
+  const Case cases[] = {
+      {"get_sequence", 1, params().t("CALI_SEQ").b},
+      {"get_seq_val", 13, params().item().t("CALI_SEQ").end().b},
+      {"storage:fotocampo", 9, store_request("b.jpg", 100)},
+      {"storage:mappe", 9, store_request("m.cxf", 100)},
+  };
+  for (const Case& k : cases) {
+    velmo::service_reply r = call(verdi, k.service, k.params, k.kind);
+    EXPECT_EQ(r.state, velmo::reply_failed) << k.service;
+    uint32_t code = 0;
+    std::string text;
+    velmo::read_status_reply(r.data(), code, &text);
+    EXPECT_EQ(code, 13u) << k.service;
+    EXPECT_EQ(text, "Diritti insufficienti") << k.service;
+  }
+  // No sequence moved, no file stored or numbered; consulting still works.
+  EXPECT_EQ(next_value("CALI_SEQ"), "101");
+  EXPECT_EQ(call(verdi, "storage:fotocampo", fetch_request(1), 10).state, velmo::reply_complete);
+  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(2), 10).state, velmo::reply_failed);
+  EXPECT_EQ(call(c, "storage:mappe", fetch_request(1), 10).state, velmo::reply_failed);
+}
+
+// An archive takes files up to its size limit (a setting of serve) and
+// stores nothing of a larger one.
+TEST_F(EntityServices, ArchiveStoresHaveASizeLimit) {
+  g.stop();
+  ASSERT_TRUE(g.start({"--archive-file-limit", "1"}));
+  sessions.clear();
+  c = login("demo");
+  ASSERT_NE(c, nullptr);
+  velmo::service_reply big = call(c, "storage:fotocampo", store_request("big.jpg", 1100000), 9);
+  EXPECT_EQ(big.state, velmo::reply_failed);
+  uint32_t code = 0;
+  velmo::read_status_reply(big.data(), code);
+  EXPECT_EQ(code, 22u);
+  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(1), 10).state, velmo::reply_failed);
+  EXPECT_EQ(call(c, "storage:fotocampo", store_request("ok.jpg", 1000000), 9).state,
+            velmo::reply_complete);
+  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(1), 10).state, velmo::reply_complete);
+}
+
+// The pages the GIS parameters point at are this server's own.
+TEST_F(EntityServices, TheParameterPagesAreServedHere) {
+  velmo::service_reply r = call(c, "get_gisparams", "");
+  velmo::recordset p(geometry_kind::none, "p", "variabile string,valore string");
+  uint32_t rows = 0;
+  ASSERT_TRUE(load(r, p, rows));
+  std::map<std::string, std::string> values;
+  for (p.first(); !p.eof(); p.next())
+    values[p.current_record()->get_text("variabile")] = p.current_record()->get_text("valore");
+  const std::string base = "http://127.0.0.1:" + std::to_string(g.port) + "/";
+  ASSERT_EQ(values["TV2_TOLMURL"], base + "tolmcatasto/");
+  ASSERT_EQ(values["TV2_CONVOCAURL"], base + "tolmconvoca/");
+  auto get = [](const std::string& url) {
+    platform::net::http_channel ch;
+    platform::net::answer_buffer a;
+    if (ch.set_target("", 0, url, false) != platform::net::open_ok ||
+        ch.send_request(nullptr, 0, a) != platform::net::send_ok)
+      return std::string();
+    return std::string(reinterpret_cast<const char*>(a.data.get()), a.length);
+  };
+  struct Case {
+    std::string url;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {values["TV2_TOLMURL"] + "tolmviewer/storiapart.jsp?id_particella=1001",
+       "Storia della particella 1001"},
+      {values["TV2_CONVOCAURL"] + "isole/isola.action?op=datiGenerali&id_ilo=1001",
+       "Dati generali dell&#39;isola 1001"},
+      {values["TV2_TOLMURL"] + "tolmviewer/storiapart.jsp?id_particella=999999",
+       "Pagina non trovata"},
+      {values["TV2_CONVOCAURL"] + "isole/isola.action?op=datiGenerali&id_ilo=<b>",
+       "Pagina non trovata"},
+  };
+  for (const Case& k : cases) EXPECT_NE(get(k.url).find(k.shows), std::string::npos) << k.url;
 }
 
 }  // namespace

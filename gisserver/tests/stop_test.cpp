@@ -1,8 +1,11 @@
 // `serve` ends on SIGTERM whenever it comes: at once after it printed its
 // ports (a stop that may reach the HTTP server before its listening loop
-// runs), after traffic on either front, and with a client still connected.
+// runs), after traffic on either front, with a client still connected, and
+// with a service running that would never end by itself while a poll waits
+// for it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -12,6 +15,9 @@
 #include "platform/net/http_channel.h"
 #include "platform/net/tcp_socket.h"
 #include "server/request_frame.h"
+#include "server/server_connection.h"
+#include "server/server_session.h"
+#include "server/service_reply.h"
 #include "testsupport/gisserver.h"
 
 namespace gisserver {
@@ -19,7 +25,14 @@ namespace {
 
 std::string program() { return velmo::testing::gisserver_program(); }
 
-enum class before_stop { nothing, http_hello, socket_hello, open_http_client, open_socket_client };
+enum class before_stop {
+  nothing,
+  http_hello,
+  socket_hello,
+  open_http_client,
+  open_socket_client,
+  long_service
+};
 
 std::string hello_frame() {
   velmo::frame_spec h;
@@ -55,6 +68,8 @@ int serve_and_stop(const std::string& db, before_stop what) {
   const int32_t socket_port = velmo::string_to_int(socket.substr(socket.rfind(':') + 1));
   platform::net::http_channel kept_channel;
   platform::net::tcp_socket kept_socket;
+  velmo::server_session session;
+  std::thread poller;
   switch (what) {
     case before_stop::nothing:
       break;
@@ -74,16 +89,40 @@ int serve_and_stop(const std::string& db, before_stop what) {
     case before_stop::open_socket_client:
       if (!socket_hello(socket_port, kept_socket)) return -4;
       break;
+    case before_stop::long_service: {
+      session.address = "127.0.0.1";
+      session.port = http_port;
+      session.resource = "gis";
+      if (session.open() != velmo::open_opened ||
+          session.load_settings("app", "") != velmo::login_ok)
+        return -5;
+      velmo::server_connection* c = session.find_application("app");
+      const velmo::service_descriptor* endless = c->find_service("endless");
+      if (endless == nullptr) return -6;
+      const uint32_t id = c->execute_request("", 1, endless);
+      if (id == 0) return -7;
+      // A poll that waits for the service when the stop comes.
+      poller = std::thread([c, id] {
+        velmo::service_reply r;
+        r.request_id = id;
+        c->poll_reply(r);
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      break;
+    }
   }
   // Generous for a loaded sanitizer build; a lost stop never ends at all.
-  return p.terminate(8000);
+  const int code = p.terminate(8000);
+  if (poller.joinable()) poller.join();
+  return code;
 }
 
 TEST(GisserverStop, EveryServerEndsOnSigterm) {
   platform::temp_dir t;
-  const before_stop kCases[] = {before_stop::nothing, before_stop::nothing,
-                                before_stop::http_hello, before_stop::socket_hello,
-                                before_stop::open_http_client, before_stop::open_socket_client};
+  const before_stop kCases[] = {before_stop::nothing,          before_stop::nothing,
+                                before_stop::http_hello,       before_stop::socket_hello,
+                                before_stop::open_http_client, before_stop::open_socket_client,
+                                before_stop::long_service};
   constexpr int kShells = 6;
   constexpr int kRounds = 2;  // each shell runs every case this often
   std::vector<std::string> dbs;
@@ -92,6 +131,12 @@ TEST(GisserverStop, EveryServerEndsOnSigterm) {
     platform::net::child_process init;
     ASSERT_TRUE(init.start(program(), {"init", dbs.back()}));
     ASSERT_EQ(init.wait(), 0);
+    ASSERT_EQ(velmo::testing::gisserver_command({"app", dbs.back(), "app", "0", "0"}), 0);
+    ASSERT_EQ(velmo::testing::gisserver_command(
+                  {"service", dbs.back(), "app", "endless", "1", "--columns", "n:2", "--sql",
+                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) "
+                   "SELECT count(*) FROM c"}),
+              0);
   }
   std::vector<std::vector<int>> results(kShells);
   std::vector<std::thread> shells;

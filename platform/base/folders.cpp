@@ -1,7 +1,13 @@
 #include "platform/base/folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/base/env.h"
 #include "platform/base/fs.h"
@@ -51,11 +57,36 @@ std::string temp_folder() {
   return "/tmp";
 }
 
-std::string private_temp_folder() {
+namespace {
+
+// Why a folder cannot be the private one.
+std::string unsafe_reason(const std::string& p) {
+  struct stat st;
+  if (::lstat(p.c_str(), &st) != 0) return std::string("cannot be made: ") + std::strerror(errno);
+  if (S_ISLNK(st.st_mode)) return "is a link, which could lead anywhere";
+  if (!S_ISDIR(st.st_mode)) return "is not a folder";
+  if (st.st_uid != ::geteuid())
+    return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  return "cannot be closed to other users";
+}
+
+}  // namespace
+
+std::string private_temp_folder(std::string* problem) {
+  const std::string runtime = env_folder("XDG_RUNTIME_DIR");
+  if (!runtime.empty() && make_private_dir(runtime + "/velmo")) return runtime + "/velmo";
   std::string p = temp_folder();
   if (p != "/") p += '/';
   p += "velmo-" + std::to_string(::geteuid());
-  return make_private_dir(p) ? p : std::string();
+  if (make_private_dir(p)) return p;
+  const std::string text =
+      "The private temporary folder " + p + " " + unsafe_reason(p) +
+      ", so session and reply cache files cannot be kept. Remove it (as its owner), or set "
+      "XDG_RUNTIME_DIR or TMPDIR to a folder of your own, and start again.";
+  static std::atomic<bool> told{false};
+  if (!told.exchange(true)) std::fprintf(stderr, "%s\n", text.c_str());
+  if (problem) *problem = text;
+  return {};
 }
 
 std::string data_path_for(std::string_view windows_path) {

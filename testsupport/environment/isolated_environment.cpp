@@ -19,6 +19,7 @@ class isolated_environment : public ::testing::Environment {
     platform::env_set("TMPDIR", folder_->path());
     platform::env_unset("TEMP");
     platform::env_unset("TMP");
+    platform::env_unset("XDG_RUNTIME_DIR");
     platform::env_unset("VELMO_LOGIN_KEY");
     platform::env_unset("VELMO_SESSION_KEY");
     for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})

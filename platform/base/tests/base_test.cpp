@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,7 @@ TEST(Folders, UserFoldersFollowTheEnvironment) {
 TEST(Folders, PrivateTempFolderIsOursAndClosed) {
   platform::temp_dir base;
   scoped_env env;
+  env.set("XDG_RUNTIME_DIR", nullptr);
   env.set("TEMP", base.path().c_str());
   const std::string p = platform::private_temp_folder();
   ASSERT_EQ(p, base.path() + "/velmo-" + std::to_string(::geteuid()));
@@ -75,13 +77,65 @@ TEST(Folders, PrivateTempFolderIsOursAndClosed) {
   ASSERT_EQ(::stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
 
-  // A link planted at the name is refused, never followed.
-  platform::temp_dir other;
-  platform::temp_dir planted_base;
-  env.set("TEMP", planted_base.path().c_str());
-  std::filesystem::create_directory_symlink(
-      other.path(), planted_base.path() + "/velmo-" + std::to_string(::geteuid()));
-  EXPECT_EQ(platform::private_temp_folder(), "");
+  // The desktop's own folder of the user comes first when it is set.
+  env.set("TEMP", nullptr);
+  platform::temp_dir runtime;
+  env.set("XDG_RUNTIME_DIR", runtime.path().c_str());
+  EXPECT_EQ(platform::private_temp_folder(), runtime.path() + "/velmo");
+  ASSERT_EQ(::stat((runtime.path() + "/velmo").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// A name taken first by someone else is refused, never followed or shared,
+// and the user is told which folder and what to do.
+TEST(Folders, PrivateTempFolderTakenBySomeoneElseIsNamed) {
+  scoped_env env;
+  env.set("XDG_RUNTIME_DIR", nullptr);
+  const std::string name = "/velmo-" + std::to_string(::geteuid());
+  struct Case {
+    const char* what;
+    void (*plant)(const std::string& at, const std::string& elsewhere);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link",
+       [](const std::string& at, const std::string& elsewhere) {
+         std::filesystem::create_directory_symlink(elsewhere, at);
+       },
+       "is a link"},
+      {"a file",
+       [](const std::string& at, const std::string&) {
+         ASSERT_TRUE(platform::write_file_atomic(at, "x"));
+       },
+       "is not a folder"},
+      {"another user's folder",
+       [](const std::string& at, const std::string&) {
+         ASSERT_EQ(::mkdir(at.c_str(), 0777), 0);
+         if (::chown(at.c_str(), 4242, 4242) != 0) GTEST_SKIP() << "chown needs root";
+       },
+       "belongs to another user"},
+  };
+  // Every folder is made before TEMP moves: temp_dir itself follows TEMP.
+  platform::temp_dir root, elsewhere, runtime;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string base = root.path() + "/" + std::to_string(++n);
+    ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
+    env.set("TEMP", base.c_str());
+    const std::string at = base + name;
+    c.plant(at, elsewhere.path());
+    if (::testing::Test::IsSkipped()) return;
+    std::string problem;
+    EXPECT_EQ(platform::private_temp_folder(&problem), "");
+    EXPECT_NE(problem.find(at), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    EXPECT_NE(problem.find("XDG_RUNTIME_DIR"), std::string::npos) << problem;
+    // The desktop's folder, once set, is used instead.
+    env.set("XDG_RUNTIME_DIR", runtime.path().c_str());
+    EXPECT_EQ(platform::private_temp_folder(), runtime.path() + "/velmo");
+    env.set("XDG_RUNTIME_DIR", nullptr);
+  }
 }
 
 TEST(Files, WildcardMasks) {
