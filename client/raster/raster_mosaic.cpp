@@ -43,13 +43,9 @@ void raster_trace(const std::string& line) { std::clog << line << '\n'; }
 
 void LocateEcwLibrary(const std::string& exe_path) {
   raster_trace("exe path: " + exe_path);
-  const std::string cwd = current_folder();
-  std::string folder = folder_of(exe_path);
-  if (folder.empty()) folder = add_trailing_backslash(cwd);
-  raster_trace("cwd path: " + cwd);
-  // The reader is linked in: nothing is looked for in `folder`, which a
-  // user's folder choice could have made any folder.
-  raster_trace("ncs path: " + folder);
+  raster_trace("cwd path: " + current_folder());
+  // The reader is linked in: nothing is looked for beside the program or in
+  // the current folder, which a user's folder choice could make any folder.
   raster_trace("");
   LoadEcwLibrary("");
 }

@@ -71,9 +71,9 @@ class CRasterMosaic {
 // One trace line of the driver to the log.
 void raster_trace(const std::string& line);
 
-// Finds and binds the raster reader. Nothing is loaded by name: the folder
-// of exe_path (else the current folder) only shows in the trace, and
-// neither the search path nor the current folder changes.
+// Finds and binds the raster reader. Nothing is loaded by name: exe_path
+// and the current folder only show in the trace, and neither the search
+// path nor the current folder changes.
 void LocateEcwLibrary(const std::string& exe_path);
 // Binds the formats platform/raster reads (the folder is not used); false,
 // with a trace line, when it reads none of them.
