@@ -48,15 +48,13 @@ bool put_rows(gis_database& db) {
     const std::string code = "VL" + std::to_string(sheet);
     const std::string file = "valdoliva_foglio_" + std::to_string(sheet) + ".tif";
     const double west = kSheetWest + (sheet - 1) * kSheetWidth;
-    if (!insert(db,
-                "INSERT INTO mappe_catastali VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+    if (!insert(db, "INSERT INTO mappe_catastali VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                 {code.c_str(), file.c_str(), west, kSheetSouth, west + kSheetWidth, north}, "VL"))
       return false;
   }
   const box_row flights[] = {
       {"1", "Volo 2021 - 0,5 m", kSheetWest, kSheetSouth, east, north},
-      {"2", "Volo 2018 - 1 m (foglio 1)", kSheetWest, kSheetSouth, kSheetWest + kSheetWidth,
-       north},
+      {"2", "Volo 2018 - 1 m (foglio 1)", kSheetWest, kSheetSouth, kSheetWest + kSheetWidth, north},
       {"3", "Volo 2020 - altro comune", 2400000, 4600000, 2405000, 4605000},
   };
   for (const box_row& f : flights)

@@ -55,7 +55,7 @@ void add_entry(map_layer& layer, const std::string& codice, const std::string& d
 map_layer* catalogue_layer(map_control& map, std::string_view name) {
   map_layer* layer = map.find_layer(name);
   return layer != nullptr && !layer->is_selection() && layer->recordset() != nullptr ? layer
-                                                                                      : nullptr;
+                                                                                     : nullptr;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ OrtofotoContext::OrtofotoContext(int32_t id, map_control& control, const std::st
                                  const std::string& local)
     : server_id(id),
       map(&control),
-      cache_root(data_folder.empty() ? std::string() : add_trailing_backslash(data_folder) + "local_orto/"),
+      cache_root(data_folder.empty() ? std::string()
+                                     : add_trailing_backslash(data_folder) + "local_orto/"),
       local_root(add_trailing_backslash(local)) {
   if (!cache_root.empty() && !is_directory(cache_root)) make_dir(cache_root);
 }

@@ -182,8 +182,7 @@ void ReadRasterFiles(CRasterMosaic& request) {
     const int32_t sw = x1 - x0, sh = y1 - y0;
     const bool stretch_x = sw < dw, stretch_y = sh < dh;
     const double rx = double(sw) / dw, ry = double(sh) / dh;
-    if (bands < 1 ||
-        !view.set_view(x0, y0, sw, sh, stretch_x ? sw : dw, stretch_y ? sh : dh)) {
+    if (bands < 1 || !view.set_view(x0, y0, sw, sh, stretch_x ? sw : dw, stretch_y ? sh : dh)) {
       view.close();
       continue;
     }

@@ -34,15 +34,15 @@ struct RasterFileEntry {
   // Map units: x1, y1 the origin, x2, y2 origin + columns (rows) x cell
   // size; with the usual negative cell height y2 lies below y1.
   extent map_extent;
-  extent pixel_extent;   // 0, 0, columns, rows
-  extent world_window;   // the part to read, map units
-  extent pixel_window;   // the same in file pixels, p1 the minimum
-  extent destination;    // the same in output pixels
+  extent pixel_extent;      // 0, 0, columns, rows
+  extent world_window;      // the part to read, map units
+  extent pixel_window;      // the same in file pixels, p1 the minimum
+  extent destination;       // the same in output pixels
   int32_t window_area = 0;  // file pixels; 0: nothing to read
   bool opened = false;      // indexed: it opened once
   int32_t bands = 0;
-  int32_t number = 0;       // 1-based place in the list, its key in the index
-  bool usable = true;       // false once opening failed
+  int32_t number = 0;  // 1-based place in the list, its key in the index
+  bool usable = true;  // false once opening failed
 };
 
 class CRasterMosaic {

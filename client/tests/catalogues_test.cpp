@@ -24,8 +24,8 @@ constexpr double kWest = 2479100, kNorth = 4639900, kEast = 2479500, kSouth = 46
 
 std::string box_hex(const extent& v) {
   std::vector<uint8_t> bytes;
-  for (double d : {std::min(v.x1, v.x2), std::min(v.y1, v.y2), std::max(v.x1, v.x2),
-                   std::max(v.y1, v.y2)}) {
+  for (double d :
+       {std::min(v.x1, v.x2), std::min(v.y1, v.y2), std::max(v.x1, v.x2), std::max(v.y1, v.y2)}) {
     uint8_t b[8];
     std::memcpy(b, &d, 8);
     bytes.insert(bytes.end(), b, b + 8);
@@ -123,54 +123,54 @@ TEST_P(Catalogues, WhatTheFlightCatalogueHolds) {
   }
 }
 
-const std::string kCoverageSql = "SELECT codice, descrizione, minx, miny, maxx, maxy FROM coperture";
+const std::string kCoverageSql =
+    "SELECT codice, descrizione, minx, miny, maxx, maxy FROM coperture";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Catalogues,
-    ::testing::Values(
-        CatalogueCase{"everything, local folders last but ECW",
-                      {},
-                      true,
-                      {"1", "2", "cov_infrarosso_2022", "cov_ortofoto_2023"},
-                      true,
-                      {"elenco_voli", "getCoverages"},
-                      false},
-        CatalogueCase{"elenco_voli fails: no coverages, the old content stays",
-                      {{"fail", "elenco_voli", "17", "Errore voli"}},
-                      true,
-                      {"vecchio"},
-                      true,
-                      {"elenco_voli"},
-                      true},
-        CatalogueCase{"elenco_voli cannot be sent: nothing added",
-                      {{"unservice", "elenco_voli"}},
-                      true,
-                      {"vecchio"},
-                      false,
-                      {},
-                      false},
-        CatalogueCase{"no coverages (n = 0)",
-                      {{"service", "getCoverages", "11", "--handler", "coverages", "--sql",
-                        kCoverageSql + " WHERE 0"}},
-                      false,
-                      {"1", "2"},
-                      true,
-                      {"elenco_voli", "getCoverages"},
-                      false},
-        CatalogueCase{"getCoverages fails",
-                      {{"fail", "getCoverages", "9", "Errore coperture"}},
-                      true,
-                      {"1", "2"},
-                      true,
-                      {"elenco_voli", "getCoverages"},
-                      true},
-        CatalogueCase{"getCoverages cannot be sent",
-                      {{"unservice", "getCoverages"}},
-                      false,
-                      {"1", "2"},
-                      true,
-                      {"elenco_voli"},
-                      false}),
+    ::testing::Values(CatalogueCase{"everything, local folders last but ECW",
+                                    {},
+                                    true,
+                                    {"1", "2", "cov_infrarosso_2022", "cov_ortofoto_2023"},
+                                    true,
+                                    {"elenco_voli", "getCoverages"},
+                                    false},
+                      CatalogueCase{"elenco_voli fails: no coverages, the old content stays",
+                                    {{"fail", "elenco_voli", "17", "Errore voli"}},
+                                    true,
+                                    {"vecchio"},
+                                    true,
+                                    {"elenco_voli"},
+                                    true},
+                      CatalogueCase{"elenco_voli cannot be sent: nothing added",
+                                    {{"unservice", "elenco_voli"}},
+                                    true,
+                                    {"vecchio"},
+                                    false,
+                                    {},
+                                    false},
+                      CatalogueCase{"no coverages (n = 0)",
+                                    {{"service", "getCoverages", "11", "--handler", "coverages",
+                                      "--sql", kCoverageSql + " WHERE 0"}},
+                                    false,
+                                    {"1", "2"},
+                                    true,
+                                    {"elenco_voli", "getCoverages"},
+                                    false},
+                      CatalogueCase{"getCoverages fails",
+                                    {{"fail", "getCoverages", "9", "Errore coperture"}},
+                                    true,
+                                    {"1", "2"},
+                                    true,
+                                    {"elenco_voli", "getCoverages"},
+                                    true},
+                      CatalogueCase{"getCoverages cannot be sent",
+                                    {{"unservice", "getCoverages"}},
+                                    false,
+                                    {"1", "2"},
+                                    true,
+                                    {"elenco_voli"},
+                                    false}),
     [](const ::testing::TestParamInfo<CatalogueCase>& info) {
       return "case" + std::to_string(info.index);
     });

@@ -80,8 +80,7 @@ class recording_loader : public ortofoto_loaders {
 };
 
 // The demo's flight table with a tiled flight (3) and one without tiles (4).
-const char* const kTileTable =
-    "SELECT 3, '\\\\raster\\volo2021' UNION ALL SELECT 4, '' ORDER BY 1";
+const char* const kTileTable = "SELECT 3, '\\\\raster\\volo2021' UNION ALL SELECT 4, '' ORDER BY 1";
 
 class OrtofotoLoading : public testing::login_content_test {
  protected:
@@ -90,8 +89,8 @@ class OrtofotoLoading : public testing::login_content_test {
   }
   // Logged in, with the flight table of the login loaded.
   void start_with_tiles() {
-    on_app("service", {"get_tolmfotf", "1", "--columns", "id_path:2,tile_path:3:255", "--sql",
-                       kTileTable});
+    on_app("service",
+           {"get_tolmfotf", "1", "--columns", "id_path:2,tile_path:3:255", "--sql", kTileTable});
     start();
     doc.LoadDecodeTables();
     doc.raster_connection = session->find_connection("gis");

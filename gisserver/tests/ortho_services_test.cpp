@@ -88,18 +88,48 @@ TEST_F(OrthoServices, SheetsAndFlightsMeetingABox) {
     double x1, y1, x2, y2;
     std::vector<std::string> want;
   } cases[] = {
-      {"elenco_mappe", "codice string,descrizione string,provincia string", 2479100, 4639700,
-       2479200, 4639800, {"VL1|valdoliva_foglio_1.tif|VL"}},
-      {"elenco_mappe", "codice string,descrizione string,provincia string", 2478000, 4639000,
-       2482000, 4641000, {"VL1|valdoliva_foglio_1.tif|VL", "VL2|valdoliva_foglio_2.tif|VL"}},
-      {"elenco_mappe", "codice string,descrizione string,provincia string", 1600000, 5000000,
-       1600100, 5000100, {}},
-      {"elenco_voli", "codice string,descrizione string,ovrid int", 2479100, 4639700, 2479200,
-       4639800, {"1|Volo 2021 - 0,5 m|0", "2|Volo 2018 - 1 m (foglio 1)|0"}},
-      {"elenco_voli", "codice string,descrizione string,ovrid int", 2480500, 4639700, 2480600,
-       4639800, {"1|Volo 2021 - 0,5 m|0"}},
-      {"elenco_voli", "codice string,descrizione string,ovrid int", 2401000, 4601000, 2401100,
-       4601100, {"3|Volo 2020 - altro comune|0"}},
+      {"elenco_mappe",
+       "codice string,descrizione string,provincia string",
+       2479100,
+       4639700,
+       2479200,
+       4639800,
+       {"VL1|valdoliva_foglio_1.tif|VL"}},
+      {"elenco_mappe",
+       "codice string,descrizione string,provincia string",
+       2478000,
+       4639000,
+       2482000,
+       4641000,
+       {"VL1|valdoliva_foglio_1.tif|VL", "VL2|valdoliva_foglio_2.tif|VL"}},
+      {"elenco_mappe",
+       "codice string,descrizione string,provincia string",
+       1600000,
+       5000000,
+       1600100,
+       5000100,
+       {}},
+      {"elenco_voli",
+       "codice string,descrizione string,ovrid int",
+       2479100,
+       4639700,
+       2479200,
+       4639800,
+       {"1|Volo 2021 - 0,5 m|0", "2|Volo 2018 - 1 m (foglio 1)|0"}},
+      {"elenco_voli",
+       "codice string,descrizione string,ovrid int",
+       2480500,
+       4639700,
+       2480600,
+       4639800,
+       {"1|Volo 2021 - 0,5 m|0"}},
+      {"elenco_voli",
+       "codice string,descrizione string,ovrid int",
+       2401000,
+       4601000,
+       2401100,
+       4601100,
+       {"3|Volo 2020 - altro comune|0"}},
   };
   for (const Case& k : cases) {
     const velmo::service_reply r = call(k.service, params().box(k.x1, k.y1, k.x2, k.y2).b, 1);
@@ -116,11 +146,11 @@ TEST_F(OrthoServices, SheetsAndFlightsMeetingABox) {
 
 TEST_F(OrthoServices, CoveragesAreOneValueStore) {
   // Edited before the start: a third coverage with an accented text.
-  ASSERT_EQ(g.command({"service", "tolmviewv2", "getCoverages", "11", "--handler", "coverages",
-                       "--sql",
-                       "SELECT codice, descrizione, minx, miny, maxx, maxy FROM coperture "
-                       "UNION ALL SELECT 'cov_z', 'Città', 1.5, 2.5, 3.5, 4.5 ORDER BY 1"}),
-            0);
+  ASSERT_EQ(
+      g.command({"service", "tolmviewv2", "getCoverages", "11", "--handler", "coverages", "--sql",
+                 "SELECT codice, descrizione, minx, miny, maxx, maxy FROM coperture "
+                 "UNION ALL SELECT 'cov_z', 'Città', 1.5, 2.5, 3.5, 4.5 ORDER BY 1"}),
+      0);
   start();
   const velmo::service_reply r = call("getCoverages", "", 11);
   ASSERT_EQ(r.state, velmo::reply_complete);
@@ -143,10 +173,11 @@ TEST_F(OrthoServices, CoveragesAreOneValueStore) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.data()), got.size()), want.b);
 
   // With no coverages: n = 0 and nothing else.
-  ASSERT_EQ(g.command({"service", "tolmviewv2", "getCoverages", "11", "--handler", "coverages",
-                       "--sql", "SELECT codice, descrizione, minx, miny, maxx, maxy FROM coperture "
-                                "WHERE 0"}),
-            0);
+  ASSERT_EQ(
+      g.command({"service", "tolmviewv2", "getCoverages", "11", "--handler", "coverages", "--sql",
+                 "SELECT codice, descrizione, minx, miny, maxx, maxy FROM coperture "
+                 "WHERE 0"}),
+      0);
   c->load_catalogue();
   const velmo::service_reply none = call("getCoverages", "", 11);
   velmo::bin_store empty(0);

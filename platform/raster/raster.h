@@ -82,8 +82,7 @@ class geotiff_writer {
   geotiff_writer& operator=(const geotiff_writer&) = delete;
 
   bool create(const std::string& path, int32_t width, int32_t height,
-              const raster_placement& placement, const std::string& projection,
-              int32_t bands = 3);
+              const raster_placement& placement, const std::string& projection, int32_t bands = 3);
   // Line `line` of pixel-interleaved bytes (bands x width; RGB for 3).
   bool write_line(int32_t line, const std::vector<uint8_t>& rgb);
   bool finish();

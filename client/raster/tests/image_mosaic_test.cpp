@@ -62,12 +62,12 @@ TEST_F(TileMosaic, TilesArePastedCroppedAtTheirCells) {
     int x, y;
     rgb want;
   } probes[] = {
-      {0, 0, {10, 10, 10}},   {3, 3, {13, 13, 10}},    // the full tile, unchanged
-      {4, 0, {100, 100, 100}}, {7, 3, {103, 103, 100}}, // the big one's top-left 4 x 4
-      {4, 4, {0, 0, 0}},                               // not into the cell below it
-      {0, 4, {200, 200, 200}}, {1, 6, {201, 202, 200}}, // the small one
-      {2, 4, {0, 0, 0}},       {0, 7, {0, 0, 0}},       // the rest of its cell
-      {7, 7, {0, 0, 0}},                               // the empty cell
+      {0, 0, {10, 10, 10}},    {3, 3, {13, 13, 10}},     // the full tile, unchanged
+      {4, 0, {100, 100, 100}}, {7, 3, {103, 103, 100}},  // the big one's top-left 4 x 4
+      {4, 4, {0, 0, 0}},                                 // not into the cell below it
+      {0, 4, {200, 200, 200}}, {1, 6, {201, 202, 200}},  // the small one
+      {2, 4, {0, 0, 0}},       {0, 7, {0, 0, 0}},        // the rest of its cell
+      {7, 7, {0, 0, 0}},                                 // the empty cell
   };
   for (const Probe& p : probes) EXPECT_EQ(pixel(m.get(), p.x, p.y), p.want) << p.x << "," << p.y;
 }
@@ -96,8 +96,11 @@ TEST_F(TileMosaic, ResultCodes) {
       {"first tile missing", {{missing, 0, 0}, {good, 1, 0}}, "", "b.png", -1},
       {"base image missing", {{good, 0, 0}}, missing, "c.png", -3},
       {"no format for the output", {{good, 0, 0}}, "", "d.unknown", -4},
-      {"third tile missing", {{good, 0, 0}, {good, 1, 0}, {missing, 0, 1}, {good, 1, 1}}, "",
-       "e.png", 3},
+      {"third tile missing",
+       {{good, 0, 0}, {good, 1, 0}, {missing, 0, 1}, {good, 1, 1}},
+       "",
+       "e.png",
+       3},
       {"third tile outside the image", {{good, 0, 0}, {good, 1, 0}, {good, 2, 0}}, "", "f.png", 3},
       {"all tiles", {{good, 0, 0}, {good, 1, 0}, {good, 0, 1}, {good, 1, 1}}, "", "g.jpg", 0},
   };
@@ -130,7 +133,8 @@ TEST_F(TileMosaic, ImageRoutines) {
     ASSERT_TRUE(part) << c.max_w << " x " << c.max_h;
     EXPECT_EQ(image_width(part.get()), c.w);
     EXPECT_EQ(image_height(part.get()), c.h);
-    EXPECT_EQ(pixel(part.get(), c.w - 1, c.h - 1), (rgb{uint8_t(20 + c.w - 1), uint8_t(20 + c.h - 1), 20}));
+    EXPECT_EQ(pixel(part.get(), c.w - 1, c.h - 1),
+              (rgb{uint8_t(20 + c.w - 1), uint8_t(20 + c.h - 1), 20}));
   }
   EXPECT_FALSE(SaveImageFile(nullptr, dir.file("x.png")));
   EXPECT_FALSE(SaveImageFile(whole.get(), dir.file("x.unknown")));

@@ -22,8 +22,8 @@ class MosaicJpeg : public ::testing::Test {
 
   // The quantisation tables the file was written with: luminance, then
   // chrominance, 64 values each in natural order.
-  static bool read_tables(const std::string& path, std::vector<int>& luma,
-                          std::vector<int>& chroma, int& width, int& height) {
+  static bool read_tables(const std::string& path, std::vector<int>& luma, std::vector<int>& chroma,
+                          int& width, int& height) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     jpeg_decompress_struct cinfo;
@@ -84,10 +84,9 @@ TEST_F(MosaicJpeg, QualityIsClampedAndScalesTheStandardTables) {
     int luma0, chroma0;
     int all;  // every entry, when the scale makes them equal; else 0
   } cases[] = {
-      {0, 255, 255, 255},   // taken as 1: 16 x 50 is above 255
-      {-7, 255, 255, 255},
-      {150, 1, 1, 1},       // taken as 100: every entry 1
-      {80, 6, 7, 0},        // scale 40: (16 x 40 + 50) / 100
+      {0, 255, 255, 255},                   // taken as 1: 16 x 50 is above 255
+      {-7, 255, 255, 255}, {150, 1, 1, 1},  // taken as 100: every entry 1
+      {80, 6, 7, 0},                        // scale 40: (16 x 40 + 50) / 100
       {50, 16, 17, 0},
   };
   for (const Case& c : cases) {
@@ -145,11 +144,11 @@ TEST_F(MosaicJpeg, PlanesAreClearedOnlyWhenSomethingWasDrawn) {
     int32_t size;
     rgb corner;
   } steps[] = {
-      {2479900, 20, testing::kWhite},      // nothing attempted
-      {2479900, 20, testing::kWhite},      // same size, still blank: not cleared, white
-      {2480000, 20, rgb{10, 100, 200}},    // A drawn
-      {2479900, 20, testing::kWhite},      // cleared again
-      {2479900, 10, testing::kWhite},      // another size: new planes
+      {2479900, 20, testing::kWhite},    // nothing attempted
+      {2479900, 20, testing::kWhite},    // same size, still blank: not cleared, white
+      {2480000, 20, rgb{10, 100, 200}},  // A drawn
+      {2479900, 20, testing::kWhite},    // cleared again
+      {2479900, 10, testing::kWhite},    // another size: new planes
   };
   CRasterMosaic m;
   testing::add_sample_files(dir, m);

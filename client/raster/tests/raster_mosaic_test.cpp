@@ -52,7 +52,8 @@ TEST_F(RasterMosaic, WindowsMatchTheFilesUnderThem) {
     int wrong = 0;
     for (int32_t y = 0; y < c.size; ++y)
       for (int32_t x = 0; x < c.size; ++x) {
-        const rgb want = testing::sample_colour(c.x1 + (x + 0.5) * step_x, c.y1 + (y + 0.5) * step_y);
+        const rgb want =
+            testing::sample_colour(c.x1 + (x + 0.5) * step_x, c.y1 + (y + 0.5) * step_y);
         const rgb got = testing::plane_pixel(m, x, y);
         if (got != want && wrong++ < 5)
           ADD_FAILURE() << c.what << " at " << x << "," << y << ": " << int(got[0]) << " "

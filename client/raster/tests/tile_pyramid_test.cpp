@@ -37,21 +37,48 @@ TEST(TilePyramid, TileRangeOfWindows) {
       // 0.9 m a pixel: taken as 1.08 when not exact, so level 1 (1 < 1.08)
       // with 500 m tiles; exact, level 1 is not below 0.9: level 0, 250 m.
       // The window lies inside one tile either way.
-      {"0.9 not exact", false, 2480100, 4640190, 2480190, 4640100, 100, 100,
+      {"0.9 not exact",
+       false,
+       2480100,
+       4640190,
+       2480190,
+       4640100,
+       100,
+       100,
        {1, 2960, 2280, 2960, 2280, 0}},
-      {"0.9 exact", true, 2480100, 4640190, 2480190, 4640100, 100, 100,
+      {"0.9 exact",
+       true,
+       2480100,
+       4640190,
+       2480190,
+       4640100,
+       100,
+       100,
        {0, 5920, 4560, 5920, 4560, 0}},
       // The smaller axis decides: 2 m across, 4 m down; exact 2 is not
       // below 2, so level 1.
-      {"2 exact", true, 2480000, 4640400, 2480200, 4640000, 100, 100,
+      {"2 exact",
+       true,
+       2480000,
+       4640400,
+       2480200,
+       4640000,
+       100,
+       100,
        {1, 2960, 2280, 2960, 2280, 0}},
       // 7 m a pixel, 8.4 not exact: level 4 (8 < 8.4), 4000 m tiles; two
       // columns and, bottom-left first, three rows.
-      {"several tiles", false, 2479900, 4639900, 2480600, 4644100, 100, 600,
+      {"several tiles",
+       false,
+       2479900,
+       4639900,
+       2480600,
+       4644100,
+       100,
+       600,
        {4, 369, 284, 370, 286, 2}},
       // Far coarser than the top level: the top level.
-      {"top level", false, 2470000, 4650000, 2490000, 4630000, 10, 10,
-       {6, 91, 71, 93, 70, -2}},
+      {"top level", false, 2470000, 4650000, 2490000, 4630000, 10, 10, {6, 91, 71, 93, 70, -2}},
   };
   for (const Case& c : cases) {
     const CTilePyramid p("", c.exact, 0.5);
