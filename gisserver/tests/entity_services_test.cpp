@@ -14,6 +14,7 @@
 #include "core/recordset.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/tests/param_bytes.h"
+#include "gisserver/tests/service_call.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
 #include "server/server_session.h"
@@ -65,16 +66,7 @@ class EntityServices : public ::testing::Test {
   }
   velmo::service_reply call(velmo::server_connection* conn, const std::string& service,
                             const std::string& bytes, int32_t kind = 1) {
-    velmo::service_reply r;
-    r.connection = conn;
-    r.service = conn->share_service(service);
-    EXPECT_NE(r.service, nullptr) << service << " is not in the catalogue";
-    if (!r.service) return r;
-    r.kind = kind;
-    r.request_id = conn->execute_request(bytes, kind, r.service.get());
-    EXPECT_NE(r.request_id, 0u) << service;
-    conn->poll_reply(r);
-    return r;
+    return testing::call_service(conn, service, bytes, kind);
   }
   static std::string error_of(const velmo::service_reply& r) {
     velmo::server_error e;

@@ -10,6 +10,7 @@
 #include "core/bin_store.h"
 #include "core/recordset.h"
 #include "gisserver/tests/param_bytes.h"
+#include "gisserver/tests/service_call.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
 #include "server/server_session.h"
@@ -38,16 +39,7 @@ class OrthoServices : public ::testing::Test {
     ASSERT_NE(c, nullptr);
   }
   velmo::service_reply call(const std::string& service, const std::string& bytes, int32_t kind) {
-    velmo::service_reply r;
-    r.connection = c;
-    r.service = c->share_service(service);
-    EXPECT_NE(r.service, nullptr) << service << " is not in the catalogue";
-    if (!r.service) return r;
-    r.kind = kind;
-    r.request_id = c->execute_request(bytes, kind, r.service.get());
-    EXPECT_NE(r.request_id, 0u) << service;
-    c->poll_reply(r);
-    return r;
+    return testing::call_service(c, service, bytes, kind);
   }
   // The reply's rows as "a|b|c" texts, loaded into a table of the
   // destination's definition.
