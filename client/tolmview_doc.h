@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "client/document/edit_tools_window.h"
+#include "client/document/ortofoto_loaders.h"
 #include "client/document/ortofoto_slot.h"
 #include "client/editing/edit_utility.h"
 #include "client/entities/entita_area.h"
@@ -202,11 +203,37 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::array<ortofoto_slot, 4> ortofoto_slots;
   std::string ortofoto_local_folder;
 
+  // ---- orthophoto loading and catalogues (client/document/) ----
+  // Loads the slot's (0 to 3) orthophoto into "0ortofoto": from its ECW
+  // folder or coverage, else from the tile grid when the server knows a
+  // tile path for its id, else by id (0: the latest). Slot 0 sets the
+  // reference id; a slot without folder text sets the current raster id
+  // (the application's ortho_id). The caption shows the slot's
+  // description as message kind 1, or 2 with message_mode. Without
+  // loaders nothing is loaded, the rest is done.
+  void LoadOrtofoto(int32_t slot, bool message_mode);
+  // The tile path of an orthophoto from the get_tolmfotf table of the
+  // login; "" without a session or for an id it does not list.
+  std::string GetOrtofotoTilePath(int32_t orthophoto_id);
+  // "quadri_mappe": the cadastral map sheets meeting the view.
+  void LoadMappeIndex();
+  // "quadri_ortofoto": the flights over the view, the server's coverages,
+  // the sub-folders of the local orthophoto folder ("Locale") and the
+  // folder choice ("ECW", "Seleziona una cartella").
+  void LoadVoliIndex();
+  // Editing refuses to start while it is negative.
+  int32_t reference_orthophoto_id = -1;
+  int32_t current_ortofoto_slot = 0;
+  bool ecw_library_located = false;
+  // The loaders of the orthophoto sources; none: nothing is loaded.
+  std::unique_ptr<ortofoto_loaders> ortofoto_loader;
+
   // ---- document utilities (client/document/) ----
   // The key released in the map view, the tool window or the main frame:
   // the map control's keys (both keyboard options switched on), then the
-  // document's own (A and Z through the control; W the zoom menu; S, D, F
-  // on the editing tool window while it exists).
+  // document's own (A and Z through the control; Q reloads the current
+  // orthophoto slot; W the zoom menu; S, D, F on the editing tool window
+  // while it exists).
   void OnShortcutKey(int32_t key);
   // Menu 216 at the cursor, owned by the main window: the choice goes to
   // the active view.

@@ -4,6 +4,7 @@
 #include "gisserver/demo_map.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/lock_services.h"
+#include "gisserver/ortho_services.h"
 
 namespace gisserver {
 
@@ -16,7 +17,8 @@ bool build_demo(gis_database& db, std::string& why) {
     return false;
   }
   return build_demo_municipality(db, why) && put_lock_demo(db, kMainApplication, why) &&
-         build_demo_map(db, kMainApplication, why) && build_demo_console(db, why);
+         build_demo_map(db, kMainApplication, why) &&
+         build_ortho_services(db, kMainApplication, why) && build_demo_console(db, why);
 }
 
 }  // namespace gisserver

@@ -8,6 +8,7 @@
 #include "core/bin_store.h"
 #include "core/date_text.h"
 #include "core/text_utils.h"
+#include "gisserver/ortho_services.h"
 #include "gisserver/services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/wire.h"
@@ -140,6 +141,7 @@ service_result echo_kind_handler(gis_database&, const service_row&, int32_t kind
 map_handler find_map_handler(std::string_view name) {
   if (name == "archive" || velmo::starts_with(name, "archive:")) return &archive_handler;
   if (name == "echo_kind") return &echo_kind_handler;
+  if (name == "coverages") return &coverages_handler;
   return nullptr;
 }
 

@@ -20,6 +20,7 @@
 //   "echo_kind"  a raw block (u8 0, u32 n, n bytes) of the request kind as
 //              received (s32), then the parameters after expansion: shows
 //              what a client sent, kind and compression included.
+//   "coverages"  the main program's coverage list (gisserver/ortho_services.h).
 //
 // The service runner calls find_map_handler for a service's handler name
 // after expanding its parameters. Runs on the calling worker's connection.

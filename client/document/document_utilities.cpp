@@ -23,7 +23,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int32_t kZoomMenu = 216;
-constexpr int32_t kKeyW = 0x57, kKeyS = 0x53, kKeyD = 0x44, kKeyF = 0x46;
+constexpr int32_t kKeyQ = 0x51, kKeyW = 0x57, kKeyS = 0x53, kKeyD = 0x44, kKeyF = 0x46;
 constexpr int32_t kTabSuolo = 1, kTabOverlay = 2;
 
 // The tool window's drawing commands of the D and F keys, by tab.
@@ -54,7 +54,9 @@ void CTolmviewV2Doc::OnShortcutKey(int32_t key) {
   map.buffer_keys = true;
   map.zoom_keys = true;
   link.key_down(key, ui::GetKeyState(ui::VK_CONTROL) < 0, ui::GetKeyState(ui::VK_MENU) < 0);
-  if (key == kKeyW) {
+  if (key == kKeyQ) {
+    LoadOrtofoto(current_ortofoto_slot, false);
+  } else if (key == kKeyW) {
     ShowZoomMenu();
   } else if (edit_tools) {
     if (key == kKeyS) edit_tools->m_bPolyFromLine = !edit_tools->m_bPolyFromLine;

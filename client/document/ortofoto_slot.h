@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "client/raster/raster_mosaic.h"
+
 namespace velmo {
 
 struct ortofoto_slot {
@@ -17,6 +19,8 @@ struct ortofoto_slot {
   std::string folder;       // folder or coverage text
   std::string ecw_flag;     // "Y": a local ECW folder
   std::string description;  // as read; "N.D." when unknown
+  // The slot's raster files (of an ECW folder), listed on its first load.
+  CRasterMosaic mosaic;
 };
 
 }  // namespace velmo

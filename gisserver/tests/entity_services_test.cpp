@@ -15,6 +15,7 @@
 #include "core/recordset.h"
 #include "core/zlib_buffer.h"
 #include "gisserver/tests/param_bytes.h"
+#include "gisserver/tests/service_call.h"
 #include "platform/net/http_channel.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
@@ -67,20 +68,7 @@ class EntityServices : public ::testing::Test {
   }
   velmo::service_reply call(velmo::server_connection* conn, const std::string& service,
                             const std::string& bytes, int32_t kind = 1) {
-    velmo::service_reply r;
-    r.connection = conn;
-    r.service = conn->share_service(service);
-    EXPECT_NE(r.service, nullptr) << service << " is not in the catalogue";
-    if (!r.service) return r;
-    r.kind = kind;
-    r.request_id = conn->execute_request(bytes, kind, r.service.get());
-    EXPECT_NE(r.request_id, 0u) << service;
-    // A poll waits for the service a while; a loaded machine may need more.
-    for (int polls = 0; polls < 30; ++polls) {
-      conn->poll_reply(r);
-      if (r.state != velmo::reply_pending) break;
-    }
-    return r;
+    return testing::call_service(conn, service, bytes, kind);
   }
   static std::string error_of(const velmo::service_reply& r) {
     velmo::server_error e;

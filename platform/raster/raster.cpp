@@ -22,6 +22,11 @@ void register_drivers() {
 
 }  // namespace
 
+bool raster_reads_format(const std::string& format) {
+  register_drivers();
+  return GDALGetDriverByName(format.c_str()) != nullptr;
+}
+
 struct raster_image::impl {
   GDALDataset* ds = nullptr;
   std::vector<uint8_t> band_line;
@@ -34,6 +39,22 @@ bool raster_image::open(const std::string& path) {
   close();
   register_drivers();
   d_->ds = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY);
+  if (d_->ds == nullptr || d_->ds->GetRasterCount() < 1) {
+    close();
+    return false;
+  }
+  set_view(0, 0, width(), height(), width(), height());
+  return true;
+}
+
+bool raster_image::open(const std::string& path, const std::vector<std::string>& formats) {
+  close();
+  if (formats.empty()) return false;
+  register_drivers();
+  std::vector<const char*> names;
+  for (const std::string& f : formats) names.push_back(f.c_str());
+  names.push_back(nullptr);
+  d_->ds = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, names.data());
   if (d_->ds == nullptr || d_->ds->GetRasterCount() < 1) {
     close();
     return false;
@@ -93,9 +114,22 @@ bool raster_image::read_line(int32_t line, std::vector<uint8_t>& rgb) {
   return true;
 }
 
+bool raster_image::read_band_line(int32_t line, int32_t count, std::vector<uint8_t>& samples) {
+  if (d_->ds == nullptr || line < 0 || line >= out_h_ || count < 1 ||
+      count > d_->ds->GetRasterCount())
+    return false;
+  const double row_scale = double(vh_) / out_h_;
+  const int32_t sy = vy_ + std::min(vh_ - 1, int32_t((line + 0.5) * row_scale));
+  samples.assign(size_t(out_w_) * size_t(count), 0);
+  std::vector<int> bands(static_cast<size_t>(count));
+  for (int b = 0; b < count; ++b) bands[size_t(b)] = b + 1;
+  return d_->ds->RasterIO(GF_Read, vx_, sy, vw_, 1, samples.data(), out_w_, 1, GDT_Byte, count,
+                          bands.data(), 1, out_w_, out_w_, nullptr) == CE_None;
+}
+
 struct geotiff_writer::impl {
   GDALDataset* ds = nullptr;
-  int32_t width = 0, height = 0;
+  int32_t width = 0, height = 0, bands = 3;
 };
 
 geotiff_writer::geotiff_writer() : d_(std::make_unique<impl>()) {}
@@ -104,20 +138,22 @@ geotiff_writer::~geotiff_writer() {
 }
 
 bool geotiff_writer::create(const std::string& path, int32_t width, int32_t height,
-                            const raster_placement& p, const std::string& projection) {
+                            const raster_placement& p, const std::string& projection,
+                            int32_t bands) {
   register_drivers();
-  if (d_->ds != nullptr || width <= 0 || height <= 0) return false;
+  if (d_->ds != nullptr || width <= 0 || height <= 0 || bands < 1) return false;
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
   if (driver == nullptr) return false;
   char** options = nullptr;
   options = CSLSetNameValue(options, "COMPRESS", "DEFLATE");
   options = CSLSetNameValue(options, "TILED", "YES");
-  options = CSLSetNameValue(options, "PHOTOMETRIC", "RGB");
-  d_->ds = driver->Create(path.c_str(), width, height, 3, GDT_Byte, options);
+  options = CSLSetNameValue(options, "PHOTOMETRIC", bands >= 3 ? "RGB" : "MINISBLACK");
+  d_->ds = driver->Create(path.c_str(), width, height, bands, GDT_Byte, options);
   CSLDestroy(options);
   if (d_->ds == nullptr) return false;
   d_->width = width;
   d_->height = height;
+  d_->bands = bands;
   double t[6] = {p.origin_x, p.pixel_x, p.rotation_x, p.origin_y, p.rotation_y, p.pixel_y};
   if (d_->ds->SetGeoTransform(t) != CE_None) return false;
   if (!projection.empty()) {
@@ -129,11 +165,13 @@ bool geotiff_writer::create(const std::string& path, int32_t width, int32_t heig
 }
 
 bool geotiff_writer::write_line(int32_t line, const std::vector<uint8_t>& rgb) {
-  if (d_->ds == nullptr || line < 0 || line >= d_->height || rgb.size() < size_t(d_->width) * 3)
+  const int n = d_->bands;
+  if (d_->ds == nullptr || line < 0 || line >= d_->height || rgb.size() < size_t(d_->width) * n)
     return false;
-  int bands[3] = {1, 2, 3};
+  std::vector<int> bands(static_cast<size_t>(n));
+  for (int b = 0; b < n; ++b) bands[size_t(b)] = b + 1;
   return d_->ds->RasterIO(GF_Write, 0, line, d_->width, 1, const_cast<uint8_t*>(rgb.data()),
-                          d_->width, 1, GDT_Byte, 3, bands, 3, int64_t(d_->width) * 3, 1,
+                          d_->width, 1, GDT_Byte, n, bands.data(), n, int64_t(d_->width) * n, 1,
                           nullptr) == CE_None;
 }
 

@@ -1,6 +1,7 @@
 // Georeferenced raster images over GDAL: the raster SDK's role for the
 // programs (open a file, its size and placement, a view window scaled to an
-// output size, lines of pixels) and the little writing the demo needs.
+// output size, lines of pixels) and the little writing the demo and the
+// tests need. Formats are named by GDAL's driver names ("GTiff", "ECW").
 //
 // Placement is the image's affine transform: map x = origin_x + column *
 // pixel_x (+ row * rotation_x), map y = origin_y + row * pixel_y (+ column *
@@ -27,6 +28,10 @@ struct raster_placement {
   double pixel_y = -1;
 };
 
+// True when GDAL here reads the format (ECW needs a proprietary plug-in
+// that is usually absent).
+bool raster_reads_format(const std::string& format);
+
 class raster_image {
  public:
   raster_image();
@@ -36,6 +41,8 @@ class raster_image {
 
   // Opens a file read-only; false when GDAL cannot read it as a raster.
   bool open(const std::string& path);
+  // The same, trying only the named formats; an empty list opens nothing.
+  bool open(const std::string& path, const std::vector<std::string>& formats);
   void close();
   bool is_open() const;
   int32_t width() const;
@@ -52,6 +59,9 @@ class raster_image {
   int32_t view_height() const { return out_h_; }
   // Reads output line `line` of the view as RGB bytes (3 x view_width).
   bool read_line(int32_t line, std::vector<uint8_t>& rgb);
+  // Reads output line `line` of the view band-interleaved: the first
+  // `count` bands (1 to bands()), view_width bytes each, one after another.
+  bool read_band_line(int32_t line, int32_t count, std::vector<uint8_t>& samples);
 
  private:
   struct impl;
@@ -59,7 +69,8 @@ class raster_image {
   int32_t vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0, out_w_ = 0, out_h_ = 0;
 };
 
-// Writes an RGB GeoTIFF (deflate-compressed, tiled) line by line. The file
+// Writes an RGB GeoTIFF (deflate-compressed, tiled) line by line, or one of
+// another band count (1: grey, 4: RGB and a fourth band). The file
 // is complete once finish() returns true; a writer destroyed unfinished
 // leaves a file that must not be trusted. The projection is a WKT or
 // "EPSG:n" text ("" for none). One thread at a time.
@@ -71,8 +82,8 @@ class geotiff_writer {
   geotiff_writer& operator=(const geotiff_writer&) = delete;
 
   bool create(const std::string& path, int32_t width, int32_t height,
-              const raster_placement& placement, const std::string& projection);
-  // Line `line` of RGB bytes (3 x width).
+              const raster_placement& placement, const std::string& projection, int32_t bands = 3);
+  // Line `line` of pixel-interleaved bytes (bands x width; RGB for 3).
   bool write_line(int32_t line, const std::vector<uint8_t>& rgb);
   bool finish();
 

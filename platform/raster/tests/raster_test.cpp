@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/base/temp_dir.h"
@@ -83,6 +84,59 @@ TEST(Raster, NotARasterIsRefused) {
   EXPECT_EQ(img.width(), 0);
   std::vector<uint8_t> rgb;
   EXPECT_FALSE(img.read_line(0, rgb));
+}
+
+TEST(Raster, BandLinesOfOneAndFourBandImages) {
+  // Each band b of pixel x holds 10 * b + x.
+  for (int32_t bands : {1, 4}) {
+    temp_dir dir;
+    const std::string path = dir.file("bands.tif");
+    geotiff_writer w;
+    ASSERT_TRUE(w.create(path, 6, 2, {2480000.0, 1, 0, 4640002.0, 0, -1}, "", bands)) << bands;
+    std::vector<uint8_t> line(size_t(6 * bands));
+    for (int x = 0; x < 6; ++x)
+      for (int b = 0; b < bands; ++b) line[size_t(x * bands + b)] = uint8_t(10 * b + x);
+    ASSERT_TRUE(w.write_line(0, line));
+    ASSERT_TRUE(w.write_line(1, line));
+    ASSERT_TRUE(w.finish());
+
+    raster_image img;
+    ASSERT_TRUE(img.open(path));
+    ASSERT_EQ(img.bands(), bands);
+    std::vector<uint8_t> bil;
+    const int32_t wanted = std::min(bands, 3);
+    ASSERT_TRUE(img.read_band_line(1, wanted, bil)) << bands;
+    ASSERT_EQ(bil.size(), size_t(6 * wanted));
+    for (int b = 0; b < wanted; ++b)
+      for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(bil[size_t(b * 6 + x)], 10 * b + x) << bands << " band " << b << " x " << x;
+    EXPECT_FALSE(img.read_band_line(0, bands + 1, bil)) << "more bands than the image has";
+    EXPECT_FALSE(img.read_band_line(2, 1, bil)) << "past the view";
+  }
+}
+
+TEST(Raster, OpeningCanBeLimitedToNamedFormats) {
+  temp_dir dir;
+  const std::string path = write_sample(dir);
+  EXPECT_TRUE(raster_reads_format("GTiff"));
+  EXPECT_FALSE(raster_reads_format("NoSuchFormat"));
+  struct Case {
+    std::vector<std::string> formats;
+    bool opens;
+  } cases[] = {
+      {{"GTiff"}, true},
+      {{"PNG", "GTiff"}, true},
+      {{"PNG"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    raster_image img;
+    EXPECT_EQ(img.open(path, c.formats), c.opens) << c.formats.size();
+    EXPECT_EQ(img.is_open(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(img.view_width(), 40);
+    }
+  }
 }
 
 }  // namespace
