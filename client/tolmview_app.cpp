@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "client/map_link.h"
+#include "client/views/map_link.h"
 #include "client/message_catalogue.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"

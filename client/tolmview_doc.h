@@ -30,7 +30,7 @@
 #include "client/entities/entita_area.h"
 #include "client/entities/entita_base.h"
 #include "client/entities/entita_particelle.h"
-#include "client/map_link.h"
+#include "client/views/map_link.h"
 #include "client/plugins/plugin_table.h"
 #include "core/geometry_build.h"
 #include "mapctl/map_control.h"

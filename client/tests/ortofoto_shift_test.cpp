@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/map_link.h"
+#include "client/views/map_link.h"
 #include "client/tests/app_fixture.h"
 
 namespace velmo {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/custom_wnd_qt.h"
+#include "platform/ui/dialog_bars_qt.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/image_list_qt.h"
 #include "platform/ui/menu.h"
@@ -128,12 +129,24 @@ ToolBar::~ToolBar() {
   if (impl_->target && impl_->bar) delete impl_->bar.data();
 }
 
-bool ToolBar::Create(Wnd& parent, int32_t toolbar_id) {
+bool ToolBar::Create(Wnd& parent, int32_t toolbar_id) { return Build(parent, toolbar_id, 0); }
+
+bool ToolBar::CreateDocked(Wnd& parent, int32_t toolbar_id, Dock side) {
+  return Build(parent, toolbar_id, static_cast<int>(side));
+}
+
+bool ToolBar::Build(Wnd& parent, int32_t toolbar_id, int dock) {
   QWidget* host = parent.impl().widget;
   auto def = resources::toolbar(toolbar_id);
   if (impl_->bar || !host || !def) return false;
   auto* bar = new QToolBar(host);
   bar->setMovable(false);
+  if (dock != 0) {
+    // Docked bars run down their edge; the parent's RepositionBars places
+    // them (kDockProperty).
+    bar->setOrientation(Qt::Vertical);
+    bar->setProperty(kDockProperty, dock);
+  }
   impl_->target = &parent;
   add_buttons(*impl_, bar, *def, [this](int32_t id) {
     CmdMsg m;
@@ -141,7 +154,12 @@ bool ToolBar::Create(Wnd& parent, int32_t toolbar_id) {
     if (impl_->target) impl_->target->OnCmdMsg(m);
     UpdateCommandUI();
   });
-  LayoutInParent();
+  if (dock == 0) {
+    LayoutInParent();
+  } else {
+    bar->adjustSize();
+    bar->move(dock == static_cast<int>(Dock::Left) ? 0 : host->width() - bar->width(), 0);
+  }
   bar->show();
   impl_->idle = std::make_unique<QTimer>();
   impl_->idle->setInterval(250);

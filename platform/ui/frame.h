@@ -88,6 +88,13 @@ class ToolBar {
   // False when the resource is missing, the parent has no window or this
   // bar was made already.
   bool Create(Wnd& parent, int32_t toolbar_id);
+  // A flat vertical bar of the window's own for a dialog (or another window
+  // whose children are placed by hand), docked at its left or right edge:
+  // commands, updates, images and tooltips as Create; it is as wide as its
+  // buttons need and the parent's RepositionBars gives it the height below
+  // the menu bar (Dialog::RepositionBars). False as Create.
+  enum class Dock { Left = 1, Right = 2 };
+  bool CreateDocked(Wnd& parent, int32_t toolbar_id, Dock side);
   void UpdateCommandUI();
   // The bar's place in its parent, and its size when laid out across the
   // parent's width (the height its buttons need).
@@ -114,6 +121,7 @@ class ToolBar {
   ToolBarImpl& impl() const { return *impl_; }
 
  private:
+  bool Build(Wnd& parent, int32_t toolbar_id, int dock);
   std::unique_ptr<ToolBarImpl> impl_;
 };
 

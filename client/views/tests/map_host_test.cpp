@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "client/map_link.h"
+#include "client/views/map_link.h"
 #include "client/views/map_host.h"
 #include "mapctl/map_control.h"
 #include "platform/base/temp_dir.h"
