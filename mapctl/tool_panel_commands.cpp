@@ -56,7 +56,7 @@ tarno_ui::tool_ppicker* map_control::point_picker() const {
 tarno_ui::tool_progress* map_control::progress_panel() const {
   basic_tool* t = tools.find_tool(kProgressPanelId);
   return t && t->kind == tarno_ui::kToolProgress ? static_cast<tarno_ui::tool_progress*>(t)
-                                                  : nullptr;
+                                                 : nullptr;
 }
 
 void map_control::create_tools(int32_t bitmap_resource, bool with_progress) {
@@ -71,9 +71,9 @@ void map_control::create_tools(int32_t bitmap_resource, bool with_progress) {
   picker->bk_hatch = options.tool_bk_hatch;
   choose_picker_layer(false);
   if (with_progress && !progress_panel()) {
-    basic_tool* progress = tools.create_tool(&message_table, kProgressPanelId,
-                                             tarno_ui::kToolProgress, kProgressPanelLeft,
-                                             kProgressPanelTop);
+    basic_tool* progress =
+        tools.create_tool(&message_table, kProgressPanelId, tarno_ui::kToolProgress,
+                          kProgressPanelLeft, kProgressPanelTop);
     progress->visible = false;
     progress->set_change_callback(&map_control::tool_repaint_now, this);
   }

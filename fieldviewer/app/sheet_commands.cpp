@@ -87,10 +87,8 @@ void CTvViewerDlg::OnFlagLavorazione() {
     const int32_t parcel = parcels->get_long("id_particella");
     const auto s = soil_area.find(parcel);
     const double covered = s == soil_area.end() ? 0.0 : s->second;
-    if (std::fabs(covered - own) > kCoverTolerance)
-      undone.insert(parcel);
-    else if (picked->pick_set()->contains(id))
-      done.insert(parcel);
+    if (std::fabs(covered - own) > kCoverTolerance) undone.insert(parcel);
+    else if (picked->pick_set()->contains(id)) done.insert(parcel);
   }
   const std::string when = current_datetime_text();
   for (const auto& [set, code] : {std::pair{&undone, "N"}, std::pair{&done, "M"}}) {

@@ -31,7 +31,8 @@ class Wnd;
 namespace velmo {
 
 // The instance name: once the name of a mutex, now of a lock file and a pipe.
-inline constexpr const char* kTvViewerInstanceName = "MYAPPNAME-088FA840-B10D-11D3-BC36-006067709674";
+inline constexpr const char* kTvViewerInstanceName =
+    "MYAPPNAME-088FA840-B10D-11D3-BC36-006067709674";
 
 // Posted to the published window for each "activate" (both parameters 0).
 inline constexpr uint32_t kActivateMessage = platform::ui::WM_APP + 0x40;

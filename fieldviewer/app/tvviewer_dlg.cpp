@@ -28,7 +28,7 @@ constexpr size_t kTooltipMax = 80;
 
 // The decode tables of the local database folder and their layers.
 constexpr std::pair<const char*, const char*> kDecodeTables[] = {
-    {"cods_vari.slt", "decvari"}, {"cods_elva.slt", "decelva"}, {"cods_util.slt", "decutil"},
+    {"cods_vari.slt", "decvari"}, {"cods_elva.slt", "decelva"},       {"cods_util.slt", "decutil"},
     {"cods_cond.slt", "deccond"}, {"cods_unar.slt", "tolmunar_deco"},
 };
 
@@ -95,10 +95,10 @@ VELMO_BEGIN_MESSAGE_MAP(CTvViewerDlg, Dialog)
   on_command(ID_FILE_ESCI, &CTvViewerDlg::OnEsci),
   on_message(kActivateMessage, &CTvViewerDlg::OnActivateInstance),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CTvViewerDlg::CTvViewerDlg(sheet_workspace& ws, settings_store& user_settings,
-                           single_instance* instance_slot, ui::Wnd* parent)
+    CTvViewerDlg::CTvViewerDlg(sheet_workspace& ws, settings_store& user_settings,
+                               single_instance* instance_slot, ui::Wnd* parent)
     : Dialog(IDD_TVVIEWER_DIALOG, parent),
       m_dlgInputCoFo(ws, user_settings, this),
       ws_(ws),
@@ -188,17 +188,15 @@ void CTvViewerDlg::install_host_callbacks() {
       [](void* u, std::string layer, int32_t id) { dialog_of(u).OnRightClick(layer, id); }, this);
   slots.on_object_picked.set([](void* u, std::string layer) { dialog_of(u).OnObjectPicked(layer); },
                              this);
-  slots.on_point_entered.set(
-      [](void* u, int32_t button, double x, double y) { dialog_of(u).OnPointEntered(button, x, y); },
-      this);
-  slots.on_segment_drawn.set(
-      [](void* u, double x1, double y1, double x2, double y2) {
-        dialog_of(u).OnSegmentDrawn(x1, y1, x2, y2);
-      },
-      this);
-  slots.on_records_selected.set(
-      [](void* u, map_layer* selection, int32_t id) { dialog_of(u).OnRecordsSelected(selection, id); },
-      this);
+  slots.on_point_entered.set([](void* u, int32_t button, double x,
+                                double y) { dialog_of(u).OnPointEntered(button, x, y); },
+                             this);
+  slots.on_segment_drawn.set([](void* u, double x1, double y1, double x2,
+                                double y2) { dialog_of(u).OnSegmentDrawn(x1, y1, x2, y2); },
+                             this);
+  slots.on_records_selected.set([](void* u, map_layer* selection,
+                                   int32_t id) { dialog_of(u).OnRecordsSelected(selection, id); },
+                                this);
 }
 
 // Without a local database folder there is nothing to read.

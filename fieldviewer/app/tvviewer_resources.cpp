@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/controls/toolbar_glyphs.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/codec.h"
@@ -125,8 +126,20 @@ ui::MenuDef main_menu() {
 
 // ---- toolbar images ----
 
-enum class base { folder, disk, ruler, calendar, photo, eraser, target, soil, dots, info, tree,
-                  condiz };
+enum class base {
+  folder,
+  disk,
+  ruler,
+  calendar,
+  photo,
+  eraser,
+  target,
+  soil,
+  dots,
+  info,
+  tree,
+  condiz
+};
 enum class mark { none, pencil, cross, cut, plus, arrow, second };
 
 struct glyph {
@@ -164,17 +177,12 @@ const glyph kGlyphs[] = {
 };
 
 void polygon_at(gfx::Graphics& g, double x, gfx::Color fill, double shift = 0) {
-  const gfx::PointF ring[] = {
-      {x + 2 + shift, 6 + shift}, {x + 12 + shift, 3 + shift}, {x + 16 + shift, 12 + shift},
-      {x + 7 + shift, 17 + shift}};
+  const gfx::PointF ring[] = {{x + 2 + shift, 6 + shift},
+                              {x + 12 + shift, 3 + shift},
+                              {x + 16 + shift, 12 + shift},
+                              {x + 7 + shift, 17 + shift}};
   g.fill_polygon(gfx::SolidBrush(fill), ring);
   g.draw_polygon(gfx::Pen(kInk, 1), ring);
-}
-
-void draw_digit(gfx::Graphics& g, double x, int n, gfx::Color colour) {
-  const gfx::Font font("Arial", 9, gfx::kFontBold, gfx::Unit::kPixel);
-  g.draw_string(std::u16string(1, char16_t(u'0' + n)), font, gfx::SolidBrush(colour),
-                gfx::PointF{x + 11, 9});
 }
 
 void draw_base(gfx::Graphics& g, const glyph& gl, double x) {
@@ -191,25 +199,14 @@ void draw_base(gfx::Graphics& g, const glyph& gl, double x) {
       g.fill_rectangle(gfx::SolidBrush(gfx::Color(150, 150, 150)), x + 6, 12, 8, 6);
       break;
     case base::ruler:
-      g.fill_rectangle(gfx::SolidBrush(gfx::Color(230, 200, 60)), x + 1, 7, 18, 7);
-      g.draw_rectangle(gfx::Pen(kInk, 1), x + 1, 7, 17, 6);
-      for (int t = 0; t < 5; ++t)
-        g.draw_line(gfx::Pen(kInk, 1), x + 3 + 3.0 * t, 7, x + 3 + 3.0 * t, 10);
+      draw_measure_glyph(g, x);
       break;
     case base::calendar:
-      g.fill_rectangle(gfx::SolidBrush(gfx::Color(255, 255, 255)), x + 1, 3, 16, 15);
-      g.fill_rectangle(gfx::SolidBrush(kRed), x + 1, 3, 16, 4);
-      g.draw_rectangle(gfx::Pen(kInk, 1), x + 1, 3, 15, 14);
-      draw_digit(g, x - 6, gl.digit, kInk);
+      draw_year_glyph(g, x, gl.digit);
       break;
-    case base::photo: {
-      g.fill_rectangle(gfx::SolidBrush(gfx::Color(110, 170, 230)), x + 1, 2, 17, 16);
-      const gfx::PointF hill[] = {{x + 1, 18}, {x + 7, 9}, {x + 11, 13}, {x + 14, 10}, {x + 18, 18}};
-      g.fill_polygon(gfx::SolidBrush(gfx::Color(40, 140, 40)), hill);
-      g.draw_rectangle(gfx::Pen(kInk, 1), x + 1, 2, 16, 15);
-      draw_digit(g, x, gl.digit, gfx::Color(255, 255, 255));
+    case base::photo:
+      draw_ortho_glyph(g, x, gl.digit);
       break;
-    }
     case base::eraser: {
       gfx::Pen dotted(gfx::Color(0, 0, 160), 1);
       dotted.set_dash_style(gfx::DashStyle::kDot);
@@ -346,17 +343,18 @@ std::span<const tvviewer_command> tvviewer_commands() { return kCommands; }
 
 void register_tvviewer_windows() {
   using ui::ControlKind;
-  ui::resources::add_dialog(
-      IDD_TVVIEWER_DIALOG,
-      ui::DialogTemplate{u"TolmviewV2 LT", {ui::ctl(ControlKind::Custom, IDC_TVVIEWER_MAP)},
-                         ui::DS_PLACED, 640, 480});
+  ui::resources::add_dialog(IDD_TVVIEWER_DIALOG,
+                            ui::DialogTemplate{u"TolmviewV2 LT",
+                                               {ui::ctl(ControlKind::Custom, IDC_TVVIEWER_MAP)},
+                                               ui::DS_PLACED,
+                                               640,
+                                               480});
   ui::resources::add_dialog(
       IDD_TVVIEWER_ABOUTBOX,
-      ui::DialogTemplate{u"Informazioni su TvViewer",
-                         {ui::ctl(ControlKind::Static, ui::IDC_STATIC, u"TvViewer versione 1.0")
-                              .at(0, 0),
-                          ui::ctl(ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON)
-                              .at(0, 1)}});
+      ui::DialogTemplate{
+          u"Informazioni su TvViewer",
+          {ui::ctl(ControlKind::Static, ui::IDC_STATIC, u"TvViewer versione 1.0").at(0, 0),
+           ui::ctl(ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(0, 1)}});
   ui::resources::add_menu(IDR_TVVIEWER_MENU, main_menu());
   ui::resources::add_icon(IDR_TVVIEWER_ICON, icon_png());
   ui::resources::add_string(IDS_TVVIEWER_ABOUTBOX, u"&Informazioni su TvViewer...");

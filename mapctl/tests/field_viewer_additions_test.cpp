@@ -81,8 +81,8 @@ TEST_F(FieldViewerAdditions, CoverageProgressStepsAQuarterAFileThenHides) {
   EXPECT_TRUE(panel->visible);
   EXPECT_EQ(panel->caption, u"Gen.Coverage");
   EXPECT_EQ(repaints(), 1);
-  std::vector<int32_t> shown = {tarno_ui::progress_percent(panel->value, panel->min_value,
-                                                           panel->max_value)};
+  std::vector<int32_t> shown = {
+      tarno_ui::progress_percent(panel->value, panel->min_value, panel->max_value)};
   for (int32_t file = 0; file < 6; ++file) {  // two steps more than files
     CoverageProgressStep(file, &ctl);
     shown.push_back(tarno_ui::progress_percent(panel->value, panel->min_value, panel->max_value));

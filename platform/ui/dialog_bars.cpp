@@ -30,9 +30,9 @@ QMenuBar* DialogBars::menu_bar() {
 void DialogBars::place_menu_bar() {
   QWidget* dw = dialog.impl().widget;
   if (!bar || !dw || dw->layout()) return;
-  bar->setGeometry(0, 0, dw->width(), bar->heightForWidth(dw->width()) > 0
-                                          ? bar->heightForWidth(dw->width())
-                                          : bar->sizeHint().height());
+  bar->setGeometry(0, 0, dw->width(),
+                   bar->heightForWidth(dw->width()) > 0 ? bar->heightForWidth(dw->width())
+                                                        : bar->sizeHint().height());
 }
 
 int DialogBars::menu_height() const { return bar ? bar->geometry().bottom() + 1 : 0; }

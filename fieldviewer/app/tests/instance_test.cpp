@@ -72,7 +72,8 @@ TEST_F(Instances, ASecondStartBringsTheFirstForwardAndEnds) {
   ws.local_db_folder = dir.path();
   dlg = std::make_unique<CTvViewerDlg>(ws, settings, &first);
   ASSERT_TRUE(dlg->Create(nullptr, true));
-  ui::Dialog other(ui::DialogTemplate{u"Altra", {ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"x")}});
+  ui::Dialog other(
+      ui::DialogTemplate{u"Altra", {ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"x")}});
   ASSERT_TRUE(other.Create(nullptr, true));
   dlg->ShowMinimized();
   other.BringWindowToTop();
@@ -90,6 +91,7 @@ TEST_F(Instances, ASecondStartBringsTheFirstForwardAndEnds) {
   EXPECT_FALSE(other.IsActiveWindow());
   EXPECT_FALSE(platform::path_exists(registry)) << "the second copy stored nothing";
   other.DestroyWindow();
+  dlg.reset();  // before the slot it was published in
 }
 
 TEST_F(Instances, ASecondStartBeforeTheFirstDialogEndsAlone) {

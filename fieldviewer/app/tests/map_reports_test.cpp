@@ -38,31 +38,47 @@ constexpr int32_t kPickingMode = 13;
 
 const Case kCases[] = {
     // Left button.
-    {"left while dotting", 1, 3, report::left, "", 0, map_action::add_plant_point, 3, false, false, 1},
+    {"left while dotting", 1, 3, report::left, "", 0, map_action::add_plant_point, 3, false, false,
+     1},
     {"left while drawing soil", 12, 1, report::left, "", 0, map_action::none, 1, false, false, 12},
     {"left when idle", 0, 0, report::left, "", 0, map_action::none, 0, false, false, 0},
     // Right button, every row of its table.
-    {"right ends the dotting", 1, 3, report::right, "", 0, map_action::finish_plant_points, 3, true, true, 0},
+    {"right ends the dotting", 1, 3, report::right, "", 0, map_action::finish_plant_points, 3, true,
+     true, 0},
     {"right ends a photo point", 3, 5, report::right, "", 0, map_action::none, 0, false, true, 0},
-    {"right ends the plant eraser", 14, 4, report::right, "", 0, map_action::none, 0, false, true, 0},
-    {"right completes the soil", 12, 1, report::right, "", 0, map_action::complete_soil, 1, true, false, 0},
+    {"right ends the plant eraser", 14, 4, report::right, "", 0, map_action::none, 0, false, true,
+     0},
+    {"right completes the soil", 12, 1, report::right, "", 0, map_action::complete_soil, 1, true,
+     false, 0},
     {"right ends the cut", 13, 2, report::right, "", 0, map_action::none, 0, false, false, 0},
-    {"right completes the condition", 15, 6, report::right, "", 0, map_action::complete_condiz, 6, true, false, 0},
-    {"right abandons the reference point", 16, 9, report::right, "", 0, map_action::none, 0, true, true, 0},
+    {"right completes the condition", 15, 6, report::right, "", 0, map_action::complete_condiz, 6,
+     true, false, 0},
+    {"right abandons the reference point", 16, 9, report::right, "", 0, map_action::none, 0, true,
+     true, 0},
     {"right ends the measure", 17, 3, report::right, "", 0, map_action::none, 0, true, true, 0},
-    {"right when idle changes nothing", 0, 1, report::right, "", 0, map_action::none, 1, false, false, 0},
-    {"right in another mode only ends it", 2, 1, report::right, "", 0, map_action::none, 1, false, false, 0},
+    {"right when idle changes nothing", 0, 1, report::right, "", 0, map_action::none, 1, false,
+     false, 0},
+    {"right in another mode only ends it", 2, 1, report::right, "", 0, map_action::none, 1, false,
+     false, 0},
     // Object picked.
-    {"pick after a cut", 13, 2, report::picked, "suolo_lav", 0, map_action::none, 0, false, false, 0},
-    {"pick of the reference point", 16, 9, report::picked, "gps_refpoint", 0, map_action::none, 0, false, false, 0},
-    {"pick while drawing soil", 12, 1, report::picked, "suolo_lav", 0, map_action::none, 1, false, false, 0},
+    {"pick after a cut", 13, 2, report::picked, "suolo_lav", 0, map_action::none, 0, false, false,
+     0},
+    {"pick of the reference point", 16, 9, report::picked, "gps_refpoint", 0, map_action::none, 0,
+     false, false, 0},
+    {"pick while drawing soil", 12, 1, report::picked, "suolo_lav", 0, map_action::none, 1, false,
+     false, 0},
     // Right-clicked record.
-    {"erase polygon drawn", 14, 4, report::right_click, "cancella_piante", 8, map_action::erase_plants, 4, false, false, 14},
-    {"measure polygon drawn", 17, 0, report::right_click, "ll_misura", 3, map_action::show_measure, 0, false, false, 17},
-    {"measure without a record", 17, 0, report::right_click, "ll_misura", 0, map_action::none, 0, false, false, 17},
-    {"another layer", 12, 1, report::right_click, "suolo_lav", 5, map_action::none, 1, false, false, 12},
+    {"erase polygon drawn", 14, 4, report::right_click, "cancella_piante", 8,
+     map_action::erase_plants, 4, false, false, 14},
+    {"measure polygon drawn", 17, 0, report::right_click, "ll_misura", 3, map_action::show_measure,
+     0, false, false, 17},
+    {"measure without a record", 17, 0, report::right_click, "ll_misura", 0, map_action::none, 0,
+     false, false, 17},
+    {"another layer", 12, 1, report::right_click, "suolo_lav", 5, map_action::none, 1, false, false,
+     12},
     // Segment drawn.
-    {"segment of a photo point", 3, 5, report::segment, "", 0, map_action::add_photo_point, 5, false, false, 3},
+    {"segment of a photo point", 3, 5, report::segment, "", 0, map_action::add_photo_point, 5,
+     false, false, 3},
     {"segment otherwise", 0, 0, report::segment, "", 0, map_action::none, 0, false, false, 0},
 };
 
@@ -115,10 +131,8 @@ TEST_F(MapReports, EachReportByInteractionMode) {
     EXPECT_EQ(ws.busy_kind, c.busy_after);
     EXPECT_EQ(map().mode.mode, c.map_back ? kPickingMode : kDrawingMode);
     // Leaving a mode brings back the prompt it was entered with.
-    if (c.map_back)
-      EXPECT_EQ(map().mode_message, picking_prompt);
-    else
-      EXPECT_EQ(map().mode_message.empty(), c.prompt_cleared);
+    if (c.map_back) EXPECT_EQ(map().mode_message, picking_prompt);
+    else EXPECT_EQ(map().mode_message.empty(), c.prompt_cleared);
     EXPECT_EQ(dlg->m_nInteraction, c.interaction_after);
     if (!c.map_back) set_mode(map(), 0, 0);
   }
@@ -127,7 +141,8 @@ TEST_F(MapReports, EachReportByInteractionMode) {
 
 TEST_F(MapReports, ActionsGetThePlaceOfTheirReport) {
   dlg->m_nInteraction = kInteractPhotoPoint;
-  map().fire_segment_drawn(testing::kEast, testing::kNorth, testing::kEast + 3, testing::kNorth + 4);
+  map().fire_segment_drawn(testing::kEast, testing::kNorth, testing::kEast + 3,
+                           testing::kNorth + 4);
   dlg->m_nInteraction = kInteractPlantDots;
   map().fire_point_entered(0, testing::kEast + 7, testing::kNorth + 9);
   map().fire_right_click("ll_misura", 12);
@@ -156,8 +171,8 @@ TEST_F(MapReports, PicksFillTheParcelInformationOnlyWhileItIsShown) {
   // No dialog yet, then a hidden one: the pick stays as the map made it.
   pick({1, 2});
   map().fire_records_selected(&picked, 2);
-  auto info = std::make_unique<ui::Dialog>(
-      ui::DialogTemplate{u"Info particella", {ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"-")}});
+  auto info = std::make_unique<ui::Dialog>(ui::DialogTemplate{
+      u"Info particella", {ui::ctl(ui::ControlKind::Static, ui::IDC_STATIC, u"-")}});
   ASSERT_TRUE(info->Create(dlg.get(), false));
   dlg->m_pInfoPart = std::move(info);
   map().fire_records_selected(&picked, 2);

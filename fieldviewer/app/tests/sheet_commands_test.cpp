@@ -105,8 +105,7 @@ TEST_F(SheetCommands, TheLocalDatabaseFolderIsStoredWithItsPhotoFolder) {
   struct Case {
     const char* what;
     std::optional<std::u16string> answer;
-  } cases[] = {{"cancelled", std::nullopt},
-               {"chosen", platform::cp1252_to_utf16(chosen)}};
+  } cases[] = {{"cancelled", std::nullopt}, {"chosen", platform::cp1252_to_utf16(chosen)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::u16string title;

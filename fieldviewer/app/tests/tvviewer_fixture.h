@@ -2,7 +2,7 @@
 // and local database folder of the test's own, with the test hooks: every
 // message box is recorded and answered OK, anything unexpected fails the
 // test. Records are added to the sheet layers through their recordsets, in
-// the national grid.
+// the national grid (the sheet tests' grid helpers).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,25 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry_values.h"
-#include "core/recordset.h"
 #include "core/settings_store.h"
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/app/tvviewer_resources.h"
-#include "mapctl/map_control.h"
-#include "platform/base/temp_dir.h"
+#include "fieldviewer/sheet/tests/sheet_fixture.h"
 #include "platform/ui/modal_hooks.h"
 
 namespace velmo::testing {
-
-inline constexpr double kEast = 2150000.0;
-inline constexpr double kNorth = 4650000.0;
-
-inline polygon grid_rect(double x1, double y1, double x2, double y2) {
-  polygon p;
-  p.add_contour(vertex_list{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}}, 0);
-  return p;
-}
 
 class tvviewer_fixture : public ::testing::Test {
  protected:
@@ -66,9 +54,8 @@ class tvviewer_fixture : public ::testing::Test {
   // A new record of the layer with its geometry; the record for its fields.
   record& add(std::string_view layer_name, geometry_value g = {}) {
     recordset& rs = *layer(layer_name).recordset();
-    const int32_t id = rs.insert_geometry(0, std::move(g));
-    last_id = id;
-    return *rs.record_at(rs.slot_of(id));
+    last_id = rs.insert_geometry(0, std::move(g));
+    return *rs.record_at(rs.slot_of(last_id));
   }
   bool command(int32_t id) {
     platform::ui::CmdMsg m;

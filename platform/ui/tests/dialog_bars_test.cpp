@@ -4,9 +4,6 @@
 // raised.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include <vector>
 
 #include "platform/ui/dialog.h"
@@ -20,30 +17,25 @@ namespace {
 using namespace platform::ui;
 
 enum : int32_t {
-  IDR_BARS_MENU = 9301, IDR_BARS_LEFT = 9302, IDR_BARS_RIGHT = 9303, IDB_BARS = 9304,
-  ID_BARS_OPEN = 39301, ID_BARS_SAVE, ID_BARS_DRAW, ID_BARS_CUT, ID_BARS_QUIT,
+  IDR_BARS_MENU = 9301,
+  IDR_BARS_LEFT = 9302,
+  IDR_BARS_RIGHT = 9303,
+  ID_BARS_OPEN = 39301,
+  ID_BARS_SAVE,
+  ID_BARS_DRAW,
+  ID_BARS_CUT,
+  ID_BARS_QUIT,
   IDC_BARS_MAP = 1000,
 };
 constexpr uint32_t kAboutItem = 0x10;
-
-std::vector<uint8_t> strip_png(int images) {
-  QImage img(20 * images, 20, QImage::Format_RGB32);
-  img.fill(QColor(192, 192, 192));
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
 
 void register_bars() {
   MenuDef m;
   m.items = {menu_popup(u"&File", {menu_item(u"Apri", ID_BARS_OPEN), menu_separator(),
                                    menu_item(u"Esci", ID_BARS_QUIT)})};
   resources::add_menu(IDR_BARS_MENU, m);
-  resources::add_bitmap(IDB_BARS, strip_png(2));
+  // No images: the bars' places are what counts here.
   ToolbarDef left;
-  left.bitmap_id = IDB_BARS;
   left.buttons = {ID_BARS_OPEN, 0, ID_BARS_SAVE};
   resources::add_toolbar(IDR_BARS_LEFT, left);
   ToolbarDef right = left;
@@ -54,9 +46,8 @@ void register_bars() {
 class MainDialog : public Dialog {
  public:
   MainDialog()
-      : Dialog(DialogTemplate{u"Principale",
-                              {ctl(ControlKind::Custom, IDC_BARS_MAP)},
-                              DS_PLACED, 640, 480}) {}
+      : Dialog(DialogTemplate{
+            u"Principale", {ctl(ControlKind::Custom, IDC_BARS_MAP)}, DS_PLACED, 640, 480}) {}
   std::vector<int32_t> commands;
   std::vector<uint32_t> sys_commands;
   void OnOpen() { commands.push_back(ID_BARS_OPEN); }
@@ -69,11 +60,10 @@ class MainDialog : public Dialog {
 };
 
 VELMO_BEGIN_MESSAGE_MAP(MainDialog, Dialog)
-  on_command(ID_BARS_OPEN, &MainDialog::OnOpen),
-  on_command(ID_BARS_DRAW, &MainDialog::OnDraw),
-VELMO_END_MESSAGE_MAP()
+on_command(ID_BARS_OPEN, &MainDialog::OnOpen), on_command(ID_BARS_DRAW, &MainDialog::OnDraw),
+    VELMO_END_MESSAGE_MAP()
 
-class DialogBarsTest : public ::testing::Test {
+        class DialogBarsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     register_bars();

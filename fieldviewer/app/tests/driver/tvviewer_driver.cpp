@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
   namespace ui = platform::ui;
   const std::string mode = argc > 1 ? argv[1] : "";
   const std::string folder = argc > 2 ? argv[2] : "";
-  std::unique_ptr<velmo::CTvViewerApp> made =
-      mode == "no-toolbars" ? std::make_unique<no_toolbars_app>()
-                            : std::make_unique<velmo::CTvViewerApp>();
+  std::unique_ptr<velmo::CTvViewerApp> made = mode == "no-toolbars"
+                                                  ? std::make_unique<no_toolbars_app>()
+                                                  : std::make_unique<velmo::CTvViewerApp>();
   velmo::CTvViewerApp& app = *made;
   ui::ModalHooks hooks;
   hooks.unanswered = [](const std::string& what) {
