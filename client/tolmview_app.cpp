@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "client/map_link.h"
 #include "client/message_catalogue.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"
 #include "client/user_settings.h"
 #include "client/views/main_frame.h"
 #include "client/views/map_host.h"
+#include "client/views/map_link.h"
 #include "core/files.h"
 #include "core/text_utils.h"
 #include "platform/base/codepage.h"

@@ -88,6 +88,7 @@ struct service_reply;
 namespace tarno_ui {
 class tool_layers;
 class tool_ppicker;
+class tool_progress;
 }  // namespace tarno_ui
 
 // An interaction mode with its argument, the layer it works on and the
@@ -526,6 +527,11 @@ class map_control {
   void set_message(std::u16string text, int32_t kind);
   void show_message(std::string_view text, int32_t kind);
   void reset_centre_message_colors();
+  // The field viewer's form: the same colours, then the map repainted now.
+  void set_message_colours();
+  // The figure being drawn becomes `points` (the GPS polygon's vertices);
+  // repaints now, also for an empty list.
+  void set_drawing_points(const std::vector<geo_point>& points);
   void set_message_bar_height(int32_t pixels);
   void show_scale_bar(int32_t text_height);
   void suspend_painting() { painting_suspended = true; }
@@ -602,9 +608,12 @@ class map_control {
   // be repainted. All answer false while tools_shown is clear. A host that
   // wants a layer list creates it under id 2 (kind 1); the control then
   // keeps it in step with its layers and descriptions.
+  // With with_progress (the field viewer's standard panels) it also makes
+  // the progress panel (id 4, hidden until an owner shows it), once.
   tarno_ui::tarno_tools tools;
   bool tools_shown = false;
-  void create_tools(int32_t bitmap_resource = tarno_ui::kPickerStripResource);
+  void create_tools(int32_t bitmap_resource = tarno_ui::kPickerStripResource,
+                    bool with_progress = false);
   // Carries out a panel's button code (100000..100013) by the panel's kind;
   // another code does nothing. Fires slot 0.
   void tool_command(tarno_ui::basic_tool* tool, int32_t code);
@@ -618,6 +627,7 @@ class map_control {
   void choose_picker_layer(bool force);
   tarno_ui::tool_layers* layer_list() const;     // id 2, when it is a layer list
   tarno_ui::tool_ppicker* point_picker() const;  // id 3, when it is a point picker
+  tarno_ui::tool_progress* progress_panel() const;  // id 4, when it is a progress panel
   bool tools_mouse_move(int32_t x, int32_t y);
   bool tools_mouse_leave();
   bool tools_button_down(int32_t x, int32_t y);

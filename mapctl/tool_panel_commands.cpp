@@ -7,6 +7,7 @@
 
 #include "mapctl/control_mode.h"
 #include "mapctl/map_control.h"
+#include "mapctl/tool_panel_info.h"
 #include "mapctl/tool_panel_layers.h"
 #include "platform/base/codepage.h"
 
@@ -18,6 +19,8 @@ using tarno_ui::basic_tool;
 
 constexpr int32_t kLayerListId = 2;
 constexpr int32_t kPointPickerId = 3;
+constexpr int32_t kProgressPanelId = 4;
+constexpr double kProgressPanelLeft = 20, kProgressPanelTop = 60;
 constexpr std::string_view kPickerSection = "tarno.tool.ppicker";
 
 // Tool command codes.
@@ -50,7 +53,13 @@ tarno_ui::tool_ppicker* map_control::point_picker() const {
                                                      : nullptr;
 }
 
-void map_control::create_tools(int32_t bitmap_resource) {
+tarno_ui::tool_progress* map_control::progress_panel() const {
+  basic_tool* t = tools.find_tool(kProgressPanelId);
+  return t && t->kind == tarno_ui::kToolProgress ? static_cast<tarno_ui::tool_progress*>(t)
+                                                 : nullptr;
+}
+
+void map_control::create_tools(int32_t bitmap_resource, bool with_progress) {
   // A second call (a second login) sets up the picker it made before: two
   // pickers at one place would both take every click and delete twice.
   basic_tool* picker = point_picker();
@@ -61,6 +70,13 @@ void map_control::create_tools(int32_t bitmap_resource) {
   picker->set_change_callback(&map_control::tool_repaint_now, this);
   picker->bk_hatch = options.tool_bk_hatch;
   choose_picker_layer(false);
+  if (with_progress && !progress_panel()) {
+    basic_tool* progress =
+        tools.create_tool(&message_table, kProgressPanelId, tarno_ui::kToolProgress,
+                          kProgressPanelLeft, kProgressPanelTop);
+    progress->visible = false;
+    progress->set_change_callback(&map_control::tool_repaint_now, this);
+  }
   tools_shown = true;
   invalidate();
 }

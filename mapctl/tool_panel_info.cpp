@@ -2,6 +2,7 @@
 
 #include "mapctl/tool_panel_info.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +44,11 @@ gfx::Color progress_color(int32_t percent) {
 
 tool_progress::tool_progress(const settings_store* store)
     : basic_tool(kToolProgress, store, "tarno.tool.progress", u"Progress") {}
+
+void tool_progress::step_it() {
+  value = std::min(value + step, max_value);
+  notify_change();
+}
 
 void tool_progress::draw(map_painter& p) {
   percent = progress_percent(value, min_value, max_value);

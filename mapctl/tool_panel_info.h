@@ -5,8 +5,8 @@
 // zoom.prev, zoom.ext) to the command callback.
 //
 // The progress panel keeps value within min_value..max_value and a
-// non-empty range; after construction the range is 0..100 at 0 (our
-// choice). Terrain: the direction shown is the stored aspect less two
+// non-empty range; after construction the range is 0..100 at 0 with steps
+// of 1 (our choice). Terrain: the direction shown is the stored aspect less two
 // degrees, wrapped into 0..359.
 //
 // Ownership and threads as in tool_panel.h.
@@ -30,7 +30,12 @@ class tool_progress : public basic_tool {
   int panel_width() const override { return 124; }
   int panel_height() const override { return 124; }
 
+  // One step: value += step, held at max_value; then the change callback
+  // (the map's repaint).
+  void step_it();
+
   double min_value = 0, max_value = 100, value = 0;
+  double step = 1;
   int32_t percent = 0;
   std::u16string label;
 };

@@ -61,6 +61,16 @@ void map_control::reset_centre_message_colors() {
   invalidate();
 }
 
+void map_control::set_message_colours() {
+  reset_centre_message_colors();
+  repaint_now();
+}
+
+void map_control::set_drawing_points(const std::vector<geo_point>& points) {
+  drawn_points = points;
+  repaint_now();
+}
+
 void map_control::set_message_bar_height(int32_t pixels) {
   message_bar_height = pixels;
   invalidate();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "client/map_link.h"
 #include "client/tests/app_fixture.h"
+#include "client/views/map_link.h"
 
 namespace velmo {
 namespace {

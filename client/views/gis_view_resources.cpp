@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/controls/toolbar_glyphs.h"
 #include "client/editing/edit_utility.h"
 #include "client/views/gis_view.h"
 #include "client/views/map_host.h"
@@ -74,12 +75,6 @@ void magnifier(gfx::Graphics& g, double x, double y) {
   g.draw_line(gfx::Pen(gfx::Color(120, 70, 20), 3), x + 12, y + 12, x + 17, y + 17);
 }
 
-void digit(gfx::Graphics& g, double x, int n, gfx::Color colour) {
-  const gfx::Font font("Arial", 9, gfx::kFontBold, gfx::Unit::kPixel);
-  g.draw_string(std::u16string(1, char16_t(u'0' + n)), font, gfx::SolidBrush(colour),
-                gfx::PointF{x + 12, 10});
-}
-
 void draw_glyph(gfx::Graphics& g, const button& b, double x) {
   switch (b.look) {
     case glyph::zoom_in:
@@ -125,26 +120,14 @@ void draw_glyph(gfx::Graphics& g, const button& b, double x) {
       }
       break;
     case glyph::measure:
-      g.fill_rectangle(gfx::SolidBrush(gfx::Color(230, 200, 60)), x + 1, 7, 18, 7);
-      g.draw_rectangle(gfx::Pen(kInk, 1), x + 1, 7, 17, 6);
-      for (int t = 0; t < 5; ++t)
-        g.draw_line(gfx::Pen(kInk, 1), x + 3 + 3.0 * t, 7, x + 3 + 3.0 * t, 10);
+      draw_measure_glyph(g, x);
       break;
     case glyph::year:
-      g.fill_rectangle(gfx::SolidBrush(gfx::Color(255, 255, 255)), x + 1, 3, 16, 15);
-      g.fill_rectangle(gfx::SolidBrush(gfx::Color(200, 0, 0)), x + 1, 3, 16, 4);
-      g.draw_rectangle(gfx::Pen(kInk, 1), x + 1, 3, 15, 14);
-      digit(g, x - 7, b.slot, kInk);
+      draw_year_glyph(g, x, b.slot);
       break;
-    case glyph::ortho: {
-      g.fill_rectangle(gfx::SolidBrush(gfx::Color(110, 170, 230)), x + 1, 2, 17, 16);
-      const gfx::PointF hill[] = {
-          {x + 1, 18}, {x + 7, 9}, {x + 11, 13}, {x + 14, 10}, {x + 18, 18}};
-      g.fill_polygon(gfx::SolidBrush(gfx::Color(40, 140, 40)), hill);
-      g.draw_rectangle(gfx::Pen(kInk, 1), x + 1, 2, 16, 15);
-      digit(g, x, b.slot, gfx::Color(255, 255, 255));
+    case glyph::ortho:
+      draw_ortho_glyph(g, x, b.slot);
       break;
-    }
   }
 }
 

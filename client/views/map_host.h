@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-#include "client/map_link.h"
+#include "client/views/map_link.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/custom_wnd.h"
 

@@ -28,7 +28,7 @@ void setup_local_layers(sheet_workspace& ws, map_control* map_ptr) {
   if (!map_ptr) return;
   map_control& map = *map_ptr;
   map.show_message(kOpenSheetPrompt, 3);
-  map.reset_centre_message_colors();
+  map.set_message_colours();
   for (const local_schema_row& s : local_schemas()) map.create_recordset(s.name, s.columns);
   for (const local_layer_row& l : local_layers()) {
     map.add_layer(l.name, l.kind, l.schema);

@@ -168,6 +168,19 @@ int child_process::wait() {
   return r < 0 ? -1 : status_code(st);
 }
 
+bool child_process::try_wait(int* status) {
+  if (pid_ <= 0) return false;
+  int st = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid_, &st, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r == 0) return false;
+  pid_ = -1;
+  if (status) *status = r < 0 ? -1 : status_code(st);
+  return true;
+}
+
 std::string self_executable() {
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

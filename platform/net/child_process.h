@@ -39,6 +39,9 @@ class child_process {
   // Waits for the child to end: its exit code, or 128 + the signal number;
   // -1 when there is no child.
   int wait();
+  // Whether the child has ended, without waiting: true with its status in
+  // `status` (as wait gives it), the child then reaped.
+  bool try_wait(int* status);
 
   bool running() const { return pid_ > 0; }
   int pid() const { return pid_; }

@@ -210,6 +210,14 @@ bool local_pipe::create(std::string_view pipe_path, std::string* error) {
 }
 
 bool local_pipe::open(std::string_view pipe_path, std::string* error) {
+  return connect_client(pipe_path, SHUT_WR, error);  // opened for reading only
+}
+
+bool local_pipe::open_for_writing(std::string_view pipe_path, std::string* error) {
+  return connect_client(pipe_path, SHUT_RD, error);
+}
+
+bool local_pipe::connect_client(std::string_view pipe_path, int shut, std::string* error) {
   close();
   std::string path;
   sockaddr_un addr;
@@ -222,7 +230,7 @@ bool local_pipe::open(std::string_view pipe_path, std::string* error) {
     ::close(fd);
     return false;
   }
-  ::shutdown(fd, SHUT_WR);  // opened for reading only
+  ::shutdown(fd, shut);
   stream_ = fd;
   return true;
 }

@@ -51,6 +51,9 @@ class local_pipe {
   bool create(std::string_view pipe_path, std::string* error);
   // Client side: opens a pipe a server created.
   bool open(std::string_view pipe_path, std::string* error);
+  // Client side the other way: opens the pipe for writing only, for a
+  // message that needs no answer (one instance telling the first).
+  bool open_for_writing(std::string_view pipe_path, std::string* error);
 
   // Server side: takes the next peer; `wait` false only looks. On failure
   // `error_code` (when given) receives the system error, 0 when cancelled.
@@ -73,6 +76,9 @@ class local_pipe {
   void close();
 
  private:
+  // Connects to the server; `shut` is the direction closed at once.
+  bool connect_client(std::string_view pipe_path, int shut, std::string* error);
+
   int listener_ = -1;
   int stream_ = -1;
   std::string socket_path_;  // set while this server owns the socket file

@@ -26,6 +26,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/controls_qt.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_bars_qt.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_internal.h"
 #include "platform/ui/resources.h"
@@ -85,6 +86,7 @@ class DialogWidget : public QDialog {
   }
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
+    if (owner_->bars_) owner_->bars_->place_menu_bar();
     if (owner_->IsWindow()) owner_->OnSize(e->size().width(), e->size().height());
   }
 
@@ -172,10 +174,13 @@ bool Dialog::Build(Wnd* parent, bool modal) {
   dw->setWindowTitle(to_q(template_.caption));
   if (template_.style & DS_TOOLWINDOW) dw->setWindowFlag(Qt::Tool, true);
   if (template_.style & DS_NOSYSMENU) dw->setWindowFlag(Qt::WindowCloseButtonHint, false);
-  auto* grid = new QGridLayout(dw);
-  if (!(template_.style & DS_RESIZABLE)) grid->setSizeConstraint(QLayout::SetFixedSize);
+  // Placed controls have no layout: the program moves them.
+  const bool placed = (template_.style & DS_PLACED) != 0;
+  QGridLayout* grid = placed ? nullptr : new QGridLayout(dw);
+  if (grid && !(template_.style & DS_RESIZABLE)) grid->setSizeConstraint(QLayout::SetFixedSize);
   if (template_.min_width > 0) dw->setMinimumWidth(template_.min_width);
   if (template_.min_height > 0) dw->setMinimumHeight(template_.min_height);
+  if (placed) dw->resize(std::max(template_.min_width, 100), std::max(template_.min_height, 100));
 
   impl().attach(dw, true);
   impl().parent = parent_;
@@ -194,7 +199,7 @@ bool Dialog::Build(Wnd* parent, bool modal) {
     }
     std::unique_ptr<Wnd> h = make_control(def, container, ctx);
     QWidget* w = h->impl().widget;
-    lay->addWidget(w, def.row, def.col, def.row_span, def.col_span);
+    if (lay) lay->addWidget(w, def.row, def.col, def.row_span, def.col_span);
     if (def.kind == ControlKind::GroupBox) groups[def.id] = {w, new QGridLayout(w)};
     controls_.push_back(std::move(h));
   }
@@ -264,6 +269,7 @@ void Dialog::EndDialog(int result) {
 
 void Dialog::DestroyWindow() {
   if (running_) EndDialog(IDABORT);
+  bars_.reset();
   ReleaseControls();
   Wnd::DestroyWindow();
 }

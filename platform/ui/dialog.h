@@ -26,6 +26,8 @@
 namespace platform::ui {
 
 class DataExchange;
+class Menu;
+struct DialogBars;
 
 class Dialog : public Wnd {
  public:
@@ -70,6 +72,23 @@ class Dialog : public Wnd {
   // Puts a custom window into the place of a ControlKind::Custom control.
   bool HostCustom(int32_t id, Wnd& child);
 
+  // Bars of a dialog that is a program's main window (dialog_bars.cpp): a
+  // menu bar across the top from menu resource `menu_id`, whose commands go
+  // to this dialog's routing (each popup offers its items to the update
+  // handlers as it opens); false when the resource is missing or a menu is
+  // attached already.
+  bool SetMenu(int32_t menu_id);
+  Menu* GetMenu() const;
+  // The window menu, which stands for the system menu: the items the
+  // program appends to it (Menu::AppendMenu) reach OnSysCommand with their
+  // id. It opens from a button with the window's icon at the left end of
+  // the menu bar (made for it when the dialog has none).
+  Menu* GetSystemMenu();
+  // Places the menu bar across the top and the toolbars docked at the left
+  // and right edges (ToolBar::CreateDocked) down the rest of the height;
+  // the client area they leave free.
+  Rect RepositionBars();
+
   void DestroyWindow() override;
   bool OnCmdMsg(CmdMsg& msg) override;
 
@@ -85,10 +104,13 @@ class Dialog : public Wnd {
   virtual void OnMove(int32_t x, int32_t y);
   // The client area took a new size. Default: nothing.
   virtual void OnSize(int32_t cx, int32_t cy);
+  // An item of the window menu was chosen. Default: nothing.
+  virtual void OnSysCommand(uint32_t id, int64_t l);
 
  private:
   friend struct DialogBuilder;
   friend class DialogWidget;
+  friend struct DialogBars;
   bool Build(Wnd* parent, bool modal);
   void ReleaseControls();
 
@@ -96,6 +118,7 @@ class Dialog : public Wnd {
   int32_t template_id_ = 0;
   Wnd* parent_ = nullptr;
   std::vector<std::unique_ptr<Wnd>> controls_;  // template order
+  std::unique_ptr<DialogBars> bars_;            // menu bar and window menu
   bool has_template_ = true;
   bool running_ = false;
   bool modal_ = false;

@@ -103,6 +103,10 @@ inline ControlDef ctl(ControlKind kind, int32_t id, std::u16string caption = {},
 inline constexpr uint32_t DS_NOSYSMENU = 0x1;   // no close box
 inline constexpr uint32_t DS_RESIZABLE = 0x2;
 inline constexpr uint32_t DS_TOOLWINDOW = 0x4;  // small caption, stays over its owner
+// The controls are not laid out: each is placed by the program (MoveWindow,
+// as its OnSize does); the dialog is resizable and starts at the
+// template's minimum size.
+inline constexpr uint32_t DS_PLACED = 0x8;
 
 struct DialogTemplate {
   std::u16string caption;

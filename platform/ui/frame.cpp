@@ -14,6 +14,7 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/custom_wnd_qt.h"
+#include "platform/ui/dialog_bars_qt.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/image_list_qt.h"
 #include "platform/ui/keys_qt.h"
@@ -172,6 +173,16 @@ void ToolBar::SetToolTip(int32_t id, const std::u16string& text) {
 
 bool ToolBar::Create(Wnd* parent, int32_t toolbar_id,
                      const std::function<std::u16string(int32_t)>& tooltip) {
+  return Build(parent, toolbar_id, 0, tooltip);
+}
+
+bool ToolBar::CreateDocked(Wnd* parent, int32_t toolbar_id, Dock side,
+                           const std::function<std::u16string(int32_t)>& tooltip) {
+  return Build(parent, toolbar_id, static_cast<int>(side), tooltip);
+}
+
+bool ToolBar::Build(Wnd* parent, int32_t toolbar_id, int dock,
+                    const std::function<std::u16string(int32_t)>& tooltip) {
   QWidget* pw = parent ? parent->impl().widget.data() : nullptr;
   auto def = resources::toolbar(toolbar_id);
   if (impl_->bar || !pw || !def) return false;
@@ -180,6 +191,12 @@ bool ToolBar::Create(Wnd* parent, int32_t toolbar_id,
   bar->setFloatable(false);
   bar->setProperty(kChildToolBarProperty,
                    QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(impl_.get())));
+  if (dock != 0) {
+    // Docked bars run down their edge; the parent's RepositionBars places
+    // them (kDockProperty).
+    bar->setOrientation(Qt::Vertical);
+    bar->setProperty(kDockProperty, dock);
+  }
   impl_->bar = bar;
   impl_->owns_bar = true;
   impl_->target = parent;
@@ -192,7 +209,12 @@ bool ToolBar::Create(Wnd* parent, int32_t toolbar_id,
         UpdateCommandUI();
       },
       tooltip);
-  bar->setGeometry(QRect(QPoint(0, 0), bar->sizeHint()));
+  if (dock == 0) {
+    bar->setGeometry(QRect(QPoint(0, 0), bar->sizeHint()));
+  } else {
+    bar->adjustSize();
+    bar->move(dock == static_cast<int>(Dock::Left) ? 0 : pw->width() - bar->width(), 0);
+  }
   bar->show();
   impl_->idle = std::make_unique<QTimer>();
   impl_->idle->setInterval(250);

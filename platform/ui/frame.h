@@ -103,6 +103,14 @@ class ToolBar {
   // The toolbar's own window, to move, show, hide or measure it; it reads
   // as empty while the toolbar has none.
   Wnd& window() const;
+  // A flat vertical bar inside a dialog (or another window whose children
+  // are placed by hand), docked at its left or right edge: commands,
+  // updates, images and tooltips as Create; it is as wide as its buttons
+  // need and the parent's RepositionBars gives it the height below the menu
+  // bar (Dialog::RepositionBars). False as Create.
+  enum class Dock { Left = 1, Right = 2 };
+  bool CreateDocked(Wnd* parent, int32_t toolbar_id, Dock side,
+                    const std::function<std::u16string(int32_t)>& tooltip = {});
   void UpdateCommandUI();
   // The bar's place in its parent, and its size; LayoutInParent lays it
   // across the parent's width at the height its buttons need.
@@ -129,6 +137,8 @@ class ToolBar {
   ToolBarImpl& impl() const { return *impl_; }
 
  private:
+  bool Build(Wnd* parent, int32_t toolbar_id, int dock,
+             const std::function<std::u16string(int32_t)>& tooltip);
   std::unique_ptr<ToolBarImpl> impl_;
 };
 

@@ -181,6 +181,24 @@ std::u16string Menu::GetMenuItemText(int32_t id) const {
   return a ? to_u16(a->text()) : std::u16string();
 }
 
+bool Menu::AppendMenu(uint32_t flags, int32_t id, const std::u16string& text) {
+  if (!impl_->menu) return false;
+  if (flags & MF_SEPARATOR) {
+    build(*impl_, impl_->menu, {menu_separator()});
+    return true;
+  }
+  if (id == 0 || text.empty()) return false;
+  build(*impl_, impl_->menu, {menu_item(text, id)});
+  return true;
+}
+
+bool Menu::Invoke(int32_t id) {
+  QAction* a = impl_->find(id);
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
 int32_t Menu::TrackPopupMenu(uint32_t flags, int x, int y, Wnd* owner) {
   if (!impl_->menu) return 0;
   std::vector<QAction*> actions;

@@ -25,6 +25,9 @@ inline constexpr uint32_t TPM_LEFTALIGN = 0x0;
 inline constexpr uint32_t TPM_LEFTBUTTON = 0x0;
 inline constexpr uint32_t TPM_RIGHTBUTTON = 0x2;
 inline constexpr uint32_t TPM_RETURNCMD = 0x100;
+// Kinds of an appended item.
+inline constexpr uint32_t MF_STRING = 0x0;
+inline constexpr uint32_t MF_SEPARATOR = 0x800;
 
 class Menu {
  public:
@@ -51,6 +54,14 @@ class Menu {
   bool SetMenuItemText(int32_t id, const std::u16string& text);
   bool SetMenuItemText(int32_t id, const std::string& cp1252);
   std::u16string GetMenuItemText(int32_t id) const;
+
+  // Appends a command item (MF_STRING) or a separator (MF_SEPARATOR) at
+  // the end of this menu; the command goes where the menu's commands go.
+  // False for a menu not loaded or a command without id or text.
+  bool AppendMenu(uint32_t flags, int32_t id = 0, const std::u16string& text = {});
+  // Chooses the item as the user does; false when it is missing or
+  // disabled.
+  bool Invoke(int32_t id);
 
   // Returns the chosen id (0 when dismissed) with TPM_RETURNCMD; otherwise
   // sends the command to `owner` and returns non-zero when one was chosen.

@@ -141,6 +141,21 @@ void Wnd::ShowWindow(bool show) {
 void Wnd::ShowMaximized() {
   if (QWidget* w = impl_->widget) w->window()->showMaximized();
 }
+void Wnd::ShowMinimized() {
+  if (QWidget* w = impl_->widget) w->window()->showMinimized();
+}
+bool Wnd::IsIconic() const {
+  QWidget* w = impl_->widget;
+  return w && (w->window()->windowState() & Qt::WindowMinimized);
+}
+void Wnd::RestoreWindow() {
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  QWidget* top = w->window();
+  // Back to the state it had before it was minimised.
+  top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+  top->show();
+}
 void Wnd::SetMinTrackSize(Size s) {
   if (QWidget* w = impl_->widget) w->window()->setMinimumSize(s.cx, s.cy);
 }
@@ -242,6 +257,10 @@ void Wnd::BringWindowToTop() {
     top->raise();
     top->activateWindow();
   }
+}
+bool Wnd::IsActiveWindow() const {
+  QWidget* w = impl_->widget;
+  return w && w->window()->isActiveWindow();
 }
 void Wnd::SetTopMost(bool on) {
   QWidget* w = impl_->widget;

@@ -38,6 +38,11 @@ class Wnd : public CmdTarget {
   void ShowWindow(bool show);
   // Shows a top-level window maximised.
   void ShowMaximized();
+  // Minimises the top-level window, whether it is minimised, and shows a
+  // minimised one again as it was before (maximised or normal).
+  void ShowMinimized();
+  bool IsIconic() const;
+  void RestoreWindow();
   bool IsWindowVisible() const;
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const;
@@ -71,6 +76,8 @@ class Wnd : public CmdTarget {
   bool HasFocus() const;
   // Raises and activates a top-level window; optionally keeps it above others.
   void BringWindowToTop();
+  // Whether the top-level window is the active one of the program.
+  bool IsActiveWindow() const;
   void SetTopMost(bool on);
 
   // Repeating timer `id` every `ms` milliseconds, calling OnTimer on the UI

@@ -158,6 +158,21 @@ TEST_F(LocalPipeTest, ServerWritesClientReadsAndClientIsReadOnly) {
   EXPECT_EQ(client.read(&c, 1), 0u);  // the peer went: end of stream
 }
 
+TEST_F(LocalPipeTest, AWritingClientTellsTheServerAndReadsNothing) {
+  std::string error;
+  local_pipe server, client;
+  EXPECT_FALSE(client.open_for_writing("\\\\.\\PIPE\\told", &error));  // nobody listens
+  ASSERT_TRUE(server.create("\\\\.\\PIPE\\told", &error)) << error;
+  ASSERT_TRUE(client.open_for_writing("\\\\.\\PIPE\\Told", &error)) << error;
+  ASSERT_EQ(server.accept(true), local_pipe::accept_result::connected);
+  EXPECT_EQ(client.write("activate", 8), 8u);
+  EXPECT_EQ(server.write("x", 1), 0u) << "the writer takes nothing back";
+  client.close();
+  char got[16] = {};
+  EXPECT_EQ(server.read(got, sizeof got), 8u);  // then the end of the stream
+  EXPECT_STREQ(got, "activate");
+}
+
 TEST_F(LocalPipeTest, CancelEndsAWaitingAcceptAndRead) {
   std::string error;
   local_pipe server, client;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/net/child_process.h"
@@ -74,7 +75,17 @@ TEST(ChildProcess, PipesExitCodesAndTermination) {
   child_process q;
   ASSERT_TRUE(q.start("/bin/sleep", {"30"}));
   EXPECT_FALSE(q.read_line(line, 20));
+  int status = 0;
+  EXPECT_FALSE(q.try_wait(&status)) << "still running";
+  EXPECT_TRUE(q.running());
   EXPECT_EQ(q.terminate(), 128 + 15);
+
+  child_process r;
+  ASSERT_TRUE(r.start("/bin/sh", {"-c", "exit 5"}));
+  while (!r.try_wait(&status)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(status, 5);
+  EXPECT_FALSE(r.running());
+  EXPECT_FALSE(r.try_wait(&status)) << "reaped once";
 
   child_process missing;
   ASSERT_TRUE(missing.start("/no/such/program", {}));

@@ -1,7 +1,7 @@
 // The link hands messages, scale bar, size, pixels, drawing, modes and the
 // host's events to the map control; the figure colours stay here.
 
-#include "client/map_link.h"
+#include "client/views/map_link.h"
 
 #include "mapctl/control_mode.h"
 #include "platform/ui/shell.h"

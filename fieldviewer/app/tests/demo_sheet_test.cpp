@@ -1,0 +1,128 @@
+// The main dialog over the demo's local database folder written by
+// `gisserver demo`: sheet 1 of V001 opened through "Apri nuovo foglio"
+// (technician T001, dialog 134 answered by the hook), its work saved by
+// "Salva foglio" and before the next opening, an opening cancelled, and a
+// picture of the dialog with the sheet.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/layer_file.h"
+#include "fieldviewer/app/tests/tvviewer_fixture.h"
+#include "fieldviewer/sheet/input_co_fo_dlg.h"
+#include "mapctl/tests/golden_image.h"
+#include "platform/base/fs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/fixed_client.h"
+#include "testsupport/gisserver.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+
+class DemoSheet : public testing::tvviewer_fixture {
+ protected:
+  static void SetUpTestSuite() {
+    tvviewer_fixture::SetUpTestSuite();
+    demo = new platform::temp_dir;
+    ASSERT_EQ(testing::gisserver_command({"demo", demo->file("demo.db")}), 0);
+  }
+  static void TearDownTestSuite() {
+    delete demo;
+    demo = nullptr;
+  }
+  // A copy of the demo's folder of the test's own, as the work files change.
+  void SetUp() override {
+    tvviewer_fixture::SetUp();
+    campo = dir.file("campo");
+    ASSERT_TRUE(platform::make_dir(campo));
+    for (const auto& e : platform::list_folder(demo->file("campo"))) {
+      std::string bytes;
+      ASSERT_TRUE(platform::read_file(demo->file("campo/" + e.name), bytes));
+      ASSERT_TRUE(platform::write_file_atomic(campo + "/" + e.name, bytes));
+    }
+    open(campo);
+  }
+  // Answers dialog 134 as the user does: technician, V001, sheet 1, "Apri".
+  void answer_sheet_one() {
+    hooks.dialog = [](ui::Dialog& d) {
+      auto& in = dynamic_cast<InputCoFoDlg&>(d);
+      in.SetDlgItemText(IDC_CODICE_TECNICO, std::string("t001"));
+      in.m_listComuni.SelectByUser(0);
+      in.m_listFogli.SelectItemByData(1);
+      in.Item<ui::Button>(IDC_APRI_FOGLIO)->Click();
+      return ui::kNoAnswer;
+    };
+    rehook();
+  }
+  // How many soil records of the soil work file have the variety.
+  int soil_file_count(int32_t variety) {
+    recordset rs(geometry_kind::polygon, "check", map().find_recordset("tolmsuolo"));
+    EXPECT_TRUE(layer_file_load(rs, campo + "/V001_tolmsuolo.slt"));
+    int n = 0;
+    for (int32_t slot = 0; slot < rs.count(); ++slot)
+      n += rs.record_at(slot)->get_long("cod_varieta") == variety;
+    return n;
+  }
+  // Gives the first work soil record the variety.
+  void mark_first_soil(int32_t variety) {
+    map_layer& soil = layer("suolo_lav");
+    soil.first();
+    ASSERT_FALSE(soil.eof());
+    soil.set_long("cod_varieta", variety);
+  }
+
+  static platform::temp_dir* demo;
+  std::string campo;
+};
+platform::temp_dir* DemoSheet::demo = nullptr;
+
+TEST_F(DemoSheet, OpenSaveAndCancelASheet) {
+  EXPECT_GT(layer("decvari").count(), 0) << "the decode tables of the demo";
+  EXPECT_GT(layer("tolmunar_deco").count(), 0);
+  answer_sheet_one();
+  EXPECT_TRUE(command(ID_APRI_FOGLIO));
+  EXPECT_EQ(dlg->GetWindowText(), "TolmviewV2 LT V001 F. 1");
+  EXPECT_TRUE(map().centre_message.empty()) << "the prompt goes";
+  EXPECT_EQ(ws.cod_tecnico, "T001");
+  const int32_t worked = layer("part_lav").count();
+  ASSERT_GT(worked, 0);
+  ASSERT_GT(layer("suolo_lav").count(), 0);
+
+  // "Salva foglio" writes the work back.
+  mark_first_soil(4242);
+  EXPECT_EQ(soil_file_count(4242), 0);
+  EXPECT_TRUE(command(ID_SALVA_FOGLIO));
+  EXPECT_EQ(soil_file_count(4242), 1);
+  EXPECT_TRUE(boxes.empty()) << "no message";
+
+  // The next opening saves first; "Annulla" keeps the sheet and caption.
+  mark_first_soil(4343);
+  int saved_before_dialog = -1;
+  hooks.dialog = [&](ui::Dialog&) {
+    saved_before_dialog = soil_file_count(4343);
+    return ui::IDCANCEL;
+  };
+  rehook();
+  EXPECT_TRUE(command(ID_APRI_FOGLIO));
+  EXPECT_EQ(saved_before_dialog, 1);
+  EXPECT_EQ(dlg->GetWindowText(), "TolmviewV2 LT V001 F. 1");
+  EXPECT_EQ(layer("part_lav").count(), worked);
+  EXPECT_EQ(dlg->m_comune, "V001");
+  EXPECT_EQ(dlg->m_foglio, 1);
+}
+
+TEST_F(DemoSheet, PictureWithSheetOneOpen) {
+  answer_sheet_one();
+  ASSERT_TRUE(command(ID_APRI_FOGLIO));
+  ui::size_client(*dlg, {1024, 768});
+  ui::pump_until_idle();
+  auto shot = ui::grab_window(*dlg);
+  ASSERT_NE(shot, nullptr);
+  testing::expect_golden(*shot, "tvviewer_sheet_1.png");
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,75 @@
+// The field viewer's main dialog made modeless over a workspace, settings
+// and local database folder of the test's own, with the test hooks: every
+// message box is recorded and answered OK, anything unexpected fails the
+// test. Records are added to the sheet layers through their recordsets, in
+// the national grid (the sheet tests' grid helpers).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings_store.h"
+#include "fieldviewer/app/tvviewer_dlg.h"
+#include "fieldviewer/app/tvviewer_resources.h"
+#include "fieldviewer/sheet/tests/sheet_fixture.h"
+#include "platform/ui/modal_hooks.h"
+
+namespace velmo::testing {
+
+class tvviewer_fixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { register_tvviewer_resources(); }
+  void SetUp() override {
+    hooks.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+    hooks.message_box = [this](const platform::ui::MessageBoxCall& c) {
+      boxes.push_back(c);
+      return platform::ui::IDOK;
+    };
+    platform::ui::set_modal_hooks(hooks);
+  }
+  void TearDown() override {
+    dlg.reset();
+    platform::ui::clear_modal_hooks();
+  }
+  // The hooks again, after a test changed them.
+  void rehook() { platform::ui::set_modal_hooks(hooks); }
+
+  // Makes the main dialog over `folder` as the local database folder.
+  void open(const std::string& folder) {
+    ws.local_db_folder = folder;
+    dlg = std::make_unique<CTvViewerDlg>(ws, settings);
+    ASSERT_TRUE(dlg->Create(nullptr, true));
+    platform::ui::pump_until_idle();
+  }
+  map_control& map() { return dlg->m_map; }
+  map_layer& layer(std::string_view name) {
+    map_layer* l = map().find_layer(name);
+    EXPECT_NE(l, nullptr) << name;
+    return *l;
+  }
+  // A new record of the layer with its geometry; the record for its fields.
+  record& add(std::string_view layer_name, geometry_value g = {}) {
+    recordset& rs = *layer(layer_name).recordset();
+    last_id = rs.insert_geometry(0, std::move(g));
+    return *rs.record_at(rs.slot_of(last_id));
+  }
+  bool command(int32_t id) {
+    platform::ui::CmdMsg m;
+    m.id = id;
+    return dlg->OnCmdMsg(m);
+  }
+
+  platform::temp_dir dir;
+  sheet_workspace ws;
+  settings_store settings;
+  std::unique_ptr<CTvViewerDlg> dlg;
+  platform::ui::ModalHooks hooks;
+  std::vector<platform::ui::MessageBoxCall> boxes;
+  int32_t last_id = 0;
+};
+
+}  // namespace velmo::testing

@@ -1,0 +1,280 @@
+// The main dialog's window: its set-up, layout, window menu and the
+// dispatch of the map control's reports. The sheet commands are in
+// sheet_commands.cpp.
+
+#include "fieldviewer/app/tvviewer_dlg.h"
+
+#include "client/controls/tc_image_list.h"
+#include "core/settings_store.h"
+#include "fieldviewer/app/single_instance.h"
+#include "fieldviewer/app/tvviewer_resources.h"
+#include "fieldviewer/sheet/local_layers.h"
+#include "fieldviewer/sheet/sheet_files.h"
+#include "mapctl/control_mode.h"
+#include "platform/base/codepage.h"
+#include "platform/ui/fixed_client.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/resources.h"
+
+namespace velmo {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int32_t kGap = 2;  // pixels between the map and each toolbar
+constexpr ui::Size kStartSize{1024, 768};
+constexpr size_t kTooltipMax = 80;
+
+// The decode tables of the local database folder and their layers.
+constexpr std::pair<const char*, const char*> kDecodeTables[] = {
+    {"cods_vari.slt", "decvari"}, {"cods_elva.slt", "decelva"},       {"cods_util.slt", "decutil"},
+    {"cods_cond.slt", "deccond"}, {"cods_unar.slt", "tolmunar_deco"},
+};
+
+// The selections whose picks fill the parcel-information dialog.
+constexpr std::string_view kInfoSelections[] = {"part_lav_picked", "part_ext_picked",
+                                                "suolo_lav_picked", "suolo_ext_picked"};
+
+CTvViewerDlg& dialog_of(void* user) { return *static_cast<CTvViewerDlg*>(user); }
+
+}  // namespace
+
+point_rule decide_point_entered(int32_t interaction, int32_t button) {
+  if (button != 2)
+    return {interaction == kInteractPlantDots ? map_action::add_plant_point : map_action::none};
+  switch (interaction) {
+    case kInteractPlantDots:
+      return {map_action::finish_plant_points, true, true, false};
+    case kInteractPhotoPoint:
+    case kInteractPlantErase:
+      return {map_action::none, true, false, true};
+    case kInteractSoilDraw:
+      return {map_action::complete_soil, false, true, false};
+    case kInteractSoilCut:
+      return {map_action::none, false, false, true};
+    case kInteractCondizDraw:
+      return {map_action::complete_condiz, false, true, false};
+    case kInteractRefPoint:
+      // An abandoned placement of the reference point ends with it.
+      return {map_action::none, true, true, true};
+    case kInteractMeasure:
+      return {map_action::none, true, true, true};
+    default:
+      return {};
+  }
+}
+
+map_action decide_right_click(std::string_view layer, int32_t id) {
+  if (id == 0) return map_action::none;
+  if (layer == "cancella_piante") return map_action::erase_plants;
+  if (layer == "ll_misura") return map_action::show_measure;
+  return map_action::none;
+}
+
+std::u16string tvviewer_tooltip(int32_t id) {
+  std::u16string text = ui::resources::string(id);
+  if (const size_t nl = text.find(u'\n'); nl != std::u16string::npos) text.erase(0, nl + 1);
+  if (text.size() > kTooltipMax) text.resize(kTooltipMax);
+  return text;
+}
+
+std::string tvviewer_caption(std::string_view municipality, int32_t sheet) {
+  return std::string(kFieldViewerCaption) + " " + std::string(municipality) + " F. " +
+         std::to_string(sheet);
+}
+
+// clang-format off
+VELMO_BEGIN_MESSAGE_MAP(CTvViewerDlg, Dialog)
+  on_command(ID_APRI_FOGLIO, &CTvViewerDlg::OnApriFoglio),
+  on_command(ID_SALVA_FOGLIO, &CTvViewerDlg::OnSalvaFoglio),
+  on_command(ID_DB_LOCALE, &CTvViewerDlg::OnDbLocale),
+  on_command(ID_FLAG_LAVORAZIONE, &CTvViewerDlg::OnFlagLavorazione),
+  on_command(ID_INFO_PARTICELLA, &CTvViewerDlg::OnInfoParticella),
+  on_command(ID_UNAR_PARTICELLA, &CTvViewerDlg::OnUnarParticella),
+  on_command(ID_FILE_ESCI, &CTvViewerDlg::OnEsci),
+  on_message(kActivateMessage, &CTvViewerDlg::OnActivateInstance),
+VELMO_END_MESSAGE_MAP()
+    // clang-format on
+
+    CTvViewerDlg::CTvViewerDlg(sheet_workspace& ws, settings_store& user_settings,
+                               single_instance* instance_slot, ui::Wnd* parent)
+    : Dialog(IDD_TVVIEWER_DIALOG, parent),
+      m_dlgInputCoFo(ws, user_settings, this),
+      ws_(ws),
+      settings_(user_settings),
+      instance_slot_(instance_slot) {}
+
+CTvViewerDlg::~CTvViewerDlg() {
+  // The pipe's thread posts to this window: it stops first.
+  if (instance_slot_) instance_slot_->withdraw();
+  save_sheet_layers(ws_);
+  ws_.map = nullptr;
+  m_pInfoPart.reset();
+  MapHostRelease(m_host);
+  m_host.DestroyWindow();
+  Dialog::DestroyWindow();
+}
+
+void CTvViewerDlg::bind_map_action(map_action a, std::function<void(const map_report&)> handler) {
+  if (a != map_action::none && a != map_action::count) actions_[size_t(a)] = std::move(handler);
+}
+
+void CTvViewerDlg::run(map_action a, const map_report& r) const {
+  if (a == map_action::none || a == map_action::count) return;
+  if (const auto& handler = actions_[size_t(a)]) handler(r);
+}
+
+bool CTvViewerDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  // 1. The about box on the window menu.
+  if (ui::Menu* sys = GetSystemMenu()) {
+    const std::u16string about = ui::resources::string(IDS_TVVIEWER_ABOUTBOX);
+    if (!about.empty()) {
+      sys->AppendMenu(ui::MF_SEPARATOR);
+      sys->AppendMenu(ui::MF_STRING, IDM_ABOUTBOX, about);
+    }
+  }
+  // 2, 3. The toolbars, normal and hot images from one strip each.
+  const struct {
+    ui::ToolBar& bar;
+    int32_t toolbar, bitmap;
+    ui::ToolBar::Dock side;
+  } bars[] = {{m_wndToolBarLeft, IDR_TOOLBAR_LEFT, IDB_TOOLBAR_LEFT, ui::ToolBar::Dock::Left},
+              {m_wndToolBarRight, IDR_TOOLBAR_RIGHT, IDB_TOOLBAR_RIGHT, ui::ToolBar::Dock::Right}};
+  for (const auto& b : bars) {
+    if (!b.bar.CreateDocked(this, b.toolbar, b.side)) {
+      EndDialog(ui::IDCANCEL);
+      return false;
+    }
+    SetToolBarImageList(b.bar, TB_SETIMAGELIST, b.bitmap);
+    SetToolBarImageList(b.bar, TB_SETHOTIMAGELIST, b.bitmap);
+    for (int i = 0; i < b.bar.GetButtonCount(); ++i)
+      if (const int32_t id = b.bar.GetItemID(i); id > 0) b.bar.SetToolTip(id, tvviewer_tooltip(id));
+  }
+  // 4. Bars, icon and menu.
+  SetIcon(IDR_TVVIEWER_ICON);
+  SetMenu(IDR_TVVIEWER_MENU);
+  ui::size_client(*this, kStartSize);
+  RepositionBars();
+  // 5, 6. The map host in the place of control 1000, and the reports.
+  if (CreateMapHostWindow(m_host, GetDlgItem(IDC_TVVIEWER_MAP))) {
+    m_host.control = &m_link;
+    MapHostAttach(m_host);
+  }
+  install_host_callbacks();
+  // 7. The sheet's layers and the orthophoto years.
+  setup_local_layers(ws_, &m_map);
+  read_background_settings(settings_, ws_);
+  // 8. The layout at the present size.
+  const ui::Rect client = GetClientRect();
+  OnSize(client.Width(), client.Height());
+  // 9. From now on a second start brings this window forward.
+  if (instance_slot_) instance_slot_->publish(*this);
+  // 10. The pipe channels come with their own work.
+  // 11. The tool panels, with the progress panel of the coverages.
+  m_map.create_tools(tarno_ui::kPickerStripResource, true);
+  // 12. The decode tables.
+  load_decode_tables();
+  // 13.
+  m_dlgInputCoFo.map = &m_map;
+  return true;
+}
+
+void CTvViewerDlg::install_host_callbacks() {
+  host_callback_table& slots = m_map.host_callbacks;
+  slots.on_window_selected.set([](void*, double, double, double, double) {}, this);
+  slots.on_right_click.set(
+      [](void* u, std::string layer, int32_t id) { dialog_of(u).OnRightClick(layer, id); }, this);
+  slots.on_object_picked.set([](void* u, std::string layer) { dialog_of(u).OnObjectPicked(layer); },
+                             this);
+  slots.on_point_entered.set([](void* u, int32_t button, double x,
+                                double y) { dialog_of(u).OnPointEntered(button, x, y); },
+                             this);
+  slots.on_segment_drawn.set([](void* u, double x1, double y1, double x2,
+                                double y2) { dialog_of(u).OnSegmentDrawn(x1, y1, x2, y2); },
+                             this);
+  slots.on_records_selected.set([](void* u, map_layer* selection,
+                                   int32_t id) { dialog_of(u).OnRecordsSelected(selection, id); },
+                                this);
+}
+
+// Without a local database folder there is nothing to read.
+void CTvViewerDlg::load_decode_tables() {
+  if (ws_.local_db_folder.empty()) return;
+  for (const auto& [file, layer] : kDecodeTables)
+    m_map.load_layer_file(layer, ws_.local_db_folder + "/" + file, "");
+}
+
+// The map between the toolbars, the right one taken as wide as the left.
+void CTvViewerDlg::OnSize(int32_t cx, int32_t) {
+  if (!m_host.IsWindow()) return;
+  const ui::Rect free = RepositionBars();
+  const int32_t bar = m_wndToolBarLeft.GetWindowRect().Width();
+  const ui::Rect area{bar + kGap, free.top, std::max(bar + kGap, cx - bar - kGap), free.bottom};
+  if (ui::Wnd* place = GetDlgItem(IDC_TVVIEWER_MAP)) place->MoveWindow(area);
+  m_host.MoveWindow({0, 0, area.Width(), area.Height()});
+}
+
+void CTvViewerDlg::OnSysCommand(uint32_t id, int64_t l) {
+  if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+    ui::Dialog about(IDD_TVVIEWER_ABOUTBOX, this);
+    about.DoModal();
+    return;
+  }
+  Dialog::OnSysCommand(id, l);
+}
+
+int64_t CTvViewerDlg::OnActivateInstance(uint64_t, int64_t) {
+  if (IsIconic()) RestoreWindow();
+  BringWindowToTop();
+  return 0;
+}
+
+// ---- the map control's reports ----
+
+void CTvViewerDlg::OnPointEntered(int32_t button, double x, double y) {
+  const point_rule rule = decide_point_entered(m_nInteraction, button);
+  map_report r;
+  r.x1 = x;
+  r.y1 = y;
+  if (button != 2) {
+    run(rule.action, r);
+    return;
+  }
+  m_nInteraction = kInteractNone;
+  if (rule.clear_message) m_map.show_message("", 0);
+  if (rule.previous_mode) set_mode(m_map, 0, 0);
+  if (rule.end_busy) ws_.busy_kind = kBusyIdle;
+  run(rule.action, r);
+}
+
+void CTvViewerDlg::OnRightClick(const std::string& layer, int32_t id) {
+  map_report r;
+  r.layer = layer;
+  r.id = id;
+  run(decide_right_click(layer, id), r);
+}
+
+void CTvViewerDlg::OnObjectPicked(const std::string&) {
+  if (m_nInteraction == kInteractSoilCut || m_nInteraction == kInteractRefPoint)
+    ws_.busy_kind = kBusyIdle;
+  m_nInteraction = kInteractNone;
+}
+
+void CTvViewerDlg::OnSegmentDrawn(double x1, double y1, double x2, double y2) {
+  if (m_nInteraction != kInteractPhotoPoint) return;
+  run(map_action::add_photo_point, map_report{"", 0, x1, y1, x2, y2});
+}
+
+void CTvViewerDlg::OnRecordsSelected(map_layer* selection, int32_t id) {
+  if (!selection || !m_pInfoPart || !m_pInfoPart->IsWindowVisible()) return;
+  bool shown = false;
+  for (std::string_view name : kInfoSelections) shown = shown || selection->name == name;
+  if (!shown) return;
+  selection->clear();
+  if (selection->recordset()->seek(id)) selection->pick_current();
+  run(map_action::show_parcel_record, map_report{selection->name, id});
+}
+
+}  // namespace velmo

@@ -1,0 +1,177 @@
+// CTvViewerDlg: the field viewer's main window, modal dialog 102
+// "TolmviewV2 LT". It embeds the map control in a map host window between
+// two vertical toolbars (138 left, 144 right, 2 pixels from the map on
+// each side) under menu 129, with the about box on the window menu; it
+// defines the sheet's layers in the map (the local layer catalogue), reads
+// the decode tables of the local database folder, and turns commands and
+// the map control's reports into work on the open sheet.
+//
+// Multi-step map work is bracketed by the sheet workspace's busy kind (0
+// idle; a command that finds it set does nothing and says nothing) and the
+// dialog's interaction mode (which interaction the map's reports belong
+// to). The reports are dispatched by decide_point_entered and the other
+// rules below; what they lead to is a map_action, carried out by the
+// handler bound to it (the commands of the editing, plant, photo, GPS and
+// measure work bind theirs; an action nobody bound does nothing).
+//
+// The workspace, the user settings and the instance slot are the
+// application's and outlive the dialog; the dialog owns the map control,
+// its host window, the toolbars and the secondary dialogs. UI thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "client/views/map_host.h"
+#include "client/views/map_link.h"
+#include "fieldviewer/sheet/input_co_fo_dlg.h"
+#include "fieldviewer/sheet/sheet_workspace.h"
+#include "mapctl/map_control.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/frame.h"
+
+namespace velmo {
+
+class settings_store;
+class single_instance;
+
+// Interaction modes of the main dialog.
+enum : int32_t {
+  kInteractNone = 0,
+  kInteractPlantDots = 1,
+  kInteractPhotoPoint = 3,
+  kInteractSoilDraw = 12,
+  kInteractSoilCut = 13,
+  kInteractPlantErase = 14,
+  kInteractCondizDraw = 15,
+  kInteractRefPoint = 16,
+  kInteractMeasure = 17,
+};
+
+// Busy kinds of the sheet workspace.
+enum : int32_t {
+  kBusyIdle = 0,
+  kBusySoilDraw = 1,
+  kBusySoilCut = 2,
+  kBusyPlants = 3,
+  kBusyPlantErase = 4,
+  kBusyPhotoPoint = 5,
+  kBusyCondizDraw = 6,
+  kBusyGpsContinuous = 7,
+  kBusyGpsPoints = 8,
+  kBusyRefPoint = 9,
+};
+
+// What a report of the map control leads to.
+enum class map_action : int32_t {
+  none,
+  add_plant_point,      // a left click while dotting plants
+  finish_plant_points,  // the right click that ends the dotting
+  complete_soil,        // the soil polygon just drawn
+  complete_condiz,      // the conditionality polygon just drawn
+  add_photo_point,      // the segment of a shooting point and its direction
+  erase_plants,         // the polygon drawn in "cancella_piante"
+  show_measure,         // the polygon drawn in "ll_misura"
+  show_parcel_record,   // a parcel or soil record picked for dialog 148
+  count,
+};
+
+// The report that led to an action: the layer and record, or the point or
+// segment (map units).
+struct map_report {
+  std::string layer;
+  int32_t id = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The right button's rule for an interaction mode (the left button only
+// adds a plant point while dotting): what clears and what follows.
+struct point_rule {
+  map_action action = map_action::none;
+  bool clear_message = false;  // the map's prompt (kind 0)
+  bool previous_mode = false;  // the map back to its previous mode
+  bool end_busy = false;       // busy kind back to 0
+};
+point_rule decide_point_entered(int32_t interaction, int32_t button);
+// The right-clicked record's action by layer ("cancella_piante",
+// "ll_misura"); none without an id.
+map_action decide_right_click(std::string_view layer, int32_t id);
+
+// The tooltip of a command: its string-table text, the part after the
+// first line break when there is one, at most 80 characters.
+std::u16string tvviewer_tooltip(int32_t id);
+
+// The shell's folder chooser "Seleziona percorso cartella locale...": the
+// folder chosen (Windows-1252), "" when cancelled. The process's current
+// folder stays as it was.
+std::string choose_local_folder();
+// The photo folder "scatti" of the local database folder, made when
+// missing; nothing without a folder (no "/scatti" at the root).
+void make_photo_folder(const std::string& db_folder);
+
+// The caption with a sheet open.
+std::string tvviewer_caption(std::string_view municipality, int32_t sheet);
+
+class CTvViewerDlg : public platform::ui::Dialog {
+ public:
+  CTvViewerDlg(sheet_workspace& ws, settings_store& user_settings,
+               single_instance* instance_slot = nullptr, platform::ui::Wnd* parent = nullptr);
+  ~CTvViewerDlg() override;
+
+  // The handler of an action (an empty one unbinds it).
+  void bind_map_action(map_action a, std::function<void(const map_report&)> handler);
+
+  map_control m_map;
+  map_link m_link{m_map};
+  MapHost m_host;
+  platform::ui::ToolBar m_wndToolBarLeft, m_wndToolBarRight;
+  std::string m_comune;  // the open sheet's municipality and number
+  int32_t m_foglio = 0;
+  int32_t m_nInteraction = kInteractNone;
+  int32_t m_nCodVarieta = 0;
+  std::string m_strCodCondiz;
+  InputCoFoDlg m_dlgInputCoFo;
+  // The parcel-information dialog (148), once made; picks on parcels and
+  // soil fill it while it is shown.
+  std::unique_ptr<platform::ui::Dialog> m_pInfoPart;
+
+  // Commands of the sheet and its parcels.
+  void OnApriFoglio();
+  void OnSalvaFoglio();
+  void OnDbLocale();
+  void OnFlagLavorazione();
+  void OnInfoParticella();
+  void OnUnarParticella();
+  void OnEsci();
+
+  // The map control's reports (also the host callbacks' targets).
+  void OnPointEntered(int32_t button, double x, double y);
+  void OnRightClick(const std::string& layer, int32_t id);
+  void OnObjectPicked(const std::string& layer);
+  void OnSegmentDrawn(double x1, double y1, double x2, double y2);
+  void OnRecordsSelected(map_layer* selection, int32_t id);
+
+  VELMO_DECLARE_MESSAGE_MAP()
+
+ protected:
+  bool OnInitDialog() override;
+  void OnSize(int32_t cx, int32_t cy) override;
+  void OnSysCommand(uint32_t id, int64_t l) override;
+
+ private:
+  int64_t OnActivateInstance(uint64_t, int64_t);
+  void run(map_action a, const map_report& r) const;
+  void install_host_callbacks();
+  void load_decode_tables();
+
+  sheet_workspace& ws_;
+  settings_store& settings_;
+  single_instance* instance_slot_;
+  std::array<std::function<void(const map_report&)>, size_t(map_action::count)> actions_;
+};
+
+}  // namespace velmo
