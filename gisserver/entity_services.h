@@ -13,7 +13,8 @@
 //                all or none
 //   calibration  a calibration header, its new calibration and its points;
 //                stored whole or not at all; no rows
-//   the editing lock actions of gisserver/lock_services.h
+//   the editing lock actions of gisserver/lock_services.h and the save
+//   actions of gisserver/save_services.h
 // Rights and failure injection are checked before, by service_runner.
 //
 // Not thread-safe: called under the protocol engine's lock.

@@ -76,6 +76,15 @@ TEST(ChildProcess, PipesExitCodesAndTermination) {
   EXPECT_FALSE(q.read_line(line, 20));
   EXPECT_EQ(q.terminate(), 128 + 15);
 
+  // kill gives no chance to clean up: a child that ignores SIGTERM ends
+  // all the same, by SIGKILL.
+  child_process stubborn;
+  ASSERT_TRUE(stubborn.start("/bin/sh", {"-c", "trap '' TERM; echo ready; sleep 30"}));
+  ASSERT_TRUE(stubborn.read_line(line, 5000));
+  EXPECT_EQ(stubborn.kill(), 128 + 9);
+  EXPECT_FALSE(stubborn.running());
+  EXPECT_EQ(stubborn.kill(), -1);
+
   child_process missing;
   ASSERT_TRUE(missing.start("/no/such/program", {}));
   EXPECT_EQ(missing.wait(), 127);
