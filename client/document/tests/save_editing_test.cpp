@@ -125,7 +125,7 @@ TEST_F(SaveEditing, TheWholeAreaGoesInOneRequestOfThirteenParts) {
   // the group of no plants with a null geometry.
   for (int32_t parcel : {kParcelA, kParcelB}) e.item().t(kP).t("demo").i(parcel);
   e.end();
-  e.item().i(1).t("99991231000000").i(2026).t("demo").t(kD).i(3).raw(block(points_blob(trees.points)));
+  e.item().i(1).t("99991231000000").i(2026).t("demo").t(kD).i(3).raw(block(points_blob({{kW1 + 10, kS1 + 10}, {kW1 + 20, kS1 + 10}, {kW1 + 30, kS1 + 30}})));
   e.i(101).i(7001).i(kParcelA).i(77).i(3).i(-2);
   e.item().i(1).t("99991231000000").i(2026).t("demo").t(kD).i(0).null();
   e.i(102).i(7001).i(kParcelB).i(77).i(3).i(-2);

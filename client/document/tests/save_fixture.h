@@ -32,27 +32,13 @@ inline polygon rect(double x1, double y1, double x2, double y2) {
   return p;
 }
 
-// The blob of the rectangle: kind 4, one contour, outer, five points (the
-// ring closed), as the format lays it out.
+// The blob of the rectangle of `rect`: one outer contour of five points
+// (the ring closed).
 inline std::string rect_blob(double x1, double y1, double x2, double y2) {
-  params b;
-  b.u8(4).le(1, 4).u8(0).le(5, 4);
-  for (auto [x, y] : std::vector<std::pair<double, double>>{
-           {x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}})
-    b.f64(x).f64(y);
-  return b.b;
+  return gisserver::testing::ring_blob({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
 }
-// The blob of a multipoint: kind 2, the count, the points.
-inline std::string points_blob(const std::vector<geo_point>& pts) {
-  params b;
-  b.u8(2).le(pts.size(), 4);
-  for (const geo_point& p : pts) b.f64(p.x).f64(p.y);
-  return b.b;
-}
-// A value store block: marker, u32 length, the bytes.
-inline std::string block(const std::string& bytes) {
-  return params().u8(1).le(bytes.size(), 4).raw(bytes).b;
-}
+using gisserver::testing::block;
+using gisserver::testing::points_blob;
 
 class save_phase : public editing_phase {
  public:
