@@ -28,11 +28,13 @@ constexpr uint32_t kRefused = 40;
 constexpr std::string_view kSaveService = "save_editing_parcels";
 
 const char* const kSaveTables = R"sql(
-CREATE TABLE IF NOT EXISTS suolo_storico(id INTEGER PRIMARY KEY, id_particella INTEGER NOT NULL,
+CREATE TABLE IF NOT EXISTS suolo_storico(id_storico INTEGER PRIMARY KEY, id INTEGER NOT NULL,
+  id_particella INTEGER NOT NULL,
   se_row_id INTEGER NOT NULL, prog_poligono INTEGER NOT NULL, cod_varieta INTEGER,
   data_inizio_val TEXT, data_fine_val TEXT NOT NULL, stato_colt INTEGER, geom BLOB NOT NULL,
   id_salvataggio INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS piante_storico(id INTEGER PRIMARY KEY, id_particella INTEGER NOT NULL,
+CREATE TABLE IF NOT EXISTS piante_storico(id_storico INTEGER PRIMARY KEY, id INTEGER NOT NULL,
+  id_particella INTEGER NOT NULL,
   se_row_id INTEGER NOT NULL, prog_poligono INTEGER NOT NULL, cod_varieta INTEGER,
   data_inizio_val TEXT, data_fine_val TEXT NOT NULL, stato_colt INTEGER, geom BLOB NOT NULL,
   id_salvataggio INTEGER NOT NULL);
@@ -231,9 +233,10 @@ class save_run {
   bool close_parcels(const std::string& table, size_t list, service_result& out) {
     statement keep(db_.handle(),
                    ("INSERT INTO " + table +
-                    "_storico SELECT id, id_particella, se_row_id, prog_poligono, cod_varieta, "
-                    "data_inizio_val, ?2, stato_colt, geom, ?3 FROM " + table +
-                    " WHERE id_particella = ?1")
+                    "_storico(id, id_particella, se_row_id, prog_poligono, cod_varieta, "
+                    "data_inizio_val, data_fine_val, stato_colt, geom, id_salvataggio) SELECT id, "
+                    "id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, ?2, "
+                    "stato_colt, geom, ?3 FROM " + table + " WHERE id_particella = ?1")
                        .c_str());
     statement drop(db_.handle(), ("DELETE FROM " + table + " WHERE id_particella = ?1").c_str());
     std::set<int64_t>& closed = table == "suolo" ? soil_closed_ : plants_closed_;

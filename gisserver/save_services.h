@@ -21,7 +21,8 @@
 //       cancelled, already) is refused with a text saying so, and nothing
 //       is written twice. Every user text must be the session's user. A
 //       parcel's closing moves its current soil (plants) rows to
-//       suolo_storico (piante_storico) with the closing date; new versions
+//       suolo_storico (piante_storico) with the closing date, under their
+//       ids (a row id may come back in a later version); new versions
 //       of a parcel not closed in the same save are refused; an empty soil
 //       blob or a null plant blob stores nothing. Overlay polygons closed
 //       move to overlay_storico (an unknown pkid closes nothing); a new

@@ -221,6 +221,17 @@ TEST_F(SaveServices, ASaveIsAppliedWholeOnlyForTheUsersUnreleasedLock) {
   const std::string refused = "error 40: Salvataggio rifiutato: il lock " + std::to_string(mine) +
                               " non \xE8 pi\xF9 attivo";
   EXPECT_EQ(save(good).rfind(refused, 0), 0u) << save(good);
+  // Later phases save the same parcels again, the versions before going to
+  // the history each time (the rows' ids come back in the current table).
+  for (int phase = 0; phase < 3; ++phase) {
+    good.lock = lock(demo, "demo", kW, kS, kE, kN);
+    good.overlay_new = overlay(25 + phase, 1);
+    good.overlay_closing = params().item().t(kP).t("demo").i(24 + phase).b;
+    EXPECT_EQ(save(good), "") << phase;
+  }
+  EXPECT_EQ(query("SELECT count(*) || ' ' || count(DISTINCT id_storico) FROM suolo_storico WHERE "
+                  "data_inizio_val = '" + std::string(kD) + "'"),
+            "6 6");
   // A cancelled phase cannot be saved either.
   const int32_t cancelled = lock(demo, "demo", kW, kS, kE, kN);
   ASSERT_GT(cancelled, 0);
