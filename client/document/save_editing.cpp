@@ -69,8 +69,9 @@ void CTolmviewV2Doc::WriteParcelSaveLists(bin_store& store) {
 bool CTolmviewV2Doc::SaveEditing() {
   if (edit_lock_id == 0) return true;
   const std::string save_date = GetServerTime();
-  for (int32_t parcel : parcels_to_save) parcel_dates.emplace(parcel, save_date);
+  // Without a date nothing is kept: an empty one would stay for a retry.
   if (save_date.empty()) return false;
+  for (int32_t parcel : parcels_to_save) parcel_dates.emplace(parcel, save_date);
   const std::string closing_date = previous_second_text(save_date);
 
   bin_store params = bin_store::init_marked();

@@ -268,6 +268,12 @@ TEST_F(SaveEditing, AFailedStepLeavesThePhaseAsItWasAndNothingCountsAsSaved) {
     EXPECT_EQ(doc.map.get_option("edit_limited"), c.phase_ends ? "off" : limit) << c.what;
     EXPECT_EQ(doc.sent_parcels.count(kParcelA), c.sent ? 1u : 0u) << c.what;
     EXPECT_EQ(doc.worked_parcels.count(kParcelA), c.worked ? 1u : 0u) << c.what;
+    // Dates only from a clock that answered.
+    EXPECT_EQ(doc.parcel_dates.size(), c.locked && !c.time.empty() &&
+                                               !(c.failing && std::string(c.failing) == "che_ore_sono")
+                                           ? 1u
+                                           : 0u)
+        << c.what;
     // Each server error in its box; a clock without rows has none.
     EXPECT_EQ(shown.size(), c.failing ? 1u : 0u) << c.what;
     if (c.failing && !shown.empty())
