@@ -98,8 +98,9 @@ struct fixture {
       std::string why;
       d.open(db, true);
       gisserver::build_demo(d, why);
-      d.exec("INSERT OR IGNORE INTO lavorazione_particelle SELECT 13, id_particella, 'N', 'N', "
-             "'ND', 0 FROM particelle");
+      d.exec(
+          "INSERT OR IGNORE INTO lavorazione_particelle SELECT 13, id_particella, 'N', 'N', "
+          "'ND', 0 FROM particelle");
     }
     gisserver::server_config c;
     c.database = db;
@@ -111,7 +112,8 @@ struct fixture {
     session = doc->map.add_server("127.0.0.1", server->http_port(), "gis");
     session->set_buffer_path(dir.path() + "/");
     session->open();
-    session->load_settings("tolmviewv2", "USER=demo;PASS=demo;TAG=gis;BUFFER_PATH=" + dir.path() + "/");
+    session->load_settings("tolmviewv2",
+                           "USER=demo;PASS=demo;TAG=gis;BUFFER_PATH=" + dir.path() + "/");
     doc->main_session = session->server_id;
     doc->user_name = "demo";
     doc->campaign_year = 2026;
@@ -144,15 +146,17 @@ struct fixture {
         put(soil, strip(x + kSide * s / 3, y, x + kSide * (s + 1) / 3, y + kSide),
             {{"id_particella", id}, {"prog_poligono", s + 1}, {"cod_varieta", 101 + s}});
       vertex_list group;
-      for (int t = 0; t < 50; ++t) group.points.push_back({x + 2 + 4 * (t % 10), y + 4 + 7 * (t / 10)});
+      for (int t = 0; t < 50; ++t)
+        group.points.push_back({x + 2 + 4 * (t % 10), y + 4 + 7 * (t / 10)});
       put(trees, group, {{"id_particella", id}, {"prog_poligono", 1}, {"cod_varieta", 101}});
     }
     // One island over everything: the overlay's division keeps it whole.
-    put(m.find_layer("ilo_azienda"), strip(kEast, kNorth, kEast + kSide * kColumns, kNorth + kSide * kRows),
-        {{"id_ilo", 1001}});
+    put(m.find_layer("ilo_azienda"),
+        strip(kEast, kNorth, kEast + kSide * kColumns, kNorth + kSide * kRows), {{"id_ilo", 1001}});
     velmo::map_layer* o = m.find_layer(overlay->layer);
     for (int n = 0; n < kOverlays; ++n) {
-      const double x = kEast + kSide * (n % kColumns) + 5, y = kNorth + kSide * (n / kColumns * 5) + 5;
+      const double x = kEast + kSide * (n % kColumns) + 5,
+                   y = kNorth + kSide * (n / kColumns * 5) + 5;
       put(o, strip(x, y, x + 20, y + 20), {{"pkid", 100000 + n}, {"id_ilo", 1001}}, "R1");
     }
     overlay->IndexLoadedIds(m, false);
@@ -175,7 +179,8 @@ struct fixture {
       const velmo::geometry_value g = *o->current_geometry();
       const int32_t rid = o->current_id(), pkid = o->get_long("pkid");
       put(pieces, g,
-          {{"derivada", rid}, {"id_particella", parcel_id((n % kColumns) + kColumns * (n / kColumns * 5))},
+          {{"derivada", rid},
+           {"id_particella", parcel_id((n % kColumns) + kColumns * (n / kColumns * 5))},
            {"pkid", pkid}},
           "R1");
       o->seek(rid);

@@ -464,4 +464,24 @@ bool put_entity_services(gis_database& db, const std::string& application) {
   return true;
 }
 
+bool put_strict_services(gis_database& db, const std::string& application,
+                         const std::vector<strict_service>& rows, std::string& why) {
+  for (const strict_service& r : rows) {
+    service_row s;
+    s.application = application;
+    s.name = r.name;
+    s.title = r.name;
+    s.kind = r.kind;
+    s.columns = r.columns;
+    s.handler = r.handler;
+    s.sql = r.sql;
+    s.rights = r.rights;
+    if (!db.put_service(s)) {
+      why = db.error();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace gisserver

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gisserver/database.h"
 #include "gisserver/services.h"
@@ -41,6 +42,22 @@ service_result run_strict_service(gis_database& db, const service_row& service,
 // Puts every entity service into the catalogue of `application`; false
 // with the database's error.
 bool put_entity_services(gis_database& db, const std::string& application);
+
+// One catalogue row of a service answered here: its name (also its
+// title), kind, handler ("strict:LAYOUT[:ACTION]"), reply columns, SQL
+// ("" for an action) and the rights it needs.
+struct strict_service {
+  std::string name;
+  int32_t kind = 1;
+  std::string handler;
+  std::string columns;
+  std::string sql;
+  int32_t rights = 0;
+};
+// Puts the rows into the catalogue of `application`; false with the
+// database's error in `why`.
+bool put_strict_services(gis_database& db, const std::string& application,
+                         const std::vector<strict_service>& rows, std::string& why);
 
 // The wire column list of a destination definition written as the client
 // declares it ("id_particella long, comune string, lav string(1)"), with a

@@ -142,20 +142,16 @@ service_result in_elenco_moti(gis_database& db, const strict_params& p, const st
   return {1, pack_rows(rows, count)};
 }
 
-struct lock_service {
-  const char* name;
-  int32_t kind;
-  const char* handler;
-  const char* columns;
-  int32_t rights;
-};
-
-const lock_service kServices[] = {
-    {"rectangle_lock", 3, "strict:ttg:rectangle_lock", "value:3:255", kRightRead | kRightWrite},
-    {"cancella_editing_parcels", 2, "strict:i:release_lock", "", kRightRead},
-    {"particella_in_elenco_moti", 13, "strict:*[ii]:in_elenco_moti", "id_particella:2,moti_rich:2",
-     kRightRead},
-};
+const std::vector<strict_service>& lock_service_rows() {
+  static const std::vector<strict_service> rows = {
+      {"rectangle_lock", 3, "strict:ttg:rectangle_lock", "value:3:255", "",
+       kRightRead | kRightWrite},
+      {"cancella_editing_parcels", 2, "strict:i:release_lock", "", "", kRightRead},
+      {"particella_in_elenco_moti", 13, "strict:*[ii]:in_elenco_moti",
+       "id_particella:2,moti_rich:2", "", kRightRead},
+  };
+  return rows;
+}
 
 }  // namespace
 
@@ -213,21 +209,7 @@ bool put_lock_services(gis_database& db, const std::string& application, std::st
     why = db.error();
     return false;
   }
-  for (const lock_service& l : kServices) {
-    service_row s;
-    s.application = application;
-    s.name = l.name;
-    s.title = l.name;
-    s.kind = l.kind;
-    s.columns = l.columns;
-    s.handler = l.handler;
-    s.rights = l.rights;
-    if (!db.put_service(s)) {
-      why = db.error();
-      return false;
-    }
-  }
-  return true;
+  return put_strict_services(db, application, lock_service_rows(), why);
 }
 
 bool put_lock_demo(gis_database& db, const std::string& application, std::string& why) {

@@ -236,7 +236,8 @@ class save_run {
                     "_storico(id, id_particella, se_row_id, prog_poligono, cod_varieta, "
                     "data_inizio_val, data_fine_val, stato_colt, geom, id_salvataggio) SELECT id, "
                     "id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, ?2, "
-                    "stato_colt, geom, ?3 FROM " + table + " WHERE id_particella = ?1")
+                    "stato_colt, geom, ?3 FROM " +
+                    table + " WHERE id_particella = ?1")
                        .c_str());
     statement drop(db_.handle(), ("DELETE FROM " + table + " WHERE id_particella = ?1").c_str());
     std::set<int64_t>& closed = table == "suolo" ? soil_closed_ : plants_closed_;
@@ -278,8 +279,8 @@ class save_run {
       const int64_t parcel = item[10].integer;
       if (soil_closed_.count(parcel) == 0)
         return fail(out, kBadParameters,
-                    "Parametri non validi: suolo nuovo della particella " +
-                        std::to_string(parcel) + " senza la chiusura del precedente");
+                    "Parametri non validi: suolo nuovo della particella " + std::to_string(parcel) +
+                        " senza la chiusura del precedente");
       if (item[7].text.empty()) continue;  // an empty polygon stores nothing
       const std::optional<box> b = blob_box(item[7].text, velmo::geometry_kind::polygon);
       if (!b)
@@ -436,8 +437,7 @@ service_result save_editing(gis_database& db, const strict_params& p, const std:
 
 // Blocks: null, user, technician, check date, caller's text, its date,
 // parcel, work list.
-service_result lavora(gis_database& db, const strict_params& p, const std::string& user,
-                      int32_t) {
+service_result lavora(gis_database& db, const strict_params& p, const std::string& user, int32_t) {
   std::vector<const std::vector<strict_value>*> blocks;
   if (p.lists.empty()) {
     blocks.push_back(&p.values);
@@ -491,15 +491,6 @@ service_result lavora(gis_database& db, const strict_params& p, const std::strin
   return no_rows();
 }
 
-struct save_service {
-  const char* name;
-  int32_t kind;
-  std::string handler;
-  const char* columns;
-  const char* sql;
-  int32_t rights;
-};
-
 }  // namespace
 
 save_action find_save_action(std::string_view name) {
@@ -514,9 +505,9 @@ bool put_save_services(gis_database& db, const std::string& application, std::st
   // Who sends what: the save's list of blocks, the parcel check's three
   // lists, the parcel list dialog's bare block.
   constexpr const char* kBlock = "ntTTTTii";
-  const std::string worked = std::string("*[") + kBlock + "]|*[" + kBlock + "]*[" + kBlock +
-                             "]*[i]|" + kBlock;
-  const save_service services[] = {
+  const std::string worked =
+      std::string("*[") + kBlock + "]|*[" + kBlock + "]*[" + kBlock + "]*[i]|" + kBlock;
+  const std::vector<strict_service> services = {
       {"che_ore_sono", 1, "strict:", "adesso:3:255",
        "SELECT strftime('%Y%m%d%H%M%S', 'now', 'localtime')", kRightRead},
       {"get_particelle_isole", 13, "strict:*[i]:particelle_isole", "id_particella:2,id_ilo:2", "",
@@ -531,22 +522,7 @@ bool put_save_services(gis_database& db, const std::string& application, std::st
     why = db.error();
     return false;
   }
-  for (const save_service& s : services) {
-    service_row row;
-    row.application = application;
-    row.name = s.name;
-    row.title = s.name;
-    row.kind = s.kind;
-    row.columns = s.columns;
-    row.handler = s.handler;
-    row.sql = s.sql;
-    row.rights = s.rights;
-    if (!db.put_service(row)) {
-      why = db.error();
-      return false;
-    }
-  }
-  return true;
+  return put_strict_services(db, application, services, why);
 }
 
 }  // namespace gisserver

@@ -98,9 +98,8 @@ bool gis_server::start() {
       arm_hold(v["service"], v["at"], int64_t(velmo::string_to_int(v["seconds"])) * 1000);
       return "hold=" + v["service"] + ":" + v["at"] + "\n";
     });
-    http_.add_hook("held", [](const std::string&) {
-      return "held=" + std::to_string(held_runs()) + "\n";
-    });
+    http_.add_hook("held",
+                   [](const std::string&) { return "held=" + std::to_string(held_runs()) + "\n"; });
     http_.add_hook("release", [](const std::string&) {
       release_holds();
       return std::string("released=1\n");

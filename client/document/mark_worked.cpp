@@ -37,7 +37,8 @@ int32_t coverage(map_control& map, map_layer& outline, map_layer& cover, int32_t
   if (outline.count() == 0) return 1;
   if (map_layer* soil = map.find_layer("tolmsuolo"); soil && !soil->is_selection())
     for (soil->first(); !soil->eof(); soil->next())
-      if (soil->get_long("id_particella") == parcel) soil->copy_record(cover, soil->current_id(), 0);
+      if (soil->get_long("id_particella") == parcel)
+        soil->copy_record(cover, soil->current_id(), 0);
   if (cover.count() == 0) return 2;
   const double parcel_area = outline.area(0), soil_area = cover.area(0);
   if (parcel_area - soil_area > kTolerance) return 3;

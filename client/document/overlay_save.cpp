@@ -25,7 +25,9 @@ extent edit_window(const map_control& map) {
 
 bool inside(const extent& w, const double* box) {
   if (box == nullptr) return false;
-  auto holds = [&w](double x, double y) { return w.x1 <= x && x <= w.x2 && w.y1 <= y && y <= w.y2; };
+  auto holds = [&w](double x, double y) {
+    return w.x1 <= x && x <= w.x2 && w.y1 <= y && y <= w.y2;
+  };
   return holds(box[0], box[1]) && holds(box[2], box[3]);
 }
 
@@ -112,7 +114,8 @@ void CTolmviewV2Doc::WriteOverlaySaveLists(const std::string& closing_date, bin_
   };
   for (const overlay_pass& o : passes) {
     std::set<int32_t> present;
-    for (int32_t pkid : o.entity->second_ids) present.insert(save_support::loaded_pkid(o.origins, pkid));
+    for (int32_t pkid : o.entity->second_ids)
+      present.insert(save_support::loaded_pkid(o.origins, pkid));
     for (int32_t pkid : o.entity->first_ids)
       if (present.count(pkid) == 0) close(pkid);
     for (int32_t id : o.resent)
@@ -130,8 +133,8 @@ void CTolmviewV2Doc::WriteOverlaySaveLists(const std::string& closing_date, bin_
       store.put_item_mark();
       store.put_long(o.layer->get_long("pkid"));
       store.put_long(o.entity->GetId());
-      geometry_value shape = o.layer->current_geometry() ? *o.layer->current_geometry()
-                                                         : geometry_value{};
+      geometry_value shape =
+          o.layer->current_geometry() ? *o.layer->current_geometry() : geometry_value{};
       if (!geometry_to_blob_holder(geometry_kind::polygon, shape, blob)) blob.size = 0;
       store.put_blob(blob.data.get(), blob.size);
       store.put_string(save_date);

@@ -73,7 +73,8 @@ void rebuild_pieces(map_control& map, map_layer& overlay) {
     const geometry_value* g = overlay.current_geometry();
     const int32_t id = to.add_geometry(g ? *g : geometry_value{}, 0);
     if (id == 0 || !pieces->seek(id)) continue;
-    if (const record* from = overlay.current_record()) pieces->current_record()->copy_matching(*from);
+    if (const record* from = overlay.current_record())
+      pieces->current_record()->copy_matching(*from);
     pieces->set_long("derivada", overlay.current_id());
     to.update_indexes(false, id);
     to.notify();
@@ -134,7 +135,8 @@ bool CTolmviewV2Doc::DivideOverlays() {
   const auto overlays = overlay_layers(*this);
   if (overlays.empty()) return true;
   // Divided first, so that the keys below go to the pieces the save sends.
-  for (const auto& [entity, layer] : overlays) map.spatial_operation(layer->name, kIslands, kDivide);
+  for (const auto& [entity, layer] : overlays)
+    map.spatial_operation(layer->name, kIslands, kDivide);
   if (!AssignOverlayPkid()) return false;
   for (const auto& [entity, layer] : overlays) rebuild_pieces(map, *layer);
   return true;

@@ -33,8 +33,7 @@ bool send_and_wait(map_control& map, int32_t kind, int32_t server, std::string_v
                    const bin_store* params, std::string_view handling, bool clear) {
   const bool collecting = map.options.collect_errors;
   map.options.collect_errors = true;
-  service_reply* reply =
-      map.execute_service(kind, server, kMainApplication, service, params, "");
+  service_reply* reply = map.execute_service(kind, server, kMainApplication, service, params, "");
   map.options.collect_errors = collecting;
   if (!reply) {
     map.wait_replies_default_caption();

@@ -72,7 +72,8 @@ void CTolmviewV2Doc::PutSuoloSaveRecords(bin_store& store) {
       const int32_t parcel = saved_parcel(*this, *soil);
       if (parcel == 0) continue;
       const int32_t number = soil->get_long("prog_poligono");
-      geometry_value shape = soil->current_geometry() ? *soil->current_geometry() : geometry_value{};
+      geometry_value shape =
+          soil->current_geometry() ? *soil->current_geometry() : geometry_value{};
       const polygon* p = std::get_if<polygon>(&shape);
       const double area = p ? polygon_area(*p) : 0.0;
       if (!geometry_to_blob_holder(geometry_kind::polygon, shape, blob)) blob.size = 0;
@@ -122,8 +123,7 @@ void CTolmviewV2Doc::PutPianteSaveRecords(bin_store& store) {
       store.put_long(count);
       if (count > 0 && geometry_to_blob_holder(geometry_kind::multipoint, shape, blob))
         store.put_blob(blob.data.get(), blob.size);
-      else
-        store.put_null();
+      else store.put_null();
       store.put_long(plants->get_long("cod_varieta"));
       store.put_long(id_indirizzo);
       store.put_long(parcel);

@@ -58,7 +58,8 @@ bool on_coupled_island(map_control& map, const std::map<int32_t, int32_t>& parce
   map_layer* islands = map.find_layer("ilo_azienda");
   if (!islands || islands->is_selection()) return false;
   for (islands->first(); !islands->eof(); islands->next())
-    if (islands->get_long("id_ilo") == island && islands->get_text("TIPO_LAVORAZIONE") != kExemptWork &&
+    if (islands->get_long("id_ilo") == island &&
+        islands->get_text("TIPO_LAVORAZIONE") != kExemptWork &&
         islands->get_text("TIPO_ISOLA") == kCoupledIsland && non_coupled(code))
       return true;
   return false;

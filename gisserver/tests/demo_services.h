@@ -1,8 +1,7 @@
 // The main program's services of the demo database as the server tests
 // call them: the built gisserver serving a fresh `gisserver demo`, logins of
 // application "tolmviewv2" through the real server client, calls polled
-// until their reply is in, the compressed parameter form, the text of a
-// refusal and the rows of a reply.
+// until their reply is in, the text of a refusal and the rows of a reply.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/zlib_buffer.h"
 #include "gisserver/tests/param_bytes.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
@@ -25,17 +23,6 @@
 #include "testsupport/gisserver.h"
 
 namespace gisserver::testing {
-
-// The client's compressed form (kinds 4, 9, 14, 18): u32 stream length,
-// then the zlib stream.
-inline std::string compressed(const std::string& plain) {
-  std::vector<uint8_t> packed;
-  velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), packed);
-  params p;
-  p.le(packed.size() - 4, 4);
-  p.raw(std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4));
-  return p.b;
-}
 
 // The rows of a complete reply of int ('i') and text ('t') columns, as the
 // reply format lays them out (services.h), every value present. Kept by

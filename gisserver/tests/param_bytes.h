@@ -2,7 +2,8 @@
 // them out in marker mode (little-endian), for tests that must not use the
 // encoders under test: int 01 + s32, short 01 + s16, text 01 + u16 n + n
 // bytes, null 00, box four f64 without markers, list item 01 01, list end
-// 01 00, double 01 + f64; and geometry blobs as their format lays them out.
+// 01 00, double 01 + f64; the compressed form of a block, and geometry
+// blobs as their format lays them out.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/zlib_buffer.h"
 
 namespace gisserver::testing {
 
@@ -44,6 +47,17 @@ struct params {
   params& item() { return u8(1).u8(1); }
   params& end() { return u8(1).u8(0); }
 };
+
+// The client's compressed form (kinds 4, 9, 14, 18): u32 stream length,
+// then the zlib stream.
+inline std::string compressed(const std::string& plain) {
+  std::vector<uint8_t> packed;
+  velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), packed);
+  params p;
+  p.le(packed.size() - 4, 4);
+  p.raw(std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4));
+  return p.b;
+}
 
 // Geometry blobs and blocks written from their formats.
 // A polygon blob of outer contours with the points as given (the caller

@@ -84,9 +84,9 @@ struct save_body {
   std::string bytes() const {
     params p;
     p.end().end();
-    for (const std::string* l : {&soil_closing, &soil_new, &plant_closing, &plant_new,
-                                 &overlay_closing, &overlay_new, &piece_parcels, &pieces, &saved,
-                                 &shifts})
+    for (const std::string* l :
+         {&soil_closing, &soil_new, &plant_closing, &plant_new, &overlay_closing, &overlay_new,
+          &piece_parcels, &pieces, &saved, &shifts})
       p.raw(*l).end();
     return p.i(lock).b;
   }
@@ -122,7 +122,8 @@ class SaveServices : public testing::demo_services {
   int32_t lock(velmo::server_connection* who, const std::string& user, double x1, double y1,
                double x2, double y2) {
     params p;
-    p.t("TV2PART").t(user).raw(block(ring_blob({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}})));
+    p.t("TV2PART").t(user).raw(
+        block(ring_blob({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}})));
     const auto rows = read_rows(call(who, "rectangle_lock", p.b, 3), "t");
     const std::string head = "LOCKED_OK ID: ";
     return rows.ok && rows.texts.size() == 1 && rows.texts[0].rfind(head, 0) == 0
@@ -164,9 +165,11 @@ TEST_F(SaveServices, ASaveIsAppliedWholeOnlyForTheUsersUnreleasedLock) {
     save_body body;
     std::string error;  // start of the outcome
   } cases[] = {
-      {"an unknown lock", {closing(1001), good_soil, "", "", "", "", "", "", "", "", 999999},
+      {"an unknown lock",
+       {closing(1001), good_soil, "", "", "", "", "", "", "", "", 999999},
        "error 22: Lock sconosciuto: 999999"},
-      {"another user's lock", {closing(1001), good_soil, "", "", "", "", "", "", "", "", theirs},
+      {"another user's lock",
+       {closing(1001), good_soil, "", "", "", "", "", "", "", "", theirs},
        "error 13: Lock " + std::to_string(theirs) + " di un altro utente: neri"},
       {"another user's name",
        {closing(1001, "neri"), good_soil, "", "", "", "", "", "", "", "", mine},
@@ -208,12 +211,13 @@ TEST_F(SaveServices, ASaveIsAppliedWholeOnlyForTheUsersUnreleasedLock) {
                  params().item().i(1001).i(9).i(2).i(-1).b,
                  mine};
   EXPECT_EQ(save(good), "");
-  EXPECT_EQ(parcel_state(), "1001:101,1005:102 " + std::to_string(velmo::split(untouched, ",").size()) +
-                                " 1");
+  EXPECT_EQ(parcel_state(),
+            "1001:101,1005:102 " + std::to_string(velmo::split(untouched, ",").size()) + " 1");
   // The lock released, the polygon closed, both parcels saved, one with its
   // shift.
   EXPECT_EQ(query("SELECT (SELECT rilasciato IS NOT NULL FROM edit_locks WHERE id = " +
-                  std::to_string(mine) + ") || ' ' || (SELECT group_concat(pkid, ',') FROM "
+                  std::to_string(mine) +
+                  ") || ' ' || (SELECT group_concat(pkid, ',') FROM "
                   "overlay_storico) || ' ' || (SELECT group_concat(id_particella || '/' || "
                   "coalesce(id_raster || '/' || deltax || '/' || deltay, '-'), ',') FROM "
                   "salvataggi_particelle)"),
@@ -230,7 +234,8 @@ TEST_F(SaveServices, ASaveIsAppliedWholeOnlyForTheUsersUnreleasedLock) {
     EXPECT_EQ(save(good), "") << phase;
   }
   EXPECT_EQ(query("SELECT count(*) || ' ' || count(DISTINCT id_storico) FROM suolo_storico WHERE "
-                  "data_inizio_val = '" + std::string(kD) + "'"),
+                  "data_inizio_val = '" +
+                  std::string(kD) + "'"),
             "6 6");
   // A cancelled phase cannot be saved either.
   const int32_t cancelled = lock(demo, "demo", kW, kS, kE, kN);
@@ -257,7 +262,13 @@ TEST_F(SaveServices, ParcelsAreWorkedOnlyInTheUsersOwnListAllOrNone) {
     std::string outcome;
   } cases[] = {
       {"a good block, then a parcel not in the list",
-       compressed(params().item().raw(block8("demo", 1013, 13)).item().raw(block8("demo", 1002, 13)).end().b),
+       compressed(params()
+                      .item()
+                      .raw(block8("demo", 1013, 13))
+                      .item()
+                      .raw(block8("demo", 1002, 13))
+                      .end()
+                      .b),
        4, "error 22: Particella 1002 non presente nell'elenco di lavorazione 13"},
       {"another user's list", compressed(params().item().raw(block8("demo", 1005, 111)).end().b), 4,
        "error 13: Elenco di lavorazione 111 non dell'utente demo"},
@@ -265,8 +276,17 @@ TEST_F(SaveServices, ParcelsAreWorkedOnlyInTheUsersOwnListAllOrNone) {
        "error 13: Utente della richiesta diverso da quello collegato: neri"},
       {"no parcels", compressed(params().end().b), 4, ""},
       {"the parcel check's three lists",
-       compressed(params().item().raw(block8("demo", 1005, 13)).end().item().raw(block8("demo", 1005, 13))
-                      .end().item().i(1005).end().b),
+       compressed(params()
+                      .item()
+                      .raw(block8("demo", 1005, 13))
+                      .end()
+                      .item()
+                      .raw(block8("demo", 1005, 13))
+                      .end()
+                      .item()
+                      .i(1005)
+                      .end()
+                      .b),
        4, ""},
       {"the parcel list's bare block", block8("demo", 1013, 13), 2, ""},
   };
@@ -287,12 +307,14 @@ TEST_F(SaveServices, KeysComeFreshAndIslandsNameTheirParcels) {
   EXPECT_TRUE(keys(0).empty());
   EXPECT_EQ(keys(2), (std::vector<int32_t>{27, 28}));
 
-  const auto one = read_rows(call(demo, "get_particelle_isole", params().item().i(1001).end().b, 13), "ii");
+  const auto one =
+      read_rows(call(demo, "get_particelle_isole", params().item().i(1001).end().b, 13), "ii");
   ASSERT_TRUE(one.ok);
   ASSERT_FALSE(one.pairs.empty());
-  const auto both = read_rows(call(demo, "get_particelle_isole",
-                                   params().item().i(1002).item().i(999999).item().i(1001).end().b, 13),
-                              "ii");
+  const auto both =
+      read_rows(call(demo, "get_particelle_isole",
+                     params().item().i(1002).item().i(999999).item().i(1001).end().b, 13),
+                "ii");
   ASSERT_TRUE(both.ok);
   // In item order, each island's parcels ascending; an unknown island has none.
   ASSERT_GT(both.pairs.size(), one.pairs.size());
@@ -306,8 +328,17 @@ TEST_F(SaveServices, KeysComeFreshAndIslandsNameTheirParcels) {
 TEST_F(SaveServices, AHeldRunWaitsUntilReleasedAndAStopEndsTheWait) {
   const int32_t first = lock(demo, "demo", kW, kS, kE, kN);
   ASSERT_GT(first, 0);
-  save_body body{closing(1001), soil(1001, square(kW, kS, kW + 10, kS + 10), 101), "", "", "", "",
-                 "", "", params().item().i(1001).b, "", first};
+  save_body body{closing(1001),
+                 soil(1001, square(kW, kS, kW + 10, kS + 10), 101),
+                 "",
+                 "",
+                 "",
+                 "",
+                 "",
+                 "",
+                 params().item().i(1001).b,
+                 "",
+                 first};
   for (const bool stop : {false, true}) {
     g.hold("save_editing_parcels", stop ? "commit" : "reply");
     std::string result = "none";

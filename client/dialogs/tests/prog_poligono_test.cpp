@@ -44,7 +44,8 @@ TEST(ProgPoligono, EveryRecordGetsANumberUniqueInItsParcel) {
     ProgPoligonoState state;
     AssignProgPoligonoByParticella(state, *layer);
     std::vector<int32_t> numbers;
-    for (layer->first(); !layer->eof(); layer->next()) numbers.push_back(layer->get_long("prog_poligono"));
+    for (layer->first(); !layer->eof(); layer->next())
+      numbers.push_back(layer->get_long("prog_poligono"));
     EXPECT_EQ(numbers, c.numbers) << c.what;
     // Every record written, the old value included.
     EXPECT_EQ(fired, int32_t(c.records.size())) << c.what;

@@ -37,15 +37,16 @@ TEST_F(MarkWorked, TheSoilMustCoverTheParcelWithinTwoSquareMetres) {
       {"covered, the parcel from the work area", "area_lav", {rect(x, y, x + 32, top)}, 0},
       {"exactly 2.0 uncovered", "tolmpart", {rect(x, y, x + 32, top - 0.0625)}, 0},
       {"4.0 uncovered", "tolmpart", {rect(x, y, x + 32, top - 0.125)}, 3},
-      {"soil overlapping by 3", "tolmpart",
-       {rect(x, y, x + 32, top), rect(x + 1, y + 1, x + 2, y + 4)}, 4},
+      {"soil overlapping by 3",
+       "tolmpart",
+       {rect(x, y, x + 32, top), rect(x + 1, y + 1, x + 2, y + 4)},
+       4},
       {"soil beside the parcel, a strip uncovered", "tolmpart", {rect(x + 3, y, x + 42, top)}, 5},
   };
   for (const Case& c : cases) {
     doc.map.clear_layers("tolmpart;area_lav;tolmsuolo");
     doc.worked_parcels.clear();
-    if (c.parcel_layer)
-      put(c.parcel_layer, rect(x, y, x + 32, top), {{"id_particella", kParcelA}});
+    if (c.parcel_layer) put(c.parcel_layer, rect(x, y, x + 32, top), {{"id_particella", kParcelA}});
     for (const polygon& p : c.soil) put("tolmsuolo", p, {{"id_particella", kParcelA}});
     put("tolmsuolo", rect(x, y, x + 32, top), {{"id_particella", 2001}});  // another parcel's
     doc.map.select_layer("tolmsuolo");
@@ -101,7 +102,8 @@ TEST_F(MarkWorked, TheWorkContextBlockIsNullWhereAValueIsMissing) {
   } cases[] = {
       {"demo", "T001", "20260401", "",
        params().null().t("demo").t("T001").t("20260401").null().null().i(1005).i(13).b},
-      {"demo", "T001", "", "", params().null().t("demo").null().null().null().null().i(1005).i(13).b},
+      {"demo", "T001", "", "",
+       params().null().t("demo").null().null().null().null().i(1005).i(13).b},
       {"demo", "", "20260401", "",
        params().null().t("demo").null().null().null().null().i(1005).i(13).b},
       {"demo", "", "", "S01",

@@ -45,7 +45,7 @@ TEST_F(OverlaySave, OnlyPolygonsWhollyInsideTheWindowAreClosedAndSentAgain) {
   entitaOverlay& two = add_overlay(2);
   const char* o1 = one.layer.c_str();
   const int32_t deleted = put(o1, rect(kE1 + 10, kS1, kE1 + 20, kS1 + 10), {{"pkid", 11}});
-  put(o1, rect(kE1 + 30, kS1, kE1 + 40, kS1 + 10), {{"pkid", 12}});  // outside W
+  put(o1, rect(kE1 + 30, kS1, kE1 + 40, kS1 + 10), {{"pkid", 12}});     // outside W
   put(o1, rect(kE1 - 5, kS1 + 20, kE1 + 5, kS1 + 30), {{"pkid", 13}});  // across its border
   // On the border, from inside.
   const int32_t touching = put(o1, rect(kW1, kS1 + 40, kW1 + 10, kN1), {{"pkid", 14}},
@@ -71,9 +71,10 @@ TEST_F(OverlaySave, OnlyPolygonsWhollyInsideTheWindowAreClosedAndSentAgain) {
     const std::string p1 = one.layer + "_part", p2 = two.layer + "_part";
     // 3 x 4.3 = 12.9 square metres; a piece on no parcel; the other
     // overlay's piece on the same parcel.
-    const int32_t piece = put(p1.c_str(), rect(kW1, kS1 + 40, kW1 + 3, kS1 + 44.3),
-                              {{"derivada", touching}, {"id_particella", kParcelA}, {"pkid", k_touch}},
-                              {{"codice", "R1"}, {"codice_dettaglio", "R1A"}});
+    const int32_t piece =
+        put(p1.c_str(), rect(kW1, kS1 + 40, kW1 + 3, kS1 + 44.3),
+            {{"derivada", touching}, {"id_particella", kParcelA}, {"pkid", k_touch}},
+            {{"codice", "R1"}, {"codice_dettaglio", "R1A"}});
     const int32_t loose = put(p1.c_str(), rect(kW1 + 40, kS1 + 40, kW1 + 50, kS1 + 50),
                               {{"derivada", drawn}, {"id_particella", 0}, {"pkid", k_drawn}});
     put(p2.c_str(), rect(kW1 + 60, kS1 + 60, kW1 + 70, kS1 + 70),

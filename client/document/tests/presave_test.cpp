@@ -34,7 +34,8 @@ class Presave : public testing::save_phase {
 
   // parcel id -> the areas of its records in `layer`, in record order (the
   // point count for a tree layer).
-  std::map<int32_t, std::vector<double>> by_parcel(const char* layer, const char* key = "id_particella") {
+  std::map<int32_t, std::vector<double>> by_parcel(const char* layer,
+                                                   const char* key = "id_particella") {
     std::map<int32_t, std::vector<double>> out;
     map_layer* l = doc.map.find_layer(layer);
     for (l->first(); !l->eof(); l->next()) {
@@ -111,7 +112,8 @@ TEST_F(Presave, SoilPlantsAndOverlaysAreDividedSoEachPieceLiesInOneParcelOrIslan
   put("tolmsuolo", rect(kW1 + 10, kS1 + 60, kW1 + 20, kS1 + 70), {{"id_particella", kParcelA}});
   // Trees on both sides of the boundary.
   put("tolmpiante",
-      vertex_list{{{kW1 + 35, kS1 + 5}, {kW1 + 38, kS1 + 5}, {kW1 + 45, kS1 + 5}, {kW1 + 50, kS1 + 90}}},
+      vertex_list{
+          {{kW1 + 35, kS1 + 5}, {kW1 + 38, kS1 + 5}, {kW1 + 45, kS1 + 5}, {kW1 + 50, kS1 + 90}}},
       {{"id_particella", 0}, {"cod_varieta", 101}});
   // Overlay 1: one polygon across both islands, one outside them; overlay
   // 2 empty, its pieces layer holding stale records.

@@ -41,16 +41,24 @@ class SaveEditing : public testing::save_phase {
     put("tolmpart", rect(kW1, kS1, kW1 + 40, kS1 + 40), {{"id_particella", kParcelA}});
     put("tolmpart", rect(kW1 + 40, kS1, kW1 + 80, kS1 + 40), {{"id_particella", kParcelB}});
     put("tolmsuolo", rect(kW1, kS1, kW1 + 40, kS1 + 40),
-        {{"id_particella", kParcelA}, {"prog_poligono", 0}, {"cod_varieta", 101},
+        {{"id_particella", kParcelA},
+         {"prog_poligono", 0},
+         {"cod_varieta", 101},
          {"stato_colt", 1}});
     put("tolmsuolo", rect(kW1 + 40, kS1, kW1 + 60, kS1 + 40),
-        {{"id_particella", kParcelB}, {"prog_poligono", 2}, {"cod_varieta", 102},
+        {{"id_particella", kParcelB},
+         {"prog_poligono", 2},
+         {"cod_varieta", 102},
          {"stato_colt", 70000}});
     put("tolmsuolo", rect(kW1 + 60, kS1, kW1 + 80, kS1 + 40),
-        {{"id_particella", kParcelB}, {"prog_poligono", 2}, {"cod_varieta", 103},
+        {{"id_particella", kParcelB},
+         {"prog_poligono", 2},
+         {"cod_varieta", 103},
          {"stato_colt", 2}});
-    put("tolmpiante", trees, {{"id_particella", kParcelA}, {"prog_poligono", 7}, {"cod_varieta", 101}});
-    put("tolmpiante", vertex_list{}, {{"id_particella", kParcelB}, {"prog_poligono", 3}, {"cod_varieta", 102}});
+    put("tolmpiante", trees,
+        {{"id_particella", kParcelA}, {"prog_poligono", 7}, {"cod_varieta", 101}});
+    put("tolmpiante", vertex_list{},
+        {{"id_particella", kParcelB}, {"prog_poligono", 3}, {"cod_varieta", 102}});
     put("tolmpiante", vertex_list{{{kW1 + 5, kS1 + 35}}},
         {{"id_particella", kParcelA}, {"prog_poligono", 1}, {"cod_varieta", 104}});
     doc.map.set_env("0ortofoto", "deltax=3;deltay=-2");
@@ -102,8 +110,9 @@ TEST_F(SaveEditing, TheWholeAreaGoesInOneRequestOfThirteenParts) {
   const auto log = g.requests();
   std::vector<std::pair<std::string, int32_t>> sent;
   for (const auto& r : log) sent.emplace_back(r.service, r.kind);
-  EXPECT_EQ(sent, (std::vector<std::pair<std::string, int32_t>>{
-                      {"che_ore_sono", 1}, {"save_editing_parcels", 4}, {"lavora_particella_lav", 4}}));
+  EXPECT_EQ(sent,
+            (std::vector<std::pair<std::string, int32_t>>{
+                {"che_ore_sono", 1}, {"save_editing_parcels", 4}, {"lavora_particella_lav", 4}}));
 
   params e;
   e.end().end();  // 1, 2: no parcels of their own
@@ -125,7 +134,14 @@ TEST_F(SaveEditing, TheWholeAreaGoesInOneRequestOfThirteenParts) {
   // the group of no plants with a null geometry.
   for (int32_t parcel : {kParcelA, kParcelB}) e.item().t(kP).t("demo").i(parcel);
   e.end();
-  e.item().i(1).t("99991231000000").i(2026).t("demo").t(kD).i(3).raw(block(points_blob({{kW1 + 10, kS1 + 10}, {kW1 + 20, kS1 + 10}, {kW1 + 30, kS1 + 30}})));
+  e.item()
+      .i(1)
+      .t("99991231000000")
+      .i(2026)
+      .t("demo")
+      .t(kD)
+      .i(3)
+      .raw(block(points_blob({{kW1 + 10, kS1 + 10}, {kW1 + 20, kS1 + 10}, {kW1 + 30, kS1 + 30}})));
   e.i(101).i(7001).i(kParcelA).i(77).i(3).i(-2);
   e.item().i(1).t("99991231000000").i(2026).t("demo").t(kD).i(0).null();
   e.i(102).i(7001).i(kParcelB).i(77).i(3).i(-2);
@@ -181,10 +197,12 @@ TEST_F(SaveEditing, TheServerKeepsTheNewVersionsReleasesTheLockAndMarksTheParcel
        "IN (1001, 1005) ORDER BY id)",
        "1001:1:101:20260301000000:1 1005:2:102:20260301000000:4464 "
        "1005:1:103:20260301000000:2"},
-      {"the old soil closed, once", "SELECT group_concat(id || ':' || data_fine_val, ' ') FROM "
+      {"the old soil closed, once",
+       "SELECT group_concat(id || ':' || data_fine_val, ' ') FROM "
        "(SELECT * FROM suolo_storico ORDER BY id)",
        ""},
-      {"the plant groups with plants", "SELECT group_concat(id_particella || ':' || prog_poligono, ' ') "
+      {"the plant groups with plants",
+       "SELECT group_concat(id_particella || ':' || prog_poligono, ' ') "
        "FROM (SELECT * FROM piante WHERE id_particella IN (1001, 1005) ORDER BY id)",
        "1001:1 1001:2"},
       {"the overlay: deleted and re-sent closed, the rest kept",
@@ -192,17 +210,21 @@ TEST_F(SaveEditing, TheServerKeepsTheNewVersionsReleasesTheLockAndMarksTheParcel
        "group_concat(pkid, ',') FROM (SELECT pkid FROM overlay_elementi WHERE pkid IN (1, 2, 3, "
        "4, 24) ORDER BY pkid))",
        "1,2 3,4,24"},
-      {"the pieces", "SELECT group_concat(id_particella || ':' || area || ':' || pkid, ' ') FROM "
+      {"the pieces",
+       "SELECT group_concat(id_particella || ':' || area || ':' || pkid, ' ') FROM "
        "overlay_particelle",
        "1001:12:24 1001:4:24"},
-      {"the lock released", "SELECT rilasciato IS NOT NULL FROM edit_locks WHERE id = " +
-                                std::to_string(lock),
-       "1"},
-      {"one save of the lock, its parcels", "SELECT group_concat(p.id_particella || ':' || "
-       "p.id_raster, ',') FROM salvataggi s JOIN salvataggi_particelle p ON p.id_salvataggio = s.id "
-       "WHERE s.id_lock = " + std::to_string(lock),
+      {"the lock released",
+       "SELECT rilasciato IS NOT NULL FROM edit_locks WHERE id = " + std::to_string(lock), "1"},
+      {"one save of the lock, its parcels",
+       "SELECT group_concat(p.id_particella || ':' || "
+       "p.id_raster, ',') FROM salvataggi s JOIN salvataggi_particelle p ON p.id_salvataggio = "
+       "s.id "
+       "WHERE s.id_lock = " +
+           std::to_string(lock),
        "1001:0,1005:0"},
-      {"both parcels worked", "SELECT group_concat(id_particella || ':' || lav, ',') FROM "
+      {"both parcels worked",
+       "SELECT group_concat(id_particella || ':' || lav, ',') FROM "
        "lavorazione_particelle WHERE id_lav = 13 AND id_particella IN (1001, 1005)",
        "1001:S,1005:S"},
   };
@@ -231,17 +253,57 @@ TEST_F(SaveEditing, AFailedStepLeavesThePhaseAsItWasAndNothingCountsAsSaved) {
   } cases[] = {
       {"no lock", false, kD, nullptr, false, true, {}, false, false, false},
       {"no server time", true, "", nullptr, false, false, {"che_ore_sono"}, false, false, false},
-      {"the clock refused", true, kD, "che_ore_sono", false, false, {"che_ore_sono"}, false, false,
+      {"the clock refused",
+       true,
+       kD,
+       "che_ore_sono",
+       false,
+       false,
+       {"che_ore_sono"},
+       false,
+       false,
        false},
-      {"the save refused", true, kD, "save_editing_parcels", false, false,
-       {"che_ore_sono", "save_editing_parcels"}, false, false, false},
+      {"the save refused",
+       true,
+       kD,
+       "save_editing_parcels",
+       false,
+       false,
+       {"che_ore_sono", "save_editing_parcels"},
+       false,
+       false,
+       false},
       // The edit limit says nothing of the outcome.
-      {"the save refused, the limit off before", true, kD, "save_editing_parcels", true, false,
-       {"che_ore_sono", "save_editing_parcels"}, false, false, false},
-      {"the worked mark refused", true, kD, "lavora_particella_lav", false, true,
-       {"che_ore_sono", "save_editing_parcels", "lavora_particella_lav"}, true, true, false},
-      {"saved", true, kD, nullptr, false, true,
-       {"che_ore_sono", "save_editing_parcels", "lavora_particella_lav"}, true, true, true},
+      {"the save refused, the limit off before",
+       true,
+       kD,
+       "save_editing_parcels",
+       true,
+       false,
+       {"che_ore_sono", "save_editing_parcels"},
+       false,
+       false,
+       false},
+      {"the worked mark refused",
+       true,
+       kD,
+       "lavora_particella_lav",
+       false,
+       true,
+       {"che_ore_sono", "save_editing_parcels", "lavora_particella_lav"},
+       true,
+       true,
+       false},
+      {"saved",
+       true,
+       kD,
+       nullptr,
+       false,
+       true,
+       {"che_ore_sono", "save_editing_parcels", "lavora_particella_lav"},
+       true,
+       true,
+       true},
   };
   view(kW1, kN1, kE1, kS1);
   put("tolmpart", rect(kW1, kS1, kW1 + 40, kS1 + 40), {{"id_particella", kParcelA}});
@@ -269,10 +331,11 @@ TEST_F(SaveEditing, AFailedStepLeavesThePhaseAsItWasAndNothingCountsAsSaved) {
     EXPECT_EQ(doc.sent_parcels.count(kParcelA), c.sent ? 1u : 0u) << c.what;
     EXPECT_EQ(doc.worked_parcels.count(kParcelA), c.worked ? 1u : 0u) << c.what;
     // Dates only from a clock that answered.
-    EXPECT_EQ(doc.parcel_dates.size(), c.locked && !c.time.empty() &&
-                                               !(c.failing && std::string(c.failing) == "che_ore_sono")
-                                           ? 1u
-                                           : 0u)
+    EXPECT_EQ(
+        doc.parcel_dates.size(),
+        c.locked && !c.time.empty() && !(c.failing && std::string(c.failing) == "che_ore_sono")
+            ? 1u
+            : 0u)
         << c.what;
     // Each server error in its box; a clock without rows has none.
     EXPECT_EQ(shown.size(), c.failing ? 1u : 0u) << c.what;

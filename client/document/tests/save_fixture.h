@@ -86,8 +86,8 @@ class save_phase : public editing_phase {
 
   // The server answers che_ore_sono with `now` from here on.
   void server_time(const std::string& now) {
-    ASSERT_EQ(g.command({"service", "tolmviewv2", "che_ore_sono", "1", "--columns",
-                         "adesso:3:255", "--sql", "SELECT '" + now + "' WHERE '" + now + "' <> ''"}),
+    ASSERT_EQ(g.command({"service", "tolmviewv2", "che_ore_sono", "1", "--columns", "adesso:3:255",
+                         "--sql", "SELECT '" + now + "' WHERE '" + now + "' <> ''"}),
               0);
   }
 

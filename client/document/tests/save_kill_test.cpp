@@ -85,12 +85,14 @@ class SaveKilled : public testing::save_phase {
   }
 
   std::string state(int32_t lock) {
-    return query1("SELECT (SELECT count(*) FROM suolo WHERE id_particella IN (1001, 1005)) || ' ' "
-                  "|| (SELECT count(*) FROM suolo_storico) || ' ' || (SELECT count(*) FROM "
-                  "salvataggi WHERE id_lock = " +
-                  std::to_string(lock) + ") || ' ' || (SELECT rilasciato IS NOT NULL FROM "
-                  "edit_locks WHERE id = " +
-                  std::to_string(lock) + ")");
+    return query1(
+        "SELECT (SELECT count(*) FROM suolo WHERE id_particella IN (1001, 1005)) || ' ' "
+        "|| (SELECT count(*) FROM suolo_storico) || ' ' || (SELECT count(*) FROM "
+        "salvataggi WHERE id_lock = " +
+        std::to_string(lock) +
+        ") || ' ' || (SELECT rilasciato IS NOT NULL FROM "
+        "edit_locks WHERE id = " +
+        std::to_string(lock) + ")");
   }
 
   static constexpr int64_t kWaitLimitMs = 30000;

@@ -34,8 +34,10 @@ TEST_F(SaveLists, OnlyRecordsOfParcelsBeingSavedAreWrittenEachParcelIsClosed) {
       {{"id_particella", 0}, {"prog_poligono", 1}, {"cod_varieta", 101}});
   put("tolmsuolo", rect(kW1, kS1, kW1 + 10, kS1 + 20),
       {{"id_particella", kParcelA}, {"prog_poligono", 3}, {"cod_varieta", 102}, {"stato_colt", 1}});
-  put("tolmsuolo", rect(kW1, kS1, kW1 + 10, kS1 + 10), {{"id_particella", 2001}, {"cod_varieta", 103}});
-  put("tolmpiante", vertex_list{{{kW1 + 1, kS1 + 1}}}, {{"id_particella", 2001}, {"prog_poligono", 4}});
+  put("tolmsuolo", rect(kW1, kS1, kW1 + 10, kS1 + 10),
+      {{"id_particella", 2001}, {"cod_varieta", 103}});
+  put("tolmpiante", vertex_list{{{kW1 + 1, kS1 + 1}}},
+      {{"id_particella", 2001}, {"prog_poligono", 4}});
   put("tolmpiante", vertex_list{{{kW1 + 2, kS1 + 2}}},
       {{"id_particella", kParcelA}, {"prog_poligono", 4}, {"cod_varieta", 105}});
 
