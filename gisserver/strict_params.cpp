@@ -237,7 +237,10 @@ bool decode_strict(std::string_view layout, std::string_view bytes, strict_param
   std::string first_why;
   for (size_t from = 0;;) {
     const size_t bar = layout.find('|', from);
-    if (decode_single(layout.substr(from, bar - from), bytes, out, why)) return true;
+    if (decode_single(layout.substr(from, bar - from), bytes, out, why)) {
+      why.clear();
+      return true;
+    }
     if (first_why.empty()) first_why = why;
     if (bar == std::string_view::npos) break;
     from = bar + 1;
