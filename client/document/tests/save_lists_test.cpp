@@ -36,6 +36,10 @@ TEST_F(SaveLists, OnlyRecordsOfParcelsBeingSavedAreWrittenEachParcelIsClosed) {
       {{"id_particella", kParcelA}, {"prog_poligono", 3}, {"cod_varieta", 102}, {"stato_colt", 1}});
   put("tolmsuolo", rect(kW1, kS1, kW1 + 10, kS1 + 10),
       {{"id_particella", 2001}, {"cod_varieta", 103}});
+  // A record without a polygon: its blob is written all the same, of
+  // length 0.
+  put("tolmsuolo", geometry_value{},
+      {{"id_particella", kParcelA}, {"prog_poligono", 3}, {"cod_varieta", 104}});
   put("tolmpiante", vertex_list{{{kW1 + 1, kS1 + 1}}},
       {{"id_particella", 2001}, {"prog_poligono", 4}});
   put("tolmpiante", vertex_list{{{kW1 + 2, kS1 + 2}}},
@@ -49,7 +53,10 @@ TEST_F(SaveLists, OnlyRecordsOfParcelsBeingSavedAreWrittenEachParcelIsClosed) {
   e.end();
   e.item().i(3).i(3).t("99991231000000").i(2026).t("demo").t("20260512103000").d(200);
   e.raw(block(rect_blob(kW1, kS1, kW1 + 10, kS1 + 20))).i(102).i(7001).i(kParcelA).s(1);
-  e.i(0).i(5).i(-4).end();
+  e.i(0).i(5).i(-4);
+  // The number in use goes to the first record; this one takes the next.
+  e.item().i(1).i(1).t("99991231000000").i(2026).t("demo").t("20260512103000").d(0);
+  e.u8(1).le(0, 4).i(104).i(7001).i(kParcelA).s(0).i(0).i(5).i(-4).end();
   EXPECT_EQ(bytes(soil), e.b);
 
   bin_store plants = bin_store::init_marked();
