@@ -44,6 +44,7 @@ namespace velmo {
 
 class CGISView;
 class CReportCtrl;
+class bin_store;
 class MapHost;
 class server_connection;
 
@@ -323,6 +324,91 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // The same when the side panel is destroyed, the outcome ignored.
   void CancelEditingOnClose();
 
+  // ---- editing phase: preparation, validation and save (client/document/) ----
+  // Preparation (presave.cpp), in the save command's order. The parcels the
+  // save may touch: with islands in ilo_azienda those get_particelle_isole
+  // gives for them (false when it failed), else those of tolmpart.
+  bool CollectEditedParticelle();
+  // The parcels of the islands into `parcels` and `islands_of` (parcel ->
+  // its first island in the reply); false when the request was not sent or
+  // failed.
+  bool GetParticelleIsole(const std::vector<int32_t>& islands, std::set<int32_t>& parcels,
+                          std::map<int32_t, int32_t>& islands_of);
+  // The overlays divided (DivideOverlays), then soil and plant groups
+  // divided by the parcels of tolmpart, each piece taking its parcel's
+  // values; false, soil and plants left alone, when the overlays failed.
+  bool DivideSuoloPiante();
+  // Each overlay layer divided by the islands (its pieces keep their pkid),
+  // fresh keys for what the save re-sends (AssignOverlayPkid), then its
+  // "_part" layer rebuilt from it and divided by the parcels; false, no
+  // "_part" layer rebuilt, when a key request failed.
+  bool DivideOverlays();
+  // One get_ovr_seq request per overlay layer for the records the save
+  // re-sends: those of a loaded polygon whose every piece lies inside the
+  // edit window (and new ones inside it); each takes a fresh pkid, and the
+  // pkid it was loaded with is remembered for the closing list. False when
+  // any request failed; the others are still made.
+  bool AssignOverlayPkid();
+  // Soil and plants of parcels outside edit_parcels, overlay records of no
+  // island and overlay pieces outside edit_parcels are removed.
+  void PruneOutsideParticelle();
+  // parcels_to_save becomes every id_particella of tolmpart, tolmsuolo and
+  // tolmpiante; parcel_dates is emptied.
+  void CollectSaveParticelle();
+  // One check of the edits (validation.cpp): 0 crop codes, 1 soil area of
+  // each parcel within 5.0 of its own, 2 no code 655 or 666 on coupled
+  // islands, 3 overlay codes; true when nothing offends, the offenders left
+  // selected in tolmsuolo_picked, tolmpart_picked, tolmpiante_picked or the
+  // overlay's selection.
+  bool ValidateEdits(int32_t selector);
+  // The save (save_editing.cpp): true without a lock (nothing sent) or when
+  // save_editing_parcels came back without a server error; then the lock
+  // is forgotten, the edit limit lifted and lavora_particella_lav sent for
+  // the saved parcels. False with the lock, the edit limit and the layers
+  // kept, every error shown by the map control.
+  bool SaveEditing();
+  // The server's clock (che_ore_sono) as 14 digits; "" on any failure.
+  std::string GetServerTime();
+  // Lists 1 and 2 of the save: two empty lists.
+  void WriteParcelSaveLists(bin_store& store);
+  // Lists 3 and 4 (soil closing and new soil, prog_poligono renumbered by
+  // parcel first) and 5 and 6 (plant closing and plant groups, numbered 1,
+  // 2, ... per parcel) of the save (save_lists.cpp).
+  void PutSuoloSaveRecords(bin_store& store);
+  void PutPianteSaveRecords(bin_store& store);
+  // Lists 7 to 10 of the save (overlay_save.cpp): closed overlay polygons
+  // (deleted since loading, and the loaded key of each re-sent one, once
+  // each), the re-sent polygons, the parcels under their pieces and the
+  // pieces (salvami set to 1); dates P and D.
+  void WriteOverlaySaveLists(const std::string& closing_date, bin_store& store,
+                             const std::string& save_date);
+  // The eight values of the work context of `parcel` (mark_worked.cpp):
+  // null, user, technician and check date (null unless both are set), the
+  // caller's text and today's date (null for an empty text), parcel, work
+  // list.
+  void AddLavorazioneParams(bin_store& store, int32_t parcel, std::string_view text);
+  // Checks that the parcel's soil covers it (1 no parcel, 2 no soil, 3 soil
+  // short of the parcel, 4 soil overlapping, 5 parcel not covered; by more
+  // than 2.0 each) and then sends lavora_particella_lav: 0.
+  int32_t MarkParticellaLavorata(int32_t parcel);
+
+  std::set<int32_t> edit_parcels;
+  std::map<int32_t, int32_t> parcel_islands;
+  std::set<int32_t> parcels_to_save;
+  std::map<int32_t, std::string> parcel_dates;
+  // Sent in a successful save, and recorded as worked: the side panel
+  // marks them "N" and "L".
+  std::set<int32_t> sent_parcels;
+  std::set<int32_t> worked_parcels;
+  // The save also reports overlay_entities, reference_orthophoto_id and the
+  // application's ortho_id (the slot last loaded without a folder text).
+  // The pkid each fresh overlay key replaced, as loaded, per overlay layer;
+  // it belongs to the phase of `lock_id` and is forgotten in another.
+  struct overlay_key_origins {
+    int32_t lock_id = 0;
+    std::map<std::string, std::map<int32_t, int32_t>, std::less<>> by_layer;
+  } overlay_keys;
+
   // ---- login road (client/tolmview_login.cpp) ----
   // File/Login: Connect, then the user's address id, the campaign year, the
   // year's content, the work list (its province saved to the registry at
@@ -349,6 +435,10 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // both are cleared when it fails, nothing changes on a cancel.
   void StartRilievoCampo();
 };
+
+// List 12 of the save: per parcel of tolmpart, its id, the current raster
+// id and the orthophoto's shift (0, 0 unless a raster id is current).
+void PutOrtofotoShiftList(bin_store& store, CTolmviewV2Doc& doc);
 
 // The message for a refused plug-in connection by the map control's answer
 // (0 ends with the answer's code); "" for success and unknown answers.

@@ -8,6 +8,7 @@
 #include "core/text_utils.h"
 #include "gisserver/catalogue_format.h"
 #include "gisserver/lock_services.h"
+#include "gisserver/save_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
 
@@ -425,6 +426,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (action == "seq_values") return seq_values(db, p);
   if (action == "calibration") return calibration(db, p, call.user);
   if (lock_action run = find_lock_action(action)) return run(db, p, call.user, call.rights);
+  if (save_action run = find_save_action(action)) return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 
@@ -459,6 +461,26 @@ bool put_entity_services(gis_database& db, const std::string& application) {
     s.handler = std::string(kPrefix) + e.layout + (*e.action ? ":" : "") + e.action;
     s.rights = e.rights;
     if (!db.put_service(s)) return false;
+  }
+  return true;
+}
+
+bool put_strict_services(gis_database& db, const std::string& application,
+                         const std::vector<strict_service>& rows, std::string& why) {
+  for (const strict_service& r : rows) {
+    service_row s;
+    s.application = application;
+    s.name = r.name;
+    s.title = r.name;
+    s.kind = r.kind;
+    s.columns = r.columns;
+    s.handler = r.handler;
+    s.sql = r.sql;
+    s.rights = r.rights;
+    if (!db.put_service(s)) {
+      why = db.error();
+      return false;
+    }
   }
   return true;
 }

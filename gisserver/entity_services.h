@@ -13,7 +13,8 @@
 //                all or none
 //   calibration  a calibration header, its new calibration and its points;
 //                stored whole or not at all; no rows
-//   the editing lock actions of gisserver/lock_services.h
+//   the editing lock actions of gisserver/lock_services.h and the save
+//   actions of gisserver/save_services.h
 // Rights and failure injection are checked before, by service_runner.
 //
 // Runs on the calling worker's connection, one call at a time.
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gisserver/database.h"
 #include "gisserver/services.h"
@@ -36,6 +38,22 @@ service_result run_strict_service(gis_database& db, const service_row& service,
 // Puts every entity service into the catalogue of `application`; false
 // with the database's error.
 bool put_entity_services(gis_database& db, const std::string& application);
+
+// One catalogue row of a service answered here: its name (also its
+// title), kind, handler ("strict:LAYOUT[:ACTION]"), reply columns, SQL
+// ("" for an action) and the rights it needs.
+struct strict_service {
+  std::string name;
+  int32_t kind = 1;
+  std::string handler;
+  std::string columns;
+  std::string sql;
+  int32_t rights = 0;
+};
+// Puts the rows into the catalogue of `application`; false with the
+// database's error in `why`.
+bool put_strict_services(gis_database& db, const std::string& application,
+                         const std::vector<strict_service>& rows, std::string& why);
 
 // The wire column list of a destination definition written as the client
 // declares it ("id_particella long, comune string, lav string(1)"), with a

@@ -10,6 +10,7 @@
 #include "core/geometry_blob.h"
 #include "gisserver/entity_services.h"
 #include "gisserver/sqlite_statement.h"
+#include "gisserver/write_transaction.h"
 #include "platform/base/codepage.h"
 
 namespace gisserver {
@@ -34,29 +35,6 @@ service_result failure(uint32_t code, const std::string& text) {
 service_result sql_failure(gis_database& db) {
   return failure(kSqlFailed, sqlite3_errmsg(db.handle()));
 }
-
-// A write transaction taken at its start (BEGIN IMMEDIATE), so that what
-// it reads cannot change before it writes, whoever else holds the file;
-// rolled back unless committed. Inside a transaction already it nests as a
-// savepoint of that one.
-class write_transaction {
- public:
-  explicit write_transaction(gis_database& db) : db_(db) {
-    outer_ = sqlite3_get_autocommit(db_.handle()) != 0;
-    ok_ = db_.exec(outer_ ? "BEGIN IMMEDIATE" : "SAVEPOINT edit_lock");
-  }
-  ~write_transaction() {
-    if (ok_ && !done_) db_.exec(outer_ ? "ROLLBACK" : "ROLLBACK TO edit_lock; RELEASE edit_lock");
-  }
-  bool ok() const { return ok_; }
-  bool commit() { return done_ = db_.exec(outer_ ? "COMMIT" : "RELEASE edit_lock"); }
-
- private:
-  gis_database& db_;
-  bool outer_ = true;
-  bool ok_ = false;
-  bool done_ = false;
-};
 
 // One reply row of one text column.
 service_result text_row(const std::string& utf8) {
@@ -163,20 +141,16 @@ service_result in_elenco_moti(gis_database& db, const strict_params& p, const st
   return pack_rows(rows, count);
 }
 
-struct lock_service {
-  const char* name;
-  int32_t kind;
-  const char* handler;
-  const char* columns;
-  int32_t rights;
-};
-
-const lock_service kServices[] = {
-    {"rectangle_lock", 3, "strict:ttg:rectangle_lock", "value:3:255", kRightRead | kRightWrite},
-    {"cancella_editing_parcels", 2, "strict:i:release_lock", "", kRightRead},
-    {"particella_in_elenco_moti", 13, "strict:*[ii]:in_elenco_moti", "id_particella:2,moti_rich:2",
-     kRightRead},
-};
+const std::vector<strict_service>& lock_service_rows() {
+  static const std::vector<strict_service> rows = {
+      {"rectangle_lock", 3, "strict:ttg:rectangle_lock", "value:3:255", "",
+       kRightRead | kRightWrite},
+      {"cancella_editing_parcels", 2, "strict:i:release_lock", "", "", kRightRead},
+      {"particella_in_elenco_moti", 13, "strict:*[ii]:in_elenco_moti",
+       "id_particella:2,moti_rich:2", "", kRightRead},
+  };
+  return rows;
+}
 
 }  // namespace
 
@@ -234,21 +208,7 @@ bool put_lock_services(gis_database& db, const std::string& application, std::st
     why = db.error();
     return false;
   }
-  for (const lock_service& l : kServices) {
-    service_row s;
-    s.application = application;
-    s.name = l.name;
-    s.title = l.name;
-    s.kind = l.kind;
-    s.columns = l.columns;
-    s.handler = l.handler;
-    s.rights = l.rights;
-    if (!db.put_service(s)) {
-      why = db.error();
-      return false;
-    }
-  }
-  return true;
+  return put_strict_services(db, application, lock_service_rows(), why);
 }
 
 bool put_lock_demo(gis_database& db, const std::string& application, std::string& why) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/text_utils.h"
+#include "gisserver/service_hold.h"
 #include "platform/base/fs.h"
 
 namespace gisserver {
@@ -94,6 +95,23 @@ bool gis_server::start() {
       return "login_state=" + v["user"] + "\n";
     });
     http_.add_hook("requests", [e](const std::string& q) { return e->requests(velmo::starts_with(q, "clear")); });
+    // "service=NAME&at=POINT[&seconds=S]": the next run of NAME waits at
+    // POINT (gisserver/service_hold.h), at most S seconds (60).
+    http_.add_hook("hold", [](const std::string& q) {
+      std::map<std::string, std::string> v{{"seconds", "60"}};
+      for (const std::string& item : velmo::split(q, "&")) {
+        size_t eq = item.find('=');
+        if (eq != std::string::npos) v[item.substr(0, eq)] = item.substr(eq + 1);
+      }
+      arm_hold(v["service"], v["at"], int64_t(velmo::string_to_int(v["seconds"])) * 1000);
+      return "hold=" + v["service"] + ":" + v["at"] + "\n";
+    });
+    http_.add_hook("held",
+                   [](const std::string&) { return "held=" + std::to_string(held_runs()) + "\n"; });
+    http_.add_hook("release", [](const std::string&) {
+      release_holds();
+      return std::string("released=1\n");
+    });
   }
   if (pages_.open(config_.database)) {
     http_.add_page(kParcelPagePath, [this](const std::string& q) { return pages_.parcel_page(q); });
@@ -116,8 +134,9 @@ bool gis_server::start() {
 }
 
 void gis_server::stop() {
-  // Waiting polls and running services end first, so the fronts' threads
-  // are free to end.
+  // A run held for a test would keep its worker from ending; then waiting
+  // polls and running services end, so the fronts' threads are free to end.
+  if (config_.test_hooks) release_holds();
   if (engine_) engine_->shutdown();
   http_.stop();
   if (socket_) socket_->stop();

@@ -15,6 +15,11 @@
 //                                   NAME from now on (protocol.h)
 //   /velmo-test/requests[?clear]    the requests run so far (request_log.h);
 //                                   with clear they are forgotten after
+//   /velmo-test/hold?service=NAME&at=POINT[&seconds=S]
+//                                   the next run of NAME waits at POINT
+//   /velmo-test/held, /velmo-test/release
+//                                   runs waiting now; ends every wait
+//                                   (service_hold.h; stop() ends them too)
 #pragma once
 
 #include <memory>

@@ -10,7 +10,7 @@ namespace gisserver {
 
 namespace {
 
-bool is_entry(char c) { return std::strchr("isdtTongb", c) != nullptr && c != '\0'; }
+bool is_entry(char c) { return std::strchr("isdtTongGb", c) != nullptr && c != '\0'; }
 
 class decoder {
  public:
@@ -89,10 +89,12 @@ class decoder {
         if (!marker(m, "un nullo")) return false;
         if (m != 0) return fail("valore al posto del nullo");
         break;
-      case 'g': {
+      case 'g':
+      case 'G': {
         uint32_t n;
         std::string_view raw;
         if (!marker(m, "un blocco")) return false;
+        if (m == 0 && c == 'G') break;
         if (m == 0) return fail("blocco nullo");
         if (!r_.u32(n) || !r_.bytes(n, raw)) return fail("blocco troncato");
         v.type = strict_value::kind::block;
@@ -142,7 +144,9 @@ class decoder {
 
 }  // namespace
 
-bool valid_layout(std::string_view layout) {
+namespace {
+
+bool valid_single_layout(std::string_view layout) {
   bool in_list = false;
   for (size_t i = 0; i < layout.size(); ++i) {
     const char c = layout[i];
@@ -154,7 +158,8 @@ bool valid_layout(std::string_view layout) {
       if (in_list) return false;
       in_list = true;
     } else if (c == ']') {
-      if (!in_list || layout[i - 1] == '[') return false;
+      // Only a repeated list may have items of nothing.
+      if (!in_list || (layout[i - 1] == '[' && (i < 2 || layout[i - 2] != '*'))) return false;
       in_list = false;
     } else if (!is_entry(c)) {
       return false;
@@ -163,10 +168,10 @@ bool valid_layout(std::string_view layout) {
   return !in_list;
 }
 
-bool decode_strict(std::string_view layout, std::string_view bytes, strict_params& out,
+bool decode_single(std::string_view layout, std::string_view bytes, strict_params& out,
                    std::string& why) {
   out = {};
-  if (!valid_layout(layout)) {
+  if (!valid_single_layout(layout)) {
     why = "Servizio mal definito: schema dei parametri errato";
     return false;
   }
@@ -208,6 +213,41 @@ bool decode_strict(std::string_view layout, std::string_view bytes, strict_param
     }
   }
   return d.done();
+}
+
+}  // namespace
+
+bool valid_layout(std::string_view layout) {
+  for (size_t from = 0;;) {
+    const size_t bar = layout.find('|', from);
+    if (!valid_single_layout(layout.substr(from, bar - from))) return false;
+    if (bar == std::string_view::npos) return true;
+    from = bar + 1;
+  }
+}
+
+bool decode_strict(std::string_view layout, std::string_view bytes, strict_params& out,
+                   std::string& why) {
+  if (!valid_layout(layout)) {
+    out = {};
+    why = "Servizio mal definito: schema dei parametri errato";
+    return false;
+  }
+  // The reason a refusal gives is that of the first layout.
+  std::string first_why;
+  for (size_t from = 0;;) {
+    const size_t bar = layout.find('|', from);
+    if (decode_single(layout.substr(from, bar - from), bytes, out, why)) {
+      why.clear();
+      return true;
+    }
+    if (first_why.empty()) first_why = why;
+    if (bar == std::string_view::npos) break;
+    from = bar + 1;
+  }
+  why = first_why;
+  out = {};
+  return false;
 }
 
 }  // namespace gisserver

@@ -11,12 +11,16 @@
 //   o  marker 0 alone, or marker 1 and any text
 //   n  marker 0 alone (a null the caller always sends)
 //   g  marker 1, u32 n, n bytes: a block such as a geometry blob
+//   G  marker 0 alone (null), or a block as g
 //   b  a box: four finite f64 without markers, min x, min y, max x, max y
 //      with min <= max (the client orders the corners)
 //   [..]   one list item: marker 1 + byte 1, the entries, then the list's
 //          end: marker 1 + byte 0
-//   *[..]  a list of zero or more such items, then the end mark
+//   *[..]  a list of zero or more such items, then the end mark; "*[]"
+//          items that carry nothing (item mark alone)
 //   ?  as first character: an empty block is taken as well (no values)
+//   |  between whole layouts: the first one the bytes match is taken (a
+//      service that several callers send in different shapes)
 // Lists do not nest. Every byte must be used.
 //
 // Values come out flat in layout order (a box as its four numbers, entries

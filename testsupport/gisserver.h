@@ -78,6 +78,20 @@ class gisserver_process {
     return code;
   }
 
+  // Kills the server at once, as a crash would (no clean stop: a request
+  // under way is never answered and its transaction never committed); its
+  // exit status. start() may serve the same database again afterwards.
+  int kill() { return proc_.kill(); }
+
+  // The next run of `service` waits at its hold point `at`
+  // (gisserver/service_hold.h) until release() or `seconds` pass.
+  void hold(const std::string& service, const std::string& at, int seconds = 60) {
+    hook("hold?service=" + service + "&at=" + at + "&seconds=" + std::to_string(seconds));
+  }
+  // The runs waiting at a hold point now.
+  int held() { return parse(hook("held"))["held"]; }
+  void release() { hook("release"); }
+
   // The server's counters.
   std::map<std::string, int> stats() { return parse(hook("stats")); }
   int stat(const std::string& name) {

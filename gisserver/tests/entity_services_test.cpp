@@ -26,6 +26,7 @@
 namespace gisserver {
 namespace {
 
+using testing::compressed;
 using testing::params;
 using velmo::geometry_kind;
 
@@ -33,17 +34,6 @@ using velmo::geometry_kind;
 const double kCorner[4] = {2479000, 4639600, 2479120, 4639700};
 params corner() { return params().box(kCorner[0], kCorner[1], kCorner[2], kCorner[3]); }
 params whole() { return params().box(2478000, 4639000, 2482000, 4641000); }
-
-// The client's compressed form (kinds 4, 9, 14, 18): u32 stream length,
-// then the zlib stream.
-std::string compressed(const std::string& plain) {
-  std::vector<uint8_t> packed;
-  velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), packed);
-  params p;
-  p.le(packed.size() - 4, 4);
-  p.raw(std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4));
-  return p.b;
-}
 
 class EntityServices : public ::testing::Test {
  protected:

@@ -19,6 +19,7 @@
 
 #include "core/zlib_buffer.h"
 #include "gisserver/database.h"
+#include "gisserver/tests/demo_services.h"
 #include "gisserver/tests/param_bytes.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
@@ -29,129 +30,43 @@
 namespace gisserver {
 namespace {
 
+using testing::block;
 using testing::params;
+using testing::read_rows;
+using testing::ring_blob;
+using testing::rows_read;
 
-// A polygon blob of one outer contour: kind 4, u32 contours, u8 hole,
-// u32 points, the points.
-std::string ring_blob(const std::vector<std::pair<double, double>>& pts, int contours = 1) {
-  params p;
-  p.u8(4).le(uint32_t(contours), 4);
-  for (int c = 0; c < contours; ++c) {
-    p.u8(0).le(uint32_t(pts.size()), 4);
-    for (auto [x, y] : pts) p.f64(x).f64(y);
-  }
-  return p.b;
-}
 // The closed rectangle as the client writes it.
 std::string rect_blob(double x1, double y1, double x2, double y2) {
   return ring_blob({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}});
-}
-std::string block(const std::string& bytes) {
-  return params().u8(1).le(bytes.size(), 4).raw(bytes).b;
 }
 std::string lock_params(const std::string& user, double x1, double y1, double x2, double y2) {
   return params().t("TV2PART").t(user).raw(block(rect_blob(x1, y1, x2, y2))).b;
 }
 
-struct rows_read {
-  bool ok = false;
-  std::vector<std::string> texts;                  // one text column
-  std::vector<std::pair<int32_t, int32_t>> pairs;  // two int columns
-};
-
-// Rows of one text column, or of two int columns.
-rows_read read_rows(const velmo::service_reply& r, bool pairs) {
-  rows_read out;
-  uint32_t count = 0;
-  std::vector<uint8_t> plain;
-  if (r.state != velmo::reply_complete || !velmo::inflate_data_block(r.data(), count, plain))
-    return out;
-  size_t at = 0;
-  auto u8 = [&] { return at < plain.size() ? plain[at++] : 0xFF; };
-  auto le = [&](int n) {
-    uint32_t v = 0;
-    for (int i = 0; i < n && at < plain.size(); ++i) v |= uint32_t(plain[at++]) << (8 * i);
-    return v;
-  };
-  for (uint32_t i = 0; i < count; ++i) {
-    if (pairs) {
-      if (u8() != 1) return out;
-      const int32_t a = int32_t(le(4));
-      if (u8() != 1) return out;
-      out.pairs.push_back({a, int32_t(le(4))});
-    } else {
-      if (u8() != 1) return out;
-      const uint32_t n = le(2);
-      if (at + n > plain.size()) return out;
-      out.texts.emplace_back(reinterpret_cast<const char*>(plain.data()) + at, n);
-      at += n;
-    }
-  }
-  out.ok = at == plain.size();
-  return out;
-}
-
-class LockServices : public ::testing::Test {
+class LockServices : public testing::demo_services {
  protected:
   void SetUp() override {
-    std::remove(g.db().c_str());
-    ASSERT_EQ(velmo::testing::gisserver_command({"demo", g.db()}), 0);
+    demo_services::SetUp();
     // A supervisor who may release other users' locks without editing.
     ASSERT_EQ(velmo::testing::gisserver_command({"user", g.db(), "capo", "5"}, "pw\n"), 0);
   }
-  void start() { ASSERT_TRUE(g.start()); }
 
-  velmo::server_connection* login(const std::string& user, const std::string& password = "demo") {
-    auto s = std::make_unique<velmo::server_session>();
-    s->address = "127.0.0.1";
-    s->port = g.port;
-    s->resource = "gis";
-    if (s->open() != 1) return nullptr;
-    if (s->load_settings("tolmviewv2", "USER=" + user + ";PASS=" + password) != 2) return nullptr;
-    velmo::server_connection* conn = s->find_application("tolmviewv2");
-    std::lock_guard<std::mutex> hold(sessions_mu);
-    sessions.push_back(std::move(s));
-    return conn;
-  }
-  // Sends and polls until the reply is in (the server may answer later).
-  static velmo::service_reply call(velmo::server_connection* conn, const std::string& service,
-                                   const std::string& bytes, int32_t kind) {
-    velmo::service_reply r;
-    r.connection = conn;
-    r.service = conn->share_service(service);
-    if (!r.service) return r;
-    r.kind = kind;
-    r.request_id = conn->execute_request(bytes, kind, r.service.get());
-    for (int i = 0; i < 200 && r.request_id != 0; ++i) {
-      conn->poll_reply(r);
-      if (r.state != velmo::reply_pending && r.state != velmo::reply_none) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return r;
-  }
   // The reply text of a lock request; "" when it failed.
   static std::string lock(velmo::server_connection* conn, const std::string& user, double x1,
                           double y1, double x2, double y2) {
     const rows_read rows =
-        read_rows(call(conn, "rectangle_lock", lock_params(user, x1, y1, x2, y2), 3), false);
+        read_rows(call(conn, "rectangle_lock", lock_params(user, x1, y1, x2, y2), 3), "t");
     return rows.ok && rows.texts.size() == 1 ? rows.texts[0] : "";
   }
   // "" when released, else the error's text.
   static std::string release(velmo::server_connection* conn, int32_t id) {
-    velmo::service_reply r = call(conn, "cancella_editing_parcels", params().i(id).b, 2);
-    if (r.state == velmo::reply_complete) return "";
-    velmo::server_error e;
-    e.from_reply(r);
-    return "error " + std::to_string(e.error_code) + ": " + e.error_text;
+    return outcome(call(conn, "cancella_editing_parcels", params().i(id).b, 2));
   }
   static int32_t granted_id(const std::string& reply) {
     const std::string head = "LOCKED_OK ID: ";
     return reply.rfind(head, 0) == 0 ? std::stoi(reply.substr(head.size())) : 0;
   }
-
-  velmo::testing::gisserver_process g;
-  std::mutex sessions_mu;
-  std::vector<std::unique_ptr<velmo::server_session>> sessions;
 };
 
 // National-grid boxes: A, one overlapping it, one sharing A's east border,
@@ -385,7 +300,7 @@ TEST_F(LockServices, WorkListCheckAnswersTheListedParcelsInItemOrder) {
       {"no parcels", 13, params().end().b, {}},
   };
   for (const Case& c : cases) {
-    const rows_read got = read_rows(call(demo, "particella_in_elenco_moti", c.bytes, c.kind), true);
+    const rows_read got = read_rows(call(demo, "particella_in_elenco_moti", c.bytes, c.kind), "ii");
     EXPECT_TRUE(got.ok) << c.what;
     EXPECT_EQ(got.pairs, c.rows) << c.what;
   }

@@ -2,13 +2,18 @@
 // them out in marker mode (little-endian), for tests that must not use the
 // encoders under test: int 01 + s32, short 01 + s16, text 01 + u16 n + n
 // bytes, null 00, box four f64 without markers, list item 01 01, list end
-// 01 00, double 01 + f64.
+// 01 00, double 01 + f64; the compressed form of a block, and geometry
+// blobs as their format lays them out.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/zlib_buffer.h"
 
 namespace gisserver::testing {
 
@@ -42,5 +47,41 @@ struct params {
   params& item() { return u8(1).u8(1); }
   params& end() { return u8(1).u8(0); }
 };
+
+// The client's compressed form (kinds 4, 9, 14, 18): u32 stream length,
+// then the zlib stream.
+inline std::string compressed(const std::string& plain) {
+  std::vector<uint8_t> packed;
+  velmo::zlib_deflate_buffer(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), packed);
+  params p;
+  p.le(packed.size() - 4, 4);
+  p.raw(std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4));
+  return p.b;
+}
+
+// Geometry blobs and blocks written from their formats.
+// A polygon blob of outer contours with the points as given (the caller
+// closes the ring), `contours` times the same: kind 4, u32 contours, per
+// contour u8 hole, u32 points, the points.
+inline std::string ring_blob(const std::vector<std::pair<double, double>>& pts, int contours = 1) {
+  params p;
+  p.u8(4).le(uint32_t(contours), 4);
+  for (int c = 0; c < contours; ++c) {
+    p.u8(0).le(uint32_t(pts.size()), 4);
+    for (auto [x, y] : pts) p.f64(x).f64(y);
+  }
+  return p.b;
+}
+// A multipoint blob: kind 2, u32 count, the points.
+inline std::string points_blob(const std::vector<std::pair<double, double>>& pts) {
+  params p;
+  p.u8(2).le(uint32_t(pts.size()), 4);
+  for (auto [x, y] : pts) p.f64(x).f64(y);
+  return p.b;
+}
+// A value store block: marker 1, u32 length, the bytes.
+inline std::string block(const std::string& bytes) {
+  return params().u8(1).le(bytes.size(), 4).raw(bytes).b;
+}
 
 }  // namespace gisserver::testing

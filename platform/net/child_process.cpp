@@ -157,6 +157,12 @@ int child_process::terminate(int timeout_ms) {
   }
 }
 
+int child_process::kill() {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, SIGKILL);
+  return wait();
+}
+
 int child_process::wait() {
   if (pid_ <= 0) return -1;
   int st = 0;

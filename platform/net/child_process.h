@@ -36,6 +36,10 @@ class child_process {
   // it; returns its exit status (see wait()).
   int terminate(int timeout_ms = 5000);
 
+  // Kills the child at once (SIGKILL: it gets no chance to clean up, as in
+  // a crash) and reaps it; its exit status (see wait()).
+  int kill();
+
   // Waits for the child to end: its exit code, or 128 + the signal number;
   // -1 when there is no child.
   int wait();

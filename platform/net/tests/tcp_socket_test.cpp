@@ -87,6 +87,15 @@ TEST(ChildProcess, PipesExitCodesAndTermination) {
   EXPECT_FALSE(r.running());
   EXPECT_FALSE(r.try_wait(&status)) << "reaped once";
 
+  // kill gives no chance to clean up: a child that ignores SIGTERM ends
+  // all the same, by SIGKILL.
+  child_process stubborn;
+  ASSERT_TRUE(stubborn.start("/bin/sh", {"-c", "trap '' TERM; echo ready; sleep 30"}));
+  ASSERT_TRUE(stubborn.read_line(line, 5000));
+  EXPECT_EQ(stubborn.kill(), 128 + 9);
+  EXPECT_FALSE(stubborn.running());
+  EXPECT_EQ(stubborn.kill(), -1);
+
   child_process missing;
   ASSERT_TRUE(missing.start("/no/such/program", {}));
   EXPECT_EQ(missing.wait(), 127);
