@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/document/edit_tools_window.h"
 #include "client/dialogs/scegli_codici.h"
 #include "client/dialogs/unar_dettaglio.h"
+#include "client/document/edit_tools_window.h"
 #include "client/document/ortofoto_slot.h"
 #include "client/editing/edit_utility.h"
 #include "client/entities/entita_area.h"

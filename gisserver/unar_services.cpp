@@ -168,8 +168,8 @@ class demo_writer {
     if (st.step() != SQLITE_DONE) why = sqlite3_errmsg(db_.handle());
   }
 
-  void unit(int64_t parcel, int64_t unar, int64_t type, int64_t group, int64_t area,
-            int64_t plants, int64_t variety) {
+  void unit(int64_t parcel, int64_t unar, int64_t type, int64_t group, int64_t area, int64_t plants,
+            int64_t variety) {
     run("INSERT INTO unita_arboree VALUES(?1, ?2, ?3, ?4, ?5, 0, 700, 700, ?6, ?7, ?8, ?9, "
         "?10, 1, ?11, ?12, 9, ?13, 1, ?14, ?15, ?16, ?4)",
         [&](statement& st) {

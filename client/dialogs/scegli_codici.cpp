@@ -38,7 +38,10 @@ void register_template() {
         ctl(ControlKind::Static, ui::IDC_STATIC, u"Filtro sui codici:").at(0, 0),
         ctl(ControlKind::Static, ui::IDC_STATIC, u"Codice varieta:").at(0, 1).span(1, 2),
         ctl(ControlKind::ListView, IDC_CODICI_FILTRI, u"", kList).at(1, 0).size(270, 120),
-        ctl(ControlKind::ListView, IDC_CODICI_VARIETA, u"", kList).at(1, 1).span(3, 2).size(320, 280),
+        ctl(ControlKind::ListView, IDC_CODICI_VARIETA, u"", kList)
+            .at(1, 1)
+            .span(3, 2)
+            .size(320, 280),
         ctl(ControlKind::Static, ui::IDC_STATIC, u"Codice utilizzo:").at(2, 0),
         ctl(ControlKind::ListView, IDC_CODICI_UTILIZZI, u"", kList).at(3, 0).size(270, 120),
         ctl(ControlKind::Static, ui::IDC_STATIC, u"", ui::WS_BORDER).at(4, 0).span(1, 3).size(0, 2),
@@ -62,11 +65,12 @@ void add_every_code_row(CReportCtrl& list) {
 }  // namespace
 
 VELMO_BEGIN_MESSAGE_MAP(CScegliCodici, ui::Dialog)
-  ui::on_notify(ui::NM_CLICK, IDC_CODICI_FILTRI, &CScegliCodici::OnFilterClick),
-  ui::on_notify(ui::NM_CLICK, IDC_CODICI_UTILIZZI, &CScegliCodici::OnUseClick),
-VELMO_END_MESSAGE_MAP()
+ui::on_notify(ui::NM_CLICK, IDC_CODICI_FILTRI, &CScegliCodici::OnFilterClick),
+    ui::on_notify(ui::NM_CLICK, IDC_CODICI_UTILIZZI, &CScegliCodici::OnUseClick),
+    VELMO_END_MESSAGE_MAP()
 
-CScegliCodici::CScegliCodici(map_control* map, int32_t server_id, int32_t work_id, ui::Wnd* parent)
+        CScegliCodici::CScegliCodici(map_control* map, int32_t server_id, int32_t work_id,
+                                     ui::Wnd* parent)
     : Dialog((register_template(), IDD_SCEGLI_CODICI), parent),
       map(map),
       server_id(server_id),
@@ -161,10 +165,10 @@ void CScegliCodici::FillVarieties() {
     const bool passes_filter = every || filter->recordset()->seek_key(l->get_text("id")) != 0;
     const bool passes_use = use == 0 || l->get_long("id_utilizzo") == use;
     if (!passes_filter || !passes_use) continue;
-    variety_list.SetItemData(variety_list.InsertItem(kReportAppend, l->get_wtext("id"),
-                                                     {l->get_wtext("descr"),
-                                                      l->get_wtext("id_utilizzo")}),
-                             uint64_t(int64_t(l->get_long("id"))));
+    variety_list.SetItemData(
+        variety_list.InsertItem(kReportAppend, l->get_wtext("id"),
+                                {l->get_wtext("descr"), l->get_wtext("id_utilizzo")}),
+        uint64_t(int64_t(l->get_long("id"))));
   }
 }
 

@@ -36,7 +36,10 @@ void register_template() {
       return ctl(ControlKind::Static, ui::IDC_STATIC, text);
     };
     const auto code = [](int32_t id, int col) {
-      return ctl(ControlKind::Static, id, u"", ui::WS_BORDER).at(0, col).size(110, 22).in(kCodeGroup);
+      return ctl(ControlKind::Static, id, u"", ui::WS_BORDER)
+          .at(0, col)
+          .size(110, 22)
+          .in(kCodeGroup);
     };
     ui::DialogTemplate t;
     t.caption = u"Dettagli unit\u00E0 arborea";
@@ -73,14 +76,29 @@ void register_template() {
         ctl(ControlKind::CheckBox, IDC_UNAR_SUPPL, u"Piante supplementari").at(6, 0).span(1, 2),
         label(u"Forma di  allevamento").at(7, 0).span(1, 2),
         label(u"Destinazione produttiva").at(7, 3).span(1, 2),
-        ctl(ControlKind::ListBox, IDC_UNAR_FORMA, u"", kSortedList).at(8, 0).span(1, 2).size(220, 70),
-        ctl(ControlKind::ListBox, IDC_UNAR_DEST, u"", kSortedList).at(8, 3).span(1, 2).size(220, 70),
+        ctl(ControlKind::ListBox, IDC_UNAR_FORMA, u"", kSortedList)
+            .at(8, 0)
+            .span(1, 2)
+            .size(220, 70),
+        ctl(ControlKind::ListBox, IDC_UNAR_DEST, u"", kSortedList)
+            .at(8, 3)
+            .span(1, 2)
+            .size(220, 70),
         label(u"Variet\u00E0").at(9, 0).span(1, 5),
-        ctl(ControlKind::ListBox, IDC_UNAR_VARIETA, u"", kSortedList).at(10, 0).span(1, 5).size(460, 70),
+        ctl(ControlKind::ListBox, IDC_UNAR_VARIETA, u"", kSortedList)
+            .at(10, 0)
+            .span(1, 5)
+            .size(460, 70),
         label(u"Poligono suolo:").at(11, 0).span(1, 2),
         label(u"Piante:").at(11, 3).span(1, 2),
-        ctl(ControlKind::ListBox, IDC_UNAR_SUOLO, u"", ui::LBS_NOTIFY).at(12, 0).span(1, 2).size(220, 70),
-        ctl(ControlKind::ListBox, IDC_UNAR_PIANTE, u"", kSortedList).at(12, 3).span(1, 2).size(220, 70),
+        ctl(ControlKind::ListBox, IDC_UNAR_SUOLO, u"", ui::LBS_NOTIFY)
+            .at(12, 0)
+            .span(1, 2)
+            .size(220, 70),
+        ctl(ControlKind::ListBox, IDC_UNAR_PIANTE, u"", kSortedList)
+            .at(12, 3)
+            .span(1, 2)
+            .size(220, 70),
         ctl(ControlKind::Static, IDC_UNAR_EDITING,
             u"Fase di editazione grafica attiva, salvare gis per modificare", ui::WS_HIDDEN)
             .at(13, 0)
@@ -115,12 +133,12 @@ void fill_coded(Box& box, map_control& map, int32_t type, std::string_view field
 }  // namespace
 
 VELMO_BEGIN_MESSAGE_MAP(CUnarDettaglio, ui::Dialog)
-  ui::on_lbn_selchange(IDC_UNAR_SUOLO, &CUnarDettaglio::OnSoilChosen),
-  ui::on_lbn_selchange(IDC_UNAR_DEST, &CUnarDettaglio::OnDestinationChosen),
-  ui::on_lbn_selchange(IDC_UNAR_PIANTE, &CUnarDettaglio::OnPlantChosen),
-VELMO_END_MESSAGE_MAP()
+ui::on_lbn_selchange(IDC_UNAR_SUOLO, &CUnarDettaglio::OnSoilChosen),
+    ui::on_lbn_selchange(IDC_UNAR_DEST, &CUnarDettaglio::OnDestinationChosen),
+    ui::on_lbn_selchange(IDC_UNAR_PIANTE, &CUnarDettaglio::OnPlantChosen),
+    VELMO_END_MESSAGE_MAP()
 
-CUnarDettaglio::CUnarDettaglio(unar_detail_context context, ui::Wnd* parent)
+        CUnarDettaglio::CUnarDettaglio(unar_detail_context context, ui::Wnd* parent)
     : Dialog((register_template(), IDD_UNAR_DETTAGLIO), parent), context_(std::move(context)) {}
 
 CUnarDettaglio::~CUnarDettaglio() {
@@ -186,8 +204,10 @@ bool CUnarDettaglio::OnInitDialog() {
                  {IDC_UNAR_DEST, "cod_dest_prod"}};
     for (const auto& c : coded) {
       const std::string current = unit->get_text(c.field);
-      if (auto* combo = Item<ui::ComboBox>(c.id)) fill_coded(*combo, map, unit_type_, c.field, "0", current);
-      if (auto* list = Item<ui::ListBox>(c.id)) fill_coded(*list, map, unit_type_, c.field, "0", current);
+      if (auto* combo = Item<ui::ComboBox>(c.id))
+        fill_coded(*combo, map, unit_type_, c.field, "0", current);
+      if (auto* list = Item<ui::ListBox>(c.id))
+        fill_coded(*list, map, unit_type_, c.field, "0", current);
     }
     FillVarieties(unit_type_, unit_type_ == 1 && unit->get_long("cod_dest_prod") == 0
                                   ? std::string_view("0")
@@ -226,9 +246,9 @@ void CUnarDettaglio::FillLinks(int32_t group) {
     list->ResetContent();
     if (map_layer* soil = context_.map->find_layer(kUnarSoilLayer)) {
       for (soil->first(); !soil->eof(); soil->next()) {
-        const int line = list->InsertString(
-            -1, soil->get_wtext("prog_poligono") + u") " + soil->get_wtext("cod_varieta") + u" - " +
-                    soil->get_wtext("area_colt") + u" mq");
+        const int line = list->InsertString(-1, soil->get_wtext("prog_poligono") + u") " +
+                                                    soil->get_wtext("cod_varieta") + u" - " +
+                                                    soil->get_wtext("area_colt") + u" mq");
         list->SetItemData(line, soil->current_id());
         if (soil->get_long("prog_poligono") == group) soil_line = line;
       }
@@ -239,11 +259,10 @@ void CUnarDettaglio::FillLinks(int32_t group) {
     list->ResetContent();
     if (map_layer* plant = context_.map->find_layer(kUnarPlantLayer))
       for (plant->first(); !plant->eof(); plant->next())
-        list->SetItemData(
-            list->AddString(plant->get_wtext("prog_poligono") + u") " +
-                            plant->get_wtext("cod_varieta") + u" - " +
-                            plant->get_wtext("nume_pian") + u" piante"),
-            plant->current_id());
+        list->SetItemData(list->AddString(plant->get_wtext("prog_poligono") + u") " +
+                                          plant->get_wtext("cod_varieta") + u" - " +
+                                          plant->get_wtext("nume_pian") + u" piante"),
+                          plant->current_id());
   }
 }
 

@@ -86,8 +86,7 @@ class CUnarDettaglio : public platform::ui::Dialog {
 
   // Exchanged with the controls.
   std::u16string unar_text, type_text, campaign_text, variation_text;
-  std::u16string year, area, service_area, plants, productive, along_row, between_rows,
-      region_code;
+  std::u16string year, area, service_area, plants, productive, along_row, between_rows, region_code;
   bool supplementary = false;
 
   VELMO_DECLARE_MESSAGE_MAP()

@@ -16,7 +16,8 @@ unar_detail_context CTolmviewV2Doc::UnarDetailContext() {
 
 CScegliCodici& CTolmviewV2Doc::ShowCodePicker(platform::ui::Wnd* parent, chosen_code_callback fn,
                                               void* user) {
-  if (!code_picker) code_picker = std::make_unique<CScegliCodici>(&map, main_session, job_id, parent);
+  if (!code_picker)
+    code_picker = std::make_unique<CScegliCodici>(&map, main_session, job_id, parent);
   code_picker->LoadCodici();
   code_picker->on_chosen = fn;
   code_picker->on_chosen_user = user;

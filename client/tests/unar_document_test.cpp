@@ -25,7 +25,10 @@ TEST_F(UnarDocument, TheDetailDialogReadsTheDocumentsPhaseYearSurveyAndCatalogue
     std::vector<std::string> boxes;
     const char* kind;  // COD_TIPO_VARI after OK
   } cases[] = {
-      {"an editing phase refuses", 7, "", {"Informazione|Uscire dalla fase di editing grafico"},
+      {"an editing phase refuses",
+       7,
+       "",
+       {"Informazione|Uscire dalla fase di editing grafico"},
        ""},
       {"office update", 0, "", {}, "9"},
       {"field survey", 0, "T002", {}, "8"},

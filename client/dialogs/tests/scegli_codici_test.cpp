@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/setup/layer_setup.h"
-#include "client/tests/demo_login.h"
+#include "client/unar/tests/unar_fixture.h"
 #include "core/text_utils.h"
 #include "mapctl/tests/golden_image.h"
 #include "platform/gfx/bitmap.h"
@@ -41,22 +40,11 @@ names rows(const CReportCtrl& list) {
 
 std::string int_param(int32_t v) { return "\x01" + testing::le32(uint32_t(v)); }
 
-class ScegliCodiciTest : public ::testing::Test {
+class ScegliCodiciTest : public testing::demo_suite {
  protected:
-  static void SetUpTestSuite() {
-    g = new testing::gisserver_process;
-    testing::make_demo_database(*g);
-    ASSERT_TRUE(g->start());
-  }
-  static void TearDownTestSuite() {
-    delete g;
-    g = nullptr;
-  }
   void SetUp() override {
-    SetupLayers(map);
-    server_session* s = testing::log_in_demo(*g, map);
-    ASSERT_NE(s, nullptr);
-    server_id = s->server_id;
+    g = server();
+    server_id = log_in(map);
     map.set_repaint_now_callback([](void* n) { ++*static_cast<int*>(n); }, &batches);
     ui::ModalHooks h;
     h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -66,7 +54,6 @@ class ScegliCodiciTest : public ::testing::Test {
       return ui::IDOK;
     };
     ui::set_modal_hooks(h);
-    g->requests();
   }
   void TearDown() override { ui::clear_modal_hooks(); }
 
@@ -83,13 +70,12 @@ class ScegliCodiciTest : public ::testing::Test {
   }
   int32_t filter_count() { return map.find_layer("filtro_vari")->count(); }
 
-  static testing::gisserver_process* g;
+  testing::gisserver_process* g = nullptr;
   map_control map;
   int32_t server_id = 0;
   int batches = 0, beeps = 0;
   std::vector<std::string> boxes;
 };
-testing::gisserver_process* ScegliCodiciTest::g = nullptr;
 
 TEST_F(ScegliCodiciTest, LoadsThreeListsInOneBatchOncePerWork) {
   CScegliCodici picker(&map, server_id, kWork);
@@ -127,13 +113,20 @@ TEST_F(ScegliCodiciTest, AFilterClickAsksItsVarietiesAndAUseClickFiltersHere) {
     std::vector<sent> asked;
     names varieties;
   } cases[] = {
-      {"the olive filter", &CScegliCodici::filter_list, 1,
+      {"the olive filter",
+       &CScegliCodici::filter_list,
+       1,
        {{"elenco_filtri_vari", 1, int_param(1)}},
        {"101|Leccino|1", "102|Frantoio|1", "103|Coratina|1"}},
       {"a use outside the filter", &CScegliCodici::use_list, 2, {}, {}},
-      {"the olive use", &CScegliCodici::use_list, 1, {},
+      {"the olive use",
+       &CScegliCodici::use_list,
+       1,
+       {},
        {"101|Leccino|1", "102|Frantoio|1", "103|Coratina|1"}},
-      {"every code of the filter list", &CScegliCodici::filter_list, 0,
+      {"every code of the filter list",
+       &CScegliCodici::filter_list,
+       0,
        {{"elenco_filtri_vari", 1, int_param(0)}},
        {"101|Leccino|1", "102|Frantoio|1", "103|Coratina|1"}},
       {"every use", &CScegliCodici::use_list, 0, {}, kEveryVariety},
@@ -170,7 +163,8 @@ TEST_F(ScegliCodiciTest, ScegliHandsTheMarkedVarietyToTheOpener) {
 }
 
 TEST_F(ScegliCodiciTest, AFailedLoadBeepsLeavesTheListsEmptyAndIsTriedAgain) {
-  ASSERT_EQ(g->command({"fail", "tolmviewv2", "elenco_varieta", "9", "varieta non disponibili"}), 0);
+  ASSERT_EQ(g->command({"fail", "tolmviewv2", "elenco_varieta", "9", "varieta non disponibili"}),
+            0);
   CScegliCodici picker(&map, server_id, kWork);
   ASSERT_EQ(g->command({"fail", "tolmviewv2", "elenco_varieta", "0"}), 0);
   EXPECT_EQ(requests().size(), 3u);

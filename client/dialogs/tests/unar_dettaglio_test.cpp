@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/dialogs/tests/unar_fixture.h"
-#include "client/tests/demo_login.h"
+#include "client/unar/tests/unar_fixture.h"
 #include "core/settings_store.h"
 #include "core/text_utils.h"
 #include "mapctl/tests/golden_image.h"
@@ -47,15 +46,16 @@ std::string view(ui::Dialog& d) {
       out += (i ? "|" : "") + narrow(c->GetLBTextW(i)) + (i == c->GetCurSel() ? "*" : "");
     out += "]\n";
   }
-  for (int32_t id : {IDC_UNAR_FORMA, IDC_UNAR_DEST, IDC_UNAR_VARIETA, IDC_UNAR_SUOLO,
-                     IDC_UNAR_PIANTE}) {
+  for (int32_t id :
+       {IDC_UNAR_FORMA, IDC_UNAR_DEST, IDC_UNAR_VARIETA, IDC_UNAR_SUOLO, IDC_UNAR_PIANTE}) {
     auto* l = d.Item<ui::ListBox>(id);
     out += std::to_string(id) + "=[";
     for (int i = 0; i < l->GetCount(); ++i)
       out += (i ? "|" : "") + narrow(l->GetTextW(i)) + (i == l->GetCurSel() ? "*" : "");
     out += "]\n";
   }
-  out += "1078=" + std::string(d.GetDlgItem(IDC_UNAR_EDITING)->IsWindowVisible() ? "shown" : "hidden");
+  out +=
+      "1078=" + std::string(d.GetDlgItem(IDC_UNAR_EDITING)->IsWindowVisible() ? "shown" : "hidden");
   return out;
 }
 
@@ -64,31 +64,61 @@ class UnarDettaglioTest : public ::testing::Test {
   void SetUp() override {
     testing::make_unar_layers(map);
     soil1 = add_record(map, kUnarSoilLayer, testing::square(2479100, 4639700, 25));
-    set_fields(map, kUnarSoilLayer, {{"prog_poligono", "1"}, {"gruppo", "1"}, {"cod_varieta", "401"},
-                                     {"area_colt", "640.25"}, {"id_particella", "1003"}});
+    set_fields(map, kUnarSoilLayer,
+               {{"prog_poligono", "1"},
+                {"gruppo", "1"},
+                {"cod_varieta", "401"},
+                {"area_colt", "640.25"},
+                {"id_particella", "1003"}});
     soil2 = add_record(map, kUnarSoilLayer, testing::square(2479125, 4639700, 35));
-    set_fields(map, kUnarSoilLayer, {{"prog_poligono", "2"}, {"gruppo", "2"}, {"cod_varieta", "102"},
-                                     {"area_colt", "1250.5"}, {"id_particella", "1003"}});
+    set_fields(map, kUnarSoilLayer,
+               {{"prog_poligono", "2"},
+                {"gruppo", "2"},
+                {"cod_varieta", "102"},
+                {"area_colt", "1250.5"},
+                {"id_particella", "1003"}});
     plant1 = add_record(map, kUnarPlantLayer, testing::trees(2479128.5, 4639703.5, 4));
-    set_fields(map, kUnarPlantLayer, {{"prog_poligono", "2"}, {"cod_varieta", "102"},
-                                      {"nume_pian", "37"}, {"id_particella", "1003"}});
+    set_fields(map, kUnarPlantLayer,
+               {{"prog_poligono", "2"},
+                {"cod_varieta", "102"},
+                {"nume_pian", "37"},
+                {"id_particella", "1003"}});
     plant2 = add_record(map, kUnarPlantLayer, testing::trees(2479103.5, 4639703.5, 2));
-    set_fields(map, kUnarPlantLayer, {{"prog_poligono", "1"}, {"cod_varieta", "401"},
-                                      {"nume_pian", "5"}, {"id_particella", "1003"}});
+    set_fields(map, kUnarPlantLayer,
+               {{"prog_poligono", "1"},
+                {"cod_varieta", "401"},
+                {"nume_pian", "5"},
+                {"id_particella", "1003"}});
     unit = add_record(map, kUnarLayer);
     set_fields(map, kUnarLayer,
-               {{"unar", "1"}, {"tipo_unar", "1"}, {"gruppo", "2"}, {"area", "800"},
-                {"area_serv", "35"}, {"sesto_su_fila", "700"}, {"sesto_tra_file", "650"},
-                {"num_ceppi", "30"}, {"anno_impi", "1998"}, {"forma_all", "v"},
-                {"flag_irri", "0"}, {"cod_dest_prod", "1"}, {"cod_tipo_colt", "1"},
-                {"cod_varieta", "102"}, {"num_pian_prod", "28"}, {"cod_tipo_vari", "9"},
-                {"campagna", "2025"}, {"cod_tipo_vign", "1"}, {"tipo_impi", "2"},
-                {"iden_regi", "VL1003-1"}, {"supplementari", "1"}, {"id_particella", "1003"},
+               {{"unar", "1"},
+                {"tipo_unar", "1"},
+                {"gruppo", "2"},
+                {"area", "800"},
+                {"area_serv", "35"},
+                {"sesto_su_fila", "700"},
+                {"sesto_tra_file", "650"},
+                {"num_ceppi", "30"},
+                {"anno_impi", "1998"},
+                {"forma_all", "v"},
+                {"flag_irri", "0"},
+                {"cod_dest_prod", "1"},
+                {"cod_tipo_colt", "1"},
+                {"cod_varieta", "102"},
+                {"num_pian_prod", "28"},
+                {"cod_tipo_vari", "9"},
+                {"campagna", "2025"},
+                {"cod_tipo_vign", "1"},
+                {"tipo_impi", "2"},
+                {"iden_regi", "VL1003-1"},
+                {"supplementari", "1"},
+                {"id_particella", "1003"},
                 {"prog_poligono", "2"}});
     catalogue.set("lbl_info", "Informazione", "GLOBAL");
     catalogue.set("err_esci", "Uscire dalla fase di editing grafico", "error_edit");
     catalogue.set("err_no_collegamento",
-                  "L'unar non \xE8 stata collegata ad alcun poligono, vuoi continuare?", "error_edit");
+                  "L'unar non \xE8 stata collegata ad alcun poligono, vuoi continuare?",
+                  "error_edit");
     context.map = &map;
     context.catalogue = &catalogue;
     context.campaign_year = 2026;
@@ -156,19 +186,32 @@ TEST_F(UnarDettaglioTest, OpensTheUnitInBothValuesModes) {
     std::vector<std::pair<const char*, std::string>> changes;  // to the unit first
     std::string expected;
   } cases[] = {
-      {"values mode", true, false, {},
+      {"values mode",
+       true,
+       false,
+       {},
        "1053=1\n1054=Oliveto\n1055=2025\n1056=Aggiornamento d'ufficio\n1004=1998\n1003=800\n"
        "1002=35\n1005=30\n1006=28\n1007=700\n1008=650\n1009=VL1003-1\n1051=1\n" +
            coded +
            "1052=[1) 401 - 640.25 mq|2) 102 - 1250.5 mq*]\n"
            "1057=[1) 401 - 5 piante|2) 102 - 37 piante]\n1078=hidden"},
-      {"values mode off: no surface, counts or links", false, false, {},
+      {"values mode off: no surface, counts or links",
+       false,
+       false,
+       {},
        "1053=1\n1054=Oliveto\n1055=2025\n1056=Aggiornamento d'ufficio\n1004=1998\n1003=!\n"
        "1002=\n1005=!\n1006=!\n1007=700\n1008=650\n1009=VL1003-1\n1051=1\n" +
            coded + "1052=[]\n1057=[]\n1078=hidden"},
-      {"codes without entries, no campaign, no polygon, during editing", true, true,
-       {{"tipo_unar", "7"}, {"campagna", ""}, {"cod_tipo_vari", "5"}, {"gruppo", "3"},
-        {"supplementari", "0"}, {"forma_all", "X"}, {"tipo_impi", ""}},
+      {"codes without entries, no campaign, no polygon, during editing",
+       true,
+       true,
+       {{"tipo_unar", "7"},
+        {"campagna", ""},
+        {"cod_tipo_vari", "5"},
+        {"gruppo", "3"},
+        {"supplementari", "0"},
+        {"forma_all", "X"},
+        {"tipo_impi", ""}},
        "1053=1\n1054=N.D.\n1055=INS\n1056=INS\n1004=1998\n1003=800\n"
        "1002=35\n1005=30\n1006=28\n1007=700\n1008=650\n1009=VL1003-1\n1051=0\n"
        "1049=[]\n1050=[1 Piante singole*|2 Filari]\n1013=[M Monocono|V Vaso]\n1014=[]\n"
@@ -204,17 +247,27 @@ TEST_F(UnarDettaglioTest, VarietiesFollowTheTypeAndTheDestination) {
     int choose_destination;  // -1: none
     std::string before, after;
   } cases[] = {
-      {"destination 1, then 2", {}, 1, "[101 Leccino|102 Frantoio*|103 Coratina]",
+      {"destination 1, then 2",
+       {},
+       1,
+       "[101 Leccino|102 Frantoio*|103 Coratina]",
        "[102 Frantoio*|103 Coratina|201 Nocellara]"},
-      {"type 1 without a destination: the single varieties", {{"cod_dest_prod", ""}}, 0,
-       "[900 Variet\xE0 unica]", "[101 Leccino|102 Frantoio*|103 Coratina]"},
-      {"destination 0 of type 1", {{"cod_dest_prod", "0"}}, -1, "[900 Variet\xE0 unica]",
+      {"type 1 without a destination: the single varieties",
+       {{"cod_dest_prod", ""}},
+       0,
+       "[900 Variet\xE0 unica]",
+       "[101 Leccino|102 Frantoio*|103 Coratina]"},
+      {"destination 0 of type 1",
+       {{"cod_dest_prod", "0"}},
+       -1,
+       "[900 Variet\xE0 unica]",
        "[900 Variet\xE0 unica]"},
       {"another type has no varieties of type 1", {{"tipo_unar", "2"}}, -1, "[]", "[]"},
   };
   for (const Case& c : cases) {
     map.find_layer(kUnarLayer)->seek(unit);
-    set_fields(map, kUnarLayer, {{"tipo_unar", "1"}, {"cod_dest_prod", "1"}, {"cod_varieta", "102"}});
+    set_fields(map, kUnarLayer,
+               {{"tipo_unar", "1"}, {"cod_dest_prod", "1"}, {"cod_varieta", "102"}});
     set_fields(map, kUnarLayer, c.unit);
     std::string before, after;
     run([&](CUnarDettaglio& d) {
@@ -295,9 +348,10 @@ TEST_F(UnarDettaglioTest, SurfaceRuleAndLink) {
     EXPECT_EQ(field("gruppo"), c.gruppo) << c.what;
     ASSERT_EQ(boxes.size(), c.questions) << c.what;
     if (c.questions)
-      EXPECT_EQ(boxes[0],
-                "Informazione|L'unar non \xE8 stata collegata ad alcun poligono, vuoi continuare?|" +
-                    std::to_string(ui::MB_ICONQUESTION) + "|" + std::to_string(ui::MB_YESNO));
+      EXPECT_EQ(
+          boxes[0],
+          "Informazione|L'unar non \xE8 stata collegata ad alcun poligono, vuoi continuare?|" +
+              std::to_string(ui::MB_ICONQUESTION) + "|" + std::to_string(ui::MB_YESNO));
   }
 }
 
@@ -330,7 +384,9 @@ TEST_F(UnarDettaglioTest, StoringWritesEveryFieldWithTheSurveyKind) {
     std::function<void(CUnarDettaglio&)> act;
     std::vector<std::pair<const char*, const char*>> expected;
   } cases[] = {
-      {"office update, edits and choices", "", true,
+      {"office update, edits and choices",
+       "",
+       true,
        [](CUnarDettaglio& d) {
          d.SetDlgItemText(IDC_UNAR_ANNO, std::u16string(u"2004"));
          d.SetDlgItemText(IDC_UNAR_CEPPI, std::u16string(u"41"));
@@ -344,30 +400,60 @@ TEST_F(UnarDettaglioTest, StoringWritesEveryFieldWithTheSurveyKind) {
          d.Item<ui::ListBox>(IDC_UNAR_DEST)->SelectByUser(1);
          d.Item<ui::ListBox>(IDC_UNAR_VARIETA)->SelectByUser(2);
        },
-       {{"anno_impi", "2004"}, {"num_ceppi", "41"}, {"num_pian_prod", "40"},
-        {"sesto_su_fila", "600"}, {"sesto_tra_file", "550"}, {"iden_regi", "VL9"},
-        {"supplementari", "0"}, {"tipo_impi", "1"}, {"cod_tipo_vign", "1"}, {"forma_all", "M"},
-        {"cod_dest_prod", "2"}, {"cod_varieta", "201"}, {"campagna", "2026"},
-        {"COD_TIPO_VARI", "9"}, {"gruppo", "2"}, {"area", "1250"}}},
-      {"field survey, nothing chosen", "T002", true,
+       {{"anno_impi", "2004"},
+        {"num_ceppi", "41"},
+        {"num_pian_prod", "40"},
+        {"sesto_su_fila", "600"},
+        {"sesto_tra_file", "550"},
+        {"iden_regi", "VL9"},
+        {"supplementari", "0"},
+        {"tipo_impi", "1"},
+        {"cod_tipo_vign", "1"},
+        {"forma_all", "M"},
+        {"cod_dest_prod", "2"},
+        {"cod_varieta", "201"},
+        {"campagna", "2026"},
+        {"COD_TIPO_VARI", "9"},
+        {"gruppo", "2"},
+        {"area", "1250"}}},
+      {"field survey, nothing chosen",
+       "T002",
+       true,
        [](CUnarDettaglio& d) {
          d.Item<ui::ComboBox>(IDC_UNAR_TIPO_VIGN)->SetCurSel(-1);
          d.Item<ui::ListBox>(IDC_UNAR_VARIETA)->SetCurSel(-1);
        },
-       {{"cod_tipo_vign", ""}, {"cod_varieta", ""}, {"tipo_impi", "2"}, {"COD_TIPO_VARI", "8"},
-        {"supplementari", "1"}, {"num_ceppi", "30"}}},
-      {"values mode off keeps the counts", "", false,
+       {{"cod_tipo_vign", ""},
+        {"cod_varieta", ""},
+        {"tipo_impi", "2"},
+        {"COD_TIPO_VARI", "8"},
+        {"supplementari", "1"},
+        {"num_ceppi", "30"}}},
+      {"values mode off keeps the counts",
+       "",
+       false,
        [](CUnarDettaglio& d) { d.SetDlgItemText(IDC_UNAR_ANNO, std::u16string(u"2010")); },
-       {{"anno_impi", "2010"}, {"num_ceppi", "30"}, {"num_pian_prod", "28"}, {"area", "800"},
-        {"gruppo", "0"}, {"COD_TIPO_VARI", "9"}}},
+       {{"anno_impi", "2010"},
+        {"num_ceppi", "30"},
+        {"num_pian_prod", "28"},
+        {"area", "800"},
+        {"gruppo", "0"},
+        {"COD_TIPO_VARI", "9"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     map.find_layer(kUnarLayer)->seek(unit);
     set_fields(map, kUnarLayer,
-               {{"area", "800"}, {"gruppo", "2"}, {"num_ceppi", "30"}, {"num_pian_prod", "28"},
-                {"campagna", ""}, {"tipo_impi", "2"}, {"supplementari", "1"}, {"cod_dest_prod", "1"},
-                {"cod_varieta", "102"}, {"forma_all", "V"}});
+               {{"area", "800"},
+                {"gruppo", "2"},
+                {"num_ceppi", "30"},
+                {"num_pian_prod", "28"},
+                {"campagna", ""},
+                {"tipo_impi", "2"},
+                {"supplementari", "1"},
+                {"cod_dest_prod", "1"},
+                {"cod_varieta", "102"},
+                {"forma_all", "V"}});
     context.field_survey_technician = c.technician;
     EXPECT_EQ(run(
                   [&](CUnarDettaglio& d) {
@@ -395,8 +481,7 @@ TEST_F(UnarDettaglioTest, RefusedDuringGraphicEditing) {
   EXPECT_TRUE(notice);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Informazione|Uscire dalla fase di editing grafico|" +
-                          std::to_string(ui::MB_ICONINFORMATION) + "|" +
-                          std::to_string(ui::MB_OK));
+                          std::to_string(ui::MB_ICONINFORMATION) + "|" + std::to_string(ui::MB_OK));
   EXPECT_EQ(unit_fields(), before);
 }
 
@@ -407,10 +492,9 @@ TEST_F(UnarDettaglioTest, DestructionEmptiesTheThreeSelectionLayers) {
   map.find_layer("tolmunar_piante_picked")->pick_set()->add(plant2);
   map.find_layer("tolmpart_picked")->pick_set()->add(0);
   const int32_t parcels = int32_t(picked("tolmpart_picked").size());
-  {
-    CUnarDettaglio dlg(context);
-  }
-  for (const char* layer : {"tolmunar_toll_picked", "tolmunar_suolo_picked", "tolmunar_piante_picked"})
+  { CUnarDettaglio dlg(context); }
+  for (const char* layer :
+       {"tolmunar_toll_picked", "tolmunar_suolo_picked", "tolmunar_piante_picked"})
     EXPECT_TRUE(picked(layer).empty()) << layer;
   EXPECT_EQ(int32_t(picked("tolmpart_picked").size()), parcels) << "other selections stay";
 }

@@ -51,7 +51,8 @@ TEST_F(Numbering, ByParcelEveryNumberBecomesUniqueWithinItsParcel) {
       {"two parcels keep their own", {{7, 1}, {8, 1}}, {1, 1}},
       {"a unique number stays with its polygon", {{7, 1}, {7, 1}, {7, 2}}, {1, 3, 2}},
       {"above the largest held, also when given later", {{7, 0}, {7, 4}, {7, 4}}, {5, 4, 1}},
-      {"parcels 0 and below start from 1 and hold nothing", {{0, 3}, {0, 0}, {-1, 0}, {0, 1}},
+      {"parcels 0 and below start from 1 and hold nothing",
+       {{0, 3}, {0, 0}, {-1, 0}, {0, 1}},
        {3, 1, 1, 2}},
       {"no records", {}, {}},
   };

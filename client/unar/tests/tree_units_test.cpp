@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/setup/layer_setup.h"
-#include "client/tests/demo_login.h"
+#include "client/unar/tests/unar_fixture.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
 #include "mapctl/tests/box_recorder.h"
@@ -22,41 +21,19 @@ namespace {
 
 namespace ui = platform::ui;
 
-struct deco_row {
-  int32_t type;
-  const char* field;
-  const char* code;
-  const char* description;
-  const char* flag;
-};
-
 // Record ids 1 to 10 in this order.
-const deco_row kDeco[] = {
-    {0, "TIPO_UNAR", "1", "Oliveto", "0"},                 // 1
-    {0, "TIPO_UNAR", "2", "Vigneto", "0"},                 // 2
-    {2, "TIPO_UNAR", "2", "Vigneto del tipo 2", "0"},      // 3
-    {1, "tipo_impi", "1", "Intensivo", "0"},               // 4: a field kept in lower case
-    {0, "FORMA_ALL", "V", "Vaso", "0"},                    // 5
-    {1, "COD_VARIETA", "101", "Leccino", "01"},            // 6
-    {1, "COD_VARIETA", "102", "Frantoio", "0"},            // 7
-    {1, "COD_VARIETA", "103", "Coratina", "02"},           // 8
-    {3, "COD_VARIETA", "104", "Di un altro tipo", "0"},    // 9
-    {0, "COD_TIPO_VARI", "8", "Variet\xE0 rilevata", "0"}, // 10
+const std::vector<testing::unar_deco_row> kDeco = {
+    {0, "TIPO_UNAR", "1", "Oliveto", "0"},                  // 1
+    {0, "TIPO_UNAR", "2", "Vigneto", "0"},                  // 2
+    {2, "TIPO_UNAR", "2", "Vigneto del tipo 2", "0"},       // 3
+    {1, "tipo_impi", "1", "Intensivo", "0"},                // 4: a field kept in lower case
+    {0, "FORMA_ALL", "V", "Vaso", "0"},                     // 5
+    {1, "COD_VARIETA", "101", "Leccino", "01"},             // 6
+    {1, "COD_VARIETA", "102", "Frantoio", "0"},             // 7
+    {1, "COD_VARIETA", "103", "Coratina", "02"},            // 8
+    {3, "COD_VARIETA", "104", "Di un altro tipo", "0"},     // 9
+    {0, "COD_TIPO_VARI", "8", "Variet\xE0 rilevata", "0"},  // 10
 };
-
-void fill_deco(map_control& map) {
-  map_layer* deco = map.find_layer(kUnarDecodeLayer);
-  ASSERT_NE(deco, nullptr);
-  for (const deco_row& r : kDeco) {
-    ASSERT_TRUE(deco->seek(deco->recordset()->insert_geometry(0, geometry_value{})));
-    deco->set_long("tipo_unar", r.type);
-    deco->set_text("nome_campo", r.field);
-    deco->set_text("codice", r.code);
-    deco->set_text("descrizione", r.description);
-    deco->set_text("flag", r.flag);
-    deco->update_indexes();
-  }
-}
 
 std::string listing(map_control& map, int32_t type, const char* field, const char* flag) {
   std::vector<UnarDecodeEntry> list{{99, "x", "kept"}};
@@ -72,11 +49,11 @@ class ChoiceHost : public ::testing::Test {
  protected:
   static constexpr int32_t kCombo = 1049, kList = 1014;
   void SetUp() override {
-    SetupLayers(map);
-    fill_deco(map);
+    testing::make_unar_layers(map, kDeco);
     ui::DialogTemplate t;
-    t.controls = {ui::ctl(ui::ControlKind::ComboBox, kCombo, u"", ui::CBS_DROPDOWNLIST | ui::CBS_SORT),
-                  ui::ctl(ui::ControlKind::ListBox, kList, u"", ui::LBS_SORT | ui::LBS_NOTIFY)};
+    t.controls = {
+        ui::ctl(ui::ControlKind::ComboBox, kCombo, u"", ui::CBS_DROPDOWNLIST | ui::CBS_SORT),
+        ui::ctl(ui::ControlKind::ListBox, kList, u"", ui::LBS_SORT | ui::LBS_NOTIFY)};
     host = std::make_unique<ui::Dialog>(t);
     ASSERT_TRUE(host->Create(nullptr, false));
     combo = host->Item<ui::ComboBox>(kCombo);
@@ -104,7 +81,7 @@ class ChoiceHost : public ::testing::Test {
 
 TEST_F(ChoiceHost, EveryLookUpReadsTheDecodeLayerAsItsKeyIsBuilt) {
   const auto description = [this](int32_t type, const char* field, const char* code,
-                                   const char* flag) {
+                                  const char* flag) {
     return to_narrow(UnarDecodeDescription(map, type, field, code, flag, u"N.D."));
   };
   struct Case {
@@ -181,23 +158,11 @@ TEST(UnarDecode, WithoutTheDecodeLayerEveryLookUpFindsNothing) {
 
 constexpr int32_t kParcel = 1003;  // two soil polygons, the second an olive grove
 
-class LoadParcelUnarTest : public ::testing::Test {
+class LoadParcelUnarTest : public testing::demo_suite {
  protected:
-  static void SetUpTestSuite() {
-    g = new testing::gisserver_process;
-    testing::make_demo_database(*g);
-    ASSERT_TRUE(g->start());
-  }
-  static void TearDownTestSuite() {
-    delete g;
-    g = nullptr;
-  }
   void SetUp() override {
-    SetupLayers(map);
-    server_session* s = testing::log_in_demo(*g, map);
-    ASSERT_NE(s, nullptr);
-    server_id = s->server_id;
-    g->requests();  // the log starts empty
+    g = server();
+    server_id = log_in(map);
   }
   // One stale record in each of the three layers.
   void put_stale() {
@@ -213,15 +178,14 @@ class LoadParcelUnarTest : public ::testing::Test {
     for (l->first(); !l->eof(); l->next()) out.push_back(l->get_long(field));
     return out;
   }
-  static void fail(const char* service, const char* code, const char* text = "") {
+  void fail(const char* service, const char* code, const char* text = "") {
     ASSERT_EQ(g->command({"fail", "tolmviewv2", service, code, text}), 0);
   }
 
-  static testing::gisserver_process* g;
+  testing::gisserver_process* g = nullptr;
   map_control map;
   int32_t server_id = 0;
 };
-testing::gisserver_process* LoadParcelUnarTest::g = nullptr;
 
 TEST_F(LoadParcelUnarTest, ThreeRequestsOfTheParcelFillTheThreeLayers) {
   testing::box_recorder boxes;

@@ -1,6 +1,7 @@
 // The tree-unit layers of the main program's map (client/setup) with a
-// decode table as the login loads it, and builders of units, soil
-// polygons and plant groups for the tree-unit dialogs' tests.
+// decode table as the login loads it, builders of units, soil polygons and
+// plant groups, and a demo server shared by the tests of a suite: for the
+// tests of the tree-unit look-ups and dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "client/setup/layer_setup.h"
+#include "client/tests/demo_login.h"
 #include "client/unar/tree_units.h"
 #include "mapctl/map_control.h"
 
@@ -60,12 +62,14 @@ inline int32_t add_record(map_control& map, std::string_view layer, geometry_val
   return id;
 }
 
-// The standing layers, the decode table filled.
-inline void make_unar_layers(map_control& map) {
+// The standing layers, the decode table filled with `rows` (record ids 1,
+// 2, ... in their order).
+inline void make_unar_layers(map_control& map,
+                             const std::vector<unar_deco_row>& rows = unar_deco_rows()) {
   SetupLayers(map);
   map_layer* deco = map.find_layer(kUnarDecodeLayer);
   ASSERT_NE(deco, nullptr);
-  for (const unar_deco_row& r : unar_deco_rows()) {
+  for (const unar_deco_row& r : rows) {
     add_record(map, kUnarDecodeLayer);
     deco->set_long("tipo_unar", r.type);
     deco->set_text("nome_campo", r.field);
@@ -79,9 +83,9 @@ inline void make_unar_layers(map_control& map) {
 // A rectangle of the national grid, east and north in metres.
 inline geometry_value square(double east, double north, double side) {
   polygon p;
-  p.add_contour({{{east, north}, {east + side, north}, {east + side, north + side},
-                  {east, north + side}}},
-                0);
+  p.add_contour(
+      {{{east, north}, {east + side, north}, {east + side, north + side}, {east, north + side}}},
+      0);
   return p;
 }
 
@@ -97,5 +101,32 @@ inline void set_fields(map_control& map, std::string_view layer,
   map_layer* l = map.find_layer(layer);
   for (const auto& [name, value] : fields) l->set_text(name, value);
 }
+
+// The demo served for every test of a suite derived from this one.
+class demo_suite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server() = new gisserver_process;
+    make_demo_database(*server());
+    ASSERT_TRUE(server()->start());
+  }
+  static void TearDownTestSuite() {
+    delete server();
+    server() = nullptr;
+  }
+  static gisserver_process*& server() {
+    static gisserver_process* g = nullptr;
+    return g;
+  }
+  // The standing layers on `map` and a session of "demo" on it, the
+  // server's request log emptied; the session's server id (0 failed).
+  static int32_t log_in(map_control& map) {
+    SetupLayers(map);
+    server_session* s = log_in_demo(*server(), map);
+    EXPECT_NE(s, nullptr);
+    server()->requests();
+    return s ? s->server_id : 0;
+  }
+};
 
 }  // namespace velmo::testing
