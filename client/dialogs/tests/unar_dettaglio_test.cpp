@@ -28,7 +28,8 @@ using testing::set_fields;
 std::string narrow(const std::u16string& s) { return to_narrow(s); }
 
 // The dialog's state as text, one control a line: "id=text" ("!" when
-// disabled), "id=[a|b*]" for lists ("*" the selected item).
+// disabled), "id=[a|b*]" for lists ("*" the selected item), "id=shown" or
+// "hidden" for the editing notice and the soil-buffer button.
 std::string view(ui::Dialog& d) {
   std::string out;
   for (int32_t id : {IDC_UNAR_NUMERO, IDC_UNAR_TIPO, IDC_UNAR_CAMPAGNA, IDC_UNAR_TIPO_VARI,
@@ -54,8 +55,9 @@ std::string view(ui::Dialog& d) {
       out += (i ? "|" : "") + narrow(l->GetTextW(i)) + (i == l->GetCurSel() ? "*" : "");
     out += "]\n";
   }
-  out +=
-      "1078=" + std::string(d.GetDlgItem(IDC_UNAR_EDITING)->IsWindowVisible() ? "shown" : "hidden");
+  for (int32_t id : {IDC_UNAR_EDITING, IDC_UNAR_BUFFER})
+    out += std::to_string(id) + "=" + (d.GetDlgItem(id)->IsWindowVisible() ? "shown" : "hidden") +
+           (id == IDC_UNAR_EDITING ? "\n" : "");
   return out;
 }
 
@@ -194,14 +196,14 @@ TEST_F(UnarDettaglioTest, OpensTheUnitInBothValuesModes) {
        "1002=35\n1005=30\n1006=28\n1007=700\n1008=650\n1009=VL1003-1\n1051=1\n" +
            coded +
            "1052=[1) 401 - 640.25 mq|2) 102 - 1250.5 mq*]\n"
-           "1057=[1) 401 - 5 piante|2) 102 - 37 piante]\n1078=hidden"},
+           "1057=[1) 401 - 5 piante|2) 102 - 37 piante]\n1078=hidden\n1074=hidden"},
       {"values mode off: no surface, counts or links",
        false,
        false,
        {},
        "1053=1\n1054=Oliveto\n1055=2025\n1056=Aggiornamento d'ufficio\n1004=1998\n1003=!\n"
        "1002=\n1005=!\n1006=!\n1007=700\n1008=650\n1009=VL1003-1\n1051=1\n" +
-           coded + "1052=[]\n1057=[]\n1078=hidden"},
+           coded + "1052=[]\n1057=[]\n1078=hidden\n1074=hidden"},
       {"codes without entries, no campaign, no polygon, during editing",
        true,
        true,
@@ -217,7 +219,7 @@ TEST_F(UnarDettaglioTest, OpensTheUnitInBothValuesModes) {
        "1049=[]\n1050=[1 Piante singole*|2 Filari]\n1013=[M Monocono|V Vaso]\n1014=[]\n"
        "1015=[]\n"
        "1052=[1) 401 - 640.25 mq|2) 102 - 1250.5 mq]\n"
-       "1057=[1) 401 - 5 piante|2) 102 - 37 piante]\n1078=shown"},
+       "1057=[1) 401 - 5 piante|2) 102 - 37 piante]\n1078=shown\n1074=hidden"},
   };
   for (const Case& c : cases) {
     map.find_layer(kUnarLayer)->seek(unit);
@@ -347,11 +349,12 @@ TEST_F(UnarDettaglioTest, SurfaceRuleAndLink) {
     EXPECT_EQ(field("area"), c.area) << c.what;
     EXPECT_EQ(field("gruppo"), c.gruppo) << c.what;
     ASSERT_EQ(boxes.size(), c.questions) << c.what;
-    if (c.questions)
+    if (c.questions) {
       EXPECT_EQ(
           boxes[0],
           "Informazione|L'unar non \xE8 stata collegata ad alcun poligono, vuoi continuare?|" +
               std::to_string(ui::MB_ICONQUESTION) + "|" + std::to_string(ui::MB_YESNO));
+    }
   }
 }
 

@@ -91,10 +91,12 @@ TEST_F(Numbering, MissingNumbersTakeTheFreedOnesThenNewOnesEachOnce) {
     AssignMissingProgPoligono(lists, *l);
     EXPECT_EQ(values(*l), c.expected) << c.what;
     // The unique key follows the numbers given.
-    for (size_t i = 0; i < c.after.size(); ++i)
-      if (c.after[i] == 0)
+    for (size_t i = 0; i < c.after.size(); ++i) {
+      if (c.after[i] == 0) {
         EXPECT_NE(l->recordset()->seek_key(std::to_string(c.expected[i])), 0)
             << c.what << ": " << c.expected[i];
+      }
+    }
   }
 }
 
