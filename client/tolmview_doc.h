@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client/dialogs/scegli_codici.h"
+#include "client/dialogs/unar_dettaglio.h"
 #include "client/document/edit_tools_window.h"
 #include "client/document/ortofoto_loaders.h"
 #include "client/document/ortofoto_slot.h"
@@ -408,6 +410,20 @@ class CTolmviewV2Doc : public platform::ui::Document {
     int32_t lock_id = 0;
     std::map<std::string, std::map<int32_t, int32_t>, std::less<>> by_layer;
   } overlay_keys;
+  // ---- tree-unit dialogs and the code picker (client/document/unar_document.cpp) ----
+  // What the tree-unit detail dialog reads of the document: the map, the
+  // message catalogue, whether an editing phase holds its area lock, the
+  // campaign year and the field survey's technician.
+  unar_detail_context UnarDetailContext();
+  // The code picker of the editing phase: made hidden over `parent` (the
+  // editing tool window) for the current work at the first call, kept
+  // after; each call reloads its lists when they were not loaded yet, sets
+  // the callback, then shows and raises it.
+  CScegliCodici& ShowCodePicker(platform::ui::Wnd* parent, chosen_code_callback fn, void* user);
+  // Destroys the picker (editing saved or cancelled); the next choice of a
+  // code makes a new one. The document's end destroys it too.
+  void ReleaseCodePicker();
+  std::unique_ptr<CScegliCodici> code_picker;
 
   // ---- login road (client/tolmview_login.cpp) ----
   // File/Login: Connect, then the user's address id, the campaign year, the

@@ -6,20 +6,22 @@
 #include "gisserver/lock_services.h"
 #include "gisserver/ortho_services.h"
 #include "gisserver/save_services.h"
+#include "gisserver/unar_services.h"
 
 namespace gisserver {
 
 bool build_demo(gis_database& db, std::string& why) {
   // The municipality makes the application and its users; the map layer,
   // note, photo and archive services of the map control join them, and
-  // the editing lock's services with the second technician, and the save's.
+  // the editing lock's services with the second technician, the save's,
+  // the tree units and the code picker's lists.
   if (!db.put_application({kMainApplication, 0, 2})) {
     why = db.error();
     return false;
   }
   return build_demo_municipality(db, why) && put_lock_demo(db, kMainApplication, why) &&
          put_save_services(db, kMainApplication, why) &&
-         build_demo_map(db, kMainApplication, why) &&
+         put_unar_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && build_demo_console(db, why);
 }
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "client/dialogs/prog_poligono.h"
+#include "client/unar/prog_poligono.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
 #include "core/bin_store.h"

@@ -1,7 +1,7 @@
 // Polygon numbering by parcel: the first record of a parcel to hold a
 // number keeps it, a later one holding the same number gets the smallest
 // not yet given, and one without a number one above the parcel's largest.
-#include "client/dialogs/prog_poligono.h"
+#include "client/unar/prog_poligono.h"
 
 #include <gtest/gtest.h>
 
