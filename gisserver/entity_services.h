@@ -14,6 +14,7 @@
 //   calibration  a calibration header, its new calibration and its points;
 //                stored whole or not at all; no rows
 //   the editing lock actions of gisserver/lock_services.h
+//   the download plug-in's actions of gisserver/download_services.h
 // Rights and failure injection are checked before, by service_runner.
 //
 // Not thread-safe: called under the protocol engine's lock.
@@ -40,6 +41,14 @@ service_result run_strict_service(gis_database& db, const service_row& service,
 // Puts every entity service into the catalogue of `application`; false
 // with the database's error.
 bool put_entity_services(gis_database& db, const std::string& application);
+
+// One service of this kind: its reply columns from the definition (a
+// geometry column first when asked), its handler "strict:LAYOUT[:ACTION]";
+// false with the database's error.
+bool put_strict_service(gis_database& db, const std::string& application, std::string_view name,
+                        int32_t kind, std::string_view layout, std::string_view action,
+                        bool geometry, std::string_view definition, std::string_view sql,
+                        int32_t rights);
 
 // The wire column list of a destination definition written as the client
 // declares it ("id_particella long, comune string, lav string(1)"), with a
