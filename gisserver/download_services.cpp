@@ -165,15 +165,17 @@ service_result municipalities(gis_database& db, const strict_params& p, const st
 }
 
 // The area centroid of the polygon (holes taken away); the centre of its
-// box when it has no area.
+// box when it has no area. Worked out from the box's corner, so the grid's
+// large coordinates lose no precision in the products.
 velmo::geo_point centroid(const velmo::polygon& shape) {
+  const velmo::extent box = velmo::polygon_bbox(shape);
   double area = 0, sx = 0, sy = 0;
   for (size_t i = 0; i < shape.contour.size(); ++i) {
     const std::vector<velmo::geo_point>& v = shape.contour[i].points;
     double a = 0, cx = 0, cy = 0;
     for (size_t k = 0; k < v.size(); ++k) {
-      const velmo::geo_point& p = v[k];
-      const velmo::geo_point& q = v[(k + 1) % v.size()];
+      const velmo::geo_point p{v[k].x - box.x1, v[k].y - box.y1};
+      const velmo::geo_point q{v[(k + 1) % v.size()].x - box.x1, v[(k + 1) % v.size()].y - box.y1};
       const double cross = p.x * q.y - q.x * p.y;
       a += cross;
       cx += (p.x + q.x) * cross;
@@ -185,8 +187,7 @@ velmo::geo_point centroid(const velmo::polygon& shape) {
     sx += sign * cx / 6;
     sy += sign * cy / 6;
   }
-  if (std::fabs(area) > 1e-9) return {sx / area, sy / area};
-  const velmo::extent box = velmo::polygon_bbox(shape);
+  if (std::fabs(area) > 1e-9) return {box.x1 + sx / area, box.y1 + sy / area};
   return {(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
 }
 

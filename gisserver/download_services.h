@@ -44,8 +44,10 @@ using download_action = service_result (*)(gis_database& db, const strict_params
 // The strict action of that name (entity_services.h), or null.
 download_action find_download_action(std::string_view name);
 
-// Puts every service above into the catalogue of `application`; false with
-// the database's error.
+// Makes the download tables when missing (the registry, the declarations
+// and crops of work lists, the usages and tree-unit types) and puts every
+// service above into the catalogue of `application`; false with the
+// database's error.
 bool put_download_services(gis_database& db, const std::string& application);
 
 }  // namespace gisserver

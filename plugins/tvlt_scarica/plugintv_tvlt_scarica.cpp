@@ -1,7 +1,5 @@
 #include "plugins/tvlt_scarica/plugintv_tvlt_scarica.h"
 
-#include <cstring>
-
 #include "core/files.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
