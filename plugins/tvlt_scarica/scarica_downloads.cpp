@@ -174,25 +174,18 @@ bool plugintv_tvlt_scarica::download_island_centroids() {
                                "shape_file");
 }
 
-void plugintv_tvlt_scarica::index_parcel_holders() {
-  parcel_holders.clear();
-  map_layer* layer = map().find_layer(service_layer_name(kTag, "dich_part"));
-  if (!layer) return;
-  for (layer->first(); !layer->eof(); layer->next())
-    if (!layer->is_null("codi_fisc"))
-      parcel_holders.emplace(layer->get_long("ID_PARTICELLA_TOLM"), layer->get_text("codi_fisc"));
-}
-
-void plugintv_tvlt_scarica::index_parcel_types() {
-  parcel_types.clear();
-  map_layer* layer = map().find_layer(service_layer_name(kTag, "lavorazioni"));
-  if (!layer) return;
-  for (layer->first(); !layer->eof(); layer->next())
-    if (!layer->is_null("tipo_particella"))
-      parcel_types.emplace(layer->get_long("id_particella"), layer->get_text("tipo_particella"));
-}
-
 namespace {
+
+// Every record's key and value in the service layer, in layer order; null
+// values are left out.
+void index_layer(map_control& map, std::string_view service, std::string_view key,
+                 std::string_view value, std::multimap<int32_t, std::string>& out) {
+  out.clear();
+  map_layer* layer = map.find_layer(service_layer_name(kTag, service));
+  if (!layer) return;
+  for (layer->first(); !layer->eof(); layer->next())
+    if (!layer->is_null(value)) out.emplace(layer->get_long(key), layer->get_text(value));
+}
 
 // The distinct values under the key joined with ",", in map order; empty
 // when the key has none.
@@ -208,6 +201,14 @@ std::string joined(const std::multimap<int32_t, std::string>& values, int32_t ke
 }
 
 }  // namespace
+
+void plugintv_tvlt_scarica::index_parcel_holders() {
+  index_layer(map(), "dich_part", "ID_PARTICELLA_TOLM", "codi_fisc", parcel_holders);
+}
+
+void plugintv_tvlt_scarica::index_parcel_types() {
+  index_layer(map(), "lavorazioni", "id_particella", "tipo_particella", parcel_types);
+}
 
 void plugintv_tvlt_scarica::complete_parcels() {
   map_layer* layer = map().find_layer("tolmpart");
