@@ -14,6 +14,7 @@
 #include "core/geometry_measures.h"
 #include "core/layer_file.h"
 #include "core/recordset.h"
+#include "gisserver/campo_schemas.h"
 #include "gisserver/sqlite_statement.h"
 
 namespace gisserver {
@@ -25,38 +26,6 @@ using velmo::geometry_value;
 using velmo::polygon;
 using velmo::record;
 using velmo::recordset;
-
-// The column layouts of the field viewer's local layers that the files fill.
-constexpr const char* kParcelColumns =
-    "FOGLIO int,PARTICELLA string,SUB string,ID_PARTICElla int,cuaa string,tipo_particella string";
-constexpr const char* kSoilColumns =
-    "FOGLIO int,PARTICELLA string,SUB string,ID_PARTICElla int,cod_varieta int,gruppo "
-    "int,prog_poligono int";
-constexpr const char* kPlantColumns =
-    "FOGLIO int,PARTICELLA string,SUB string,ID_PARTICElla int,cod_varieta int,prog_poligono int";
-constexpr const char* kSheetColumns = "FOGLIO int,tavola int";
-constexpr const char* kWorkColumns =
-    "foglio int,id_particella int,tipo_particella string,cod_lavorazione string,data_lav "
-    "string,cod_tecnico string";
-constexpr const char* kDeclaredColumns =
-    "FOGLIO int,PARTICELLA string,SUB string,ID_PARTICELLA_TOLM int,codi_barr string,id_soggetto "
-    "int,codi_fisc string";
-constexpr const char* kCropColumns = "id_particella int,cod_regi string,supe_colt int";
-constexpr const char* kUnitColumns =
-    "unar int,tipo_unar int,gruppo int,area int,sesto_su_fila int,sesto_tra_file int,num_ceppi "
-    "int,anno_impi int,forma_all string,flag_irri int,cod_dest_prod int,cod_tipo_colt "
-    "int,cod_varieta string,num_pian_prod int,cod_tipo_vari int,cod_tipo_vign int,tipo_impi "
-    "int,iden_regi string,supplementari int,id_particella int,prog_poligono int,campagna int";
-constexpr const char* kShotColumns =
-    "id_scatto int,cod_tecnico string,data_rec string,rotation int";
-constexpr const char* kMunicipalityColumns =
-    "COD_NAZIONALE string,NOME string,SIGLA_PROV string,FLAG_CATA int,ID_COMUNE int,ID_SEZIONE int";
-constexpr const char* kVarietyColumns = "cod_vari int,descrizione string";
-constexpr const char* kCouplingColumns = "cod_ele int,cod_util int,cod_vari int,accoppiato string";
-constexpr const char* kUsageColumns = "cod_util int,descrizione string";
-constexpr const char* kConditionColumns = "codice string,descrizione string";
-constexpr const char* kUnitDecodeColumns =
-    "tipo_unar int,nome_campo string,codice string,descrizione string,flag string";
 
 constexpr int kIslandYear = 2026;
 constexpr int kDeclaredSheet = 1;
@@ -352,9 +321,7 @@ void write_variety_tables(campo_writer& w) {
     r.set_text("accoppiato", i % 2 ? "DIS" : "ACC");
   }
   recordset usages(geometry_kind::none, "decutil", kUsageColumns);
-  const std::pair<int32_t, const char*> names[] = {
-      {1, "Olivicolo"}, {2, "Seminativo"}, {3, "Viticolo"}, {4, "Pascolo"}};
-  for (const auto& [code, name] : names) {
+  for (const auto& [code, name] : kDemoUsages) {
     record& r = add(usages);
     r.set_long("cod_util", code);
     r.set_text("descrizione", name);
@@ -375,13 +342,12 @@ void write_decode_tables(campo_writer& w) {
     r.set_text("descrizione", cond.text(1));
   }
   recordset units(geometry_kind::none, "tolmunar_deco", kUnitDecodeColumns);
-  const char* const types[][2] = {{"0", "Selezionare tipo"}, {"1", "Oliveto"}, {"2", "Vigneto"}};
-  for (const auto& t : types) {
+  for (const auto& [code, name] : kDemoUnitTypes) {
     record& r = add(units);
     r.set_long("tipo_unar", 0);
     r.set_text("nome_campo", "TIPO_UNAR");
-    r.set_text("codice", t[0]);
-    r.set_text("descrizione", t[1]);
+    r.set_text("codice", code);
+    r.set_text("descrizione", name);
     r.set_text("flag", "0");
   }
   statement st(w.handle(),

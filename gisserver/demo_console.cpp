@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gisserver/demo_download.h"
 #include "gisserver/demo_municipality.h"
 
 namespace gisserver {
@@ -20,7 +21,7 @@ bool build_demo_console(gis_database& db, std::string& why) {
       return false;
     }
   }
-  return true;
+  return build_demo_download(db, kConsoleApplication, why);
 }
 
 bool write_demo_repository(const std::string& folder, std::string& why) {
@@ -48,6 +49,15 @@ bool write_demo_repository(const std::string& folder, std::string& why) {
   out.close();
   if (!out) {
     why = "cannot write " + file.string();
+    return false;
+  }
+  const std::filesystem::path catalogue =
+      dir / (std::string("client.") + kConsoleApplication + ".config");
+  std::ofstream commands(catalogue, std::ios::binary | std::ios::trunc);
+  commands << demo_download_catalogue();
+  commands.close();
+  if (!commands) {
+    why = "cannot write " + catalogue.string();
     return false;
   }
   return true;

@@ -6,6 +6,9 @@
 //   <server> "Demo", ip 127.0.0.1, port 8080, empty resource, the three
 //   applications, default user "demo".
 //
+// and beside it the command catalogue of "tvlt", "client.tvlt.config"
+// (demo_download.h), with the download plug-in's commands.
+//
 // Not thread-safe: one call at a time on the database.
 #pragma once
 
@@ -18,10 +21,11 @@ namespace gisserver {
 inline constexpr const char* kConsoleApplication = "tvlt";
 inline constexpr const char* kRegistryApplication = "vonk_manager";
 
-// The applications and announcements; false with a reason.
+// The applications and announcements, and the download plug-in's services
+// and data (demo_download.h); false with a reason.
 bool build_demo_console(gis_database& db, std::string& why);
-// Writes `folder`/repository/demo.config ("" is the current folder); false
-// with a reason.
+// Writes `folder`/repository/demo.config and client.tvlt.config ("" is the
+// current folder); false with a reason.
 bool write_demo_repository(const std::string& folder, std::string& why);
 
 }  // namespace gisserver

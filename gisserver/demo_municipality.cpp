@@ -56,6 +56,8 @@ const char* const kDemoHelpText =
     "join it; the hello announces tvlt, tolmviewv2 and vonk_manager, each as its own\n"
     "connection, and repository/demo.config beside DB lists the server \"Demo\"\n"
     "(127.0.0.1:8080).\n"
+    "\"tvlt\" serves the download plug-in (work list 11 of V001, its parcels\n"
+    "declared by six holders), and repository/client.tvlt.config lists its commands.\n"
     "Start it with: gisserver serve DB --listen 127.0.0.1:8080\n";
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "core/text_utils.h"
 #include "gisserver/catalogue_format.h"
+#include "gisserver/download_services.h"
 #include "gisserver/lock_services.h"
 #include "gisserver/save_services.h"
 #include "gisserver/sqlite_statement.h"
@@ -427,6 +428,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (action == "calibration") return calibration(db, p, call.user);
   if (lock_action run = find_lock_action(action)) return run(db, p, call.user, call.rights);
   if (save_action run = find_save_action(action)) return run(db, p, call.user, call.rights);
+  if (download_action run = find_download_action(action)) return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 
@@ -449,19 +451,24 @@ std::string reply_columns(bool geometry, std::string_view definition) {
   return out;
 }
 
+bool put_strict_service(gis_database& db, const std::string& application, std::string_view name,
+                        int32_t kind, std::string_view layout, std::string_view action,
+                        bool geometry, std::string_view definition, std::string_view sql,
+                        int32_t rights) {
+  const std::string handler = std::string(kPrefix) + std::string(layout) +
+                              (action.empty() ? "" : ":") + std::string(action);
+  std::string why;
+  return put_strict_services(db, application,
+                             {{std::string(name), kind, handler, reply_columns(geometry, definition),
+                               std::string(sql), rights}},
+                             why);
+}
+
 bool put_entity_services(gis_database& db, const std::string& application) {
-  for (const entity_service& e : services()) {
-    service_row s;
-    s.application = application;
-    s.name = e.name;
-    s.title = e.name;
-    s.kind = e.kind;
-    s.columns = reply_columns(e.geometry, e.definition);
-    s.sql = e.sql;
-    s.handler = std::string(kPrefix) + e.layout + (*e.action ? ":" : "") + e.action;
-    s.rights = e.rights;
-    if (!db.put_service(s)) return false;
-  }
+  for (const entity_service& e : services())
+    if (!put_strict_service(db, application, e.name, e.kind, e.layout, e.action, e.geometry,
+                            e.definition, e.sql, e.rights))
+      return false;
   return true;
 }
 

@@ -13,8 +13,9 @@
 //                all or none
 //   calibration  a calibration header, its new calibration and its points;
 //                stored whole or not at all; no rows
-//   the editing lock actions of gisserver/lock_services.h and the save
-//   actions of gisserver/save_services.h
+//   the editing lock actions of gisserver/lock_services.h, the save
+//   actions of gisserver/save_services.h and the download plug-in's
+//   actions of gisserver/download_services.h
 // Rights and failure injection are checked before, by service_runner.
 //
 // Runs on the calling worker's connection, one call at a time.
@@ -54,6 +55,13 @@ struct strict_service {
 // database's error in `why`.
 bool put_strict_services(gis_database& db, const std::string& application,
                          const std::vector<strict_service>& rows, std::string& why);
+// One service of this kind: its reply columns from the definition (a
+// geometry column first when asked), its handler "strict:LAYOUT[:ACTION]";
+// false with the database's error.
+bool put_strict_service(gis_database& db, const std::string& application, std::string_view name,
+                        int32_t kind, std::string_view layout, std::string_view action,
+                        bool geometry, std::string_view definition, std::string_view sql,
+                        int32_t rights);
 
 // The wire column list of a destination definition written as the client
 // declares it ("id_particella long, comune string, lav string(1)"), with a

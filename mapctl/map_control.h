@@ -60,6 +60,7 @@
 #include "mapctl/olive_footprints.h"
 #include "mapctl/outlined_labels.h"
 #include "mapctl/record_queries.h"
+#include "mapctl/service_calls.h"
 #include "mapctl/tool_panel_container.h"
 #include "mapctl/tool_panel_icons.h"
 #include "mapctl/view_transform.h"
@@ -650,7 +651,10 @@ class map_control {
   service_reply* send_request(int32_t kind, const std::shared_ptr<service_descriptor>& service,
                               const bin_store* params);
   int32_t wait_replies(int32_t& error_count);
+  // Waits as wait_replies does, captioning the boxes from
+  // default_wait_caption, which a program sets to its own title.
   bool wait_replies_default_caption();
+  std::string default_wait_caption{kDefaultWaitCaption};
   int32_t check_reply(int32_t id);
   int32_t load_reply_into_layer(int32_t id, std::string_view layer_name, std::string_view mapping);
   void close_server_connection(int32_t server_id);

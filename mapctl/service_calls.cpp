@@ -155,7 +155,7 @@ bool map_control::wait_replies_default_caption() {
   std::vector<server_error> errors;
   const bool result = process_replies(errors);
   std::string caption;
-  caption_from_text(caption, kDefaultWaitCaption);
+  caption_from_text(caption, default_wait_caption);
   for (const server_error& e : errors) show_warning_box(caption, e.format_text());
   return result;
 }

@@ -40,8 +40,9 @@
 // replies, of failed handlings and those collected while sending are
 // appended to the caller's list in that order of visit. wait_replies then
 // shows each in a warning box captioned from the reply-handling text
-// (request_options; none shown when it is empty); its twin always
-// captions "Tolmview V2".
+// (request_options; none shown when it is empty); its twin captions them
+// from the control's default_wait_caption, "Tolmview V2" unless the
+// program sets another.
 //
 // Handling modes, set by set_reply_handling (a reply without one and of
 // kind 1, 3, 13 or 14 gets "svc:layer" and is emptied first): "" and

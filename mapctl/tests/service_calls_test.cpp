@@ -207,6 +207,12 @@ TEST_F(ServiceCalls, FailedRepliesAreShownInVisitOrder) {
   EXPECT_FALSE(ctl.wait_replies_default_caption());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Tolmview V2");
+  // A program captions them with its own title.
+  ctl.default_wait_caption = "Caption:Tolmview LT";
+  send("fail_a", 1);
+  EXPECT_FALSE(ctl.wait_replies_default_caption());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].caption, "Tolmview LT");
 }
 
 TEST_F(ServiceCalls, SendFailuresAndUnknownNames) {
