@@ -14,6 +14,7 @@
 #include "gisserver/entity_services.h"
 #include "gisserver/entity_tables.h"
 #include "gisserver/login_check.h"
+#include "gisserver/search_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "platform/base/env.h"
 
@@ -38,6 +39,8 @@ const char* const kDemoHelpText =
     "  - decode tables (varieties, tree-unit decodes), sequences (CALI_SEQ,\n"
     "    SEQ_PARTICELLE, SEQ_SUOLO, SEQ_ISOLE), one CXF map (id 1, sheet 1) with\n"
     "    three calibration points, GPS polygons, photo points, vineyard cards;\n"
+    "  - the cadastral search catalogue: Valdoliva (code V001, sections \" \" and \"A\")\n"
+    "    and Montefalc\xC3\xB2 (M140, section \" \", sheets 1-3 without outlines);\n"
     "  - users \"demo\" (every right) and \"verdi\" (a technician who may only\n"
     "    consult); both have the password \"demo\", or VELMO_DEMO_PASSWORD when set.\n"
     "  - a second technician \"neri\" who edits (work lists 111, 113, jobs 121, 123)\n"
@@ -520,6 +523,7 @@ bool build_demo_municipality(gis_database& db, std::string& why) {
   }
   put_cxf(w);
   if (w.ok() && !put_entity_services(db, kMainApplication)) w.fail(db.error());
+  if (w.ok() && !put_search_demo(db, kMainApplication)) w.fail(db.error());
   if (w.ok() && !db.exec("COMMIT")) w.fail(db.error());
   if (!w.ok()) {
     db.exec("ROLLBACK");
