@@ -268,6 +268,13 @@ TEST_F(SearchDialogs, AChangeAtOneLevelEmptiesTheLevelsBelow) {
       {"section typed",
        [](CScegliFoglio& d) { d.SetDlgItemText(IDC_FOGLIO_SEZIONE, std::u16string(u"A")); },
        {u"V001", u"A", u"", u"", 2, 0}},
+      {"section typed over listed sheets and an empty sheet field",
+       [](CScegliFoglio& d) {
+         d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string());
+         click(d, IDC_FOGLIO_CERCA_FOGLI);
+         d.SetDlgItemText(IDC_FOGLIO_SEZIONE, std::u16string(u"A"));
+       },
+       {u"V001", u"A", u"", u"", 2, 0}},
       {"section chosen",
        [](CScegliFoglio& d) { d.sections.ClickItem(1); },
        {u"V001", u"A", u"", u"", 2, 0}},
