@@ -15,8 +15,7 @@ CREATE TABLE cata_fogli(id_foglio INTEGER PRIMARY KEY, id_comune INTEGER NOT NUL
   sezione TEXT NOT NULL, foglio INTEGER NOT NULL, UNIQUE(id_comune, sezione, foglio));
 )sql";
 
-const char* const kComuni =
-    "SELECT id_comune, cod_comune, nome FROM cata_comuni WHERE ";
+const char* const kComuni = "SELECT id_comune, cod_comune, nome FROM cata_comuni WHERE ";
 // The municipality of the code ?1, and its section ?2.
 #define VELMO_OF_CODE " JOIN cata_comuni c USING(id_comune) WHERE c.cod_comune = ?1 COLLATE NOCASE"
 #define VELMO_OF_SECTION VELMO_OF_CODE " AND f.sezione = ?2 COLLATE NOCASE"

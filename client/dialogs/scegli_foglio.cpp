@@ -75,10 +75,10 @@ VELMO_BEGIN_MESSAGE_MAP(CScegliFoglio, Dialog)
   on_notify(NM_CLICK, IDC_FOGLIO_SEZIONI, &CScegliFoglio::OnSectionChosen),
   on_notify(NM_CLICK, IDC_FOGLIO_FOGLI, &CScegliFoglio::OnSheetChosen),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CScegliFoglio::CScegliFoglio(settings_store& user_settings, const settings_store& catalogue,
-                             ui::Wnd* parent)
+    CScegliFoglio::CScegliFoglio(settings_store& user_settings, const settings_store& catalogue,
+                                 ui::Wnd* parent)
     : Dialog(register_template(), parent), settings_(user_settings), catalogue_(catalogue) {}
 
 CScegliFoglio::~CScegliFoglio() {
@@ -121,9 +121,8 @@ void CScegliFoglio::OnSectionChanged() {
   if (!sheets.IsWindow()) return;
   SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string());
   sheets.DeleteAllItems();
-  SetDlgItemText(IDC_FOGLIO_AVVISO, std::u16string(
-                                        GetDlgItemTextW(IDC_FOGLIO_SEZIONE) == u" " ? kBlankWarning
-                                                                                     : u""));
+  SetDlgItemText(IDC_FOGLIO_AVVISO,
+                 std::u16string(GetDlgItemTextW(IDC_FOGLIO_SEZIONE) == u" " ? kBlankWarning : u""));
   UpdateData(true);
 }
 
@@ -150,8 +149,7 @@ void CScegliFoglio::OnSheetChosen() {
 
 // ---- requests ----
 
-CScegliFoglio::outcome CScegliFoglio::Request(std::string_view service,
-                                              std::string_view columns,
+CScegliFoglio::outcome CScegliFoglio::Request(std::string_view service, std::string_view columns,
                                               const bin_store& params) {
   map->remove_layer(kTempLayer);
   map->remove_recordset(kTempLayer);

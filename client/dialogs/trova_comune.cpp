@@ -61,8 +61,8 @@ int32_t register_template() {
   for (const auto& c : criterion(kCodeGroup, IDC_TROVA_CODICE, IDC_CODICE_INIZIA,
                                  IDC_CODICE_CONTIENE, IDC_CODICE_FINISCE))
     t.controls.push_back(c);
-  for (const auto& c : criterion(kNameGroup, IDC_TROVA_NOME, IDC_NOME_INIZIA,
-                                 IDC_NOME_CONTIENE, IDC_NOME_FINISCE))
+  for (const auto& c :
+       criterion(kNameGroup, IDC_TROVA_NOME, IDC_NOME_INIZIA, IDC_NOME_CONTIENE, IDC_NOME_FINISCE))
     t.controls.push_back(c);
   ui::resources::add_dialog(IDD_TROVA_COMUNE, std::move(t));
   return IDD_TROVA_COMUNE;
@@ -79,9 +79,9 @@ VELMO_BEGIN_MESSAGE_MAP(CTrovaComune, Dialog)
   on_bn_clicked(IDC_NOME_CONTIENE, &CTrovaComune::OnSearchButton),
   on_bn_clicked(IDC_NOME_FINISCE, &CTrovaComune::OnSearchButton),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CTrovaComune::CTrovaComune(settings_store& user_settings, ui::Wnd* parent)
+    CTrovaComune::CTrovaComune(settings_store& user_settings, ui::Wnd* parent)
     : Dialog(register_template(), parent), settings_(user_settings) {}
 
 void CTrovaComune::DoDataExchange(ui::DataExchange& dx) {

@@ -244,9 +244,11 @@ TEST_F(BlockList, OnlySheetsAndCxfMapsAreRemovedAndASheetTakesTheTabListsWithIt)
     bool editing;
     bool removed;
   } cases[] = {
-      {municipality, false, false}, {1, false, false},  // the parcels view
-      {2, false, false},                                // soil
-      {sheet, true, false},         {map_key, false, true},
+      {municipality, false, false},
+      {1, false, false},  // the parcels view
+      {2, false, false},  // soil
+      {sheet, true, false},
+      {map_key, false, true},
       {sheet, false, true},
   };
   for (const Case& c : cases) {
@@ -273,8 +275,8 @@ TEST_F(BlockList, OnlySheetsAndCxfMapsAreRemovedAndASheetTakesTheTabListsWithIt)
   EXPECT_EQ(panel->m_parcelList.GetItemCount(), 0);
   EXPECT_EQ(panel->m_workParcelList.GetItemCount(), 0);
   EXPECT_EQ(panel->m_islandList.GetItemCount(), 0);
-  for (const char* layer : {"gis_tavo_foglio", "tolmpart", "area_lav", "area_lav_elencop",
-                            "ilo_azienda"})
+  for (const char* layer :
+       {"gis_tavo_foglio", "tolmpart", "area_lav", "area_lav_elencop", "ilo_azienda"})
     EXPECT_EQ(count(layer), 0) << layer;
 }
 
@@ -288,11 +290,11 @@ TEST_F(BlockList, TheEditingGuardOfLoadAndEmptyByKindLockAndAnswer) {
     int32_t key;
     int32_t command;
     bool locked, in_edit;
-    int answer;         // of the question, when one comes
-    bool asks;          // perdi_tutto
-    const char* sent;   // the load that reaches the server; "" none
-    bool moved;         // the view zoomed to the entity
-    bool emptied;       // its layer (32903)
+    int answer;        // of the question, when one comes
+    bool asks;         // perdi_tutto
+    const char* sent;  // the load that reaches the server; "" none
+    bool moved;        // the view zoomed to the entity
+    bool emptied;      // its layer (32903)
   } cases[] = {
       // Loads: outside an edit, or of an entity outside its layers, at once.
       {municipality, ID_BLOCK_LOAD, false, true, ui::IDNO, false, "gis_comu 1", true, false},
@@ -426,9 +428,9 @@ TEST_F(BlockList, ParcelMarksWriteLavAndSospAndAreEmptied) {
     bool sent, worked, suspended;
     std::u16string lav, sosp;  // afterwards; "=" as loaded
   } cases[] = {
-      {1001, true, false, false, u"N", u""},   {1005, false, true, false, u"L", u""},
-      {1009, true, true, false, u"L", u""},    {1013, false, true, true, u"L", u"G"},
-      {1017, false, false, true, u"=", u"G"},  {1021, false, false, false, u"=", u"="},
+      {1001, true, false, false, u"N", u""},  {1005, false, true, false, u"L", u""},
+      {1009, true, true, false, u"L", u""},   {1013, false, true, true, u"L", u"G"},
+      {1017, false, false, true, u"=", u"G"}, {1021, false, false, false, u"=", u"="},
       {999999, true, true, true, u"", u""},  // no row
   };
   std::vector<std::pair<std::u16string, std::u16string>> loaded;

@@ -251,8 +251,7 @@ void CToolPanel::OnUpdate(ui::View*, int64_t, void*) {
     }
   }
   if (m_layoutPending) RecalcPanelLayout();
-  if (!doc->sent_parcels.empty() || !doc->worked_parcels.empty() ||
-      !doc->suspended_parcels.empty())
+  if (!doc->sent_parcels.empty() || !doc->worked_parcels.empty() || !doc->suspended_parcels.empty())
     MarkWorkParcels();
   m_layoutPending = false;
   UpdateWindow();

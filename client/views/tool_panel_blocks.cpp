@@ -32,8 +32,17 @@ std::u16string message(std::string_view key, std::string_view section) {
   return theApp().message_catalogue.get_wstring(key, u"", section);
 }
 
-void set_keys(entitaBase& e, const entita_keys& k) {
-  e.SetKeys(k.name, k.description, k.id, k.second_id);
+// Runs the search on the document's map and session; after OK the document
+// files an entity of the found keys.
+template <class Entity, class Search>
+void add_found(CTolmviewV2Doc& doc, Search& search) {
+  search.map = &doc.map;
+  search.server_id = doc.main_session;
+  if (search.DoModal() != ui::IDOK) return;
+  Entity found;
+  found.SetKeys(search.result.name, search.result.description, search.result.id,
+                search.result.second_id);
+  doc.NewEntita(&found);
 }
 
 // Kinds whose edit layers a reload would overwrite while an area is locked.
@@ -52,22 +61,12 @@ void CToolPanel::OnAddEntity() {
   switch (choice.kind) {
     case CScegliEntita::kComune: {
       CTrovaComune search(app.user_settings, this);
-      search.map = &doc->map;
-      search.server_id = doc->main_session;
-      if (search.DoModal() != ui::IDOK) return;
-      entitaComune municipality;
-      set_keys(municipality, search.result);
-      doc->NewEntita(&municipality);
+      add_found<entitaComune>(*doc, search);
       break;
     }
     case CScegliEntita::kFoglio: {
       CScegliFoglio search(app.user_settings, app.message_catalogue, this);
-      search.map = &doc->map;
-      search.server_id = doc->main_session;
-      if (search.DoModal() != ui::IDOK) return;
-      entitaFoglio sheet;
-      set_keys(sheet, search.result);
-      doc->NewEntita(&sheet);
+      add_found<entitaFoglio>(*doc, search);
       break;
     }
     default:
@@ -94,8 +93,8 @@ void CToolPanel::OnRemoveEntity() {
   m_blockList.DeleteItem(row);
   if (!sheet) return;
   // What was loaded for the sheet goes with it.
-  for (entitaBase* loaded : {doc->parcel_entity, static_cast<entitaBase*>(&doc->work_area),
-                             doc->island_entity})
+  for (entitaBase* loaded :
+       {doc->parcel_entity, static_cast<entitaBase*>(&doc->work_area), doc->island_entity})
     if (loaded) loaded->ClearLayer(doc->map);
   m_islandList.DeleteAllItems();
   m_workParcelList.DeleteAllItems();

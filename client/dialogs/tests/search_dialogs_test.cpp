@@ -305,12 +305,9 @@ TEST_F(SearchDialogs, AChangeAtOneLevelEmptiesTheLevelsBelow) {
     drive([&](ui::Dialog&) {
       fill_sheet_dialog(*dlg);
       c.act(*dlg);
-      seen = {dlg->GetDlgItemTextW(IDC_FOGLIO_CODICE),
-              dlg->GetDlgItemTextW(IDC_FOGLIO_SEZIONE),
-              dlg->GetDlgItemTextW(IDC_FOGLIO_NUMERO),
-              dlg->GetDlgItemTextW(IDC_FOGLIO_AVVISO),
-              size_t(dlg->sections.GetItemCount()),
-              size_t(dlg->sheets.GetItemCount())};
+      seen = {dlg->GetDlgItemTextW(IDC_FOGLIO_CODICE), dlg->GetDlgItemTextW(IDC_FOGLIO_SEZIONE),
+              dlg->GetDlgItemTextW(IDC_FOGLIO_NUMERO), dlg->GetDlgItemTextW(IDC_FOGLIO_AVVISO),
+              size_t(dlg->sections.GetItemCount()),    size_t(dlg->sheets.GetItemCount())};
       EXPECT_EQ(dlg->section, seen.section) << c.what << ": the members follow the fields";
       return ui::IDCANCEL;
     });
@@ -359,8 +356,7 @@ TEST_F(SearchDialogs, TheSheetIsNamedByItsLiteralPartsAndABlankSectionIsLeftOutO
     EXPECT_EQ(sent[1].service, "ricerca_fogli");
     EXPECT_EQ(sent[1].params, text(code) + text(section)) << what;
     EXPECT_EQ(sent[2].service, "foglio_from_literals");
-    EXPECT_EQ(sent[2].params, text(code) + text(section) + i32(std::stoi(utf8(c.sheet))))
-        << what;
+    EXPECT_EQ(sent[2].params, text(code) + text(section) + i32(std::stoi(utf8(c.sheet)))) << what;
   }
   EXPECT_EQ(beeps, 0);
   EXPECT_TRUE(boxes.empty());
@@ -470,11 +466,11 @@ TEST_F(SearchDialogs, TheTemporaryLayerLivesUntilTheDialogObjectGoes) {
 TEST_F(SearchDialogs, TwoRecordsKeyTheSheetByTheSecondAndAnErrorKeepsTheFields) {
   testing::gisserver_process odd;
   testing::make_demo_database(
-      odd, {{"service", "tolmviewv2", "foglio_from_literals", "1", "--parameters",
-             "code:3,section:3,sheet:2", "--columns",
-             "ID_COMUNE:2,ID_FOGLIO:2,SEZIONE:3:10,FOGLIO:2", "--sql",
-             "SELECT 7, 71, 'B', 5 UNION ALL SELECT 8, 82, ' ', 6"},
-            {"fail", "tolmviewv2", "ricerca_sezioni", "5", "Errore di prova"}});
+      odd,
+      {{"service", "tolmviewv2", "foglio_from_literals", "1", "--parameters",
+        "code:3,section:3,sheet:2", "--columns", "ID_COMUNE:2,ID_FOGLIO:2,SEZIONE:3:10,FOGLIO:2",
+        "--sql", "SELECT 7, 71, 'B', 5 UNION ALL SELECT 8, 82, ' ', 6"},
+       {"fail", "tolmviewv2", "ricerca_sezioni", "5", "Errore di prova"}});
   ASSERT_TRUE(odd.start());
   log_in(odd);
   auto dlg = foglio();
