@@ -415,45 +415,39 @@ TEST_F(BlockList, ParcelMarksWriteLavAndSospAndAreEmptied) {
   const int32_t sheet = add_block(2, u"VALDOLIVA F. 1", 1, 1);
   select_block(row_of_key(sheet));
   panel->LoadSheetWorkArea(1);
+  CReportCtrl& rows = panel->m_workParcelList;
+  ASSERT_GE(rows.GetItemCount(), 6);
+  // The parcel of each of the first rows, whose columns start as "x", "y".
   map_layer* list = doc->map.find_layer("area_lav_elencop");
-  auto row_of_parcel = [&](int32_t parcel) {
-    for (int r = 0; r < panel->m_workParcelList.GetItemCount(); ++r)
-      if (list->seek(int32_t(panel->m_workParcelList.GetItemData(r))) &&
-          list->get_long("id_particella") == parcel)
-        return r;
-    return -1;
-  };
-  struct Case {
-    int32_t parcel;
-    bool sent, worked, suspended;
-    std::u16string lav, sosp;  // afterwards; "=" as loaded
-  } cases[] = {
-      {1001, true, false, false, u"N", u""},  {1005, false, true, false, u"L", u""},
-      {1009, true, true, false, u"L", u""},   {1013, false, true, true, u"L", u"G"},
-      {1017, false, false, true, u"=", u"G"}, {1021, false, false, false, u"=", u"="},
-      {999999, true, true, true, u"", u""},  // no row
-  };
-  std::vector<std::pair<std::u16string, std::u16string>> loaded;
-  for (const Case& c : cases) {
-    const int r = row_of_parcel(c.parcel);
-    loaded.emplace_back(r < 0 ? u"" : panel->m_workParcelList.GetItemTextW(r, 2),
-                        r < 0 ? u"" : panel->m_workParcelList.GetItemTextW(r, 3));
-    if (c.sent) doc->sent_parcels.insert(c.parcel);
-    if (c.worked) doc->worked_parcels.insert(c.parcel);
-    if (c.suspended) doc->suspended_parcels.insert(c.parcel);
+  std::vector<int32_t> parcel;
+  for (int r = 0; r < 6; ++r) {
+    ASSERT_TRUE(list->seek(int32_t(rows.GetItemData(r))));
+    parcel.push_back(list->get_long("id_particella"));
+    rows.SetItemText(r, 2, u"x");
+    rows.SetItemText(r, 3, u"y");
   }
-  ASSERT_GE(row_of_parcel(1021), 0) << "the demo lists every fourth parcel";
+  struct Case {
+    int row;  // -1: a parcel of no row
+    bool sent, worked, suspended;
+    std::u16string lav, sosp;  // afterwards
+  } cases[] = {
+      {0, true, false, false, u"N", u""},  {1, false, true, false, u"L", u""},
+      {2, true, true, false, u"L", u""},   {3, false, true, true, u"L", u"G"},
+      {4, false, false, true, u"x", u"G"}, {5, false, false, false, u"x", u"y"},
+      {-1, true, true, true, u"", u""},
+  };
+  for (const Case& c : cases) {
+    const int32_t id = c.row < 0 ? 999999 : parcel[size_t(c.row)];
+    if (c.sent) doc->sent_parcels.insert(id);
+    if (c.worked) doc->worked_parcels.insert(id);
+    if (c.suspended) doc->suspended_parcels.insert(id);
+  }
   doc->last_suspension_code = "G";
   update();
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
-    const int r = row_of_parcel(c.parcel);
-    if (r < 0) continue;
-    EXPECT_EQ(panel->m_workParcelList.GetItemTextW(r, 2), c.lav == u"=" ? loaded[i].first : c.lav)
-        << c.parcel;
-    EXPECT_EQ(panel->m_workParcelList.GetItemTextW(r, 3),
-              c.sosp == u"=" ? loaded[i].second : c.sosp)
-        << c.parcel;
+  for (const Case& c : cases) {
+    if (c.row < 0) continue;
+    EXPECT_EQ(rows.GetItemTextW(c.row, 2), c.lav) << "row " << c.row;
+    EXPECT_EQ(rows.GetItemTextW(c.row, 3), c.sosp) << "row " << c.row;
   }
   EXPECT_TRUE(doc->sent_parcels.empty());
   EXPECT_TRUE(doc->worked_parcels.empty());
