@@ -522,8 +522,8 @@ bool build_demo_municipality(gis_database& db, std::string& why) {
     put_sheet(w, sheet, rnd, n);
   }
   put_cxf(w);
-  if (w.ok() && !put_entity_services(db, kMainApplication)) w.fail(db.error());
   if (w.ok() && !put_search_demo(db, kMainApplication)) w.fail(db.error());
+  if (w.ok() && !put_entity_services(db, kMainApplication)) w.fail(db.error());
   if (w.ok() && !db.exec("COMMIT")) w.fail(db.error());
   if (!w.ok()) {
     db.exec("ROLLBACK");
