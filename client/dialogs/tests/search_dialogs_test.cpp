@@ -392,24 +392,33 @@ TEST_F(SearchDialogs, AMissingPartBeepsAndSendsNothing) {
 }
 
 TEST_F(SearchDialogs, OkOnNoSheetBeepsSaysNoResultAndStaysOpen) {
-  auto dlg = foglio();
-  bool stayed = false;
-  drive([&](ui::Dialog& d) {
-    fill_sheet_dialog(*dlg);
-    d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"99"));
-    click(d, ui::IDOK);
-    stayed = d.IsModalRunning();
-    return ui::IDCANCEL;
-  });
-  EXPECT_EQ(dlg->DoModal(), ui::IDCANCEL);
-  EXPECT_TRUE(stayed);
-  EXPECT_EQ(beeps, 1);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, u"Nessun risultato");
-  EXPECT_EQ(boxes[0].caption, u"Informazione");
-  EXPECT_EQ(dlg->result, entita_keys{}) << "no blank sheet for the opener";
-  EXPECT_EQ(dlg->code, u"V001") << "the fields stay";
-  EXPECT_EQ(dlg->sheet, u"99");
+  struct Case {
+    const char* what;
+    bool unknown_server;  // nothing can be sent: no reply at all
+  } cases[] = {{"a sheet the server does not have", false}, {"no reply", true}};
+  for (const Case& c : cases) {
+    auto dlg = foglio();
+    bool stayed = false;
+    beeps = 0;
+    boxes.clear();
+    drive([&](ui::Dialog& d) {
+      fill_sheet_dialog(*dlg);
+      d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"99"));
+      if (c.unknown_server) dlg->server_id = server_id + 50;
+      click(d, ui::IDOK);
+      stayed = d.IsModalRunning();
+      return ui::IDCANCEL;
+    });
+    EXPECT_EQ(dlg->DoModal(), ui::IDCANCEL) << c.what;
+    EXPECT_TRUE(stayed) << c.what;
+    EXPECT_EQ(beeps, 1) << c.what;
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_EQ(boxes[0].text, u"Nessun risultato");
+    EXPECT_EQ(boxes[0].caption, u"Informazione");
+    EXPECT_EQ(dlg->result, entita_keys{}) << c.what << ": no blank sheet for the opener";
+    EXPECT_EQ(dlg->code, u"V001") << c.what << ": the fields stay";
+    EXPECT_EQ(dlg->sheet, u"99") << c.what;
+  }
 }
 
 TEST_F(SearchDialogs, TheMunicipalityButtonTakesTheCodeAndListsItsSections) {
