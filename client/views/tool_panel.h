@@ -13,7 +13,10 @@
 // document's shortcut keys. Its commands reach it whichever pane has the
 // focus (the main frame offers every command to both); no command has an
 // update handler, each checks its own preconditions. Destroying the panel
-// cancels a locked edit on the server without a question.
+// cancels a locked edit on the server without a question. At its first
+// update it installs its entity hooks in the document (tool_panel_blocks.cpp),
+// so the loads and clearings of the parcels, islands and work area refill
+// and empty its tab lists; it takes them away again when it goes.
 //
 // The members are the panel's controls, in the order that fixes their
 // creation and the reverse order of their destruction; the sheet and list
