@@ -269,8 +269,9 @@ TEST_F(BlockList, OnlySheetsAndCxfMapsAreRemovedAndASheetTakesTheTabListsWithIt)
     } else {
       EXPECT_TRUE(boxes.empty()) << c.key;
     }
-    if (c.key != sheet || !c.removed)
+    if (c.key != sheet || !c.removed) {
       EXPECT_EQ(panel->m_parcelList.GetItemCount(), parcels) << c.key << ": the lists stay";
+    }
   }
   EXPECT_EQ(panel->m_parcelList.GetItemCount(), 0);
   EXPECT_EQ(panel->m_workParcelList.GetItemCount(), 0);
@@ -531,7 +532,9 @@ TEST_F(BlockList, PickedParcelsAreSelectedInTheListWhichTakesTheFocus) {
     EXPECT_EQ(selected_values(panel->m_parcelList), c.selected) << c.picks.size();
     EXPECT_EQ(panel->m_parcelList.HasFocus(), c.focus) << c.picks.size();
     EXPECT_EQ(panel->m_blockList.HasFocus(), !c.focus) << c.picks.size();
-    if (c.focus) EXPECT_EQ(panel->m_parcelList.GetSelectionMark(), 3) << "the last match's";
+    if (c.focus) {
+      EXPECT_EQ(panel->m_parcelList.GetSelectionMark(), 3) << "the last match's";
+    }
   }
 }
 
@@ -560,9 +563,12 @@ TEST_F(BlockList, ReloadsTakeTheCurrentSheetWhenThereIsOne) {
     const auto requests = sent(&params);
     ASSERT_GE(requests.size(), 1u) << c.service;
     EXPECT_EQ(requests[0], c.service) << c.current_sheet;
-    if (!c.params.empty()) EXPECT_EQ(params[0], c.params) << c.service << " " << c.current_sheet;
-    if (c.command == ID_RICARICA_ISOLE && c.current_sheet != 0)
+    if (!c.params.empty()) {
+      EXPECT_EQ(params[0], c.params) << c.service << " " << c.current_sheet;
+    }
+    if (c.command == ID_RICARICA_ISOLE && c.current_sheet != 0) {
       EXPECT_EQ(params[0].substr(5, 5), i32(1)) << "the islands of sheet 1";
+    }
   }
   // The sheet block's own work area, in the mode asked.
   const int32_t sheet = add_block(2, u"VALDOLIVA F. 1", 1, 1);
