@@ -189,6 +189,15 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::string window_select_layer;
   // The sheet whose islands were loaded last.
   int32_t current_sheet_id = 0;
+  // The key of the block-list row a click coloured as related (0: none).
+  int32_t highlighted_block = 0;
+  // The parcel marks the panel's next update writes into its work-list
+  // parcel list and then empties: parcels sent by a save ("N"), recorded
+  // as worked ("L"), suspended (with the last suspension code).
+  std::set<int32_t> sent_parcels;
+  std::set<int32_t> worked_parcels;
+  std::set<int32_t> suspended_parcels;
+  std::string last_suspension_code;
 
   // ---- editing state ----
   point_grid plant_grid;
@@ -398,10 +407,7 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::map<int32_t, int32_t> parcel_islands;
   std::set<int32_t> parcels_to_save;
   std::map<int32_t, std::string> parcel_dates;
-  // Sent in a successful save, and recorded as worked: the side panel
-  // marks them "N" and "L".
-  std::set<int32_t> sent_parcels;
-  std::set<int32_t> worked_parcels;
+  // A successful save fills sent_parcels and worked_parcels (above).
   // The save also reports overlay_entities, reference_orthophoto_id and the
   // application's ortho_id (the slot last loaded without a folder text).
   // The pkid each fresh overlay key replaced, as loaded, per overlay layer;

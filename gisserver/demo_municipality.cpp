@@ -15,6 +15,7 @@
 #include "gisserver/entity_services.h"
 #include "gisserver/entity_tables.h"
 #include "gisserver/login_check.h"
+#include "gisserver/search_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "platform/base/env.h"
 
@@ -51,7 +52,9 @@ const char* const kDemoHelpText =
     "  - area locks (rectangle_lock, cancella_editing_parcels) and the work-list\n"
     "    check of the editing start (particella_in_elenco_moti, moti_rich 0-2);\n"
     "  - the save of an editing phase (che_ore_sono, get_particelle_isole, get_ovr_seq,\n"
-    "    save_editing_parcels, lavora_particella_lav) with its history tables.\n"
+    "    save_editing_parcels, lavora_particella_lav) with its history tables;\n"
+    "  - the cadastral search catalogue: Valdoliva (code V001, sections \" \" and \"A\")\n"
+    "    and Montefalc\xC3\xB2 (M140, section \" \", sheets 1-3 without outlines).\n"
     "Applications \"tvlt\" (the data console and its plug-ins) and \"vonk_manager\"\n"
     "join it; the hello announces tvlt, tolmviewv2 and vonk_manager, each as its own\n"
     "connection, and repository/demo.config beside DB lists the server \"Demo\"\n"
@@ -596,6 +599,7 @@ bool build_demo_municipality(gis_database& db, std::string& why) {
     put_sheet(w, sheet, rnd, n);
   }
   put_cxf(w);
+  if (w.ok() && !put_search_demo(db, kMainApplication)) w.fail(db.error());
   if (w.ok() && !put_entity_services(db, kMainApplication)) w.fail(db.error());
   std::string units_why;
   if (w.ok() && !build_demo_tree_units(db, kMainApplication, units_why)) w.fail(units_why);

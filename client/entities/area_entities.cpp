@@ -31,13 +31,16 @@ bool entitaAreaLavFoglio::Load(map_control& map, int32_t server_id) {
     rs->set_index_field(0, "id_particella");
     rs->update_index(0, true, 0);
   }
-  return wait_entita_replies(map);
+  const bool ok = wait_entita_replies(map);
+  hooks.after_load(*this);
+  return ok;
 }
 
 void entitaAreaLavFoglio::ClearLayer(map_control& map) {
   for (const std::string* name : {&layer, &list_layer})
     if (map_layer* target = name->empty() ? nullptr : map.find_layer(*name)) target->clear();
   map.invalidate();
+  hooks.on_clear(*this);
 }
 
 bool entitaSuoloContinuo::Load(map_control& map, int32_t server_id) {

@@ -17,10 +17,11 @@ class entitaAreaLavFoglio : public entitaBase {
   entitaAreaLavFoglio() : entitaBase(6) {}
 
   // The work list's parcels of the sheet, as the list table and as the
-  // polygons of `layer` (keyed by id_particella), both replaced; false when
-  // either request could not be sent or a server error came.
+  // polygons of `layer` (keyed by id_particella), both replaced, then the
+  // after_load hook; false when either request could not be sent or a
+  // server error came.
   bool Load(map_control& map, int32_t server_id) override;
-  // Empties the polygons and the list.
+  // Empties the polygons and the list, then the on_clear hook.
   void ClearLayer(map_control& map) override;
 
   std::string list_layer = "area_lav_elencop";

@@ -75,6 +75,19 @@ VELMO_BEGIN_MESSAGE_MAP(CToolPanel, View)
   on_notify(ui::TCN_SELCHANGE, IDC_PANEL_TABS, &CToolPanel::OnTabChange),
   on_notify(ui::NM_CLICK, IDC_LAYER_LIST, &CToolPanel::OnLayerListClick),
   on_notify(ui::NM_RCLICK, IDC_BLOCK_LIST, &CToolPanel::OnBlockListRightClick),
+  on_notify(ui::NM_CLICK, IDC_BLOCK_LIST, &CToolPanel::OnBlockListClick),
+  on_command(ID_BLOCK_ADD, &CToolPanel::OnAddEntity),
+  on_command(ID_BLOCK_REMOVE, &CToolPanel::OnRemoveEntity),
+  on_command(ID_BLOCK_LOAD, &CToolPanel::OnLoadEntity),
+  on_command(ID_BLOCK_LOAD_NO_ZOOM, &CToolPanel::OnLoadEntityNoZoom),
+  on_command(ID_BLOCK_EMPTY, &CToolPanel::OnEmptyEntityLayer),
+  on_command(ID_RICARICA_PARTICELLE, &CToolPanel::OnReloadParcels),
+  on_command(ID_EVIDENZIA_PARTICELLE, &CToolPanel::OnShowListedParcels),
+  on_command(ID_TROVA_PARTICELLE, &CToolPanel::OnFindPickedParcels),
+  on_command(ID_RICARICA_AREA_LAVORO, &CToolPanel::OnReloadWorkArea),
+  on_command(ID_ZOOM_PARTICELLE_LAV, &CToolPanel::OnZoomToParcels),
+  on_command(ID_RICARICA_ISOLE, &CToolPanel::OnReloadIslands),
+  on_command(ID_ZOOM_BLOCCHI, &CToolPanel::OnZoomToBlocks),
   on_command(ID_LAYER_ON, &CToolPanel::OnLayerOn),
   on_command(ID_LAYER_OFF, &CToolPanel::OnLayerOff),
   on_command(ID_LAYER_SNAP, &CToolPanel::OnToggleSnap),
@@ -91,6 +104,14 @@ CToolPanel::~CToolPanel() {
   if (CTolmviewV2Doc* doc = document()) {
     doc->CancelEditingOnClose();
     if (doc->side_panel == this) doc->side_panel = nullptr;
+    // No entity calls into the panel once it is gone.
+    auto drop = [this](entita_hooks& h) {
+      if (h.after_load.context == this) h = {};
+    };
+    drop(doc->side_panel_hooks);
+    drop(doc->work_area.hooks);
+    for (auto& [key, e] : doc->entities) drop(e->hooks);
+    if (doc->island_list == &m_islandList) doc->island_list = nullptr;
   }
   m_workListBrowser.reset();
   m_parcelWorkListDlg.reset();
@@ -152,7 +173,14 @@ void CToolPanel::OnInitialUpdate() {
   m_tabs.Invalidate();
 
   RecalcPanelLayout();
-  if (CTolmviewV2Doc* doc = document()) doc->side_panel = this;
+  if (CTolmviewV2Doc* doc = document()) {
+    doc->side_panel = this;
+    doc->island_list = &m_islandList;
+    const entita_hooks hooks{{&CToolPanel::OnEntityLoaded, this},
+                             {&CToolPanel::OnEntityCleared, this}};
+    doc->side_panel_hooks = hooks;
+    doc->work_area.hooks = hooks;
+  }
 }
 
 void CToolPanel::LayOutBars() {
@@ -223,6 +251,8 @@ void CToolPanel::OnUpdate(ui::View*, int64_t, void*) {
     }
   }
   if (m_layoutPending) RecalcPanelLayout();
+  if (!doc->sent_parcels.empty() || !doc->worked_parcels.empty() || !doc->suspended_parcels.empty())
+    MarkWorkParcels();
   m_layoutPending = false;
   UpdateWindow();
 }

@@ -13,7 +13,10 @@
 // document's shortcut keys. Its commands reach it whichever pane has the
 // focus (the main frame offers every command to both); no command has an
 // update handler, each checks its own preconditions. Destroying the panel
-// cancels a locked edit on the server without a question.
+// cancels a locked edit on the server without a question. At its first
+// update it installs its entity hooks in the document (tool_panel_blocks.cpp),
+// so the loads and clearings of the parcels, islands and work area refill
+// and empty its tab lists; it takes them away again when it goes.
 //
 // The members are the panel's controls, in the order that fixes their
 // creation and the reverse order of their destruction; the sheet and list
@@ -75,6 +78,48 @@ class CToolPanel : public platform::ui::View {
   // pointed at "ilo_azienda".
   void LoadIsoleFoglio(bool to_do, bool tray);
 
+  // ---- block list and tab lists (tool_panel_blocks.cpp) ----
+  // Adds a municipality or a sheet through its search dialog (kinds 3 and
+  // 4 of the add-entity dialog only say the function is not there yet);
+  // nothing without a logged-in user.
+  void OnAddEntity();
+  // Removes the selected sheet (emptying the parcels, work area and islands
+  // with their lists) or CXF map; other kinds stay. Refused while the
+  // editing tool window is open.
+  void OnRemoveEntity();
+  // The selected block loaded (zoomed to when loaded whole), loaded, or
+  // its layer emptied. While an area is locked, an entity of the phase's
+  // edit layers asks first; parcels, soil and plants are not reloaded.
+  void OnLoadEntity();
+  void OnLoadEntityNoZoom();
+  void OnEmptyEntityLayer();
+  // Colours yellow the row of the municipality whose id is the clicked
+  // block's second id, the previous one white again (rows found by key).
+  void OnBlockListClick();
+  // Reloads of the parcels, the work area and the islands; the current
+  // sheet, when there is one, becomes the work area's and islands' sheet.
+  void OnReloadParcels();
+  void OnReloadWorkArea();
+  void OnReloadIslands();
+  // The selected rows of the parcel, islands or work-list parcel list
+  // become the selection of their layer on the map, zoomed to.
+  void OnShowListedParcels();
+  void OnZoomToBlocks();
+  void OnZoomToParcels();
+  // The rows of the parcels picked on the map become the parcel list's
+  // selection, the list taking the focus; none picked: none selected.
+  void OnFindPickedParcels();
+  // The work area of the selected sheet block, in that mode (1 to 3).
+  void LoadSheetWorkArea(int32_t mode);
+  // The entity hooks the document installs (user data: the panel): a load
+  // refills, a clearing empties the list of the entity's kind (3 parcels,
+  // 6 work-list parcels, 4 and 8 islands).
+  static void OnEntityLoaded(void* panel, entitaBase& entity);
+  static void OnEntityCleared(void* panel, entitaBase& entity);
+  // The document's parcel marks into the work-list parcel list's "Lav" and
+  // "Sosp" columns; the marks are emptied.
+  void MarkWorkParcels();
+
   // A toolbar button's or control's tooltip: the string resource of its
   // id, from after its first line break when there is one past the first
   // character, at most 79 characters (the request's 80-character buffer).
@@ -120,6 +165,15 @@ class CToolPanel : public platform::ui::View {
   void OnBlockListRightClick();
   // Commands 33000 and 33004 of the CXF menu: taken and ignored.
   void OnCxfIgnored();
+  // The selected block when a block command may act on it after the
+  // editing guard; null otherwise. `load`: the command loads.
+  entitaBase* GuardedBlock(bool load);
+  // The block-list row whose value is the entity key; -1 for none.
+  int BlockRow(int32_t key) const;
+  void FillTabList(entitaBase& entity);
+  void ClearTabList(entitaBase& entity);
+  // The rows selected in `list` into the selection of `layer`, zoomed to.
+  void ShowListed(const CReportCtrl& list, const std::string& layer);
 };
 
 }  // namespace velmo

@@ -65,6 +65,21 @@ inline constexpr int32_t ID_LAYER_WINDOW_SELECT = 32816;
 inline constexpr int32_t ID_CXF_CALIBRA = 33000;
 inline constexpr int32_t ID_CXF_PREVIEW = 33004;
 
+// Commands of the block toolbar and of the islands, work-list parcel and
+// parcel toolbars that the panel takes.
+inline constexpr int32_t ID_BLOCK_ADD = 32783;
+inline constexpr int32_t ID_BLOCK_REMOVE = 32938;
+inline constexpr int32_t ID_BLOCK_LOAD = 32786;
+inline constexpr int32_t ID_BLOCK_LOAD_NO_ZOOM = 32792;
+inline constexpr int32_t ID_BLOCK_EMPTY = 32903;
+inline constexpr int32_t ID_ZOOM_BLOCCHI = 32808;
+inline constexpr int32_t ID_RICARICA_ISOLE = 32806;
+inline constexpr int32_t ID_ZOOM_PARTICELLE_LAV = 32838;
+inline constexpr int32_t ID_RICARICA_AREA_LAVORO = 32954;
+inline constexpr int32_t ID_EVIDENZIA_PARTICELLE = 32897;
+inline constexpr int32_t ID_TROVA_PARTICELLE = 32898;
+inline constexpr int32_t ID_RICARICA_PARTICELLE = 32953;
+
 void register_view_resources();
 // The pictures (view_bitmaps.cpp); register_view_resources calls it.
 void register_view_bitmaps();

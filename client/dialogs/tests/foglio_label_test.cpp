@@ -1,4 +1,4 @@
-#include "client/foglio_label.h"
+#include "client/dialogs/foglio_label.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,9 @@ TEST(FoglioLabel, Table) {
   };
   const label_case cases[] = {
       {u"Roma", u"A", 12, u"ROMA F. 12 S. A"},
+      // The sheet search labels by the municipality code as typed.
+      {u"h501", u"A", 12, u"H501 F. 12 S. A"},
+      {u"h501", u" ", 12, u"H501 F. 12"},
       {u"Roma", u" ", 12, u"ROMA F. 12"},
       {u"Roma", u"", 12, u"ROMA F. 12"},
       {u"Roma", u"  ", 3, u"ROMA F. 3 S.   "},  // only one blank counts as none

@@ -1,4 +1,4 @@
-#include "client/foglio_label.h"
+#include "client/dialogs/foglio_label.h"
 
 #include "platform/base/codepage.h"
 
