@@ -13,22 +13,6 @@ namespace {
 constexpr std::string_view kOpenText = "session_path=TMPDIR";
 constexpr std::string_view kLoginText = "tag=tarno;version=1";
 
-std::string login_message(uint8_t result) {
-  switch (result) {
-    case login_no_catalogue:
-      return "Errore in fase di connessione al server remoto";
-    case login_refused:
-      return "Nome utente/password errato";
-    case login_catalogue_refused_1:
-      return "Il server non riconosce il servizio richiesto";
-    case login_catalogue_refused_2:
-      return "Il server \xE8 troppo 'recente' per il client corrente, \xE8 necessario aggiornare "
-             "il software.";
-    default:
-      return "Errore in fase di connessione al server remoto";
-  }
-}
-
 }  // namespace
 
 config_session::config_session() : config_session(server_repository().servers()) {}
@@ -87,13 +71,15 @@ std::string config_session::login() {
   connection_settings fields;
   fields.user = user;
   fields.password = password;
-  const uint8_t result = login_session(*sessions_, connection_id, kLoginText, connection_name, fields);
+  const uint8_t result =
+      login_session(*sessions_, connection_id, kLoginText, connection_name, fields);
   platform::wipe_secret(*fields.password);
   // 101 is no login: the server refused the catalogue for the client's
   // version before it looked at the password.
   logged_in = result == login_ok;
   if (!logged_in) {
-    error_text = login_message(result);
+    error_text = login_result_text(result);
+    if (error_text.empty()) error_text = login_result_text(login_no_catalogue);
     close();
   }
   return error_text;

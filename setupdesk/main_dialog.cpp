@@ -43,7 +43,7 @@ void fill_profile_list(ui::ListCtrl& list, const server_profile& p) {
   list.InsertColumn(1, u"Valore Parametro", ui::LVCFMT_LEFT, 180);
   list.SetExtendedStyle(list.GetExtendedStyle() | ui::LVS_EX_GRIDLINES | ui::LVS_EX_FULLROWSELECT);
   const std::pair<const char*, const std::string*> rows[] = {
-      {"Indirizzo IP", &p.address}, {"Porta", &p.port},   {"Risorsa", &p.resource},
+      {"Indirizzo IP", &p.address},   {"Porta", &p.port},  {"Risorsa", &p.resource},
       {"Connessione", &p.connection}, {"Utente", &p.user},
   };
   for (const auto& [name, value] : rows) {
@@ -66,9 +66,9 @@ VELMO_BEGIN_MESSAGE_MAP(CSetupdeskDlg, Dialog)
   on_bn_clicked(IDC_CONFIGURA_LPIS, &CSetupdeskDlg::OnConfiguraLpis),
   on_bn_clicked(IDC_SELEZIONA, &CSetupdeskDlg::OnSelezionaCartella),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CSetupdeskDlg::CSetupdeskDlg(setupdesk_state& state, ui::Wnd* parent)
+    CSetupdeskDlg::CSetupdeskDlg(setupdesk_state& state, ui::Wnd* parent)
     : Dialog(IDD_SETUPDESK_DIALOG, parent), state_(state) {}
 
 void CSetupdeskDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -114,8 +114,9 @@ bool CSetupdeskDlg::OnInitDialog() {
   ClearStatus();
 
   state_.work_folder = has_work_folder(state_.chosen_app()) ? read_work_folder(state_.key) : "";
-  folder_.SetCaption(state_.work_folder.empty() ? std::string("[ NESSUNA CARTELLA DI APPOGGIO SELEZIONATA ]")
-                                                : "[" + state_.work_folder + "]");
+  folder_.SetCaption(state_.work_folder.empty()
+                         ? std::string("[ NESSUNA CARTELLA DI APPOGGIO SELEZIONATA ]")
+                         : "[" + state_.work_folder + "]");
   return true;
 }
 

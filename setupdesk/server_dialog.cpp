@@ -41,9 +41,10 @@ VELMO_BEGIN_MESSAGE_MAP(FinestraConfigurazioneServer, Dialog)
   on_bn_clicked(IDC_CONNETTI, &FinestraConfigurazioneServer::OnConnetti),
   on_bn_clicked(IDC_SALVA, &FinestraConfigurazioneServer::OnSalva),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-FinestraConfigurazioneServer::FinestraConfigurazioneServer(setupdesk_state& state, ui::Wnd* parent)
+    FinestraConfigurazioneServer::FinestraConfigurazioneServer(setupdesk_state& state,
+                                                               ui::Wnd* parent)
     : Dialog(IDD_CONFIGURAZIONE_SERVER, parent), state_(state) {}
 
 FinestraConfigurazioneServer::~FinestraConfigurazioneServer() { state_.session.delete_engine(); }
@@ -119,9 +120,9 @@ void FinestraConfigurazioneServer::ServerChange(int selection) {
   ui::ComboBox* list = Item<ui::ComboBox>(IDC_CONNECTION_LIST);
   list->ResetContent();
   for (const std::string& name : session.connection_names) list->AddString(name);
-  const int chosen = preselect_connection(session.connection_names, state_.profile.connection,
-                                          state_.server[0] == state_.server[1],
-                                          state_.connection[1 - kind]);
+  const int chosen =
+      preselect_connection(session.connection_names, state_.profile.connection,
+                           state_.server[0] == state_.server[1], state_.connection[1 - kind]);
   list->SetCurSel(chosen);
   // A server that offers none leaves no connection of the one before.
   session.connection_name = chosen >= 0 ? session.connection_names[chosen] : std::string();

@@ -32,7 +32,8 @@ int preselect_connection(const std::vector<std::string>& offered, const std::str
 
 class FinestraConfigurazioneServer : public platform::ui::Dialog {
  public:
-  explicit FinestraConfigurazioneServer(setupdesk_state& state, platform::ui::Wnd* parent = nullptr);
+  explicit FinestraConfigurazioneServer(setupdesk_state& state,
+                                        platform::ui::Wnd* parent = nullptr);
   ~FinestraConfigurazioneServer() override;
 
   // The profile from the controls and the chosen server.

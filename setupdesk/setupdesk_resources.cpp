@@ -138,16 +138,17 @@ ui::DialogTemplate main_template() {
   auto button = [](int32_t id, const char16_t* text) {
     return ctl(ControlKind::Button, id, text, kImageButton).size(kButtonWidth, kButtonHeight);
   };
+  // Wide enough for the longest title at 10 points bold.
   auto label = [](int32_t id, const char16_t* text) {
-    return ctl(ControlKind::Static, id, text, ui::SS_CENTERIMAGE).size(0, 24);
+    return ctl(ControlKind::Static, id, text, ui::SS_CENTERIMAGE).size(340, 24);
   };
   t.controls = {
       label(IDC_TITLE_PROD, u"Configura connessione server Controlli Oggettivi").at(0, 0),
       button(IDC_CONFIGURA_PROD, u"Configura").at(0, 1),
-      ctl(ControlKind::ListView, IDC_LIST_PROD).at(1, 0).span(1, 2).size(380, 130),
+      ctl(ControlKind::ListView, IDC_LIST_PROD).at(1, 0).span(1, 2).size(460, 130),
       label(IDC_TITLE_LPIS, u"Configura connessione server LPIS").at(2, 0),
       button(IDC_CONFIGURA_LPIS, u"Configura").at(2, 1),
-      ctl(ControlKind::ListView, IDC_LIST_LPIS).at(3, 0).span(1, 2).size(380, 130),
+      ctl(ControlKind::ListView, IDC_LIST_LPIS).at(3, 0).span(1, 2).size(460, 130),
       label(IDC_TITLE_FOLDER, u"Seleziona cartella di appoggio").at(4, 0),
       button(IDC_SELEZIONA, u"Seleziona").at(4, 1),
       label(IDC_FOLDER, u"[ NESSUNA CARTELLA SELEZIONATA ]").at(5, 0).span(1, 2),

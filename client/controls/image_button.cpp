@@ -110,7 +110,9 @@ std::unique_ptr<gfx::Bitmap> blended_image(const gfx::Bitmap& image) {
 std::unique_ptr<gfx::Bitmap> embossed_image(const gfx::Bitmap& source) {
   const int w = source.width(), h = source.height();
   auto out = std::make_unique<gfx::Bitmap>(w, h, gfx::PixelFormat::kArgb32);
-  auto ink = [&](int x, int y) { return x < w && y < h && !is_rgb(source.get_pixel(x, y), kWhite); };
+  auto ink = [&](int x, int y) {
+    return x < w && y < h && !is_rgb(source.get_pixel(x, y), kWhite);
+  };
   const Colour light = sys(pui::COLOR_BTNHIGHLIGHT), shadow = sys(pui::COLOR_BTNSHADOW);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -202,8 +204,8 @@ bool CImageButton::SetBitmap(int32_t id, Colour mask) {
   if (!source || source->width() <= 0 || source->height() <= 0) return false;
   bitmap_size_ = {source->width(), source->height()};
   image_ = masked_image(*source, mask);
-  disabled_ = form_ == image_button_form::kGreyedCopy ? embossed_image(*source)
-                                                      : blended_image(*image_);
+  disabled_ =
+      form_ == image_button_form::kGreyedCopy ? embossed_image(*source) : blended_image(*image_);
   mask_ = mask;
   loaded_ = true;
   const Rect client = GetClientRect();
@@ -242,7 +244,8 @@ void CImageButton::DrawItem(pui::DrawItemStruct& item) {
     const int32_t p = pressed ? 1 : 0;
     const gfx::Bitmap& shown = disabled ? *disabled_ : *image_;
     const double w = bitmap_size_.cx, h = bitmap_size_.cy;
-    g.draw_image(shown, gfx::RectF{double(rects_.image.left + p), double(rects_.image.top + p), w, h},
+    g.draw_image(shown,
+                 gfx::RectF{double(rects_.image.left + p), double(rects_.image.top + p), w, h},
                  gfx::RectF{0, 0, w, h});
   }
   const std::u16string text = GetWindowTextW();

@@ -23,8 +23,8 @@ namespace platform::ui {
 // the surface over the whole button for the time of the call.
 inline constexpr uint32_t ODT_BUTTON = 4;
 inline constexpr uint32_t ODA_DRAWENTIRE = 0x1;
-inline constexpr uint32_t ODA_SELECT = 0x2;  // the pressed state changed
-inline constexpr uint32_t ODA_FOCUS = 0x4;   // the focus changed
+inline constexpr uint32_t ODA_SELECT = 0x2;    // the pressed state changed
+inline constexpr uint32_t ODA_FOCUS = 0x4;     // the focus changed
 inline constexpr uint32_t ODS_SELECTED = 0x1;  // pressed
 inline constexpr uint32_t ODS_DISABLED = 0x4;
 inline constexpr uint32_t ODS_FOCUS = 0x10;

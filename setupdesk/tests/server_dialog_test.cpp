@@ -47,7 +47,8 @@ TEST(PreselectConnection, StoredElseByTheOtherProfile) {
       {"one server, three, the first not the other's", kLpis, "", true, "lpis_b", 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(preselect_connection(c.offered, c.stored, c.same_server, c.other), c.chosen) << c.what;
+    EXPECT_EQ(preselect_connection(c.offered, c.stored, c.same_server, c.other), c.chosen)
+        << c.what;
 }
 
 class ServerDialog : public testing::setupdesk_fixture {
@@ -69,7 +70,8 @@ class ServerDialog : public testing::setupdesk_fixture {
   }
 
   // Runs the dialog for the application and kind with `drive` as its hook.
-  int run(setupdesk_state& state, int kind, const std::function<void(FinestraConfigurazioneServer&)>& drive) {
+  int run(setupdesk_state& state, int kind,
+          const std::function<void(FinestraConfigurazioneServer&)>& drive) {
     state.profile_kind = kind;
     hooks.dialog = [&](ui::Dialog& d) {
       auto* dlg = dynamic_cast<FinestraConfigurazioneServer*>(&d);
@@ -140,10 +142,12 @@ TEST_F(ServerDialog, TheConnectionTestsResultsAndTheMendedNewerServer) {
 }
 
 TEST_F(ServerDialog, SavingStoresTheProfileButNeverThePassword) {
-  set_registry_values("Software\\VELMO\\lpis_rilascio",
-                      {{"LPIS_INDIRIZZO", "127.0.0.1"}, {"LPIS_PORTA", port()},
-                       {"LPIS_PROXY", "vecchia"}, {"LPIS_CONN", "lpis_c"}, {"LPIS_UTENTE", "verdi"},
-                       {"PROD_CONN", "lpis_a"}});
+  set_registry_values("Software\\VELMO\\lpis_rilascio", {{"LPIS_INDIRIZZO", "127.0.0.1"},
+                                                         {"LPIS_PORTA", port()},
+                                                         {"LPIS_PROXY", "vecchia"},
+                                                         {"LPIS_CONN", "lpis_c"},
+                                                         {"LPIS_UTENTE", "verdi"},
+                                                         {"PROD_CONN", "lpis_a"}});
   auto state = fresh_state("lpis_rilascio");
   const int result = run(*state, 1, [&](FinestraConfigurazioneServer& d) {
     EXPECT_TRUE(boxes.empty());
@@ -204,15 +208,17 @@ TEST_F(ServerDialog, AnUnreachableServerLeavesTheConnectionsAsTheyWere) {
     choose(d, IDC_CONNECTION_LIST, 2);
     boxes.clear();
     choose(d, IDC_SERVER_LIST, 1);
-    EXPECT_EQ(boxes, (std::vector<std::string>{
-                         "Si \xE8 verificato un errore durante la connessione al server selezionato!"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{
+                  "Si \xE8 verificato un errore durante la connessione al server selezionato!"}));
     EXPECT_EQ(combo_items(d, IDC_CONNECTION_LIST), kLpis);
     EXPECT_EQ(d.Item<ui::ComboBox>(IDC_CONNECTION_LIST)->GetCurSel(), 2);
     // The server chosen is the one that did not answer; its test says so.
     boxes.clear();
     type(d, "rossi", "secret");
     press(d, IDC_CONNETTI);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Impossibile aprire una connessione con il server"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Impossibile aprire una connessione con il server"}));
   });
 }
 
@@ -225,9 +231,9 @@ TEST_F(ServerDialog, NoServersOrAStoredAddressNoServerHas) {
   });
 
   write_repository(repository_block("Prova", "127.0.0.1", g->port, "gis"));
-  set_registry_values("Software\\VELMO\\lpis_rilascio",
-                      {{"PROD_INDIRIZZO", "10.20.30.40"}, {"PROD_PORTA", port()},
-                       {"PROD_UTENTE", "verdi"}});
+  set_registry_values(
+      "Software\\VELMO\\lpis_rilascio",
+      {{"PROD_INDIRIZZO", "10.20.30.40"}, {"PROD_PORTA", port()}, {"PROD_UTENTE", "verdi"}});
   state = fresh_state("lpis_rilascio");
   boxes.clear();
   run(*state, 0, [&](FinestraConfigurazioneServer& d) {
@@ -244,9 +250,10 @@ TEST_F(ServerDialog, NoServersOrAStoredAddressNoServerHas) {
     }
     EXPECT_EQ(state->result_message, "");
   });
-  EXPECT_EQ(registry_values("Software\\VELMO\\lpis_rilascio"),
-            (values{{"PROD_INDIRIZZO", "10.20.30.40"}, {"PROD_PORTA", port()},
-                    {"PROD_UTENTE", "verdi"}}));
+  EXPECT_EQ(
+      registry_values("Software\\VELMO\\lpis_rilascio"),
+      (values{
+          {"PROD_INDIRIZZO", "10.20.30.40"}, {"PROD_PORTA", port()}, {"PROD_UTENTE", "verdi"}}));
 }
 
 TEST_F(ServerDialog, AClientApplicationNeedsAConnectionChosenToSave) {
@@ -264,9 +271,9 @@ TEST_F(ServerDialog, AClientApplicationNeedsAConnectionChosenToSave) {
     choose(d, IDC_CONNECTION_LIST, 0);
     press(d, IDC_SALVA);
   });
-  EXPECT_EQ(registry_values("Software\\VELMO\\TolmviewV2\\USER"),
-            (values{{"SERVER", "127.0.0.1"}, {"PORT", port()}, {"USERNAME", "rossi"},
-                    {"PROXY", "gis"}}));
+  EXPECT_EQ(
+      registry_values("Software\\VELMO\\TolmviewV2\\USER"),
+      (values{{"SERVER", "127.0.0.1"}, {"PORT", port()}, {"USERNAME", "rossi"}, {"PROXY", "gis"}}));
 }
 
 }  // namespace

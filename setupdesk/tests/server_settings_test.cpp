@@ -39,18 +39,23 @@ server_profile sample() {
 class ServerSettings : public testing::setupdesk_fixture {};
 
 TEST_F(ServerSettings, ValuesPerApplicationAndKind) {
-  const values written_prefixed = {{"INDIRIZZO", "10.1.2.3"}, {"PORTA", "8081"}, {"CONN", "lpis_b"},
-                                   {"UTENTE", "rossi"},       {"PROXY", "gis"}};
+  const values written_prefixed = {{"INDIRIZZO", "10.1.2.3"},
+                                   {"PORTA", "8081"},
+                                   {"CONN", "lpis_b"},
+                                   {"UTENTE", "rossi"},
+                                   {"PROXY", "gis"}};
   auto prefixed = [&](const std::string& prefix) {
     values v;
     for (const auto& [name, value] : written_prefixed) v[prefix + name] = value;
     return v;
   };
-  const values client = {{"SERVER", "10.1.2.3"}, {"PORT", "8081"}, {"USERNAME", "rossi"},
-                         {"PROXY", "gis"}};
+  const values client = {
+      {"SERVER", "10.1.2.3"}, {"PORT", "8081"}, {"USERNAME", "rossi"}, {"PROXY", "gis"}};
   // Seeded before the write; each must stay as it is.
-  const values others = {{"PROD_INDIRIZZO", "vecchio"}, {"LPIS_UTENTE", "vecchio"},
-                         {"PASSWORD", "vecchia"},       {"TEMP_FOLDER", "/lavoro/"}};
+  const values others = {{"PROD_INDIRIZZO", "vecchio"},
+                         {"LPIS_UTENTE", "vecchio"},
+                         {"PASSWORD", "vecchia"},
+                         {"TEMP_FOLDER", "/lavoro/"}};
   struct Case {
     const char* app;
     int kind;

@@ -48,8 +48,8 @@ inline void set_registry_values(const std::string& key,
 
 inline std::string repository_block(const std::string& name, const std::string& ip, int32_t port,
                                     const std::string& resource = "") {
-  return "<server>\n<name>" + name + "</name>\n<ip>" + ip + "</ip>\n<port>" +
-         std::to_string(port) + "</port>\n<resource>" + resource +
+  return "<server>\n<name>" + name + "</name>\n<ip>" + ip + "</ip>\n<port>" + std::to_string(port) +
+         "</port>\n<resource>" + resource +
          "</resource>\n<application>lpis_rilascio</application>\n</server>\n";
 }
 

@@ -42,7 +42,9 @@ TEST(ImageButtonLayoutTest, RectanglesForTheFlagsAndSizes) {
     int32_t flags;
     Size client, bitmap;
     Rect image, caption, focus;
-  } cases[] = {
+  };
+  // clang-format off
+  const Case cases[] = {
       {"centred vertically, caption to the right", kImageButtonDefaultLayout, {120, 50}, {32, 32},
        {6, 9, 38, 41}, {44, 6, 114, 44}, {42, 4, 116, 46}},
       {"not taller than the bitmap: the top stays 6", kImageButtonDefaultLayout, {120, 30}, {32, 32},
@@ -64,6 +66,7 @@ TEST(ImageButtonLayoutTest, RectanglesForTheFlagsAndSizes) {
       {"neither: caption below the image", 0x01, {60, 80}, {20, 20},
        {6, 6, 26, 26}, {6, 32, 54, 74}, {4, 30, 56, 76}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const image_button_rects r = image_button_layout(c.flags, c.client, c.bitmap);
     EXPECT_EQ(r.image, c.image) << c.what;
@@ -77,8 +80,8 @@ std::vector<uint8_t> square_png(Colour background) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       const bool ink = x >= 4 && x < 12 && y >= 4 && y < 12;
-      b.set_pixel(x, y, ink ? gfx::Color(0, 0, 0)
-                            : gfx::Color(background.r, background.g, background.b));
+      b.set_pixel(x, y,
+                  ink ? gfx::Color(0, 0, 0) : gfx::Color(background.r, background.g, background.b));
     }
   std::vector<uint8_t> png;
   gfx::encode_image(b, "image/png", &png);
@@ -97,9 +100,7 @@ class ButtonDlg : public pui::Dialog {
   CImageButton button;
 
  protected:
-  void DoDataExchange(pui::DataExchange& dx) override {
-    pui::DDX_Control(dx, IDC_BUTTON, button);
-  }
+  void DoDataExchange(pui::DataExchange& dx) override { pui::DDX_Control(dx, IDC_BUTTON, button); }
 };
 
 uint32_t rgb(Colour c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
@@ -159,7 +160,8 @@ class ImageButtonTest : public ::testing::Test {
   // The button drawn for a request with these states, as the toolkit would.
   std::unique_ptr<gfx::Bitmap> Draw(uint32_t state, uint32_t action = pui::ODA_DRAWENTIRE) {
     const Rect client = button().GetClientRect();
-    auto b = std::make_unique<gfx::Bitmap>(client.Width(), client.Height(), gfx::PixelFormat::kRgb32);
+    auto b =
+        std::make_unique<gfx::Bitmap>(client.Width(), client.Height(), gfx::PixelFormat::kRgb32);
     gfx::Graphics g(*b);
     pui::DrawItemStruct item;
     item.ctl_id = IDC_BUTTON;
@@ -179,9 +181,9 @@ TEST_F(ImageButtonTest, PressedMovesImageAndCaptionOnePixelWithoutTheFrame) {
   ASSERT_TRUE(button().SetBitmap(kOnWhite, {255, 255, 255}));
   const Rect client = button().GetClientRect();
   const image_button_rects& layout = button().layout();
-  EXPECT_EQ(layout.image,
-            (image_button_layout(kImageButtonDefaultLayout, {client.Width(), client.Height()},
-                                 {16, 16}).image));
+  EXPECT_EQ(layout.image, (image_button_layout(kImageButtonDefaultLayout,
+                                               {client.Width(), client.Height()}, {16, 16})
+                               .image));
   const auto up = Draw(0);
   const auto down = Draw(pui::ODS_SELECTED);
   const Rect square{4, 4, 12, 12};  // in the picture

@@ -371,8 +371,16 @@ TEST_F(LabelTest, TheMouseRedrawsOnceComingAndOnceLeavingNotPerMove) {
     int redraws;
     bool hovering;
   } steps[] = {
-      {"enter", [](CLabel& l) { pui::sim_mouse_enter(l, {5, 5}); }, 0, false},
-      {"first move", [](CLabel& l) { pui::sim_mouse_move(l, {6, 5}); }, 1, true},
+      {"enter",
+       [](CLabel& l) {
+         pui::sim_mouse_enter(l, {5, 5});
+       },
+       0, false},
+      {"first move",
+       [](CLabel& l) {
+         pui::sim_mouse_move(l, {6, 5});
+       },
+       1, true},
       {"more moves",
        [](CLabel& l) {
          for (int x = 7; x < 40; x += 3) pui::sim_mouse_move(l, {x, 8});
@@ -380,7 +388,11 @@ TEST_F(LabelTest, TheMouseRedrawsOnceComingAndOnceLeavingNotPerMove) {
        0, true},
       {"leave", [](CLabel& l) { pui::sim_mouse_leave(l); }, 1, false},
       {"leave again", [](CLabel& l) { pui::sim_mouse_leave(l); }, 0, false},
-      {"back", [](CLabel& l) { pui::sim_mouse_move(l, {9, 9}); }, 1, true},
+      {"back",
+       [](CLabel& l) {
+         pui::sim_mouse_move(l, {9, 9});
+       },
+       1, true},
   };
   for (const Step& s : steps) {
     const int before = label_->paints;

@@ -36,10 +36,10 @@ class DrawnButton : public Button {
 class DrawDlg : public Dialog {
  public:
   DrawDlg()
-      : Dialog(DialogTemplate{u"Prova", {ctl(ControlKind::Button, IDC_DRAWN, u"Vai", BS_OWNERDRAW)
-                                             .at(0, 0)
-                                             .size(90, 40),
-                                         ctl(ControlKind::Button, IDC_PLAIN, u"Altro").at(0, 1)}}) {}
+      : Dialog(DialogTemplate{
+            u"Prova",
+            {ctl(ControlKind::Button, IDC_DRAWN, u"Vai", BS_OWNERDRAW).at(0, 0).size(90, 40),
+             ctl(ControlKind::Button, IDC_PLAIN, u"Altro").at(0, 1)}}) {}
   DrawnButton drawn;
   int clicks = 0;
 
@@ -50,10 +50,10 @@ class DrawDlg : public Dialog {
 };
 
 VELMO_BEGIN_MESSAGE_MAP(DrawDlg, Dialog)
-  on_bn_clicked(IDC_DRAWN, &DrawDlg::OnDrawn),
-VELMO_END_MESSAGE_MAP()
+on_bn_clicked(IDC_DRAWN, &DrawDlg::OnDrawn),
+    VELMO_END_MESSAGE_MAP()
 
-TEST(OwnerDrawTest, PaintsGoToDrawItemWithTheStatesAndWhatChanged) {
+        TEST(OwnerDrawTest, PaintsGoToDrawItemWithTheStatesAndWhatChanged) {
   DrawDlg dlg;
   ASSERT_TRUE(dlg.Create(nullptr, true));
   dlg.GotoDlgCtrl(IDC_PLAIN);
