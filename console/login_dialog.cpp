@@ -5,6 +5,7 @@
 #include "console/repository/server_repository.h"
 #include "console/repository/session_opener.h"
 #include "core/text_utils.h"
+#include "platform/base/codepage.h"
 #include "platform/base/secret.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -20,22 +21,6 @@ namespace {
 
 constexpr std::string_view kOpenText = "session_path=TMPDIR";
 constexpr std::string_view kLoginText = "tag=gis;version=999";
-
-std::u16string login_message(uint8_t result) {
-  switch (result) {
-    case login_no_catalogue:
-      return u"Errore in fase di connessione al server remoto";
-    case login_refused:
-      return u"Nome utente/password errato";
-    case login_catalogue_refused_1:
-      return u"Il server non riconosce il servizio richiesto";
-    case login_catalogue_refused_2:
-      return u"Il server è troppo 'recente' per il client corrente, è necessario aggiornare il "
-             u"software.";
-    default:
-      return {};
-  }
-}
 
 }  // namespace
 
@@ -205,7 +190,7 @@ void CtolmconsolleDlg::OnLogin() {
     EndDialog(ui::IDOK);
     return;
   }
-  Refuse(login_message(result));
+  Refuse(platform::cp1252_to_utf16(login_result_text(result)));
 }
 
 void CtolmconsolleDlg::Refuse(std::u16string text) {

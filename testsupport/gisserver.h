@@ -5,15 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/text_utils.h"
 #include "platform/base/env.h"
+#include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
 #include "platform/net/child_process.h"
 #include "platform/net/http_channel.h"
-#include "platform/base/temp_dir.h"
 
 namespace velmo::testing {
 
@@ -162,5 +164,23 @@ class gisserver_process {
   std::string db_;
   platform::net::child_process proc_;
 };
+
+// Makes the demo database in place of the server's own (demo password
+// "demo"), serves it, and points the demo's repository list, which names
+// port 8080, at the port served.
+inline ::testing::AssertionResult serve_demo(gisserver_process& g) {
+  platform::env_set("VELMO_DEMO_PASSWORD", "demo");
+  std::remove(g.db().c_str());
+  if (gisserver_command({"demo", g.db()}) != 0) return ::testing::AssertionFailure() << "demo";
+  if (!g.start()) return ::testing::AssertionFailure() << "serve";
+  const std::string list_file = g.folder() + "repository/demo.config";
+  std::string list;
+  if (!platform::read_file(list_file, list) ||
+      !platform::write_file_atomic(
+          list_file,
+          replace_all(list, "<port>8080</port>", "<port>" + std::to_string(g.port) + "</port>")))
+    return ::testing::AssertionFailure() << list_file;
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace velmo::testing

@@ -72,7 +72,8 @@ std::vector<gradient_band> label_gradient_bands(const pui::Rect& r, Colour start
 }
 
 CLabel::CLabel()
-    : text_colour_(pui::GetSysColor(pui::COLOR_WINDOWTEXT)),
+    : tooltippable(this),
+      text_colour_(pui::GetSysColor(pui::COLOR_WINDOWTEXT)),
       default_brush_(pui::GetSysColor(pui::COLOR_BTNFACE)) {}
 
 CLabel::~CLabel() = default;
@@ -331,6 +332,18 @@ void CLabel::OnLButtonDown(uint32_t, pui::Point) {
   const std::u16string text = GetWindowTextW();
   if (link_mode_ == kLinkOpen) pui::OpenUrl(link_target_.empty() ? text : link_target_);
   else if (link_mode_ == kLinkMail) pui::OpenUrl(MakeMailto(text));
+}
+
+void CLabel::OnMouseMove(uint32_t, pui::Point) {
+  if (hovering_) return;
+  hovering_ = true;
+  RedrawLabel();
+}
+
+void CLabel::OnMouseLeave() {
+  if (!hovering_) return;
+  hovering_ = false;
+  RedrawLabel();
 }
 
 bool CLabel::OnSetCursor() {

@@ -8,7 +8,12 @@
 // DDX_Control) and then calls the setters, which return the label so that
 // calls chain. The label owns its font description and colours; the static
 // stays its dialog's. Links open through the desktop's opener (OpenUrl),
-// never through a command line. UI thread only.
+// never through a command line.
+//
+// The newer build's additions: a tooltip (tooltippable), the background
+// colour last given back (GetBkColor), and one redraw when the mouse comes
+// over the label and one when it leaves, none for the moves between. UI
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "client/controls/tooltippable.h"
 #include "platform/ui/custom_wnd.h"
 #include "platform/ui/types.h"
 
@@ -56,7 +62,7 @@ struct gradient_band {
 std::vector<gradient_band> label_gradient_bands(const platform::ui::Rect& r, Colour start,
                                                 Colour end);
 
-class CLabel : public platform::ui::CustomWnd {
+class CLabel : public platform::ui::CustomWnd, public tooltippable {
  public:
   enum link_kind { kLinkNone = 0, kLinkOpen = 1, kLinkMail = 2 };
   enum blink_kind { kBlinkNone = 0, kBlinkText = 1, kBlinkBackground = 2 };
@@ -65,6 +71,8 @@ class CLabel : public platform::ui::CustomWnd {
   ~CLabel() override;
 
   virtual CLabel& SetBackground(Colour colour, Colour gradient_end = {}, bool gradient = false);
+  // The colour last given to SetBackground (black before any).
+  virtual Colour GetBkColor() const { return background_; }
   virtual CLabel& SetForeground(Colour colour);
   // From Windows-1252 text (the field viewer's and the console's dialogs).
   virtual CLabel& SetCaption(const std::string& cp1252);
@@ -111,11 +119,14 @@ class CLabel : public platform::ui::CustomWnd {
   int32_t GetLinkMode() const { return link_mode_; }
   int32_t GetBlinkKind() const { return blink_kind_; }
   int32_t GetBlinkPhase() const { return blink_phase_; }
+  bool IsHovering() const { return hovering_; }
 
  protected:
   void PreSubclassWindow() override;
   void OnPaint(platform::gfx::Graphics& g) override;
   void OnLButtonDown(uint32_t flags, platform::ui::Point p) override;
+  void OnMouseMove(uint32_t flags, platform::ui::Point p) override;
+  void OnMouseLeave() override;
   bool OnSetCursor() override;
   void OnTimer(uint32_t id) override;
 
@@ -144,6 +155,7 @@ class CLabel : public platform::ui::CustomWnd {
   Colour gradient_end_;
   Colour background_;
   std::u16string link_target_;
+  bool hovering_ = false;
 };
 
 }  // namespace velmo

@@ -214,6 +214,26 @@ bool CReportCtrl::SetItemText(int row, int column, const std::u16string& text) {
   return ListCtrl::SetItemText(row, column, text);
 }
 
+bool CReportCtrl::SetItemText(int row, int column, const std::string& text) {
+  return SetItemText(row, column, platform::cp1252_to_utf16(text));
+}
+
+std::u16string CReportCtrl::GetHeaderText(int column) const { return GetColumnHeading(column); }
+
+void CReportCtrl::SetItemTextColor(int row, Colour colour) {
+  const bool one = record(row) != nullptr;
+  for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
+    if (!one || r == row)
+      std::fill(rows_[r]->text_colours.begin(), rows_[r]->text_colours.end(), colour);
+  Repaint();
+}
+
+void CReportCtrl::UncheckOthers(int row) {
+  if (check_box_mode_ != kReportCheckOne) return;
+  for (int r = 0; r < GetItemCount(); ++r)
+    if (r != row && GetCheck(r)) SetCheck(r, false);
+}
+
 bool CReportCtrl::DeleteItem(int row) {
   if (!record(row)) return false;
   rows_.erase(rows_.begin() + row);
@@ -366,6 +386,7 @@ void CReportCtrl::OnColumnClick(int column, bool ctrl) {
 
 void CReportCtrl::OnCheckChanged(int row) {
   if (!record(row)) return;
+  if (GetCheck(row)) UncheckOthers(row);
   for (int r = GetNextSelectedItem(-1); r >= 0; r = GetNextSelectedItem(r))
     SetItemState(r, 0, pui::LVIS_SELECTED);
   SetItemState(row, pui::LVIS_SELECTED | pui::LVIS_FOCUSED, pui::LVIS_SELECTED | pui::LVIS_FOCUSED);

@@ -19,6 +19,8 @@
 // list view's own item data mirrors each row's value. Check
 // boxes: a click that changes one selects that row alone and sends
 // WM_REPORT_CHECKCHANGED (row, WM_LBUTTONDOWN); Space never toggles one.
+// In single-check mode a row checked by the user unchecks every other row
+// before the parent hears of it.
 // UI thread only.
 #pragma once
 
@@ -42,6 +44,10 @@ inline constexpr uint32_t WM_LBUTTONDOWN = 0x201;
 
 // Inserting at this index appends.
 inline constexpr int kReportAppend = 0x7FFFFFFF;
+
+// Check-box modes: several rows may be checked, or only one.
+inline constexpr int kReportCheckSeveral = 1;
+inline constexpr int kReportCheckOne = 2;
 
 enum class report_form {
   kStandard,  // stripes, own selection colours, multi-column sort, marks
@@ -102,6 +108,12 @@ class CReportCtrl : public platform::ui::ListCtrl {
 
   // Clears the sort state, then sets the cell.
   bool SetItemText(int row, int column, const std::u16string& text);
+  bool SetItemText(int row, int column, const std::string& text_cp1252);
+  // The column's caption; empty for a column the list lacks.
+  std::u16string GetHeaderText(int column) const;
+  // The text colour of every cell of the row, or of every row when the row
+  // is out of range; repaints.
+  void SetItemTextColor(int row, platform::ui::Colour colour);
   bool DeleteItem(int row);
   // The number of rows there were; the stripes start again from white.
   int DeleteAllItems();
@@ -126,6 +138,13 @@ class CReportCtrl : public platform::ui::ListCtrl {
                       bool redraw = true);
   std::string GetItemTextA(int row, int column) const;
   std::u16string GetItemTextW(int row, int column) const;
+
+  // kReportCheckSeveral or kReportCheckOne (0: neither); the caller adds
+  // the check-box style.
+  void set_check_box_mode(int mode) { check_box_mode_ = mode; }
+  int check_box_mode() const { return check_box_mode_; }
+  // In single-check mode, unchecks every checked row but `row`.
+  void UncheckOthers(int row);
 
   // Header clicks stop sorting; false when the list has no header.
   bool DisableHeaderSort();
@@ -166,6 +185,7 @@ class CReportCtrl : public platform::ui::ListCtrl {
   platform::ui::Colour window_;
   std::unique_ptr<CTCImageList> images_;
   std::vector<std::unique_ptr<row_record>> rows_;
+  int check_box_mode_ = 0;
 };
 
 }  // namespace velmo

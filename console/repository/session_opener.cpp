@@ -108,4 +108,20 @@ void close_session(session_table& table, int32_t id) {
   if (find_session(table, id) != nullptr) table.map().close_server_connection(id);
 }
 
+std::string login_result_text(uint8_t result) {
+  switch (result) {
+    case login_no_catalogue:
+      return "Errore in fase di connessione al server remoto";
+    case login_refused:
+      return "Nome utente/password errato";
+    case login_catalogue_refused_1:
+      return "Il server non riconosce il servizio richiesto";
+    case login_catalogue_refused_2:
+      return "Il server \xE8 troppo 'recente' per il client corrente, \xE8 necessario aggiornare "
+             "il software.";
+    default:
+      return {};
+  }
+}
+
 }  // namespace velmo

@@ -95,4 +95,8 @@ uint8_t login_session(session_table& table, int32_t id, std::string_view login_t
 // Closes the session with the server; its entry stays.
 void close_session(session_table& table, int32_t id);
 
+// What a failed login result tells the user (Windows-1252): 0, 1, 100 and
+// 101; "" for a login and for any other result.
+std::string login_result_text(uint8_t result);
+
 }  // namespace velmo

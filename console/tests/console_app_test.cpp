@@ -35,17 +35,7 @@ namespace ui = platform::ui;
 
 class ConsoleApp : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::env_set("VELMO_DEMO_PASSWORD", "demo");
-    std::remove(g.db().c_str());
-    ASSERT_EQ(testing::gisserver_command({"demo", g.db()}), 0);
-    ASSERT_TRUE(g.start());
-    std::string list;
-    ASSERT_TRUE(platform::read_file(g.folder() + "repository/demo.config", list));
-    ASSERT_TRUE(platform::write_file_atomic(
-        g.folder() + "repository/demo.config",
-        replace_all(list, "<port>8080</port>", "<port>" + std::to_string(g.port) + "</port>")));
-  }
+  void SetUp() override { ASSERT_TRUE(testing::serve_demo(g)); }
   void TearDown() override { ui::clear_modal_hooks(); }
 
   // Answers the login dialog with `drive`, the command list with `list`.

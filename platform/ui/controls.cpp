@@ -183,9 +183,12 @@ built build_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
 }
 
 built build_button(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
-  auto* pb = new QPushButton(to_q(def.caption), parent);
+  const uint32_t type = def.style & BS_TYPEMASK;
+  auto* pb = type == BS_OWNERDRAW
+                 ? static_cast<QPushButton*>(make_owner_draw_button(to_q(def.caption), parent))
+                 : new QPushButton(to_q(def.caption), parent);
   pb->setAutoDefault(false);
-  if (def.style & BS_DEFPUSHBUTTON) pb->setDefault(true);
+  if (type == BS_DEFPUSHBUTTON) pb->setDefault(true);
   return notifying<Button>(pb, def, ctx, &QPushButton::clicked, BN_CLICKED);
 }
 

@@ -12,7 +12,31 @@
 #include "platform/ui/types.h"
 #include "platform/ui/wnd.h"
 
+namespace platform::gfx {
+class Graphics;
+}
+
 namespace platform::ui {
+
+// The owner-draw request of a BS_OWNERDRAW button, as DRAWITEMSTRUCT has
+// it: what changed since the last drawing (action), the states to draw and
+// the surface over the whole button for the time of the call.
+inline constexpr uint32_t ODT_BUTTON = 4;
+inline constexpr uint32_t ODA_DRAWENTIRE = 0x1;
+inline constexpr uint32_t ODA_SELECT = 0x2;    // the pressed state changed
+inline constexpr uint32_t ODA_FOCUS = 0x4;     // the focus changed
+inline constexpr uint32_t ODS_SELECTED = 0x1;  // pressed
+inline constexpr uint32_t ODS_DISABLED = 0x4;
+inline constexpr uint32_t ODS_FOCUS = 0x10;
+
+struct DrawItemStruct {
+  uint32_t ctl_type = ODT_BUTTON;
+  int32_t ctl_id = 0;
+  uint32_t action = ODA_DRAWENTIRE;
+  uint32_t state = 0;
+  Rect item;  // the client rectangle
+  gfx::Graphics* graphics = nullptr;
+};
 
 class Static : public Wnd {
  public:
@@ -48,6 +72,12 @@ class Button : public Wnd {
   void Click();
   int GetCheck() const;  // 0 / 1 for check boxes and radios
   void SetCheck(int state);
+  // Shows a push button held down (true) or released, without a click.
+  void SetState(bool pressed);
+  bool GetState() const;
+  // A BS_OWNERDRAW button is painted only by this, on the Button that
+  // subclassed it (DDX_Control); the base draws nothing.
+  virtual void DrawItem(DrawItemStruct& item);
 };
 
 class ComboBox : public Wnd {

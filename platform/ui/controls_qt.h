@@ -26,6 +26,9 @@ struct BuildContext {
 
 std::unique_ptr<Wnd> make_control(const ControlDef& def, QWidget* parent, BuildContext& ctx);
 
+// A BS_OWNERDRAW push button (owner_draw_button.cpp).
+QWidget* make_owner_draw_button(const QString& caption, QWidget* parent);
+
 // The report list view (list_ctrl.cpp).
 std::unique_ptr<Wnd> make_list_view(const ControlDef& def, QWidget* parent);
 

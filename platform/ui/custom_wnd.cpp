@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -74,6 +75,12 @@ class SubclassFilter : public QObject {
       case QEvent::MouseMove:
         mouse_move(*owner_, static_cast<QMouseEvent*>(e));
         return true;
+      case QEvent::Enter:
+        CustomWnd::Access::enter(*owner_);
+        return false;
+      case QEvent::Leave:
+        CustomWnd::Access::leave(*owner_);
+        return false;
       case QEvent::Resize:
         CustomWnd::Access::size(*owner_, w->width(), w->height());
         return false;
@@ -103,6 +110,8 @@ void HostWidget::mousePressEvent(QMouseEvent* e) { mouse_press(*owner_, e); }
 void HostWidget::mouseReleaseEvent(QMouseEvent* e) { mouse_release(*owner_, e); }
 void HostWidget::mouseDoubleClickEvent(QMouseEvent* e) { mouse_double_click(*owner_, e); }
 void HostWidget::mouseMoveEvent(QMouseEvent* e) { mouse_move(*owner_, e); }
+void HostWidget::enterEvent(QEnterEvent*) { CustomWnd::Access::enter(*owner_); }
+void HostWidget::leaveEvent(QEvent*) { CustomWnd::Access::leave(*owner_); }
 
 void HostWidget::wheelEvent(QWheelEvent* e) {
   int16_t delta = static_cast<int16_t>(e->angleDelta().y());
@@ -199,6 +208,8 @@ void CustomWnd::OnRButtonUp(uint32_t, Point) {}
 void CustomWnd::OnMButtonDown(uint32_t, Point) {}
 void CustomWnd::OnMButtonUp(uint32_t, Point) {}
 void CustomWnd::OnMouseMove(uint32_t, Point) {}
+void CustomWnd::OnMouseEnter() {}
+void CustomWnd::OnMouseLeave() {}
 bool CustomWnd::OnMouseWheel(uint32_t, int16_t, Point) { return false; }
 void CustomWnd::OnKeyDown(int, uint32_t) {}
 void CustomWnd::OnKeyUp(int, uint32_t) {}

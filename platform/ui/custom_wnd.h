@@ -61,6 +61,10 @@ class CustomWnd : public Wnd {
   virtual void OnMButtonDown(uint32_t flags, Point p);
   virtual void OnMButtonUp(uint32_t flags, Point p);
   virtual void OnMouseMove(uint32_t flags, Point p);
+  // The mouse pointer came over the window, or left it (the toolkit tells
+  // every custom window; no tracking call is needed).
+  virtual void OnMouseEnter();
+  virtual void OnMouseLeave();
   // delta: 120 per notch, positive away from the user; `p` in screen pixels.
   virtual bool OnMouseWheel(uint32_t flags, int16_t delta, Point p);
   virtual void OnKeyDown(int vk, uint32_t repeat);

@@ -21,6 +21,8 @@ class HostWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
@@ -49,6 +51,8 @@ struct CustomWnd::Access {
   static void mbd(CustomWnd& w, uint32_t f, Point p) { w.OnMButtonDown(f, p); }
   static void mbu(CustomWnd& w, uint32_t f, Point p) { w.OnMButtonUp(f, p); }
   static void move(CustomWnd& w, uint32_t f, Point p) { w.OnMouseMove(f, p); }
+  static void enter(CustomWnd& w) { w.OnMouseEnter(); }
+  static void leave(CustomWnd& w) { w.OnMouseLeave(); }
   static bool wheel(CustomWnd& w, uint32_t f, int16_t d, Point p) { return w.OnMouseWheel(f, d, p); }
   static void keydown(CustomWnd& w, int vk, uint32_t r) { w.OnKeyDown(vk, r); }
   static void keyup(CustomWnd& w, int vk, uint32_t r) { w.OnKeyUp(vk, r); }

@@ -49,8 +49,10 @@ inline constexpr uint32_t ES_UPPERCASE = 0x8;
 inline constexpr uint32_t ES_PASSWORD = 0x20;
 inline constexpr uint32_t ES_READONLY = 0x800;
 inline constexpr uint32_t ES_NUMBER = 0x2000;
-// Buttons.
+// Buttons: the type is the low four bits.
 inline constexpr uint32_t BS_DEFPUSHBUTTON = 0x1;
+inline constexpr uint32_t BS_OWNERDRAW = 0xB;  // drawn by Button::DrawItem (controls.h)
+inline constexpr uint32_t BS_TYPEMASK = 0xF;
 // Combo and list boxes.
 inline constexpr uint32_t CBS_DROPDOWN = 0x2;      // editable
 inline constexpr uint32_t CBS_DROPDOWNLIST = 0x3;  // choose only (the default)

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -64,6 +65,21 @@ void sim_click(Wnd& w, MouseButton b, Point p, uint32_t flags) {
 
 void sim_mouse_move(Wnd& w, Point p, uint32_t flags) {
   send_mouse(w, QEvent::MouseMove, Qt::NoButton, p, flags);
+}
+
+void sim_mouse_enter(Wnd& w, Point p) {
+  QWidget* widget = w.impl().widget;
+  if (!widget) return;
+  QPointF local(p.x, p.y);
+  QEnterEvent e(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
+  QApplication::sendEvent(widget, &e);
+}
+
+void sim_mouse_leave(Wnd& w) {
+  QWidget* widget = w.impl().widget;
+  if (!widget) return;
+  QEvent e(QEvent::Leave);
+  QApplication::sendEvent(widget, &e);
 }
 
 void sim_wheel(Wnd& w, int16_t delta, Point p, uint32_t flags) {

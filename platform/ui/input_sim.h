@@ -20,6 +20,9 @@ void sim_double_click(Wnd& w, MouseButton b, Point p, uint32_t flags = 0);
 // Press and release.
 void sim_click(Wnd& w, MouseButton b, Point p, uint32_t flags = 0);
 void sim_mouse_move(Wnd& w, Point p, uint32_t flags = 0);
+// The pointer coming over the window at `p`, and leaving it.
+void sim_mouse_enter(Wnd& w, Point p);
+void sim_mouse_leave(Wnd& w);
 void sim_wheel(Wnd& w, int16_t delta, Point p, uint32_t flags = 0);
 void sim_key_down(Wnd& w, int vk, uint32_t flags = 0);
 void sim_key_up(Wnd& w, int vk, uint32_t flags = 0);

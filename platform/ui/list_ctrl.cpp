@@ -134,6 +134,21 @@ class CellDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
+    paint_cell(painter, option, index);
+    if (view_->ex_style & LVS_EX_GRIDLINES) {
+      // Grid lines along each cell's right and bottom edges.
+      const QRect r = option.rect;
+      painter->save();
+      painter->setPen(QColor(208, 208, 208));
+      painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+      painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+      painter->restore();
+    }
+  }
+
+ private:
+  void paint_cell(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const {
     auto* list = dynamic_cast<ListCtrl*>(primary_wnd(view_));
     Colour text, back;
     const bool selected = option.state & QStyle::State_Selected;
@@ -150,7 +165,6 @@ class CellDelegate : public QStyledItemDelegate {
     view_->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view_);
   }
 
- private:
   ReportView* view_;
 };
 
@@ -310,6 +324,7 @@ void ListCtrl::SetExtendedStyle(uint32_t ex_style) {
   ReportView* v = view_of(*this);
   if (!v) return;
   bool had_checks = v->ex_style & LVS_EX_CHECKBOXES;
+  if ((v->ex_style ^ ex_style) & LVS_EX_GRIDLINES) v->viewport()->update();
   v->ex_style = ex_style;
   bool checks = ex_style & LVS_EX_CHECKBOXES;
   if (checks != had_checks) {

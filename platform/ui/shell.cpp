@@ -117,6 +117,21 @@ Colour GetSysColor(int index) {
     case COLOR_BTNFACE:
       c = p.color(QPalette::Button);
       break;
+    case COLOR_BTNSHADOW:
+      c = p.color(QPalette::Mid);
+      break;
+    case COLOR_GRAYTEXT:
+      c = p.color(QPalette::Disabled, QPalette::WindowText);
+      break;
+    case COLOR_BTNHIGHLIGHT:
+      c = p.color(QPalette::Light);
+      break;
+    case COLOR_3DDKSHADOW:
+      c = p.color(QPalette::Shadow);
+      break;
+    case COLOR_3DLIGHT:
+      c = p.color(QPalette::Midlight);
+      break;
     default:
       c = QColor(0, 0, 0);
       break;

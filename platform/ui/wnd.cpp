@@ -171,6 +171,10 @@ bool Wnd::SetIcon(int32_t icon_id) {
 void Wnd::SetToolTip(const std::u16string& text) {
   if (QWidget* w = impl_->widget) w->setToolTip(to_q(text));
 }
+std::u16string Wnd::GetToolTip() const {
+  QWidget* w = impl_->widget;
+  return w ? to_u16(w->toolTip()) : std::u16string();
+}
 bool Wnd::IsWindowVisible() const {
   QWidget* w = impl_->widget;
   return w && w->isVisible();

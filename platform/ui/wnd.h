@@ -71,6 +71,7 @@ class Wnd : public CmdTarget {
   bool SetIcon(int32_t icon_id);
   // A tooltip shown over the window; empty removes it.
   void SetToolTip(const std::u16string& text);
+  std::u16string GetToolTip() const;
 
   void SetFocus();
   bool HasFocus() const;

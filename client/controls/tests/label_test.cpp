@@ -40,6 +40,13 @@ on_notify(kLabelClickNotify, IDC_LABEL, &LabelDlg::OnLabelClick), VELMO_END_MESS
     class TestLabel : public CLabel {
  public:
   using CLabel::OnTimer;
+  int paints = 0;
+
+ protected:
+  void OnPaint(platform::gfx::Graphics& g) override {
+    ++paints;
+    CLabel::OnPaint(g);
+  }
 };
 
 class LabelTest : public ::testing::Test {
@@ -353,6 +360,87 @@ TEST_F(LabelTest, RotatedTextIsTurnedAroundTheMiddle) {
   };
   EXPECT_LT(rows_with_ink(*flat), 30);
   EXPECT_GT(rows_with_ink(*turned), 60);
+}
+
+TEST_F(LabelTest, TheMouseRedrawsOnceComingAndOnceLeavingNotPerMove) {
+  Open();
+  pui::pump_until_idle();
+  struct Step {
+    const char* what;
+    void (*act)(CLabel&);
+    int redraws;
+    bool hovering;
+  } steps[] = {
+      {"enter",
+       [](CLabel& l) {
+         pui::sim_mouse_enter(l, {5, 5});
+       },
+       0, false},
+      {"first move",
+       [](CLabel& l) {
+         pui::sim_mouse_move(l, {6, 5});
+       },
+       1, true},
+      {"more moves",
+       [](CLabel& l) {
+         for (int x = 7; x < 40; x += 3) pui::sim_mouse_move(l, {x, 8});
+       },
+       0, true},
+      {"leave", [](CLabel& l) { pui::sim_mouse_leave(l); }, 1, false},
+      {"leave again", [](CLabel& l) { pui::sim_mouse_leave(l); }, 0, false},
+      {"back",
+       [](CLabel& l) {
+         pui::sim_mouse_move(l, {9, 9});
+       },
+       1, true},
+  };
+  for (const Step& s : steps) {
+    const int before = label_->paints;
+    s.act(*label_);
+    pui::pump_until_idle();
+    EXPECT_EQ(label_->paints - before, s.redraws) << s.what;
+    EXPECT_EQ(label_->IsHovering(), s.hovering) << s.what;
+  }
+}
+
+TEST_F(LabelTest, BackgroundColourReadBackAndTextsSetOrCleared) {
+  Open();
+  EXPECT_EQ(label_->GetBkColor(), (Colour{0, 0, 0})) << "none given yet";
+  label_->SetBackground({10, 20, 30}, {200, 200, 200}, true);
+  EXPECT_EQ(label_->GetBkColor(), (Colour{10, 20, 30})) << "the first colour, gradient or not";
+  label_->SetBackground({1, 2, 3});
+  EXPECT_EQ(label_->GetBkColor(), (Colour{1, 2, 3}));
+
+  struct Case {
+    const char* what;
+    void (*set)(CLabel&);
+    std::u16string shown;
+  } cases[] = {
+      {"narrow", [](CLabel& l) { l.SetCaption(std::string("Localit\xE0")); }, u"Localit\u00E0"},
+      {"empty narrow", [](CLabel& l) { l.SetCaption(std::string()); }, u""},
+      {"wide", [](CLabel& l) { l.SetCaption(u"Comune"); }, u"Comune"},
+      {"empty wide", [](CLabel& l) { l.SetCaption(std::u16string()); }, u""},
+  };
+  for (const Case& c : cases) {
+    const int before = label_->paints;
+    c.set(*label_);
+    EXPECT_EQ(label_->GetWindowTextW(), c.shown) << c.what;
+    EXPECT_GT(label_->paints, before) << c.what << ": redrawn";
+  }
+  CLabel windowless;
+  windowless.SetCaption(std::string("Nessuna finestra"));
+  EXPECT_EQ(windowless.GetWindowTextW(), u"");
+  windowless.SetToolTipText(u"suggerimento");
+  EXPECT_EQ(windowless.tool_count(), 0) << "a tooltip needs the window";
+}
+
+TEST_F(LabelTest, ATooltipMakesTheStaticNotifyAndKeepsOneTool) {
+  Open();
+  EXPECT_EQ(label_->GetStyle() & pui::SS_NOTIFY, 0u);
+  label_->SetToolTipText(u"Prima");
+  EXPECT_NE(label_->GetStyle() & pui::SS_NOTIFY, 0u);
+  EXPECT_EQ(label_->GetToolTip(), u"Prima");
+  EXPECT_EQ(label_->tool_count(), 1);
 }
 
 }  // namespace

@@ -393,5 +393,77 @@ TEST_F(ReportCtrlTest, ACheckBoxClickSelectsItsRowAloneAndSpaceDoesNothing) {
   EXPECT_EQ(dlg_->checked.size(), 1u);
 }
 
+TEST_F(ReportCtrlTest, HeaderTextsNarrowCellsAndRowTextColours) {
+  Open();
+  FillParcels();
+  EXPECT_EQ(report().GetHeaderText(0), u"Cod");
+  EXPECT_EQ(report().GetHeaderText(2), u" Data") << "the layout's captions keep their blanks";
+  EXPECT_EQ(report().GetHeaderText(3), u"");
+  report().SortByColumn(0, true);
+  ASSERT_FALSE(report().sort_state().sort_columns.empty());
+  // The narrow form is Windows-1252 and clears the sort state as the wide one.
+  ASSERT_TRUE(report().SetItemText(1, 1, std::string("Citt\xE0")));
+  EXPECT_EQ(report().GetItemTextW(1, 1), u"Citt\u00E0");
+  EXPECT_TRUE(report().sort_state().sort_columns.empty());
+
+  const Colour red{200, 0, 0}, blue{0, 0, 200};
+  const Colour text = report().record(0)->text_colours[0];
+  struct Case {
+    int row;  // out of range: every row
+    Colour colour;
+    std::vector<Colour> firsts;  // column 0 of each row after the call
+  } cases[] = {
+      {2, red, {text, text, red, text}},
+      {-1, blue, {blue, blue, blue, blue}},
+      {4, red, {red, red, red, red}},
+      {0, blue, {blue, red, red, red}},
+  };
+  for (const Case& c : cases) {
+    report().SetItemTextColor(c.row, c.colour);
+    std::vector<Colour> firsts;
+    for (int r = 0; r < report().GetItemCount(); ++r) {
+      const CReportCtrl::row_record* rec = report().record(r);
+      firsts.push_back(rec->text_colours[0]);
+      for (const Colour& cell : rec->text_colours)
+        EXPECT_EQ(cell, rec->text_colours[0]) << "row " << c.row << ": every cell of a row";
+    }
+    EXPECT_EQ(firsts, c.firsts) << "row " << c.row;
+  }
+  // The list paints a row that is not selected in its cells' colours.
+  Colour painted, back;
+  report().UnselectAll();
+  ASSERT_TRUE(report().OnDrawCell(0, 1, false, painted, back));
+  EXPECT_EQ(painted, blue);
+}
+
+TEST_F(ReportCtrlTest, SingleCheckModeUnchecksTheOthersAndSeveralKeepsThem) {
+  struct Case {
+    int mode;
+    std::vector<bool> after;  // the checks once rows 0, 2 and 3 were checked by the user
+  } cases[] = {
+      {kReportCheckOne, {false, false, false, true}},
+      {kReportCheckSeveral, {true, false, true, true}},
+  };
+  for (const Case& c : cases) {
+    Open();
+    FillParcels();
+    report().set_check_box_mode(c.mode);
+    report().SetExtendedStyle(report().GetExtendedStyle() | pui::LVS_EX_CHECKBOXES);
+    for (int row : {0, 2, 3}) report().ToggleCheckByUser(row);
+    std::vector<bool> checks;
+    for (int r = 0; r < report().GetItemCount(); ++r) checks.push_back(report().GetCheck(r));
+    EXPECT_EQ(checks, c.after) << "mode " << c.mode;
+    EXPECT_EQ(dlg_->checked.size(), 3u) << "mode " << c.mode << ": the parent hears each";
+    // Unchecking a row leaves the others; UncheckOthers by hand as the mode says.
+    report().ToggleCheckByUser(3);
+    EXPECT_FALSE(report().GetCheck(3));
+    report().SetCheck(1, true);
+    report().SetCheck(2, true);
+    report().UncheckOthers(1);
+    EXPECT_TRUE(report().GetCheck(1)) << "mode " << c.mode;
+    EXPECT_EQ(report().GetCheck(2), c.mode == kReportCheckSeveral) << "mode " << c.mode;
+  }
+}
+
 }  // namespace
 }  // namespace velmo

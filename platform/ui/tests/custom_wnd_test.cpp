@@ -95,3 +95,34 @@ TEST(CustomWndTest, HostedInADialogPlaceholderAndDestroyedWithTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer coming and going, for a window of its own and for a
+// subclassed static alike.
+class Hover : public CustomWnd {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  void OnMouseEnter() override { log.push_back("enter"); }
+  void OnMouseLeave() override { log.push_back("leave"); }
+  void OnMouseMove(uint32_t, Point) override { log.push_back("move"); }
+};
+
+TEST(CustomWndTest, EnterAndLeaveReachCreatedAndSubclassedWindows) {
+  uitest::TestDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr, true));
+  Hover created, subclassed;
+  ASSERT_TRUE(created.Create(&dlg, 0));
+  ASSERT_TRUE(subclassed.SubclassDlgItem(uitest::IDC_LABEL, &dlg));
+  for (Hover* h : {&created, &subclassed}) {
+    sim_mouse_enter(*h, {2, 2});
+    sim_mouse_move(*h, {3, 3});
+    sim_mouse_leave(*h);
+    EXPECT_EQ(h->log, (std::vector<std::string>{"enter", "move", "leave"}));
+  }
+  dlg.DestroyWindow();
+}
+
+}  // namespace

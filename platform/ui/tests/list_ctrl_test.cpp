@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/bitmap.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/image_list_qt.h"
 #include "platform/ui/modal_hooks.h"
@@ -137,6 +138,33 @@ TEST_F(ListCtrlTest, SortArrowAndUnclickableHeader) {
   EXPECT_FALSE(h->isSortIndicatorShown());
   l.SetHeaderClickable(false);
   EXPECT_FALSE(h->sectionsClickable());
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(ListCtrlTest, GridLinesAreDrawnOnlyWithTheirStyle) {
+  ListCtrl& l = dlg.list;
+  dlg.ShowWindow(true);
+  QTreeWidget* t = tree(l);
+  // The right edge of the first cell and the bottom edge of the second row.
+  const QRect cell = t->visualItemRect(t->topLevelItem(1));
+  const QPoint in_view = t->viewport()->mapTo(t, QPoint(t->columnWidth(0) - 1, cell.center().y()));
+  const QPoint bottom = t->viewport()->mapTo(t, QPoint(20, cell.bottom()));
+  auto colour_at = [&](QPoint p) {
+    pump_until_idle();
+    auto shot = grab_window(l);
+    return shot->get_pixel(p.x(), p.y()).argb() & 0xFFFFFF;
+  };
+  const uint32_t grid = 0xD0D0D0;
+  EXPECT_NE(colour_at(in_view), grid);
+  EXPECT_NE(colour_at(bottom), grid);
+  l.SetExtendedStyle(l.GetExtendedStyle() | LVS_EX_GRIDLINES);
+  EXPECT_EQ(colour_at(in_view), grid);
+  EXPECT_EQ(colour_at(bottom), grid);
 }
 
 }  // namespace
