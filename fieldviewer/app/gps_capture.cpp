@@ -150,8 +150,7 @@ int64_t CTvViewerDlg::OnGpsFix(uint64_t, int64_t) {
         if (ui::MessageBox(this, u"Vuoi proseguire l'acquisizione?", u"Poligono per punti",
                            ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
           keep_survey = true;
-        else
-          finish_gps_polygon();
+        else finish_gps_polygon();
       } else {
         record_reference_point(average, count);
       }
@@ -159,11 +158,10 @@ int64_t CTvViewerDlg::OnGpsFix(uint64_t, int64_t) {
     }
   }
   if (m_pGpsPoly && ws_.busy_kind == kBusyGpsContinuous) {
-    // A vertex for every usable fix but the one that made the first.
-    if (!used && f.usable()) {
-      m_pGpsPoly->on_fix(f);
-      append_gps_position(f.east, f.north);
-    }
+    // Every fix is counted; a vertex for every usable one but the fix that
+    // made the first.
+    m_pGpsPoly->on_fix(f);
+    if (!used && f.usable()) append_gps_position(f.east, f.north);
     if (m_pGpsPoly->m_bFinished) {
       finish_gps_polygon();
       m_pGpsPoly.reset();

@@ -31,8 +31,8 @@ constexpr ui::Colour kWhite{255, 255, 255};
 constexpr ui::Colour kBlack{0, 0, 0};
 
 const char16_t* const kQualityTexts[] = {
-    u"Invalid (no fix)",    u"GPS fix (SPS)", u"DGPS fix", u"PPS fix",   u"Real Time Kinematic",
-    u"Float RTK",           u"Estimated (DR)", u"Manual",   u"Simulation",
+    u"Invalid (no fix)", u"GPS fix (SPS)",  u"DGPS fix", u"PPS fix",    u"Real Time Kinematic",
+    u"Float RTK",        u"Estimated (DR)", u"Manual",   u"Simulation",
 };
 
 std::u16string wide(const std::string& s) { return platform::cp1252_to_utf16(s); }
@@ -61,7 +61,8 @@ int32_t gps_template(int32_t id) {
                 .size(0, 22),
             ui::ctl(K::Static, IDC_GPS_LED, u"Statico").at(2, 0).size(16, 16),
             ui::ctl(K::Static, IDC_GPS_TRACE, u"Traccia GPS", ui::SS_NOTIFY).at(2, 1),
-            hidden_button(ui::IDOK, u"OK").at(3, 0), hidden_button(ui::IDCANCEL, u"Annulla").at(3, 1)}};
+            hidden_button(ui::IDOK, u"OK").at(3, 0),
+            hidden_button(ui::IDCANCEL, u"Annulla").at(3, 1)}};
       break;
     case IDD_GPS_CONFIG:
       t = {u"Configurazione GPS",
@@ -80,13 +81,15 @@ int32_t gps_template(int32_t id) {
             ui::ctl(K::Progress, IDC_GPS_PROGRESS).at(1, 0).span(1, 2),
             ui::ctl(K::Button, IDC_GPS_AVVIA, u"Avvia").at(2, 0),
             ui::ctl(K::Button, IDC_GPS_ARRESTA, u"Arresta", ui::WS_DISABLED).at(2, 1),
-            hidden_button(ui::IDOK, u"OK").at(3, 0), hidden_button(ui::IDCANCEL, u"Annulla").at(3, 1)}};
+            hidden_button(ui::IDOK, u"OK").at(3, 0),
+            hidden_button(ui::IDCANCEL, u"Annulla").at(3, 1)}};
       break;
     case IDD_GPS_POLY:
       t = {u"Acquisizione poligono",
            {ui::ctl(K::Static, IDC_GPS_POLY_STATUS, u"", ui::WS_BORDER).at(0, 0).size(200, 80),
             ui::ctl(K::Button, IDC_GPS_TERMINA, u"Termina").at(1, 0),
-            hidden_button(ui::IDOK, u"OK").at(2, 0), hidden_button(ui::IDCANCEL, u"Annulla").at(3, 0)}};
+            hidden_button(ui::IDOK, u"OK").at(2, 0),
+            hidden_button(ui::IDCANCEL, u"Annulla").at(3, 0)}};
       break;
     default:
       break;
@@ -398,13 +401,11 @@ bool CGpsPolyDlg::OnInitDialog() {
 void CGpsPolyDlg::ShowCounts(double speed) {
   m_lblStatus.SetCaption(wide("Posizioni totali: " + platform::format_int(m_nTotal) +
                               "\nPosizioni corrette: " + platform::format_int(m_nCorrected) +
-                              "\n\nVelocit\xE0: " + platform::format_fixed(speed, 1) +
-                              " Km/h"));
+                              "\n\nVelocit\xE0: " + platform::format_fixed(speed, 1) + " Km/h"));
   m_lblStatus.SetFrame(true).SetForeground(kStatusText).SetBackground(kStatusBack).SetBold(true);
 }
 
 void CGpsPolyDlg::on_fix(const gps_fix& f) {
-  if (!f.usable()) return;
   ++m_nTotal;
   if (f.quality > 1) ++m_nCorrected;
   ShowCounts(f.speed);

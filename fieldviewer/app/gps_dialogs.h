@@ -79,8 +79,8 @@ struct gps_fix {
   double latitude = 0;
   double east = 0;  // national grid metres of the last fix that converted
   double north = 0;
-  double altitude = 0;  // metres
-  double speed = 0;     // km/h, of the last VTG sentence
+  double altitude = 0;        // metres
+  double speed = 0;           // km/h, of the last VTG sentence
   bool converted = false;     // this fix's conversion worked
   bool has_position = false;  // east and north hold a fix
   uint64_t sequence = 0;      // fixes since the dialog was made; 0 none yet
@@ -204,8 +204,8 @@ class CGpsPolyDlg : public platform::ui::Dialog {
   CGpsPolyDlg(CGpsDialog& gps, platform::ui::Wnd* parent = nullptr);
 
   void OnTermina();
-  // One position of the polygon: counted when usable, corrected when its
-  // quality is above 1.
+  // One fix of the walk: counted, and corrected when its quality is above
+  // 1 (a fix without a usable position is counted but not a vertex).
   void on_fix(const gps_fix& f);
 
   bool m_bFinished = false;
