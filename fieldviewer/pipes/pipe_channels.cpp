@@ -9,8 +9,7 @@
 namespace velmo {
 
 bool pipe_channels::open_pipe_channels(const std::string& name, const std::string& host,
-                                       bool server_end, pipe_message_handler handler,
-                                       void* user) {
+                                       bool server_end, pipe_message_handler handler, void* user) {
   {
     // Before the thread can take a request.
     std::lock_guard<std::mutex> lock(handler_lock_);

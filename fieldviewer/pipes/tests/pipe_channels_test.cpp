@@ -13,53 +13,17 @@
 #include <thread>
 #include <vector>
 
-#include "core/coding.h"
+#include "fieldviewer/pipes/tests/pipe_peer.h"
 #include "platform/base/fs.h"
 #include "platform/net/local_pipe.h"
 
 namespace velmo {
 namespace {
 
-std::string path_of(const std::string& pipe) { return "\\\\.\\PIPE\\" + pipe; }
-
-// The other program: it serves the pipe the pair reads requests from and
-// opens the pipe the pair serves.
-struct peer {
-  std::string served, opened;
-
-  // The reply as it came ("<none>" when the pair dropped us first).
-  std::string ask(const std::string& request, uint32_t announced) const {
-    platform::net::local_pipe requests, answers;
-    std::string error;
-    if (!requests.create(path_of(served), &error)) return "<no pipe: " + error + ">";
-    if (!answers.open(path_of(opened), &error)) return "<no channel: " + error + ">";
-    uint8_t word[4];
-    if (answers.read(word, 4) != 4 || decode_fixed32(word) != kPipeReadyMarker)
-      return "<no marker>";
-    if (requests.accept(true) != platform::net::local_pipe::accept_result::connected)
-      return "<no reply peer>";
-    encode_fixed32(word, announced);
-    requests.write(word, 4);
-    requests.write(request.data(), request.size());
-    if (answers.read(word, 4) != 4) return "<none>";
-    std::string reply(decode_fixed32(word), '\0');
-    reply.resize(answers.read(reply.data(), reply.size()));
-    char more;
-    if (answers.read(&more, 1) != 0) reply += "<more>";
-    return reply;
-  }
-};
-
-// The field viewer's two pairs seen from the peer.
-const peer kSvTv2{"sv_tv2", "sv_tv2_client"};
-const peer kTv2Sv{"tv2_sv_client", "tv2_sv"};
-
-std::string ask_from_thread(const peer& p, const std::string& request, uint32_t announced) {
-  std::string reply;
-  std::thread t([&] { reply = p.ask(request, announced); });
-  t.join();
-  return reply;
-}
+using testing::ask_from_thread;
+using testing::kSvTv2;
+using testing::kTv2Sv;
+using testing::path_of;
 
 TEST(PipeChannels, OpeningsFileTwoEndsAndOnePair) {
   struct Opening {
@@ -97,8 +61,8 @@ TEST(PipeChannels, OpeningsFileTwoEndsAndOnePair) {
     EXPECT_EQ(e->host, r.host);
     EXPECT_EQ(e->connection != nullptr, r.is_server) << "the server end holds the pair";
   }
-  EXPECT_EQ(m.reply_names, (std::map<std::string, std::string>{
-                               {"sv_tv2_client", "sv_tv2"}, {"tv2_sv", "tv2_sv_client"}}));
+  EXPECT_EQ(m.reply_names, (std::map<std::string, std::string>{{"sv_tv2_client", "sv_tv2"},
+                                                               {"tv2_sv", "tv2_sv_client"}}));
   EXPECT_EQ(m.find_by_name("tv2"), nullptr);
   EXPECT_EQ(m.find_by_id(5), nullptr);
   // A name filed already is refused.
@@ -116,8 +80,7 @@ struct answering {
                      std::span<const uint8_t> request, std::vector<uint8_t>& reply) {
     auto& self = *static_cast<answering*>(user);
     std::lock_guard<std::mutex> lock(self.mu);
-    self.seen.push_back(server + "|" + client + "|" +
-                        std::string(request.begin(), request.end()));
+    self.seen.push_back(server + "|" + client + "|" + std::string(request.begin(), request.end()));
     reply.assign(self.reply.begin(), self.reply.end());
   }
 };
@@ -132,8 +95,8 @@ TEST(PipeChannels, EveryPairAnswersThroughTheLastHandler) {
   EXPECT_EQ(ask_from_thread(kSvTv2, "uno", 3), "second");
   EXPECT_EQ(ask_from_thread(kTv2Sv, "due", 3), "second");
   EXPECT_TRUE(first.seen.empty());
-  EXPECT_EQ(second.seen, (std::vector<std::string>{"sv_tv2_client|sv_tv2|uno",
-                                                   "tv2_sv|tv2_sv_client|due"}));
+  EXPECT_EQ(second.seen,
+            (std::vector<std::string>{"sv_tv2_client|sv_tv2|uno", "tv2_sv|tv2_sv_client|due"}));
 }
 
 TEST(PipeChannels, RequestsOfAnyContentGetAnEmptyReply) {
