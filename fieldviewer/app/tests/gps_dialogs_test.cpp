@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/settings_store.h"
+#include "fieldviewer/app/tvviewer_resources.h"
 #include "fieldviewer/grid_conversion.h"
+#include "mapctl/tests/golden_image.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
@@ -28,6 +30,7 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 
 class GpsDialogs : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { register_tvviewer_resources(); }
   void SetUp() override {
     hooks.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
     hooks.message_box = [this](const ui::MessageBoxCall& c) {
@@ -305,6 +308,45 @@ TEST_F(GpsDialogs, PolygonDialogCountsPositionsAndShowsTheSpeed) {
   poly.Item<ui::Button>(IDC_GPS_TERMINA)->Click();
   EXPECT_TRUE(poly.m_bFinished);
   EXPECT_FALSE(poly.IsWindowVisible());
+}
+
+TEST_F(GpsDialogs, PicturesOfTheFourDialogs) {
+  CGpsDialog& d = make_gps();
+  d.on_receiver_fix(record(41.9, 12.5, 2));
+  d.Refresh();
+  d.ShowWindow(true);
+  ui::pump_until_idle();
+  auto shot = ui::grab_window(d);
+  ASSERT_NE(shot, nullptr);
+  testing::expect_golden(*shot, "gps_149.png");
+
+  std::unique_ptr<platform::gfx::Bitmap> config_shot;
+  config([&](CGpsConfig& c) {
+    ui::pump_until_idle();
+    config_shot = ui::grab_window(c);
+    return ui::IDCANCEL;
+  });
+  ASSERT_NE(config_shot, nullptr);
+  testing::expect_golden(*config_shot, "gps_150.png");
+
+  CGpsPointDlg point(*gps);
+  ASSERT_TRUE(point.Create(nullptr, true));
+  point.Item<ui::Button>(IDC_GPS_AVVIA)->Click();
+  for (int n = 0; n < 20; ++n) point.on_fix(usable_fix(n));
+  ui::pump_until_idle();
+  shot = ui::grab_window(point);
+  ASSERT_NE(shot, nullptr);
+  testing::expect_golden(*shot, "gps_151.png");
+
+  CGpsPolyDlg poly(*gps);
+  ASSERT_TRUE(poly.Create(nullptr, true));
+  gps_fix f = usable_fix(1, 2);
+  f.speed = 3.6;
+  poly.on_fix(f);
+  ui::pump_until_idle();
+  shot = ui::grab_window(poly);
+  ASSERT_NE(shot, nullptr);
+  testing::expect_golden(*shot, "gps_152.png");
 }
 
 }  // namespace
