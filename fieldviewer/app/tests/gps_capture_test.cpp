@@ -217,15 +217,29 @@ TEST_F(GpsCapture, PointByPointYesYesNoStoresTwoCopiesOfThreeVertices) {
   EXPECT_EQ(p[0][0].tolerance_used, 1);
 }
 
-TEST_F(GpsCapture, NoAtTheFirstStopStoresNothingAndSaysSo) {
-  ASSERT_TRUE(command(ID_GPS_POLIGONO_PUNTI));
-  answers = {ui::IDNO};
-  survey(kEast, kNorth);
-  EXPECT_EQ(boxes_saying(u"Poligono con meno di 3 vertici, non registrato"), 1u);
-  EXPECT_EQ(boxes.back().caption, u"TolmviewV2 LT");
-  EXPECT_EQ(layer("gps_poly").count(), 0);
-  EXPECT_EQ(ws.busy_kind, kBusyIdle);
-  EXPECT_TRUE(dlg->m_GpsPositions.empty());
+TEST_F(GpsCapture, FewerThanThreeDistinctVerticesStoreNothingAndSaySo) {
+  const struct Case {
+    const char* what;
+    std::vector<vertex> stops;
+    std::vector<int> answers;
+  } cases[] = {
+      {"No at the first stop", {{kEast, kNorth}}, {ui::IDNO}},
+      {"three stops on two places",
+       {{kEast, kNorth}, {kEast + 30, kNorth}, {kEast, kNorth}},
+       {ui::IDYES, ui::IDYES, ui::IDNO}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    ASSERT_TRUE(command(ID_GPS_POLIGONO_PUNTI));
+    answers = c.answers;
+    for (const vertex& s : c.stops) survey(s.x, s.y);
+    EXPECT_EQ(boxes_saying(u"Poligono con meno di 3 vertici, non registrato"), 1u);
+    EXPECT_EQ(boxes.back().caption, u"TolmviewV2 LT");
+    EXPECT_EQ(layer("gps_poly").count(), 0);
+    EXPECT_EQ(ws.busy_kind, kBusyIdle);
+    EXPECT_TRUE(dlg->m_GpsPositions.empty());
+  }
 }
 
 TEST_F(GpsCapture, ContinuousWalkIsCorrectedByTheMovedReferencePoint) {
@@ -257,6 +271,9 @@ TEST_F(GpsCapture, ContinuousWalkIsCorrectedByTheMovedReferencePoint) {
     recorded.push_back({f.east, f.north});
   }
   send(kEast + 5, kNorth + 20, 0);  // no fix: counted, not a vertex
+  EXPECT_NE(dlg->m_pGpsPoly->m_lblStatus.GetWindowTextW().find(u"Velocit\u00e0: 3.6 Km/h"),
+            std::u16string::npos)
+      << "the speed of the receiver's VTG";
   EXPECT_EQ(dlg->m_GpsPositions.size(), recorded.size());
   dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA)->Click();
   const gps_fix last = send(kEast, kNorth + 20);
