@@ -311,18 +311,33 @@ void CGpsConfig::OnOK() {
   EndDialog(ui::IDOK);
 }
 
+// ---- CGpsSurveyDialog ----
+
+// clang-format off
+VELMO_BEGIN_MESSAGE_MAP(CGpsSurveyDialog, Dialog)
+  on_message(kGpsFixMessage, &CGpsSurveyDialog::OnGpsFix),
+VELMO_END_MESSAGE_MAP()
+    // clang-format on
+
+    CGpsSurveyDialog::CGpsSurveyDialog(int32_t template_id, CGpsDialog& gps, ui::Wnd* parent)
+    : Dialog(gps_template(template_id), parent), gps_(gps) {}
+
+int64_t CGpsSurveyDialog::OnGpsFix(uint64_t, int64_t) {
+  on_fix(gps_.fix());
+  return 0;
+}
+
 // ---- CGpsPointDlg ----
 
 // clang-format off
-VELMO_BEGIN_MESSAGE_MAP(CGpsPointDlg, Dialog)
+VELMO_BEGIN_MESSAGE_MAP(CGpsPointDlg, CGpsSurveyDialog)
   on_bn_clicked(IDC_GPS_AVVIA, &CGpsPointDlg::OnAvvia),
   on_bn_clicked(IDC_GPS_ARRESTA, &CGpsPointDlg::OnArresta),
-  on_message(kGpsFixMessage, &CGpsPointDlg::OnGpsFix),
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
     CGpsPointDlg::CGpsPointDlg(CGpsDialog& gps, ui::Wnd* parent)
-    : Dialog(gps_template(IDD_GPS_POINT), parent), gps_(gps) {}
+    : CGpsSurveyDialog(IDD_GPS_POINT, gps, parent) {}
 
 bool CGpsPointDlg::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -374,22 +389,17 @@ void CGpsPointDlg::OnArresta() {
   m_bDone = true;
 }
 
-int64_t CGpsPointDlg::OnGpsFix(uint64_t, int64_t) {
-  on_fix(gps_.fix());
-  return 0;
-}
 
 // ---- CGpsPolyDlg ----
 
 // clang-format off
-VELMO_BEGIN_MESSAGE_MAP(CGpsPolyDlg, Dialog)
+VELMO_BEGIN_MESSAGE_MAP(CGpsPolyDlg, CGpsSurveyDialog)
   on_bn_clicked(IDC_GPS_TERMINA, &CGpsPolyDlg::OnTermina),
-  on_message(kGpsFixMessage, &CGpsPolyDlg::OnGpsFix),
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
     CGpsPolyDlg::CGpsPolyDlg(CGpsDialog& gps, ui::Wnd* parent)
-    : Dialog(gps_template(IDD_GPS_POLY), parent), gps_(gps) {}
+    : CGpsSurveyDialog(IDD_GPS_POLY, gps, parent) {}
 
 bool CGpsPolyDlg::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -416,9 +426,5 @@ void CGpsPolyDlg::OnTermina() {
   ShowWindow(false);
 }
 
-int64_t CGpsPolyDlg::OnGpsFix(uint64_t, int64_t) {
-  on_fix(gps_.fix());
-  return 0;
-}
 
 }  // namespace velmo

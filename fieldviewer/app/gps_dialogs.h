@@ -169,14 +169,34 @@ struct gps_sums {
   double longitude = 0, latitude = 0, east = 0, north = 0, altitude = 0;
 };
 
-class CGpsPointDlg : public platform::ui::Dialog {
+// The point and polygon dialogs: modeless over the GPS dialog, closing
+// them only hides them, and each kGpsFixMessage hands them the GPS
+// dialog's fix.
+class CGpsSurveyDialog : public platform::ui::Dialog {
+ public:
+  virtual void on_fix(const gps_fix& f) = 0;
+
+  VELMO_DECLARE_MESSAGE_MAP()
+
+ protected:
+  CGpsSurveyDialog(int32_t template_id, CGpsDialog& gps, platform::ui::Wnd* parent);
+  void OnOK() override { ShowWindow(false); }
+  void OnCancel() override { ShowWindow(false); }
+
+  CGpsDialog& gps_;
+
+ private:
+  int64_t OnGpsFix(uint64_t, int64_t);
+};
+
+class CGpsPointDlg : public CGpsSurveyDialog {
  public:
   CGpsPointDlg(CGpsDialog& gps, platform::ui::Wnd* parent = nullptr);
 
   void OnAvvia();
   void OnArresta();
   // One fix of the survey: summed while acquiring when usable.
-  void on_fix(const gps_fix& f);
+  void on_fix(const gps_fix& f) override;
 
   bool m_bAcquiring = false;
   int32_t m_nMinCount = 1;
@@ -189,24 +209,19 @@ class CGpsPointDlg : public platform::ui::Dialog {
 
  protected:
   bool OnInitDialog() override;
-  void OnOK() override { ShowWindow(false); }
-  void OnCancel() override { ShowWindow(false); }
 
  private:
-  int64_t OnGpsFix(uint64_t, int64_t);
   void ShowCount();
-
-  CGpsDialog& gps_;
 };
 
-class CGpsPolyDlg : public platform::ui::Dialog {
+class CGpsPolyDlg : public CGpsSurveyDialog {
  public:
   CGpsPolyDlg(CGpsDialog& gps, platform::ui::Wnd* parent = nullptr);
 
   void OnTermina();
   // One fix of the walk: counted, and corrected when its quality is above
   // 1 (a fix without a usable position is counted but not a vertex).
-  void on_fix(const gps_fix& f);
+  void on_fix(const gps_fix& f) override;
 
   bool m_bFinished = false;
   int32_t m_nTotal = 1;  // the first vertex counts
@@ -217,14 +232,9 @@ class CGpsPolyDlg : public platform::ui::Dialog {
 
  protected:
   bool OnInitDialog() override;
-  void OnOK() override { ShowWindow(false); }
-  void OnCancel() override { ShowWindow(false); }
 
  private:
-  int64_t OnGpsFix(uint64_t, int64_t);
   void ShowCounts(double speed);
-
-  CGpsDialog& gps_;
 };
 
 }  // namespace velmo

@@ -303,6 +303,11 @@ TEST_F(GpsDialogs, PolygonDialogCountsPositionsAndShowsTheSpeed) {
   poly.on_fix(usable_fix(3, 0));  // no fix: counted all the same
   EXPECT_EQ(poly.m_nTotal, 4);
   EXPECT_EQ(poly.m_nCorrected, 2);
+  // The message takes the GPS dialog's fix.
+  gps->on_receiver_fix(record(41.9, 12.5, 4));
+  poly.SendMessage(kGpsFixMessage);
+  EXPECT_EQ(poly.m_nTotal, 5);
+  EXPECT_EQ(poly.m_nCorrected, 3);
   EXPECT_FALSE(poly.m_bFinished);
   poly.ShowWindow(true);
   poly.Item<ui::Button>(IDC_GPS_TERMINA)->Click();
