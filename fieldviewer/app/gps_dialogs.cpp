@@ -389,7 +389,6 @@ void CGpsPointDlg::OnArresta() {
   m_bDone = true;
 }
 
-
 // ---- CGpsPolyDlg ----
 
 // clang-format off
@@ -425,6 +424,5 @@ void CGpsPolyDlg::OnTermina() {
   m_bFinished = true;
   ShowWindow(false);
 }
-
 
 }  // namespace velmo
