@@ -150,6 +150,8 @@ class GpsCapture : public testing::tvviewer_fixture {
     return n;
   }
 
+  // The port's mapping goes into a registry of this test's own.
+  testing::scoped_env registry{"VELMO_REGISTRY", dir.file("registry")};
   platform::serial::pty_pair pty;
   uint64_t sent = 0;
   std::vector<int> answers;
