@@ -180,15 +180,19 @@ void CGpsReceiver::run() {
     if (state_ == kStarting) state_ = kRunning;
   }
   changed_.notify_all();
+  bool failing = false;  // since the last read that worked
   while (!stop_) {
     bool failed = false;
     const std::string sentence = ReadSentence(failed);
     if (failed) {
+      if (!failing && callbacks_.show_errors) show("ReadFile failed");
+      failing = true;
       // The device is gone or refuses: try again after a pause, not in a spin.
       std::unique_lock<std::mutex> lock(mu_);
       changed_.wait_for(lock, kFailedReadPause, [this] { return stop_.load(); });
       continue;
     }
+    failing = false;
     if (sentence.empty()) continue;
     if (callbacks_.sentence) callbacks_.sentence(platform::cp1252_to_utf16(sentence));
     dispatch(sentence);

@@ -15,8 +15,9 @@
 // never change; they run on the reader thread and get their records by
 // value, so they must hand results to other threads themselves. The position
 // callback comes at most once per position interval, measured on the
-// replaceable clock (platform/base/clock.h). Failures are shown through
-// show_message (by default a message box) on the owner's thread.
+// replaceable clock (platform/base/clock.h). Opening failures are shown
+// through show_message (by default a message box) on the owner's thread,
+// read-time failures only with show_errors, on the reader thread.
 #pragma once
 
 #include <atomic>
@@ -48,6 +49,12 @@ struct GpsCallbacks {
   // Shows one of the driver's messages ("GPS_Start failed!!" ...); unset: a
   // message box.
   std::function<void(const std::string&)> show_message;
+  // Read-time failures (a read the device refuses: "ReadFile failed", once
+  // until a read succeeds again) are shown only when set. They are shown
+  // from the reader thread: a message box then waits there for its answer,
+  // so an owner that keeps the default box must not stop the receiver
+  // while one is open.
+  bool show_errors = true;
 };
 
 class CGpsReceiver {

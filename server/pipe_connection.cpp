@@ -1,6 +1,7 @@
 #include "server/pipe_connection.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "core/coding.h"
 #include "server/pipe_endpoint.h"
@@ -26,16 +27,28 @@ pipe_connection::pipe_connection(pipe_endpoint* endpoint_in, pipe_endpoint* repl
 
 pipe_connection::~pipe_connection() { stop_thread(); }
 
-void pipe_connection::start() {
-  if (thread_.joinable()) return;
+bool pipe_connection::start(std::chrono::milliseconds limit) {
+  if (thread_.joinable()) return thread_control.running.load(std::memory_order_acquire) != 0;
   set_owner_state(0);
   endpoint->stop_requested.store(false, std::memory_order_release);
   thread_control.running = 0;
   thread_control.stopping = 0;
   thread_control.stopped = 0;
-  thread_ = std::thread([this] { thread_function(); });
-  while (!thread_control.running.load(std::memory_order_acquire))
+  try {
+    thread_ = std::thread([this] { thread_function(); });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  while (!thread_control.running.load(std::memory_order_acquire)) {
+    if (std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                              started) >= limit) {
+      endpoint->stop_requested.store(true, std::memory_order_release);
+      return false;
+    }
     std::this_thread::sleep_for(1ms);
+  }
+  return true;
 }
 
 void pipe_connection::stop_thread() {

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -66,8 +67,10 @@ class pipe_connection {
   pipe_connection(const pipe_connection&) = delete;
   pipe_connection& operator=(const pipe_connection&) = delete;
 
-  // Starts the connection thread and returns once it runs.
-  void start();
+  // Starts the connection thread and returns once it runs: true then;
+  // false when the thread could not be made or did not report its start
+  // within `limit` (it is then asked to stop, and stop_thread joins it).
+  bool start(std::chrono::milliseconds limit = std::chrono::milliseconds::max());
   // Asks the thread to end, wakes a connect that waits, and joins the thread.
   // Safe to call more than once.
   void stop_thread();

@@ -33,6 +33,18 @@ pipe_endpoint* pipe_manager::find(const std::string& name) const {
 
 bool pipe_manager::link(const std::string& name, const std::string& reply_name, uint8_t mode,
                         pipe_handler handler, int32_t link_value) {
+  return connect(name, reply_name, mode, std::move(handler), link_value,
+                 std::chrono::milliseconds::max());
+}
+
+bool pipe_manager::link_pair(const std::string& server_name, const std::string& client_name,
+                             pipe_handler handler) {
+  return connect(server_name, client_name, 1, std::move(handler), 0, kPipeStartLimit);
+}
+
+bool pipe_manager::connect(const std::string& name, const std::string& reply_name, uint8_t mode,
+                           pipe_handler handler, int32_t link_value,
+                           std::chrono::milliseconds start_limit) {
   pipe_endpoint* e = find(name);
   pipe_endpoint* reply = find(reply_name);
   // A connection thread waits for peers, which only a server endpoint can do.
@@ -40,8 +52,7 @@ bool pipe_manager::link(const std::string& name, const std::string& reply_name, 
   e->connection =
       std::make_unique<pipe_connection>(e, reply, mode, std::move(handler), link_value);
   reply_names[name] = reply_name;
-  e->connection->start();
-  return true;
+  return e->connection->start(start_limit);
 }
 
 void pipe_manager::clear() {

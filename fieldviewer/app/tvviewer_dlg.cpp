@@ -38,6 +38,10 @@ constexpr std::string_view kInfoSelections[] = {"part_lav_picked", "part_ext_pic
 
 CTvViewerDlg& dialog_of(void* user) { return *static_cast<CTvViewerDlg*>(user); }
 
+// The pipe handler of the main dialog: every request gets an empty reply.
+void answer_nothing(void*, const std::string&, const std::string&, std::span<const uint8_t>,
+                    std::vector<uint8_t>&) {}
+
 }  // namespace
 
 point_rule decide_point_entered(int32_t interaction, int32_t button) {
@@ -94,6 +98,15 @@ VELMO_BEGIN_MESSAGE_MAP(CTvViewerDlg, Dialog)
   on_command(ID_UNAR_PARTICELLA, &CTvViewerDlg::OnUnarParticella),
   on_command(ID_FILE_ESCI, &CTvViewerDlg::OnEsci),
   on_message(kActivateMessage, &CTvViewerDlg::OnActivateInstance),
+  on_command(ID_ATTIVA_GPS, &CTvViewerDlg::OnAttivaGps),
+  on_command(ID_CENTRA_GPS, &CTvViewerDlg::OnCentraGps),
+  on_command(ID_GPS_PUNTO_RIFERIMENTO, &CTvViewerDlg::OnGpsPuntoRiferimento),
+  on_command_range(ID_GPS_POLIGONO_CONTINUO, ID_GPS_POLIGONO_PUNTI, &CTvViewerDlg::OnGpsPoligono),
+  on_command_range(ID_GPS_CONTINUO_RIFERIMENTO, ID_GPS_PUNTI_RIFERIMENTO,
+                   &CTvViewerDlg::OnGpsPoligono),
+  on_command_range(ID_GPS_VEDI_ORIGINALI, ID_GPS_VEDI_CORRETTI, &CTvViewerDlg::OnVediPoligoni),
+  on_command(ID_GPS_POSIZIONA_RIFERIMENTO, &CTvViewerDlg::OnPosizionaRiferimento),
+  on_message(kGpsFixMessage, &CTvViewerDlg::OnGpsFix),
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
@@ -108,9 +121,14 @@ VELMO_END_MESSAGE_MAP()
 CTvViewerDlg::~CTvViewerDlg() {
   // The pipe's thread posts to this window: it stops first.
   if (instance_slot_) instance_slot_->withdraw();
+  m_pipes.close();
   save_sheet_layers(ws_);
   ws_.map = nullptr;
   m_pInfoPart.reset();
+  // The survey dialogs read the GPS dialog, whose receiver posts here.
+  m_pGpsPoly.reset();
+  m_pGpsPoint.reset();
+  m_pGps.reset();
   MapHostRelease(m_host);
   m_host.DestroyWindow();
   Dialog::DestroyWindow();
@@ -171,7 +189,9 @@ bool CTvViewerDlg::OnInitDialog() {
   OnSize(client.Width(), client.Height());
   // 9. From now on a second start brings this window forward.
   if (instance_slot_) instance_slot_->publish(*this);
-  // 10. The pipe channels come with their own work.
+  // 10. The pipe channels: requests on "tv2_sv" get an empty reply.
+  m_pipes.open_pipe_channels("sv_tv2", "", false, nullptr, nullptr);
+  m_pipes.open_pipe_channels("tv2_sv", "", true, &answer_nothing, this);
   // 11. The tool panels, with the progress panel of the coverages.
   m_map.create_tools(tarno_ui::kPickerStripResource, true);
   // 12. The decode tables.

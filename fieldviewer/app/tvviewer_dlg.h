@@ -25,9 +25,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/views/map_host.h"
 #include "client/views/map_link.h"
+#include "fieldviewer/app/gps_dialogs.h"
+#include "fieldviewer/pipes/pipe_channels.h"
 #include "fieldviewer/sheet/input_co_fo_dlg.h"
 #include "fieldviewer/sheet/sheet_workspace.h"
 #include "mapctl/map_control.h"
@@ -139,6 +142,22 @@ class CTvViewerDlg : public platform::ui::Dialog {
   // soil fill it while it is shown.
   std::unique_ptr<platform::ui::Dialog> m_pInfoPart;
 
+  // GPS work (gps_capture.cpp): the GPS dialog, made by "Attiva GPS" and
+  // kept; the point and polygon dialogs of one survey; the vertices of the
+  // polygon being walked (national grid); the reference point correcting
+  // it (record id, 0 none).
+  std::unique_ptr<CGpsDialog> m_pGps;
+  std::unique_ptr<CGpsPointDlg> m_pGpsPoint;
+  std::unique_ptr<CGpsPolyDlg> m_pGpsPoly;
+  std::vector<geo_point> m_GpsPositions;
+  int32_t m_nRefPointId = 0;
+  // The variety choice dialog (135), asked before a GPS polygon: its result,
+  // with the code chosen in `code` after IDOK. The editing commands install
+  // it; while none is, the current variety code stands as chosen.
+  std::function<int(int32_t& code)> m_runVarietyChoice;
+  // The pipe channels "sv_tv2" and "tv2_sv", opened at set-up.
+  pipe_channels m_pipes;
+
   // Commands of the sheet and its parcels.
   void OnApriFoglio();
   void OnSalvaFoglio();
@@ -147,6 +166,16 @@ class CTvViewerDlg : public platform::ui::Dialog {
   void OnInfoParticella();
   void OnUnarParticella();
   void OnEsci();
+
+  // GPS commands.
+  void OnAttivaGps();
+  void OnCentraGps();
+  void OnGpsPuntoRiferimento();
+  void OnGpsPoligono(int32_t id);
+  void OnVediPoligoni(int32_t id);
+  void OnPosizionaRiferimento();
+  // The fix taken last (its sequence number), 0 before any.
+  uint64_t last_gps_fix() const { return m_nLastGpsFix; }
 
   // The map control's reports (also the host callbacks' targets).
   void OnPointEntered(int32_t button, double x, double y);
@@ -164,6 +193,13 @@ class CTvViewerDlg : public platform::ui::Dialog {
 
  private:
   int64_t OnActivateInstance(uint64_t, int64_t);
+  // Each fix (kGpsFixMessage from the GPS dialog).
+  int64_t OnGpsFix(uint64_t, int64_t);
+  void show_gps_point(double x, double y);
+  void show_gps_point_dialog();
+  void append_gps_position(double x, double y);
+  void record_reference_point(const gps_sums& average, int32_t count);
+  void finish_gps_polygon();
   void run(map_action a, const map_report& r) const;
   void install_host_callbacks();
   void load_decode_tables();
@@ -171,6 +207,7 @@ class CTvViewerDlg : public platform::ui::Dialog {
   sheet_workspace& ws_;
   settings_store& settings_;
   single_instance* instance_slot_;
+  uint64_t m_nLastGpsFix = 0;
   std::array<std::function<void(const map_report&)>, size_t(map_action::count)> actions_;
 };
 

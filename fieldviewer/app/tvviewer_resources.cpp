@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/controls/toolbar_glyphs.h"
+#include "fieldviewer/led_bitmap.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/codec.h"
@@ -371,6 +372,8 @@ void register_tvviewer_toolbars() {
 void register_tvviewer_resources() {
   register_tvviewer_windows();
   register_tvviewer_toolbars();
+  // The GPS dialog's LED.
+  register_led_bitmap();
 }
 
 }  // namespace velmo

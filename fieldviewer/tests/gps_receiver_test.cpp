@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -246,6 +247,31 @@ TEST_F(GpsReceiverPty, ComPortNamesReachTheConfiguredDevice) {
     EXPECT_TRUE(seen.wait_for(seen.fixes, 1));
   }  // the destructor stops the running receiver
   EXPECT_EQ(seen.count(seen.messages), 0u);
+}
+
+TEST(GpsReceiver, ReadFailuresAreShownOnceAndOnlyWithShowErrors) {
+  for (const bool show_errors : {true, false}) {
+    SCOPED_TRACE(show_errors);
+    recorder seen;
+    auto pty = std::make_unique<platform::serial::pty_pair>();
+    ASSERT_TRUE(pty->ok());
+    GpsCallbacks callbacks = seen.callbacks();
+    callbacks.show_errors = show_errors;
+    CGpsReceiver gps(wide(pty->slave_path()), 9600, false, callbacks);
+    ASSERT_TRUE(gps.is_open());
+    ASSERT_TRUE(pty->send(kGga));
+    ASSERT_TRUE(seen.wait_for(seen.fixes, 1));
+    // The device goes away: every read fails from now on, about ten a second.
+    pty.reset();
+    if (show_errors) {
+      ASSERT_TRUE(seen.wait_for(seen.messages, 1));
+      EXPECT_EQ(seen.messages.front(), "ReadFile failed");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(seen.count(seen.messages), show_errors ? 1u : 0u);
+    EXPECT_TRUE(gps.Stop()) << "failing reads do not hold the stop back";
+    EXPECT_EQ(seen.count(seen.messages), show_errors ? 1u : 0u);
+  }
 }
 
 TEST(GpsReceiver, OpeningFailuresShowOneMessageThenStartFailed) {
