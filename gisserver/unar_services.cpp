@@ -33,6 +33,9 @@ const unar_service kServices[] = {
     {"elenco_filtri_lavoro", "i", false, "id_filtro int,cod_filtro string,descrizione string",
      "SELECT id_filtro, cod_filtro, descrizione FROM filtri_lavoro WHERE id_lavoro = ?1 "
      "ORDER BY id_filtro"},
+    // The row spacing of the units linked to one soil polygon.
+    {"unar_sesto_particella", "ii", false, "sesto int",
+     "SELECT sesto_tra_file FROM tolmunar WHERE id_particella = ?1 AND gruppo = ?2 ORDER BY unar"},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 #include "client/tolmview_doc.h"
 #include "core/geometry_measures.h"
 #include "core/text_utils.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/modal_hooks.h"
 
 namespace velmo::testing {
@@ -117,6 +119,8 @@ class soil_document : public ::testing::Test, public soil_layers {
   CTolmviewV2Doc doc;
   int32_t soil_number = 0;
   std::vector<shown_box> shown;
+  // Drives a dialog the command opens; none: a dialog fails the test.
+  std::function<int(platform::ui::Dialog&)> dialog_answer;
 
  private:
   platform::ui::ModalHooks answers() {
@@ -124,6 +128,11 @@ class soil_document : public ::testing::Test, public soil_layers {
     h.message_box = [this](const platform::ui::MessageBoxCall& c) {
       shown.push_back({to_narrow(c.caption), to_narrow(c.text), c.icon});
       return platform::ui::IDOK;
+    };
+    h.dialog = [this](platform::ui::Dialog& d) {
+      if (dialog_answer) return dialog_answer(d);
+      ADD_FAILURE() << "a dialog opened";
+      return int(platform::ui::IDCANCEL);
     };
     h.unanswered = [](const std::string& what) { ADD_FAILURE() << "unanswered " << what; };
     return h;
