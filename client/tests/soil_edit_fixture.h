@@ -36,7 +36,7 @@ inline polygon box_polygon(double x1, double y1, double x2, double y2) {
   return p;
 }
 
-struct shown_box {
+struct soil_box {
   std::string caption, text;  // Windows-1252
   uint32_t icon = 0;
 };
@@ -118,7 +118,7 @@ class soil_document : public ::testing::Test, public soil_layers {
   CTolmviewV2App app;
   CTolmviewV2Doc doc;
   int32_t soil_number = 0;
-  std::vector<shown_box> shown;
+  std::vector<soil_box> shown;
   // Drives a dialog the command opens; none: a dialog fails the test.
   std::function<int(platform::ui::Dialog&)> dialog_answer;
 
