@@ -13,7 +13,8 @@
 //       sesto, in unit order
 //
 // Demo: every job has the filter 1 "OLI" (the olive varieties of
-// elenco_filtri_vari).
+// elenco_filtri_vari); the last two Sangiovese soil polygons are vineyards
+// of code 410, the later one with a tree unit of row spacing 250 cm.
 //
 // Not thread-safe: one call at a time on the database.
 #pragma once

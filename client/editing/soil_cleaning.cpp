@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/editing/soil_layer_names.h"
 #include "client/tolmview_doc.h"
 #include "core/settings_store.h"
 #include "mapctl/map_control.h"
@@ -18,9 +19,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr std::string_view kSoil = "tolmsuolo";
-constexpr std::string_view kSoilPicked = "tolmsuolo_picked";
-constexpr std::string_view kParcels = "tolmpart";
+using namespace soil_layer_names;
 constexpr std::string_view kGapLayer = "ll_tmp";
 constexpr std::string_view kGapSchema = "rs_tmp";
 constexpr std::string_view kPartLayer = "tolmsuolo_part";

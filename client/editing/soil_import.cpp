@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/dialogs/buffer_val.h"
+#include "client/editing/soil_layer_names.h"
 #include "client/entities/entita_request.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
@@ -20,9 +21,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr std::string_view kSoil = "tolmsuolo";
-constexpr std::string_view kSoilPicked = "tolmsuolo_picked";
-constexpr std::string_view kParcels = "tolmpart";
+using namespace soil_layer_names;
 constexpr std::string_view kImportLayer = "tmp_graf_s";
 constexpr std::string_view kSpacingService = "unar_sesto_particella";
 constexpr std::string_view kSpacingReply = "svc:gis:unar_sesto_particella";
