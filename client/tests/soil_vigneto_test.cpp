@@ -37,13 +37,13 @@ class BufferVigneto : public testing::editing_phase, public testing::soil_layers
   }
   // Parcel 1001 with the vineyard (10 x 10, number 1, picked) and the soil
   // east of it.
-  void put_vineyard(int32_t code) {
+  void put_vineyard(int32_t code, int32_t parcel = 1001) {
     doc.map.clear_layers("*");
-    put("tolmpart", box_polygon(kE0, kN0, kE0 + 40, kN0 + 40), {{"id_particella", 1001}});
+    put("tolmpart", box_polygon(kE0, kN0, kE0 + 40, kN0 + 40), {{"id_particella", parcel}});
     vineyard = put("tolmsuolo", box_polygon(kE0 + 10, kN0 + 10, kE0 + 20, kN0 + 20),
-                   {{"id_particella", 1001}, {"cod_varieta", code}, {"prog_poligono", 1}});
+                   {{"id_particella", parcel}, {"cod_varieta", code}, {"prog_poligono", 1}});
     put("tolmsuolo", box_polygon(kE0 + 20, kN0, kE0 + 40, kN0 + 40),
-        {{"id_particella", 1001}, {"cod_varieta", 201}, {"prog_poligono", 2}});
+        {{"id_particella", parcel}, {"cod_varieta", 201}, {"prog_poligono", 2}});
     doc.map.find_layer("tolmsuolo_picked")->pick_set()->add(vineyard);
   }
   // The service's rows from now on.
@@ -107,6 +107,22 @@ TEST_F(BufferVigneto, HalfTheLastRowSpacingGrowsTheVineyard) {
     map_layer* reply = doc.map.find_layer("svc:gis:unar_sesto_particella");
     EXPECT_TRUE(reply == nullptr || reply->count() == 0) << "the reply layer is emptied";
   }
+}
+
+TEST_F(BufferVigneto, TheDemoVineyardWithAUnitGrowsByHalfItsSpacing) {
+  // The demo's vineyards of code 410: number 1 of parcel 2296 has a unit 250
+  // cm between its rows, number 1 of parcel 2290 none.
+  put_vineyard(410, 2296);
+  soil_import(doc, nullptr).OnBufferVigneto();
+  EXPECT_TRUE(shown.empty());
+  const std::vector<int32_t> picked = ids("tolmsuolo_picked");
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_NEAR(doc.map.find_layer("tolmsuolo")->area(picked[0]), 12.5 * 12.5, 1e-6);
+
+  put_vineyard(410, 2290);
+  soil_import(doc, nullptr).OnBufferVigneto();
+  EXPECT_EQ(texts(), std::vector<std::string>{kNoUnar});
+  EXPECT_EQ(ids("tolmsuolo_picked"), std::vector<int32_t>{vineyard});
 }
 
 TEST_F(BufferVigneto, AServerErrorOrNoSelectionChangesNothing) {
