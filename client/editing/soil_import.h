@@ -13,9 +13,9 @@
 // afterwards). The soil view's modifications are decomposed after an
 // addition, and every soil polygon without "prog_poligono" gets the next
 // free number. "Buffer Suolo" asks the width (CBufferVal); "Buffer Vigneto
-// Art. 75" grows the first selected soil polygon's selection by half the
-// row spacing of its tree unit (service unar_sesto_particella, at most
-// 600 cm counted).
+// Art. 75" grows the selected soil polygons by half the row spacing of
+// the first one's tree unit (service unar_sesto_particella, the last row
+// counted, at most 600 cm).
 //
 // Into the current overlay: the import loses what the overlay covers; no
 // division, offset or numbering.
