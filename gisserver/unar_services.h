@@ -8,9 +8,13 @@
 //   elenco_varieta [1]               varieties: id, descr, id_utilizzo
 //   elenco_filtri_lavoro [1] i       the variety filters of a work (job):
 //       id_filtro, cod_filtro, descrizione
+//   unar_sesto_particella [1] ii     the row spacing (cm, sesto_tra_file) of
+//       the units linked to a soil polygon (id_particella, prog_poligono):
+//       sesto, in unit order
 //
 // Demo: every job has the filter 1 "OLI" (the olive varieties of
-// elenco_filtri_vari).
+// elenco_filtri_vari); the last two Sangiovese soil polygons are vineyards
+// of code 410, the later one with a tree unit of row spacing 250 cm.
 //
 // Not thread-safe: one call at a time on the database.
 #pragma once
@@ -21,7 +25,7 @@
 
 namespace gisserver {
 
-// The three services in the catalogue of `application`; false with the
+// The four services in the catalogue of `application`; false with the
 // database's error in `why`.
 bool put_unar_services(gis_database& db, const std::string& application, std::string& why);
 

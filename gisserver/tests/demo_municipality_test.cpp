@@ -281,11 +281,16 @@ TEST(DemoMunicipality, HoldsWhatTheProgramsRead) {
        "d.nome_campo = 'TIPO_UNAR' AND d.codice = CAST(u.tipo_unar AS TEXT))",
        0},
       {"unit types in use", "SELECT count(DISTINCT tipo_unar) FROM tolmunar", 3},
-      {"units on a parcel without olives",
+      {"units on a parcel without olives, but the vineyard's",
        "SELECT count(*) FROM tolmunar u WHERE NOT EXISTS (SELECT 1 FROM suolo s JOIN varieta v "
        "ON v.cod_vari = s.cod_varieta WHERE s.id_particella = u.id_particella AND "
-       "s.prog_poligono = u.gruppo AND v.sup_isolata = 1)",
+       "s.prog_poligono = u.gruppo AND v.sup_isolata = 1) AND u.cod_varieta <> '410'",
        0},
+      {"vineyards of code 410", "SELECT count(*) FROM suolo WHERE cod_varieta = 410", 2},
+      {"units of the vineyards of code 410",
+       "SELECT count(*) FROM tolmunar u JOIN suolo s ON s.id_particella = u.id_particella AND "
+       "s.prog_poligono = u.gruppo WHERE s.cod_varieta = 410",
+       1},
       {"undated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NULL", 1},
       {"dated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NOT NULL",
        1},

@@ -452,6 +452,11 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        1,
        1,
        {{"prog_poligono", "1"}, {"id_particella", "1001"}}},
+      // The row spacing of a soil polygon's units: the demo vineyard of code
+      // 410 with a unit, the other without, and an olive grove.
+      {"unar_sesto_particella", 1, P().i(2296).i(1).b, N, "sesto int", 1, 1, {{"sesto", "250"}}},
+      {"unar_sesto_particella", 1, P().i(2290).i(1).b, N, "sesto int", 0, 0, {}},
+      {"unar_sesto_particella", 1, P().i(1001).i(1).b, N, "sesto int", 2, 4, {{"sesto", "7"}}},
       {"data_lav_isola",
        1,
        P().i(13).i(1001).b,

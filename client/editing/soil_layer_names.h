@@ -1,0 +1,12 @@
+// The map layers the soil editing commands work on, named once for them.
+#pragma once
+
+#include <string_view>
+
+namespace velmo::soil_layer_names {
+
+inline constexpr std::string_view kSoil = "tolmsuolo";
+inline constexpr std::string_view kSoilPicked = "tolmsuolo_picked";
+inline constexpr std::string_view kParcels = "tolmpart";
+
+}  // namespace velmo::soil_layer_names
