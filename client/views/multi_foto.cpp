@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/window_state.h"
 
 namespace velmo {
 
@@ -41,12 +42,9 @@ CMultiFoto::CMultiFoto(ui::Wnd* parent, std::string snapshot_folder)
 bool CMultiFoto::OnInitDialog() {
   Dialog::OnInitDialog();
   ShowMaximized();
-  const std::array<ui::Rect, 4> rects = multi_foto_panes(GetClientRect());
-  for (size_t i = 0; i < panes.size(); ++i) {
+  for (size_t i = 0; i < panes.size(); ++i)
     panes[i].SubclassDlgItem(IDC_MULTI_FOTO_1 + int32_t(i), this);
-    panes[i].MoveWindow(rects[i]);
-    panes[i].Invalidate();
-  }
+  CutPanes();
   for (CImagePreviewStatic& pane : panes) pane.Initialize();
   const std::string base = add_trailing_backslash(folder);
   size_t next = 0;
@@ -55,6 +53,20 @@ bool CMultiFoto::OnInitDialog() {
     if (file_exists(path)) panes[next++].SetImageFile(platform::cp1252_to_utf16(path));
   }
   return true;
+}
+
+void CMultiFoto::CutPanes() {
+  const std::array<ui::Rect, 4> rects = multi_foto_panes(GetClientRect());
+  for (size_t i = 0; i < panes.size(); ++i) {
+    panes[i].MoveWindow(rects[i]);
+    panes[i].Invalidate();
+  }
+}
+
+void CMultiFoto::OnSize(int32_t, int32_t) {
+  // The maximised state comes before its size; a resize of the restored
+  // dialog moves nothing.
+  if (ui::IsZoomed(*this)) CutPanes();
 }
 
 }  // namespace velmo

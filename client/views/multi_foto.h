@@ -4,9 +4,9 @@
 // in the four panes (statics 1057 to 1060) from the first on, so a missing
 // snapshot leaves no gap; the panes after the last snapshot stay empty.
 //
-// The dialog opens maximised and cuts its client area into the four panes
-// once, 5 pixels either side of the middle lines; a later resize moves
-// nothing. It has no button: the close box or Escape ends it. The panes
+// The dialog opens maximised and cuts its maximised client area into the
+// four panes, 5 pixels either side of the middle lines; a resize of the
+// restored dialog moves nothing. It has no button: the close box or Escape ends it. The panes
 // free their pictures with the dialog. UI thread only.
 #pragma once
 
@@ -33,6 +33,12 @@ class CMultiFoto : public platform::ui::Dialog {
 
  protected:
   bool OnInitDialog() override;
+  // The maximised size may come after OnInitDialog: the panes follow it
+  // while the dialog is maximised.
+  void OnSize(int32_t cx, int32_t cy) override;
+
+ private:
+  void CutPanes();
 };
 
 // The pane rectangles of a client rectangle, panes 1 to 4.
