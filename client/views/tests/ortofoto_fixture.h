@@ -14,6 +14,7 @@
 #include "core/recordset.h"
 #include "mapctl/map_control.h"
 #include "platform/base/codepage.h"
+#include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/codec.h"
@@ -75,9 +76,31 @@ inline void write_plain_jpeg(const std::string& path, int32_t w, int32_t h, gfx:
 
 class ortofoto_session : public ::testing::Test {
  protected:
+  // Besides the demo's, two coverage services whose images are not tiles:
+  // "cov_rotto" answers bytes that are no picture, "cov_storto" a JPEG of
+  // 300 x 300 pixels.
   static void SetUpTestSuite() {
     g = new gisserver_process;
-    make_demo_database(*g);
+    gfx::Bitmap b(300, 300);
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x)
+        b.set_pixel(x, y, gfx::Color(uint8_t(x * 7 ^ y * 13), uint8_t(x * y), uint8_t(x + y)));
+    const std::string jpeg_path = g->folder() + "storto.jpg";
+    ASSERT_EQ(gfx::save_image(b, jpeg_path, "image/jpeg"), gfx::Status::kOk);
+    std::string jpeg;
+    ASSERT_TRUE(platform::read_file(jpeg_path, jpeg));
+    ASSERT_GT(jpeg.size(), 10000u) << "a value of fewer bytes is none";
+    std::string hex;
+    for (unsigned char ch : jpeg) {
+      static const char* const digits = "0123456789ABCDEF";
+      hex += digits[ch >> 4];
+      hex += digits[ch & 15];
+    }
+    make_demo_database(
+        *g, {{"service", "tolmviewv2", "cov_rotto", "12", "--sql", "SELECT randomblob(12000)",
+              "--reply", "value"},
+             {"service", "tolmviewv2", "cov_storto", "12", "--sql", "SELECT X'" + hex + "'",
+              "--reply", "value"}});
     ASSERT_TRUE(g->start());
   }
   static void TearDownTestSuite() {

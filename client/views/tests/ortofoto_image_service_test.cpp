@@ -13,6 +13,7 @@
 #include "client/views/ortofoto_grid.h"
 #include "client/views/ortofoto_image_service.h"
 #include "client/views/ortofoto_only.h"
+#include "core/files.h"
 #include "client/views/tests/ortofoto_fixture.h"
 #include "platform/base/fs.h"
 #include "testsupport/bytes.h"
@@ -88,6 +89,21 @@ TEST_F(ImageService, EachSlotKindAsksItsServiceWithItsBytes) {
     load(ctx, c.raster_id, c.coverage);
     EXPECT_TRUE(g->requests().empty());
     EXPECT_EQ(records().size(), 1u) << "the layer holds the new mosaic only";
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ImageService, ServerBytesCountOnlyAsATileSizedJpeg) {
+  one_cell_view();
+  for (const char* coverage : {"cov_rotto", "cov_storto"}) {
+    SCOPED_TRACE(coverage);
+    platform::temp_dir folder;
+    OrtofotoContext ctx = context("", folder.path());
+    load(ctx, 0, coverage);
+    EXPECT_EQ(g->requests().size(), 1u);
+    EXPECT_FALSE(file_exists(folder.file(std::string("local_orto/") + coverage + "/05" +
+                                         OrtofotoTileName(kColumn, kRow))));
+    EXPECT_TRUE(records().empty());
   }
   EXPECT_TRUE(boxes.empty());
 }
