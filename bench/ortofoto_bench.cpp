@@ -52,8 +52,8 @@ struct cache_fixture {
             line[x * 3 + 2] = BYTE(50 + (v >> 5) % 80);
           }
         }
-        const std::string path = data + "/local_orto/1/05" +
-                                 OrtofotoTileName(w.first_column + c, w.first_row - r);
+        const std::string path =
+            data + "/local_orto/1/05" + OrtofotoTileName(w.first_column + c, w.first_row - r);
         FreeImage_Save(FIF_JPEG, b, path.c_str(), JPEG_QUALITYGOOD);
         FreeImage_Unload(b);
         tiles.push_back(path);

@@ -60,7 +60,8 @@ std::string orthophoto_folder(gis_database& db) {
 bool read_flight(gis_database& db, int64_t id, flight& f) {
   const std::string folder = orthophoto_folder(db);
   {
-    statement st(db.handle(), "SELECT file FROM ortofoto_file WHERE id_path = ?1 ORDER BY id_foglio");
+    statement st(db.handle(),
+                 "SELECT file FROM ortofoto_file WHERE id_path = ?1 ORDER BY id_foglio");
     st.bind(1, id);
     while (st.step() == SQLITE_ROW)
       f.files.push_back((folder.empty() ? std::string(".") : folder) + "/" + st.text(0));
@@ -114,8 +115,7 @@ bool render(const flight& f, image_rect r, int32_t w, int32_t h, std::vector<uin
     const int32_t x1 = int32_t(std::lround((ix2 - p.origin_x) / p.pixel_x));
     const int32_t y0 = int32_t(std::lround((itop - p.origin_y) / p.pixel_y));
     const int32_t y1 = int32_t(std::lround((ibottom - p.origin_y) / p.pixel_y));
-    if (c1 <= c0 || r1 <= r0 || !img.set_view(x0, y0, x1 - x0, y1 - y0, c1 - c0, r1 - r0))
-      continue;
+    if (c1 <= c0 || r1 <= r0 || !img.set_view(x0, y0, x1 - x0, y1 - y0, c1 - c0, r1 - r0)) continue;
     for (int32_t l = 0; l < r1 - r0; ++l) {
       if (!img.read_line(l, line)) break;
       std::copy(line.begin(), line.end(), rgb.begin() + (size_t(r0 + l) * w + size_t(c0)) * 3);
@@ -268,15 +268,18 @@ service_result ortho_image_handler(gis_database& db, const service_row& s, int32
   int64_t id = 0;
   if (mode == "id") {
     if (!decode("ddddiddddiii", params, p, refused)) return refused;
-    if (!read_request(p, 5, r, w, h, quality)) return failure(kBadParameters, "Parametri non validi");
+    if (!read_request(p, 5, r, w, h, quality))
+      return failure(kBadParameters, "Parametri non validi");
     id = p.values[4].integer;
   } else if (mode == "latest") {
     if (!decode("ddddddddiii", params, p, refused)) return refused;
-    if (!read_request(p, 4, r, w, h, quality)) return failure(kBadParameters, "Parametri non validi");
+    if (!read_request(p, 4, r, w, h, quality))
+      return failure(kBadParameters, "Parametri non validi");
     id = latest_flight(db);
   } else if (mode == "cov" && how.size() == 4) {
     if (!decode("ddddiii", params, p, refused)) return refused;
-    if (!read_request(p, 0, r, w, h, quality)) return failure(kBadParameters, "Parametri non validi");
+    if (!read_request(p, 0, r, w, h, quality))
+      return failure(kBadParameters, "Parametri non validi");
     id = velmo::string_to_int(how[2]);
   } else {
     return failure(kNoHandler, "Servizio mal definito: " + s.handler);
@@ -304,7 +307,8 @@ service_result foto_tile_handler(gis_database& db, const service_row&, int32_t,
   if (level < 0 || level >= kPyramidLevels) return failure(kBadParameters, "Livello non valido");
   int64_t id = 0;
   {
-    statement st(db.handle(), "SELECT id_path FROM ortofoto WHERE tile_path = ?1 AND tile_path <> ''");
+    statement st(db.handle(),
+                 "SELECT id_path FROM ortofoto WHERE tile_path = ?1 AND tile_path <> ''");
     st.bind(1, path);
     if (st.step() == SQLITE_ROW) id = st.integer(0);
   }

@@ -54,9 +54,8 @@ service_result ortho_image_handler(gis_database& db, const service_row& service,
                                    std::string_view params, const service_call& call);
 service_result foto_tile_handler(gis_database& db, const service_row& service, int32_t kind,
                                  std::string_view params, const service_call& call);
-service_result shift_particella_handler(gis_database& db, const service_row& service,
-                                        int32_t kind, std::string_view params,
-                                        const service_call& call);
+service_result shift_particella_handler(gis_database& db, const service_row& service, int32_t kind,
+                                        std::string_view params, const service_call& call);
 
 // Demo GeoTIFFs of flights named in ortofoto_file are looked for here.
 bool record_orthophoto_folder(gis_database& db, const std::string& folder, std::string& why);

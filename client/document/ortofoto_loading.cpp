@@ -4,9 +4,9 @@
 #include <string>
 
 #include "client/raster/tile_pyramid.h"
-#include "client/views/ortofoto_image_service.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
+#include "client/views/ortofoto_image_service.h"
 #include "core/files.h"
 #include "core/text_utils.h"
 #include "platform/ui/message_box.h"
@@ -47,8 +47,8 @@ void CTolmviewV2Doc::LoadOrtofoto(int32_t slot, bool message_mode) {
   ortofoto_slot& s = ortofoto_slots[size_t(slot)];
   CTolmviewV2App& app = theApp();
   OrtofotoContext context(main_session, map, app.work_folder, ortofoto_local_folder);
-  context.extent_message = app.message_catalogue.get("err_extension", "ortofoto",
-                                                     context.extent_message.c_str());
+  context.extent_message =
+      app.message_catalogue.get("err_extension", "ortofoto", context.extent_message.c_str());
   context.error_caption = app.message_catalogue.get("lbl_error", "GLOBAL", "Attenzione");
   ortofoto_data_folder = context.data_folder;
   if (slot == 0) reference_orthophoto_id = s.raster_id;
@@ -76,8 +76,7 @@ void CTolmviewV2Doc::LoadOrtofoto(int32_t slot, bool message_mode) {
       if (ortofoto_loader &&
           !ortofoto_loader->LoadOrtofotoTiles(raster_connection, pyramid, context, tile_path,
                                               std::string(kOrtofotoLayer), message))
-        ui::MessageBox(nullptr, message, context.error_caption,
-                       ui::MB_ICONEXCLAMATION | ui::MB_OK);
+        ui::MessageBox(nullptr, message, context.error_caption, ui::MB_ICONEXCLAMATION | ui::MB_OK);
     }
   }
   if (!tiled && ortofoto_loader)

@@ -36,9 +36,9 @@ namespace velmo {
 
 // A view over 10000 map units on a side shows the context's refusal in a
 // box (no owner, exclamation, OK) and leaves the layer as it was.
-void LoadOrtofotoImageService(OrtofotoContext& context, int32_t raster_id,
-                              const std::string& layer, const std::string& coverage,
-                              const std::string& ecw_mark, CRasterMosaic& mosaic, int32_t slot);
+void LoadOrtofotoImageService(OrtofotoContext& context, int32_t raster_id, const std::string& layer,
+                              const std::string& coverage, const std::string& ecw_mark,
+                              CRasterMosaic& mosaic, int32_t slot);
 
 // Deletes the "*.jpg" files (not sub-folders) of the slot's ECW cache
 // folder, making the folders when missing; a file that cannot go stays.

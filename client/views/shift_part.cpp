@@ -6,11 +6,11 @@
 #include "core/bin_store.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/resources.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
 #include "server/service_reply.h"
-#include "platform/ui/data_exchange.h"
-#include "platform/ui/resources.h"
 
 namespace velmo {
 
@@ -79,10 +79,10 @@ void CShiftPart::FillList() {
       const std::string name = service_layer_name(kTag, kService);
       if (map_layer* layer = map->find_layer(name)) {
         for (layer->first(); !layer->eof(); layer->next())
-          list.InsertItem(kReportAppend, layer->get_text("id_particella"),
-                          std::vector<std::string>{layer->get_text("delta_x"),
-                                                   layer->get_text("delta_y"),
-                                                   layer->get_text("descrizione")});
+          list.InsertItem(
+              kReportAppend, layer->get_text("id_particella"),
+              std::vector<std::string>{layer->get_text("delta_x"), layer->get_text("delta_y"),
+                                       layer->get_text("descrizione")});
         map->clear_layers(name);
       }
     }

@@ -139,14 +139,14 @@ bool encode_jpeg(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
   GDALDataset* source = mem->Create("", width, height, 3, GDT_Byte, nullptr);
   if (source == nullptr) return false;
   int bands[3] = {1, 2, 3};
-  bool ok = source->RasterIO(GF_Write, 0, 0, width, height, const_cast<uint8_t*>(rgb.data()),
-                             width, height, GDT_Byte, 3, bands, 3, int64_t(width) * 3, 1,
-                             nullptr) == CE_None;
+  bool ok =
+      source->RasterIO(GF_Write, 0, 0, width, height, const_cast<uint8_t*>(rgb.data()), width,
+                       height, GDT_Byte, 3, bands, 3, int64_t(width) * 3, 1, nullptr) == CE_None;
   // A name of its own per call, so threads never share one.
   static std::atomic<uint64_t> counter{0};
   const std::string name = "/vsimem/velmo_jpeg_" + std::to_string(++counter) + ".jpg";
-  char** options = CSLSetNameValue(nullptr, "QUALITY",
-                                   std::to_string(std::clamp(quality, 10, 100)).c_str());
+  char** options =
+      CSLSetNameValue(nullptr, "QUALITY", std::to_string(std::clamp(quality, 10, 100)).c_str());
   if (ok) {
     GDALDataset* out = driver->CreateCopy(name.c_str(), source, FALSE, options, nullptr, nullptr);
     ok = out != nullptr;

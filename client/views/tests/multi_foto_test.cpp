@@ -21,8 +21,8 @@ namespace {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 
-constexpr gfx::Color kSlotColours[4] = {{200, 40, 40}, {40, 160, 40}, {40, 40, 200},
-                                        {220, 200, 40}};
+constexpr gfx::Color kSlotColours[4] = {
+    {200, 40, 40}, {40, 160, 40}, {40, 40, 200}, {220, 200, 40}};
 
 // Snapshot `slot`: a plain picture of the slot's colour.
 void write_snapshot(platform::temp_dir& dir, int slot) {
@@ -71,8 +71,7 @@ TEST(MultiFoto, SnapshotsFillThePanesFromTheFirstInSlotOrder) {
     EXPECT_EQ(d.DoModal(), ui::IDCANCEL) << c.what;
     for (size_t i = 0; i < 4; ++i) {
       const int slot = c.pane_slot[i];
-      const std::string want =
-          slot < 0 ? "" : dir.file("screen" + std::to_string(slot) + ".jpg");
+      const std::string want = slot < 0 ? "" : dir.file("screen" + std::to_string(slot) + ".jpg");
       EXPECT_EQ(platform::utf16_to_utf8(paths[i]), want) << c.what << ", pane " << i + 1;
       EXPECT_EQ(shown[i], slot >= 0) << c.what << ", pane " << i + 1;
     }
@@ -82,8 +81,7 @@ TEST(MultiFoto, SnapshotsFillThePanesFromTheFirstInSlotOrder) {
 TEST(MultiFoto, PanesAreCutOnceAndAResizeMovesNothing) {
   const std::array<ui::Rect, 4> r = multi_foto_panes(ui::Rect{0, 0, 1000, 600});
   const std::array<ui::Rect, 4> want = {ui::Rect{0, 0, 495, 295}, ui::Rect{505, 0, 1000, 295},
-                                        ui::Rect{0, 305, 495, 600},
-                                        ui::Rect{505, 305, 1000, 600}};
+                                        ui::Rect{0, 305, 495, 600}, ui::Rect{505, 305, 1000, 600}};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(r[i].left, want[i].left) << i;
     EXPECT_EQ(r[i].top, want[i].top) << i;

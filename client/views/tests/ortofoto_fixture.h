@@ -74,7 +74,8 @@ inline void write_plain_jpeg(const std::string& path, int32_t w, int32_t h, gfx:
   ASSERT_EQ(gfx::save_image(b, path, "image/jpeg"), gfx::Status::kOk) << path;
 }
 
-class ortofoto_session : public ::testing::Test {
+// The served demo, one per test suite.
+class served_demo : public ::testing::Test {
  protected:
   // Besides the demo's, two coverage services whose images are not tiles:
   // "cov_rotto" answers bytes that are no picture, "cov_storto" a JPEG of
@@ -96,17 +97,22 @@ class ortofoto_session : public ::testing::Test {
       hex += digits[ch >> 4];
       hex += digits[ch & 15];
     }
-    make_demo_database(
-        *g, {{"service", "tolmviewv2", "cov_rotto", "12", "--sql", "SELECT randomblob(12000)",
-              "--reply", "value"},
-             {"service", "tolmviewv2", "cov_storto", "12", "--sql", "SELECT X'" + hex + "'",
-              "--reply", "value"}});
+    make_demo_database(*g, {{"service", "tolmviewv2", "cov_rotto", "12", "--sql",
+                             "SELECT randomblob(12000)", "--reply", "value"},
+                            {"service", "tolmviewv2", "cov_storto", "12", "--sql",
+                             "SELECT X'" + hex + "'", "--reply", "value"}});
     ASSERT_TRUE(g->start());
   }
   static void TearDownTestSuite() {
     delete g;
     g = nullptr;
   }
+  static gisserver_process* g;
+};
+inline gisserver_process* served_demo::g = nullptr;
+
+class ortofoto_session : public served_demo {
+ protected:
   void SetUp() override {
     server_session* s = log_in_demo(*g, map, ";TAG=gis");
     ASSERT_NE(s, nullptr);
@@ -160,12 +166,10 @@ class ortofoto_session : public ::testing::Test {
     return db.substr(0, db.rfind('/')) + "/demo/ortofoto_foglio_" + std::to_string(sheet) + ".tif";
   }
 
-  static gisserver_process* g;
   map_control map;
   int32_t server_id = 0;
   platform::temp_dir data;
   std::vector<std::string> boxes;
 };
-inline gisserver_process* ortofoto_session::g = nullptr;
 
 }  // namespace velmo::testing

@@ -18,9 +18,9 @@ TEST(OrtofotoGrid, LevelsTakeTheLowerBoundStrictly) {
     double r, res;
     const char* name;
   } cases[] = {
-      {0.3, 0.5, "05"}, {0.5, 0.5, "05"}, {0.7, 0.5, "05"},    {0.70001, 1.0, "hi"},
-      {1.0, 1.0, "hi"}, {1.5, 4.0, "mi"}, {4.0, 4.0, "mi"},    {4.0001, 16.0, "lo"},
-      {250, 16.0, "lo"},
+      {0.3, 0.5, "05"},     {0.5, 0.5, "05"},     {0.7, 0.5, "05"},
+      {0.70001, 1.0, "hi"}, {1.0, 1.0, "hi"},     {1.5, 4.0, "mi"},
+      {4.0, 4.0, "mi"},     {4.0001, 16.0, "lo"}, {250, 16.0, "lo"},
   };
   for (const Case& c : cases) {
     const ortofoto_level l = OrtofotoLevelFor(c.r);
@@ -72,9 +72,15 @@ TEST(OrtofotoGrid, KeyFoldersKeepOnlyPlainNames) {
   struct Case {
     const char* key;
     bool kept;
-  } cases[] = {{"cov_infrarosso-2022.v2", true}, {"12", true},   {".", false},
-               {"..", false},                    {"", false},    {"a/b", false},
-               {"a b", false},                   {"C:", false},  {"volo\xE8", false}};
+  } cases[] = {{"cov_infrarosso-2022.v2", true},
+               {"12", true},
+               {".", false},
+               {"..", false},
+               {"", false},
+               {"a/b", false},
+               {"a b", false},
+               {"C:", false},
+               {"volo\xE8", false}};
   for (const Case& c : cases)
     EXPECT_EQ(OrtofotoKeyFolder(c.key), c.kept ? std::string(c.key) : md5_hex(c.key)) << c.key;
 }

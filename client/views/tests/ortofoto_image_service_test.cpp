@@ -13,8 +13,8 @@
 #include "client/views/ortofoto_grid.h"
 #include "client/views/ortofoto_image_service.h"
 #include "client/views/ortofoto_only.h"
-#include "core/files.h"
 #include "client/views/tests/ortofoto_fixture.h"
+#include "core/files.h"
 #include "platform/base/fs.h"
 #include "testsupport/bytes.h"
 
@@ -40,7 +40,9 @@ constexpr int32_t kColumn = 5778, kRow = 4453;
 class ImageService : public testing::ortofoto_session {
  protected:
   // A view inside that one cell, at 0.5 m a pixel.
-  void one_cell_view() { view(kCellLeft + 40, kCellBottom + 140, kCellLeft + 140, kCellBottom + 40, 200, 200); }
+  void one_cell_view() {
+    view(kCellLeft + 40, kCellBottom + 140, kCellLeft + 140, kCellBottom + 40, 200, 200);
+  }
   void load(OrtofotoContext& c, int32_t raster_id, const std::string& coverage = "",
             const std::string& ecw = "", int32_t slot = 0, const char* layer = "0ortofoto") {
     LoadOrtofotoImageService(c, raster_id, layer, coverage, ecw, mosaic, slot);
@@ -82,8 +84,8 @@ TEST_F(ImageService, EachSlotKindAsksItsServiceWithItsBytes) {
     EXPECT_TRUE(IsJpegOfSize(tile, 513, 513)) << tile;
     const auto placed = records();
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(placed[0].file, folder.file(std::string("local_orto/") + c.cache_folder +
-                                          "/mosaico.jpg"));
+    EXPECT_EQ(placed[0].file,
+              folder.file(std::string("local_orto/") + c.cache_folder + "/mosaico.jpg"));
 
     // The same view again: every tile is in the cache.
     load(ctx, c.raster_id, c.coverage);
@@ -135,7 +137,8 @@ TEST_F(ImageService, LocalStoreThenCacheThenRasterFilesThenServer) {
     fs::create_directories(fs::path(local_tile).parent_path());
     fs::create_directories(f.cache);
     if (c.local) testing::write_plain_jpeg(local_tile, 513, 513, red);
-    if (c.cached) testing::write_plain_jpeg(OrtofotoCacheTilePath(f.cache, "05", name), 513, 513, blue);
+    if (c.cached)
+      testing::write_plain_jpeg(OrtofotoCacheTilePath(f.cache, "05", name), 513, 513, blue);
     ClearRasterFiles(mosaic);
     if (ecw) AddRasterFile(mosaic, demo_tiff(1));
     load(ctx, 1, "", c.ecw, 2);
@@ -195,7 +198,8 @@ TEST_F(ImageService, TilesLandWhereTheirGroundIs) {
   const int32_t fy = int32_t(std::lround((y1 - at.origin_y) / at.pixel_y));
   const int32_t rows_in_file = std::min<int32_t>(1536, tiff.height() - fy);
   ASSERT_GT(rows_in_file, 1000);
-  ASSERT_TRUE(testing::read_rgb(demo_tiff(1), want, fx, fy, 1536, rows_in_file, 1536, rows_in_file));
+  ASSERT_TRUE(
+      testing::read_rgb(demo_tiff(1), want, fx, fy, 1536, rows_in_file, 1536, rows_in_file));
 
   // Per tile, the shift that matches the file best.
   for (int ty = 0; ty < 3; ++ty)
@@ -264,8 +268,9 @@ TEST_F(ImageService, PurgesTakeOnlyTheirFoldersJpegs) {
   const std::string root = data.path() + "/";
   for (const char* f : {"ecw/2/sub", "ecw/1", "local_orto/0", "local_orto/1"})
     fs::create_directories(root + f);
-  const char* files[] = {"ecw/2/a.jpg", "ecw/2/b.txt", "ecw/2/sub/c.jpg", "ecw/1/d.jpg",
-                         "local_orto/0/e.jpg", "local_orto/0/f.JPG.txt", "local_orto/1/g.jpg"};
+  const char* files[] = {"ecw/2/a.jpg",       "ecw/2/b.txt",        "ecw/2/sub/c.jpg",
+                         "ecw/1/d.jpg",       "local_orto/0/e.jpg", "local_orto/0/f.JPG.txt",
+                         "local_orto/1/g.jpg"};
   for (const char* f : files) ASSERT_TRUE(platform::write_file_atomic(root + f, "x", 0644));
   PurgeEcwCache(data.path(), 2);
   PurgeEcwCache(data.path(), 3);  // made, empty

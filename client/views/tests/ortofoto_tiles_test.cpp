@@ -56,8 +56,7 @@ class Tiles : public testing::ortofoto_session {
       EXPECT_EQ(r.kind, 17);
       // 01 u16 n path, 01 column, 01 row, 01 level
       const size_t n = kTileSet.size();
-      EXPECT_EQ(r.params.substr(0, 3 + n),
-                "\x01" + testing::le16(uint16_t(n)) + kTileSet);
+      EXPECT_EQ(r.params.substr(0, 3 + n), "\x01" + testing::le16(uint16_t(n)) + kTileSet);
       EXPECT_EQ(r.params.size(), 3 + n + 15);
       if (r.params.size() != 3 + n + 15) continue;
       EXPECT_EQ(r.params.substr(3 + n + 10, 5), "\x01" + le32(1)) << "level 1";
@@ -161,8 +160,8 @@ TEST_F(Tiles, ATileRequestsBytes) {
   EXPECT_EQ(FetchFotoTile(*raster, ctx, -2, 5, 3, kTileSet, reply), 0);
   const auto sent = g->requests();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].params, "\x01" + testing::le16(uint16_t(kTileSet.size())) + kTileSet +
-                                "\x01" + le32(uint32_t(-2)) + "\x01" + le32(5) + "\x01" + le32(3));
+  EXPECT_EQ(sent[0].params, "\x01" + testing::le16(uint16_t(kTileSet.size())) + kTileSet + "\x01" +
+                                le32(uint32_t(-2)) + "\x01" + le32(5) + "\x01" + le32(3));
   EXPECT_LE(reply.size(), 10u) << "no picture there";
 }
 

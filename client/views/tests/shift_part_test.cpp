@@ -8,6 +8,7 @@
 
 #include "client/tests/demo_login.h"
 #include "client/views/shift_part.h"
+#include "client/views/tests/ortofoto_fixture.h"
 #include "core/zlib_buffer.h"
 #include "mapctl/map_control.h"
 #include "mapctl/tests/golden_image.h"
@@ -30,29 +31,19 @@ using testing::le32;
 std::string expanded(int32_t kind, const std::string& params) {
   if (kind != 14) return params;
   std::vector<uint8_t> out;
-  if (params.size() < 4 ||
-      zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(params.data()) + 4, params.size() - 4,
-                          out) != 0)
+  if (params.size() < 4 || zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(params.data()) + 4,
+                                               params.size() - 4, out) != 0)
     return "not a stream";
   return std::string(out.begin(), out.end());
 }
 
-class ShiftPart : public ::testing::Test {
+class ShiftPart : public testing::served_demo {
  protected:
-  static void SetUpTestSuite() {
-    g = new testing::gisserver_process;
-    testing::make_demo_database(*g);
-    ASSERT_TRUE(g->start());
-  }
-  static void TearDownTestSuite() {
-    delete g;
-    g = nullptr;
-  }
   void log_in(const std::string& tag = "gis") {
     session = testing::log_in_demo(*g, map, ";TAG=" + tag);
     ASSERT_NE(session, nullptr);
     session->name = "gis";  // the login road's entry name
-    g->requests();  // the login's
+    g->requests();          // the login's
   }
   // "tolmpart" with the parcels `ids`, in this order.
   void put_parcels(const std::vector<int32_t>& ids) {
@@ -98,11 +89,9 @@ class ShiftPart : public ::testing::Test {
     return s;
   }
 
-  static testing::gisserver_process* g;
   map_control map;
   server_session* session = nullptr;
 };
-testing::gisserver_process* ShiftPart::g = nullptr;
 
 TEST_F(ShiftPart, RequestPerParcelKindByCapabilityAndTheChosenShift) {
   const std::string m(1, '\x01');  // a value follows
