@@ -246,8 +246,8 @@ TEST_F(OrtofotoLoading, ReferenceIdCaptionAndTheQKey) {
 // document's own: they go as it closes; other files stay.
 TEST_F(OrtofotoLoading, TheDocumentEmptiesItsDrawnAndLatestTilesAsItCloses) {
   const std::string work = theApp().work_folder;
-  const char* files[] = {"ecw/0/05a.jpg", "ecw/3/05b.jpg", "ecw/3/nota.txt",
-                         "local_orto/0/05c.jpg", "local_orto/7/05d.jpg"};
+  const char* files[] = {"ecw/0/05a.jpg", "ecw/3/05b.jpg", "ecw/3/nota.txt", "local_orto/0/05c.jpg",
+                         "local_orto/7/05d.jpg"};
   const bool kept[] = {false, false, true, false, true};
   {
     CTolmviewV2Doc closing;

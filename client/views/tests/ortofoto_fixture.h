@@ -74,12 +74,22 @@ inline void write_plain_jpeg(const std::string& path, int32_t w, int32_t h, gfx:
   ASSERT_EQ(gfx::save_image(b, path, "image/jpeg"), gfx::Status::kOk) << path;
 }
 
+inline std::string hex_of(const std::string& bytes) {
+  static const char* const digits = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char ch : bytes) {
+    hex += digits[ch >> 4];
+    hex += digits[ch & 15];
+  }
+  return hex;
+}
+
 // The served demo, one per test suite.
 class served_demo : public ::testing::Test {
  protected:
-  // Besides the demo's, two coverage services whose images are not tiles:
-  // "cov_rotto" answers bytes that are no picture, "cov_storto" a JPEG of
-  // 300 x 300 pixels.
+  // Besides the demo's, coverage services of their own: "cov_rotto"
+  // answers bytes that are no picture, "cov_storto" a JPEG of 300 x 300
+  // pixels, "cov_interrotto" fails for tiles low enough.
   static void SetUpTestSuite() {
     g = new gisserver_process;
     gfx::Bitmap b(300, 300);
@@ -91,16 +101,30 @@ class served_demo : public ::testing::Test {
     std::string jpeg;
     ASSERT_TRUE(platform::read_file(jpeg_path, jpeg));
     ASSERT_GT(jpeg.size(), 10000u) << "a value of fewer bytes is none";
-    std::string hex;
-    for (unsigned char ch : jpeg) {
-      static const char* const digits = "0123456789ABCDEF";
-      hex += digits[ch >> 4];
-      hex += digits[ch & 15];
-    }
+    // A 513 x 513 tile, then a service that answers it for tiles whose
+    // bottom edge lies at or above 4,639,700 and fails (an SQL overflow)
+    // below.
+    gfx::Bitmap t(513, 513);
+    for (int y = 0; y < 513; ++y)
+      for (int x = 0; x < 513; ++x)
+        t.set_pixel(x, y,
+                    gfx::Color(uint8_t(90 + (x / 16 % 2) * 60), uint8_t(120 + (y / 16 % 2) * 50),
+                               uint8_t(60 + ((x + y) / 24 % 2) * 40)));
+    const std::string tile_path = g->folder() + "tile.jpg";
+    ASSERT_EQ(gfx::save_image(t, tile_path, "image/jpeg"), gfx::Status::kOk);
+    std::string tile;
+    ASSERT_TRUE(platform::read_file(tile_path, tile));
+    ASSERT_GT(tile.size(), 10000u);
+    ASSERT_LT(tile.size(), 60000u) << "one argument of the command";
     make_demo_database(*g, {{"service", "tolmviewv2", "cov_rotto", "12", "--sql",
                              "SELECT randomblob(12000)", "--reply", "value"},
                             {"service", "tolmviewv2", "cov_storto", "12", "--sql",
-                             "SELECT X'" + hex + "'", "--reply", "value"}});
+                             "SELECT X'" + hex_of(jpeg) + "'", "--reply", "value"},
+                            {"service", "tolmviewv2", "cov_interrotto", "12", "--parameters",
+                             "l:5,t:5,r:5,b:5,w:2,h:2,q:2", "--sql",
+                             "SELECT CASE WHEN ?4 >= 4639700 THEN X'" + hex_of(tile) +
+                                 "' ELSE abs(-9223372036854775807 - 1) END",
+                             "--reply", "value"}});
     ASSERT_TRUE(g->start());
   }
   static void TearDownTestSuite() {

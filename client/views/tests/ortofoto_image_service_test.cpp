@@ -110,6 +110,27 @@ TEST_F(ImageService, ServerBytesCountOnlyAsATileSizedJpeg) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// A walk stopped by a server error in the middle of a column: the mosaic
+// keeps the column's whole height, the tile not had left blank.
+TEST_F(ImageService, AStoppedWalkKeepsTheRowRange) {
+  // Column 5778, rows 4453 to 4451; row 4451's request fails.
+  view(kCellLeft + 40, kCellBottom + 250, kCellLeft + 140, kCellBottom - 500, 200, 1500);
+  OrtofotoContext ctx = context();
+  load(ctx, 0, "cov_interrotto");
+  EXPECT_EQ(g->requests().size(), 3u);
+  EXPECT_EQ(boxes.size(), 1u) << "the server's error";
+  const auto placed = records();
+  ASSERT_EQ(placed.size(), 1u);
+  const double want[4] = {kCellLeft, kCellBottom - 512, kCellLeft + 256, kCellBottom + 256};
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(placed[0].box[i], want[i]) << i;
+  testing::rgb_image img;
+  ASSERT_TRUE(testing::read_rgb(placed[0].file, img));
+  EXPECT_EQ(img.width, 512);
+  EXPECT_EQ(img.height, 1536);
+  EXPECT_GT(testing::mean_level(img, 20, 600, 400, 300), 60);
+  EXPECT_LT(testing::mean_level(img, 20, 1100, 400, 300), 5) << "blank";
+}
+
 TEST_F(ImageService, LocalStoreThenCacheThenRasterFilesThenServer) {
   one_cell_view();
   const std::string name = OrtofotoTileName(kColumn, kRow);
