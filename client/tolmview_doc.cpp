@@ -2,6 +2,7 @@
 
 #include "client/tolmview_app.h"
 #include "client/user_settings.h"
+#include "client/views/ortofoto_image_service.h"
 #include "platform/base/codepage.h"
 #include "server/server_session.h"
 #include "terrain3d/terrain3d.h"
@@ -57,6 +58,10 @@ CTolmviewV2Doc::~CTolmviewV2Doc() {
   footprint_library.unload();
   CloseSession();
   if (view_3d_opened) Reset_dll_3D();
+  if (!ortofoto_data_folder.empty()) {
+    for (int32_t slot = 0; slot < 4; ++slot) PurgeEcwCache(ortofoto_data_folder, slot);
+    PurgeLatestRasterCache(ortofoto_data_folder);
+  }
   pending_tree_points.clear();
   point_grid_destroy(plant_grid);
   new_entities.clear();

@@ -28,7 +28,6 @@
 #include "client/dialogs/scegli_codici.h"
 #include "client/dialogs/unar_dettaglio.h"
 #include "client/document/edit_tools_window.h"
-#include "client/document/ortofoto_loaders.h"
 #include "client/document/ortofoto_slot.h"
 #include "client/editing/edit_utility.h"
 #include "client/entities/entita_area.h"
@@ -36,6 +35,8 @@
 #include "client/entities/entita_particelle.h"
 #include "client/plugins/plugin_table.h"
 #include "client/views/map_link.h"
+#include "client/views/ortofoto_loaders.h"
+#include "client/views/ortofoto_only.h"
 #include "core/geometry_build.h"
 #include "mapctl/map_control.h"
 #include "olivegrove/tarnooliar.h"
@@ -238,7 +239,12 @@ class CTolmviewV2Doc : public platform::ui::Document {
   int32_t current_ortofoto_slot = 0;
   bool ecw_library_located = false;
   // The loaders of the orthophoto sources; none: nothing is loaded.
-  std::unique_ptr<ortofoto_loaders> ortofoto_loader;
+  std::unique_ptr<ortofoto_loaders> ortofoto_loader = make_ortofoto_loaders();
+  // The data folder of the loads, whose slot caches of ECW tiles and of the
+  // latest raster the destructor empties ("" before the first load).
+  std::string ortofoto_data_folder;
+  // The view's orthophoto-only display (CGISView::ToggleOrtofoto).
+  ortofoto_only_state ortofoto_only;
 
   // ---- document utilities (client/document/) ----
   // The key released in the map view, the tool window or the main frame:

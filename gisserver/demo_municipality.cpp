@@ -26,8 +26,11 @@ const char* const kDemoHelpText =
     "\n"
     "Creates DB, a demo database for the main program (application \"tolmviewv2\",\n"
     "login method 2, and its raster connection \"raster\"), and in FOLDER (default:\n"
-    "the folder demo/ beside DB) one orthophoto per sheet of its one flight\n"
-    "(ortofoto_foglio_1.tif, ortofoto_foglio_2.tif: GeoTIFF, 0.5 m a pixel, EPSG:3004).\n"
+    "the folder demo/ beside DB) one orthophoto per sheet (ortofoto_foglio_1.tif,\n"
+    "ortofoto_foglio_2.tif: GeoTIFF, 0.5 m a pixel, EPSG:3004), which the server draws\n"
+    "its images from: flight 1 (2021) as image tiles, flight 2 (2018, grey, 3 m off,\n"
+    "sheet 1) as the tile pyramid \\\\raster\\volo2018 on the raster connection, the\n"
+    "coverages cov_ortofoto_2023 and cov_infrarosso_2022, and stored parcel shifts.\n"
     "An existing DB is refused; --force deletes it and builds it again.\n"
     "The same content on every run. It holds:\n"
     "  - the municipality Valdoliva (id 1) with two sheets (ids 1, 2) side by side\n"
@@ -377,11 +380,17 @@ void put_tables(writer& w) {
   for (const overlay_def& o : kOverlays)
     w.insert("INSERT INTO overlays VALUES(?1, 2026, ?2, ?3)",
              {o.id, std::string(o.description), std::string(o.table)});
-  // One flight, served as GeoTIFF files (one a sheet): no tile path.
-  w.insert("INSERT INTO ortofoto VALUES(1, 'Volo 2024 - ortofoto GeoTIFF', 2024, '')", {});
+  // The flights of elenco_voli (ortho_services.h): 1 served as images from
+  // the GeoTIFF files of both sheets, 2 as a tile pyramid over sheet 1 on
+  // the raster connection, 3 (another municipality) without images.
+  w.insert("INSERT INTO ortofoto VALUES(1, 'Volo 2021 - 0,5 m', 2021, '')", {});
+  w.insert("INSERT INTO ortofoto VALUES(2, 'Volo 2018 - 1 m (foglio 1)', 2018, ?1)",
+           {std::string("\\\\raster\\volo2018")});
+  w.insert("INSERT INTO ortofoto VALUES(3, 'Volo 2020 - altro comune', 2020, '')", {});
   for (int sheet = 1; sheet <= kSheetCount; ++sheet)
     w.insert("INSERT INTO ortofoto_file VALUES(1, ?1, ?2)",
              {int64_t(sheet), "ortofoto_foglio_" + std::to_string(sheet) + ".tif"});
+  w.insert("INSERT INTO ortofoto_file VALUES(2, 1, 'ortofoto_foglio_1.tif')", {});
 }
 
 struct sheet_counts {

@@ -1,5 +1,7 @@
 #include "gisserver/demo_orthophoto.h"
 
+#include "gisserver/raster_services.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -197,13 +199,13 @@ bool paint_sheet(gis_database& db, int sheet, const std::string& path, std::stri
 }  // namespace
 
 bool write_demo_orthophotos(gis_database& db, const std::string& folder, std::string& why) {
-  statement st(db.handle(),
-               "SELECT id_foglio, file FROM ortofoto_file ORDER BY id_path, id_foglio");
+  // A sheet's file serves every flight that names it.
+  statement st(db.handle(), "SELECT DISTINCT id_foglio, file FROM ortofoto_file ORDER BY 1, 2");
   while (st.step() == SQLITE_ROW) {
     const std::string path = (folder.empty() ? "." : folder) + "/" + st.text(1);
     if (!paint_sheet(db, int(st.integer(0)), path, why)) return false;
   }
-  return true;
+  return record_orthophoto_folder(db, folder.empty() ? "." : folder, why);
 }
 
 }  // namespace gisserver

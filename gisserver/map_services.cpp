@@ -9,6 +9,7 @@
 #include "core/date_text.h"
 #include "core/text_utils.h"
 #include "gisserver/ortho_services.h"
+#include "gisserver/raster_services.h"
 #include "gisserver/services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/wire.h"
@@ -142,6 +143,9 @@ map_handler find_map_handler(std::string_view name) {
   if (name == "archive" || velmo::starts_with(name, "archive:")) return &archive_handler;
   if (name == "echo_kind") return &echo_kind_handler;
   if (name == "coverages") return &coverages_handler;
+  if (velmo::starts_with(name, "ortho_image:")) return &ortho_image_handler;
+  if (name == "foto_tile") return &foto_tile_handler;
+  if (name == "shift_particella") return &shift_particella_handler;
   return nullptr;
 }
 

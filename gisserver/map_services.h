@@ -21,6 +21,9 @@
 //              received (s32), then the parameters after expansion: shows
 //              what a client sent, kind and compression included.
 //   "coverages"  the main program's coverage list (gisserver/ortho_services.h).
+//   "ortho_image:...", "foto_tile", "shift_particella"  the main program's
+//              orthophoto images, tiles and parcel shifts
+//              (gisserver/raster_services.h).
 //
 // The service runner calls find_map_handler for a service's handler name
 // after expanding its parameters. Runs on the calling worker's connection.

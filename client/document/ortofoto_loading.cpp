@@ -6,6 +6,7 @@
 #include "client/raster/tile_pyramid.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
+#include "client/views/ortofoto_image_service.h"
 #include "core/files.h"
 #include "core/text_utils.h"
 #include "platform/ui/message_box.h"
@@ -33,16 +34,6 @@ void list_slot_files(const std::string& folder, CRasterMosaic& mosaic) {
 
 }  // namespace
 
-OrtofotoContext::OrtofotoContext(int32_t id, map_control& control, const std::string& data_folder,
-                                 const std::string& local)
-    : server_id(id),
-      map(&control),
-      cache_root(data_folder.empty() ? std::string()
-                                     : add_trailing_backslash(data_folder) + "local_orto/"),
-      local_root(add_trailing_backslash(local)) {
-  if (!cache_root.empty() && !is_directory(cache_root)) make_dir(cache_root);
-}
-
 std::string CTolmviewV2Doc::GetOrtofotoTilePath(int32_t orthophoto_id) {
   if (main_session == 0) return {};
   map_layer* layer = map.find_layer(service_layer_name("gis", kTileTable));
@@ -56,14 +47,24 @@ void CTolmviewV2Doc::LoadOrtofoto(int32_t slot, bool message_mode) {
   ortofoto_slot& s = ortofoto_slots[size_t(slot)];
   CTolmviewV2App& app = theApp();
   OrtofotoContext context(main_session, map, app.work_folder, ortofoto_local_folder);
+  context.extent_message =
+      app.message_catalogue.get("err_extension", "ortofoto", context.extent_message.c_str());
+  context.error_caption = app.message_catalogue.get("lbl_error", "GLOBAL", "Attenzione");
+  ortofoto_data_folder = context.data_folder;
   if (slot == 0) reference_orthophoto_id = s.raster_id;
   current_ortofoto_slot = slot;
   if (!ecw_library_located) {
     LocateEcwLibrary("");
     ecw_library_located = true;
   }
-  if (s.folder.empty()) app.ortho_id = s.raster_id;
-  else if (s.mosaic.files.empty()) list_slot_files(s.folder, s.mosaic);
+  if (s.folder.empty()) {
+    app.ortho_id = s.raster_id;
+  } else if (s.mosaic.files.empty()) {
+    // Tiles rendered from the slot's files before (an older folder, or a
+    // run that ended early) are not this listing's.
+    PurgeEcwCache(context.data_folder, slot);
+    list_slot_files(s.folder, s.mosaic);
+  }
 
   bool tiled = false;
   if (s.folder.empty() && s.raster_id > 0) {
@@ -75,9 +76,7 @@ void CTolmviewV2Doc::LoadOrtofoto(int32_t slot, bool message_mode) {
       if (ortofoto_loader &&
           !ortofoto_loader->LoadOrtofotoTiles(raster_connection, pyramid, context, tile_path,
                                               std::string(kOrtofotoLayer), message))
-        ui::MessageBox(nullptr, message,
-                       app.message_catalogue.get("lbl_error", "GLOBAL", "Attenzione"),
-                       ui::MB_ICONEXCLAMATION | ui::MB_OK);
+        ui::MessageBox(nullptr, message, context.error_caption, ui::MB_ICONEXCLAMATION | ui::MB_OK);
     }
   }
   if (!tiled && ortofoto_loader)

@@ -42,13 +42,39 @@ image_ptr LoadImageFile(const std::string& path) {
   return image_ptr(FreeImage_Load(fif, path.c_str(), 0));
 }
 
-image_ptr LoadImageCropped(const std::string& path, int32_t max_width, int32_t max_height) {
+image_ptr LoadImageCropped(const std::string& path, int32_t max_width, int32_t max_height,
+                           int32_t left, int32_t top) {
   image_ptr whole = LoadImageFile(path);
-  if (!whole) return nullptr;
-  const int w = std::min(int(FreeImage_GetWidth(whole.get())), int(max_width));
-  const int h = std::min(int(FreeImage_GetHeight(whole.get())), int(max_height));
+  if (!whole || left < 0 || top < 0) return nullptr;
+  const int w = std::min(int(FreeImage_GetWidth(whole.get())) - int(left), int(max_width));
+  const int h = std::min(int(FreeImage_GetHeight(whole.get())) - int(top), int(max_height));
   if (w <= 0 || h <= 0) return nullptr;
-  return image_ptr(FreeImage_Copy(whole.get(), 0, 0, w, h));
+  return image_ptr(FreeImage_Copy(whole.get(), left, top, left + w, top + h));
+}
+
+namespace {
+
+bool header_size(const std::string& path, bool jpeg_only, int32_t& width, int32_t& height) {
+  library_use use;
+  FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
+  if (jpeg_only ? fif != FIF_JPEG : (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)))
+    return false;
+  image_ptr header(FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS));
+  if (!header) return false;
+  width = image_width(header.get());
+  height = image_height(header.get());
+  return true;
+}
+
+}  // namespace
+
+bool ReadImageSize(const std::string& path, int32_t& width, int32_t& height) {
+  return header_size(path, false, width, height);
+}
+
+bool IsJpegOfSize(const std::string& path, int32_t width, int32_t height) {
+  int32_t w = 0, h = 0;
+  return header_size(path, true, w, h) && w == width && h == height;
 }
 
 bool SaveImageFile(FIBITMAP* image, const std::string& path) {
@@ -65,7 +91,10 @@ int32_t BuildTileMosaic(int32_t tile_width, int32_t tile_height, int32_t rows, i
                         const std::string& output_path) {
   library_use use;
   if (tiles.empty()) return -2;
-  image_ptr tile = LoadImageCropped(tiles[0].path, tile_width, tile_height);
+  auto load = [&](const MosaicTile& t) {
+    return LoadImageCropped(t.path, tile_width, tile_height, t.skip_columns, t.skip_rows);
+  };
+  image_ptr tile = load(tiles[0]);
   if (!tile) return -1;
   const unsigned bpp = FreeImage_GetBPP(tile.get());
   if (bpp == 0) return -2;
@@ -78,7 +107,7 @@ int32_t BuildTileMosaic(int32_t tile_width, int32_t tile_height, int32_t rows, i
   }
   if (!target) return -3;
   for (size_t i = 0; i < tiles.size(); ++i) {
-    if (i > 0) tile = LoadImageCropped(tiles[i].path, tile_width, tile_height);
+    if (i > 0) tile = load(tiles[i]);
     if (!tile || !FreeImage_Paste(target.get(), tile.get(), tiles[i].column * tile_width,
                                   tiles[i].row * tile_height, kOpaque))
       return int32_t(i) + 1;

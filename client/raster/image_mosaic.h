@@ -21,23 +21,32 @@ struct image_release {
 using image_ptr = std::unique_ptr<FIBITMAP, image_release>;
 
 // One tile of a mosaic: its image file and its place in tiles from the
-// mosaic's top-left.
+// mosaic's top-left. The pasted part starts `skip_columns` and `skip_rows`
+// pixels into the image (a tile that reaches beyond its cell).
 struct MosaicTile {
   std::string path;
   int32_t column = 0;
   int32_t row = 0;
+  int32_t skip_columns = 0;
+  int32_t skip_rows = 0;
 };
 
 // The format from the content, else from the name; null when unknown or
 // unreadable.
 image_ptr LoadImageFile(const std::string& path);
-// The top-left min(width, max_width) x min(height, max_height) of the image.
-image_ptr LoadImageCropped(const std::string& path, int32_t max_width, int32_t max_height);
+// At most max_width x max_height pixels of the image from (left, top).
+image_ptr LoadImageCropped(const std::string& path, int32_t max_width, int32_t max_height,
+                           int32_t left = 0, int32_t top = 0);
+// The image's size from its header alone; false when it cannot be read.
+bool ReadImageSize(const std::string& path, int32_t& width, int32_t& height);
+// True when the file's content is a JPEG image of that size (read from its
+// header only).
+bool IsJpegOfSize(const std::string& path, int32_t width, int32_t height);
 // By the extension of the path; false for no image, a format that cannot
 // write the image's depth, or a failed write.
 bool SaveImageFile(FIBITMAP* image, const std::string& path);
 
-// Pastes every tile, cropped to the tile size, at column x tile_width,
+// Pastes every tile, cropped to the tile size from its skipped pixels on, at column x tile_width,
 // row x tile_height of a new image of columns x rows tiles (the first
 // tile's depth; black where no tile lands) or of the base image, and saves
 // it. 0 when saved; -1 the first tile cannot be loaded; -2 no tiles or a

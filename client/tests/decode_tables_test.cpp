@@ -103,13 +103,16 @@ TEST_F(DecodeTables, TheBatchGoesInOrderWithItsParametersAndRefillsEachDestinati
   EXPECT_EQ(column("svc:gis:get_gisparams", "variabile"),
             (names{"EDIT_SCALE_MAX", "ORTOFOTO_FORMATO", "TOLLERANZA_SNAP", "TV2_CONVOCAURL",
                    "TV2_TOLMURL"}));
-  // The demo's one flight is served as GeoTIFF files: no tile path.
+  // The demo's flights: 1 served as images (no tile path), 2 as a tile
+  // pyramid, 3 without images.
   map_layer* tiles = doc.map.find_layer("svc:gis:get_tolmfotf");
   ASSERT_NE(tiles, nullptr);
   EXPECT_EQ(tiles->recordset()->unique_index().key_field, "id_path");
   EXPECT_TRUE(tiles->seek_key("1"));
   EXPECT_EQ(tiles->get_text("tile_path"), "");
-  EXPECT_FALSE(tiles->seek_key("2"));
+  EXPECT_TRUE(tiles->seek_key("2"));
+  EXPECT_EQ(tiles->get_text("tile_path"), "\\\\raster\\volo2018");
+  EXPECT_FALSE(tiles->seek_key("4"));
 }
 
 TEST_F(DecodeTables, WithoutTheServerTablesOnlyTheFirstSixGoAndNoKeyIsSet) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,29 @@ TEST_F(OrtofotoLoading, ReferenceIdCaptionAndTheQKey) {
   doc.LoadOrtofoto(0, false);
   EXPECT_EQ(doc.reference_orthophoto_id, 12);
   EXPECT_EQ(doc.link.message(1), u"Volo 2023 (SHIFT)");
+}
+
+// Tiles drawn from a slot's files and tiles of the latest raster are the
+// document's own: they go as it closes; other files stay.
+TEST_F(OrtofotoLoading, TheDocumentEmptiesItsDrawnAndLatestTilesAsItCloses) {
+  const std::string work = theApp().work_folder;
+  const char* files[] = {"ecw/0/05a.jpg", "ecw/3/05b.jpg", "ecw/3/nota.txt", "local_orto/0/05c.jpg",
+                         "local_orto/7/05d.jpg"};
+  const bool kept[] = {false, false, true, false, true};
+  {
+    CTolmviewV2Doc closing;
+    closing.ortofoto_loader = std::make_unique<recording_loader>(calls, "");
+    closing.ortofoto_slots[0].raster_id = 0;
+    closing.LoadOrtofoto(0, false);
+    ASSERT_EQ(calls.size(), 1u);
+    for (const char* f : files) {
+      const std::string path = work + f;
+      std::filesystem::create_directories(path.substr(0, path.rfind('/')));
+      ASSERT_TRUE(platform::write_file_atomic(path, "x", 0644)) << f;
+    }
+  }
+  for (size_t i = 0; i < std::size(files); ++i)
+    EXPECT_EQ(file_exists(work + files[i]), kept[i]) << files[i];
 }
 
 }  // namespace

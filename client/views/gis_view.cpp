@@ -291,6 +291,10 @@ void CGISView::OnRisolviSovrapposizioniSuolo() {
 }
 void CGISView::OnAnnullaUltimoVertice() { document()->map.remove_last_drawn_point(); }
 
+void CGISView::ToggleOrtofoto() {
+  if (CTolmviewV2Doc* doc = document()) velmo::ToggleOrtofoto(doc->map, doc->ortofoto_only);
+}
+
 void CGISView::OnUpdateUnbound(ui::CmdUI& ui) { ui.Enable(false); }
 
 }  // namespace velmo

@@ -95,6 +95,9 @@ class CGISView : public platform::ui::View {
   // The last point of the drawing in progress goes; the map redraws.
   void OnAnnullaUltimoVertice();
   void OnUpdateUnbound(platform::ui::CmdUI& ui);
+  // Between the document's map with all its layers and the orthophoto alone
+  // (client/views/ortofoto_only.h).
+  void ToggleOrtofoto();
 
   VELMO_DECLARE_MESSAGE_MAP()
 

@@ -55,8 +55,10 @@ std::string canonical_dump(const std::string& path) {
   }
   sqlite3_finalize(st);
   for (const std::string& t : tables) {
-    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t + "\" ORDER BY rowid").c_str(), -1, &st,
-                       nullptr);
+    // The orthophoto folder is where this run put the files.
+    const std::string where = t == "meta" ? " WHERE key <> 'ortofoto_folder'" : "";
+    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t + "\"" + where + " ORDER BY rowid").c_str(), -1,
+                       &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int i = 0; i < sqlite3_column_count(st); ++i) {
         out += std::to_string(sqlite3_column_type(st, i)) + ":";
@@ -294,9 +296,12 @@ TEST(DemoMunicipality, HoldsWhatTheProgramsRead) {
       {"undated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NULL", 1},
       {"dated soil polygons", "SELECT count(*) > 0 FROM suolo WHERE data_inizio_val IS NOT NULL",
        1},
-      {"flights served as GeoTIFF with a tile path",
-       "SELECT count(*) FROM ortofoto WHERE tile_path <> ''", 0},
-      {"files of each sheet's flight", "SELECT count(*) FROM ortofoto_file", kSheetCount},
+      {"flights served as a tile pyramid", "SELECT count(*) FROM ortofoto WHERE tile_path <> ''",
+       1},
+      {"files of the flights: each sheet's in 2021, sheet 1's in 2018",
+       "SELECT count(*) FROM ortofoto_file", kSheetCount + 1},
+      {"the orthophoto folder recorded",
+       "SELECT count(*) FROM meta WHERE key = 'ortofoto_folder' AND value LIKE '%/demo'", 1},
   };
   sqlite3* h = nullptr;
   ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);

@@ -5,6 +5,7 @@
 #include <ogr_spatialref.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -125,6 +126,43 @@ bool raster_image::read_band_line(int32_t line, int32_t count, std::vector<uint8
   for (int b = 0; b < count; ++b) bands[size_t(b)] = b + 1;
   return d_->ds->RasterIO(GF_Read, vx_, sy, vw_, 1, samples.data(), out_w_, 1, GDT_Byte, count,
                           bands.data(), 1, out_w_, out_w_, nullptr) == CE_None;
+}
+
+bool encode_jpeg(const std::vector<uint8_t>& rgb, int32_t width, int32_t height, int32_t quality,
+                 std::string& jpeg) {
+  register_drivers();
+  jpeg.clear();
+  if (width <= 0 || height <= 0 || rgb.size() < size_t(width) * size_t(height) * 3) return false;
+  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("JPEG");
+  if (mem == nullptr || driver == nullptr) return false;
+  GDALDataset* source = mem->Create("", width, height, 3, GDT_Byte, nullptr);
+  if (source == nullptr) return false;
+  int bands[3] = {1, 2, 3};
+  bool ok =
+      source->RasterIO(GF_Write, 0, 0, width, height, const_cast<uint8_t*>(rgb.data()), width,
+                       height, GDT_Byte, 3, bands, 3, int64_t(width) * 3, 1, nullptr) == CE_None;
+  // A name of its own per call, so threads never share one.
+  static std::atomic<uint64_t> counter{0};
+  const std::string name = "/vsimem/velmo_jpeg_" + std::to_string(++counter) + ".jpg";
+  char** options =
+      CSLSetNameValue(nullptr, "QUALITY", std::to_string(std::clamp(quality, 10, 100)).c_str());
+  if (ok) {
+    GDALDataset* out = driver->CreateCopy(name.c_str(), source, FALSE, options, nullptr, nullptr);
+    ok = out != nullptr;
+    if (out != nullptr) GDALClose(out);
+  }
+  CSLDestroy(options);
+  GDALClose(source);
+  if (ok) {
+    vsi_l_offset length = 0;
+    GByte* bytes = VSIGetMemFileBuffer(name.c_str(), &length, FALSE);
+    ok = bytes != nullptr && length > 0;
+    if (ok) jpeg.assign(reinterpret_cast<const char*>(bytes), size_t(length));
+  }
+  VSIUnlink(name.c_str());
+  VSIUnlink((name + ".aux.xml").c_str());
+  return ok;
 }
 
 struct geotiff_writer::impl {

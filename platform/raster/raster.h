@@ -69,6 +69,13 @@ class raster_image {
   int32_t vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0, out_w_ = 0, out_h_ = 0;
 };
 
+// RGB bytes (3 per pixel, rows from the top) as the bytes of a baseline
+// JPEG file at the quality (clamped to 10..100, the driver's range), through GDAL's JPEG driver
+// in memory; false when GDAL here cannot write JPEG or the input is short.
+// Any thread.
+bool encode_jpeg(const std::vector<uint8_t>& rgb, int32_t width, int32_t height, int32_t quality,
+                 std::string& jpeg);
+
 // Writes an RGB GeoTIFF (deflate-compressed, tiled) line by line, or one of
 // another band count (1: grey, 4: RGB and a fourth band). The file
 // is complete once finish() returns true; a writer destroyed unfinished

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 #include "platform/raster/raster.h"
 
@@ -137,6 +138,40 @@ TEST(Raster, OpeningCanBeLimitedToNamedFormats) {
       EXPECT_EQ(img.view_width(), 40);
     }
   }
+}
+
+TEST(Raster, JpegBytesDecodeToTheImageAtTheirQuality) {
+  temp_dir dir;
+  // Left half red, right half blue, 64 x 32.
+  std::vector<uint8_t> rgb(64 * 32 * 3);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &rgb[size_t(y * 64 + x) * 3];
+      p[0] = x < 32 ? 220 : 10;
+      p[2] = x < 32 ? 10 : 220;
+    }
+  std::string low, high;
+  ASSERT_TRUE(encode_jpeg(rgb, 64, 32, 0, low));  // taken as 10
+  ASSERT_TRUE(encode_jpeg(rgb, 64, 32, 100, high));
+  EXPECT_LT(low.size(), high.size());
+  ASSERT_GE(high.size(), 4u);
+  EXPECT_EQ(uint8_t(high[0]), 0xFF);  // SOI
+  EXPECT_EQ(uint8_t(high[1]), 0xD8);
+  EXPECT_EQ(uint8_t(high[high.size() - 2]), 0xFF);  // EOI
+  EXPECT_EQ(uint8_t(high.back()), 0xD9);
+  ASSERT_TRUE(write_file_atomic(dir.file("t.jpg"), high, 0644));
+  raster_image img;
+  ASSERT_TRUE(img.open(dir.file("t.jpg"), {"JPEG"}));
+  EXPECT_EQ(img.width(), 64);
+  EXPECT_EQ(img.height(), 32);
+  std::vector<uint8_t> line;
+  ASSERT_TRUE(img.read_line(16, line));
+  EXPECT_NEAR(line[8 * 3], 220, 12);
+  EXPECT_NEAR(line[8 * 3 + 2], 10, 12);
+  EXPECT_NEAR(line[56 * 3 + 2], 220, 12);
+  std::string none;
+  EXPECT_FALSE(encode_jpeg(rgb, 64, 33, 80, none)) << "fewer bytes than pixels";
+  EXPECT_FALSE(encode_jpeg(rgb, 0, 32, 80, none));
 }
 
 }  // namespace

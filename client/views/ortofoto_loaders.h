@@ -1,14 +1,19 @@
 // What one orthophoto load hands to the loaders that fill the raster layer
 // "0ortofoto": the load context (OrtofotoContext) and the two loaders, the
-// image loader (from a slot's ECW files or the server's image services) and
-// the tiled loader (the server's tile grid), behind one interface so that
-// the document's choice of source does not depend on how they fetch.
+// image loader (from a slot's ECW files or the server's image services,
+// client/views/ortofoto_image_service.h) and the tiled loader (the raster
+// server's tile pyramid, client/views/ortofoto_tiles.h), behind one
+// interface so that the document's choice of source does not depend on how
+// they fetch. The context names the calling program (its application name,
+// caption and message texts), so the field viewer loads as the main program
+// does.
 //
 // The context lives for one load; the loaders are owned by the document
 // (CTolmviewV2Doc::ortofoto_loader). UI thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "client/raster/raster_mosaic.h"
@@ -22,14 +27,22 @@ class server_connection;
 struct OrtofotoContext {
   // Fills the fields and makes the cache root folder (one level; an
   // existing one is left alone). `data_folder` is the application's data
-  // folder, ending in "/".
+  // folder, ending in "/" ("": no caches).
   OrtofotoContext(int32_t server_id, map_control& map, const std::string& data_folder,
                   const std::string& local_root);
 
   int32_t server_id;
   map_control* map;
+  std::string data_folder;
   std::string cache_root;  // data folder + "local_orto/"
   std::string local_root;  // orto_local + "/", "" when not set
+  // The program's own: the application its requests name, the caption of
+  // the server's error boxes, and the box that refuses a view too large.
+  std::string application = "tolmviewv2";
+  std::string caption = "Caption:Tolmview V2";
+  std::string extent_message =
+      "L'ortofoto non \xE8 caricabile poich\xE9 supera l'estensione massima richiesta";
+  std::string error_caption = "Attenzione";
 };
 
 class ortofoto_loaders {
@@ -50,5 +63,8 @@ class ortofoto_loaders {
                                  OrtofotoContext& context, const std::string& tile_path,
                                  const std::string& layer, std::string& message) = 0;
 };
+
+// The loaders of ortofoto_image_service.h and ortofoto_tiles.h.
+std::unique_ptr<ortofoto_loaders> make_ortofoto_loaders();
 
 }  // namespace velmo
