@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "client/document/edit_tools_window.h"
+#include "client/document/ortofoto_shift_points.h"
 #include "client/document/ortofoto_slot.h"
+#include "client/document/outside_operations.h"
 #include "client/editing/edit_utility.h"
 #include "client/entities/entita_area.h"
 #include "client/entities/entita_base.h"
@@ -43,6 +45,7 @@ namespace velmo {
 
 class CGISView;
 class CReportCtrl;
+class bin_store;
 class MapHost;
 class server_connection;
 
@@ -295,6 +298,36 @@ class CTolmviewV2Doc : public platform::ui::Document {
   bool CancelEditing();
   // The same when the side panel is destroyed, the outcome ignored.
   void CancelEditingOnClose();
+
+  // ---- suspensions, vineyard splitting, map completions (client/document/) ----
+  // The work-context block of the worked-parcel and suspension requests:
+  // null, the user, the field check's technician and date (both null unless
+  // both are set), the caller's text and today's date YYYYMMDD (both null
+  // for an empty text), the parcel id, the work list.
+  void AddLavorazioneParams(bin_store& params, int32_t parcel_id, std::string_view text);
+  // After a new polygon `suspension_id` of sospensioni: the code among
+  // cod_sospensione (outside.choose_code, owned by `parent`), for "G" a note
+  // (CNota), then sospendi_particella_usr_lav for the parcels of tolmpart
+  // under it. Only a reply without server errors records the parcels and
+  // the code; a cancelled code or note, a server error or a request that
+  // could not be sent take the polygon off again.
+  void SospendiParticelle(int32_t suspension_id, platform::ui::Wnd* parent);
+  // cancella_sospensione_particella_lav for the suspension record and the
+  // parcels under it; nothing for an id sospensioni does not hold.
+  void DeleteSospensione(int32_t suspension_id);
+  // After "Vuoi salvare il risultato della scomposizione?" is answered Yes:
+  // the soil of svc:gis:suolo_da_scomporre split along ll_misura grown by
+  // half the row spacing (at most 3 m) into code 418 inside and 417 outside,
+  // sent with scomposizione_vigneti; after success the parcel is recorded as
+  // worked. The soil is reloaded whenever the split was sent.
+  void ScomponiVigneti();
+  // The code of the last suspension the server took, and every parcel
+  // suspended during this login.
+  std::string last_suspension_code;
+  std::set<int32_t> suspended_parcels;
+  // The orthophoto adjustment dialog while it exists (borrowed), else null.
+  ortofoto_shift_points* delta_foto = nullptr;
+  outside_operations outside;
 
   // ---- login road (client/tolmview_login.cpp) ----
   // File/Login: Connect, then the user's address id, the campaign year, the

@@ -1,6 +1,7 @@
 #include "gisserver/demo_data.h"
 
 #include "gisserver/demo_console.h"
+#include "gisserver/field_work_services.h"
 #include "gisserver/demo_map.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/lock_services.h"
@@ -16,6 +17,7 @@ bool build_demo(gis_database& db, std::string& why) {
     return false;
   }
   return build_demo_municipality(db, why) && put_lock_demo(db, kMainApplication, why) &&
+         put_field_work_demo(db, kMainApplication, why) &&
          build_demo_map(db, kMainApplication, why) && build_demo_console(db, why);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/text_utils.h"
 #include "gisserver/catalogue_format.h"
+#include "gisserver/field_work_services.h"
 #include "gisserver/lock_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
@@ -424,6 +425,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (action == "seq_values") return seq_values(db, p);
   if (action == "calibration") return calibration(db, p, user);
   if (lock_action run = find_lock_action(action)) return run(db, p, user, rights);
+  if (field_work_action run = find_field_work_action(action)) return run(db, p, user, rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

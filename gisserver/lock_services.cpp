@@ -10,6 +10,7 @@
 #include "core/geometry_blob.h"
 #include "gisserver/entity_services.h"
 #include "gisserver/sqlite_statement.h"
+#include "gisserver/write_transaction.h"
 #include "platform/base/codepage.h"
 
 namespace gisserver {
@@ -35,29 +36,6 @@ service_result failure(uint32_t code, const std::string& text) {
 service_result sql_failure(gis_database& db) {
   return failure(kSqlFailed, sqlite3_errmsg(db.handle()));
 }
-
-// A write transaction taken at its start (BEGIN IMMEDIATE), so that what
-// it reads cannot change before it writes, whoever else holds the file;
-// rolled back unless committed. Inside a transaction already it nests as a
-// savepoint of that one.
-class write_transaction {
- public:
-  explicit write_transaction(gis_database& db) : db_(db) {
-    outer_ = sqlite3_get_autocommit(db_.handle()) != 0;
-    ok_ = db_.exec(outer_ ? "BEGIN IMMEDIATE" : "SAVEPOINT edit_lock");
-  }
-  ~write_transaction() {
-    if (ok_ && !done_) db_.exec(outer_ ? "ROLLBACK" : "ROLLBACK TO edit_lock; RELEASE edit_lock");
-  }
-  bool ok() const { return ok_; }
-  bool commit() { return done_ = db_.exec(outer_ ? "COMMIT" : "RELEASE edit_lock"); }
-
- private:
-  gis_database& db_;
-  bool outer_ = true;
-  bool ok_ = false;
-  bool done_ = false;
-};
 
 // One reply row of one text column.
 service_result text_row(const std::string& utf8) {

@@ -10,7 +10,7 @@ namespace gisserver {
 
 namespace {
 
-bool is_entry(char c) { return std::strchr("isdtTongb", c) != nullptr && c != '\0'; }
+bool is_entry(char c) { return std::strchr("isdtTongGb", c) != nullptr && c != '\0'; }
 
 class decoder {
  public:
@@ -89,11 +89,13 @@ class decoder {
         if (!marker(m, "un nullo")) return false;
         if (m != 0) return fail("valore al posto del nullo");
         break;
-      case 'g': {
+      case 'g':
+      case 'G': {
         uint32_t n;
         std::string_view raw;
         if (!marker(m, "un blocco")) return false;
-        if (m == 0) return fail("blocco nullo");
+        if (m == 0 && c == 'g') return fail("blocco nullo");
+        if (m == 0) break;
         if (!r_.u32(n) || !r_.bytes(n, raw)) return fail("blocco troncato");
         v.type = strict_value::kind::block;
         v.text.assign(raw);

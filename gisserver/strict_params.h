@@ -11,6 +11,7 @@
 //   o  marker 0 alone, or marker 1 and any text
 //   n  marker 0 alone (a null the caller always sends)
 //   g  marker 1, u32 n, n bytes: a block such as a geometry blob
+//   G  marker 0 alone (null), or a block as g
 //   b  a box: four finite f64 without markers, min x, min y, max x, max y
 //      with min <= max (the client orders the corners)
 //   [..]   one list item: marker 1 + byte 1, the entries, then the list's
