@@ -1,9 +1,9 @@
 #include "gisserver/demo_data.h"
 
 #include "gisserver/demo_console.h"
-#include "gisserver/field_work_services.h"
 #include "gisserver/demo_map.h"
 #include "gisserver/demo_municipality.h"
+#include "gisserver/field_work_services.h"
 #include "gisserver/lock_services.h"
 
 namespace gisserver {

@@ -87,8 +87,7 @@ bool is_compact_date(const std::string& text) {
 
 // Blocks: 0 null, 1 user, 2 technician, 3 date, 4 code, 5 today, 6 parcel,
 // 7 work list. Then 0 work list, 1 code, 2 note, 3 polygon, 4 user.
-service_result suspend(gis_database& db, const strict_params& p, const std::string& user,
-                       int32_t) {
+service_result suspend(gis_database& db, const strict_params& p, const std::string& user, int32_t) {
   const auto& v = p.values;
   const auto& blocks = p.lists.at(0);
   const auto& parcels = p.lists.at(1);
@@ -106,8 +105,8 @@ service_result suspend(gis_database& db, const strict_params& p, const std::stri
   }
   if (!users_work_list(db, list, user))
     return failure(kNoRights, "Elenco di lavorazione " + std::to_string(list) + " non dell'utente");
-  if (!exists(db, "SELECT 1 FROM decodifiche WHERE nome = 'Sospensione' AND codice = ?2 AND ?1",
-              1, code))
+  if (!exists(db, "SELECT 1 FROM decodifiche WHERE nome = 'Sospensione' AND codice = ?2 AND ?1", 1,
+              code))
     return bad("codice di sospensione sconosciuto: " + code);
   if (v[3].type != strict_value::kind::block) return bad("poligono della sospensione mancante");
   const std::optional<velmo::extent> box = polygon_box(v[3].text);
@@ -160,7 +159,8 @@ service_result lift(gis_database& db, const strict_params& p, const std::string&
   if (!users_work_list(db, list, user))
     return failure(kNoRights, "Sospensione " + std::to_string(id) + " di un altro utente");
   for (const auto& item : first)
-    if (item[1].integer != list) return bad("elenco di lavorazione diverso da quello della sospensione");
+    if (item[1].integer != list)
+      return bad("elenco di lavorazione diverso da quello della sospensione");
   write_transaction tx(db);
   if (!tx.ok()) return sql_failure(db);
   const char* const kSteps[] = {
@@ -193,8 +193,8 @@ service_result split_vineyard(gis_database& db, const strict_params& p, const st
   const auto& pieces = p.lists.at(0);
   const int64_t parcel = v[0].integer;
   if (v[2].text != user) return not_the_user(v[2].text);
-  if (!exists(db, "SELECT 1 FROM utenti_dati WHERE id_indirizzo = ?1 AND utente = ?2",
-              v[1].integer, user))
+  if (!exists(db, "SELECT 1 FROM utenti_dati WHERE id_indirizzo = ?1 AND utente = ?2", v[1].integer,
+              user))
     return failure(kNoRights, "id_indirizzo diverso da quello dell'utente collegato");
   if (pieces.empty()) return bad("nessun poligono");
   struct original {
@@ -211,21 +211,24 @@ service_result split_vineyard(gis_database& db, const strict_params& p, const st
                  "AND prog_poligono = ?2");
     st.bind(1, parcel).bind(2, piece[1].integer);
     if (st.step() != SQLITE_ROW)
-      return bad("poligono " + std::to_string(piece[1].integer) + " non del suolo della particella");
+      return bad("poligono " + std::to_string(piece[1].integer) +
+                 " non del suolo della particella");
     replaced.emplace(piece[1].integer, original{st.integer(0), st.integer(1)});
   }
   write_transaction tx(db);
   if (!tx.ok()) return sql_failure(db);
   int64_t next = 0;
   {
-    statement top(db.handle(), "SELECT coalesce(max(prog_poligono), 0) FROM suolo "
-                               "WHERE id_particella = ?1");
+    statement top(db.handle(),
+                  "SELECT coalesce(max(prog_poligono), 0) FROM suolo "
+                  "WHERE id_particella = ?1");
     top.bind(1, parcel);
     if (top.step() != SQLITE_ROW) return sql_failure(db);
     next = top.integer(0);
   }
   for (const auto& [number, _] : replaced) {
-    statement drop(db.handle(), "DELETE FROM suolo WHERE id_particella = ?1 AND prog_poligono = ?2");
+    statement drop(db.handle(),
+                   "DELETE FROM suolo WHERE id_particella = ?1 AND prog_poligono = ?2");
     drop.bind(1, parcel).bind(2, number);
     if (drop.step() != SQLITE_DONE) return sql_failure(db);
   }
@@ -301,8 +304,7 @@ service_result attach_photo(gis_database& db, const strict_params& p, const std:
                 "WHERE id_scatto = ?3");
   add.bind(1, istatp).bind(2, v[4].text).bind(3, shot);
   if (add.step() != SQLITE_DONE) return sql_failure(db);
-  if (sqlite3_changes(db.handle()) == 0)
-    return bad("scatto sconosciuto: " + std::to_string(shot));
+  if (sqlite3_changes(db.handle()) == 0) return bad("scatto sconosciuto: " + std::to_string(shot));
   char folder[16];
   std::snprintf(folder, sizeof folder, "%03lld\\", static_cast<long long>(istatp));
   statement name(db.handle(), "UPDATE archive_files SET name = ?1 WHERE archive = ?2 AND id = ?3");
@@ -365,8 +367,7 @@ const field_work_service kServices[] = {
     {"cancella_sospensione_particella_lav", 4, "strict:*[ii]*[ii][i]:lift", "", false, ""},
     {"scomposizione_vigneti", 4, "strict:*[iiiig][iit]:split_vineyard", "", false, ""},
     {"suolo_da_scomporre", 1, "strict:ii",
-     "id_particella int, prog_poligono int, unar int, cod_varieta int, sesto_tra_file double",
-     true,
+     "id_particella int, prog_poligono int, unar int, cod_varieta int, sesto_tra_file double", true,
      "SELECT s.geom, s.id_particella, s.prog_poligono, u.unar, s.cod_varieta, u.sesto_tra_file "
      "FROM suolo s JOIN suolo_unar_vigneti u USING(id_particella, prog_poligono) "
      "WHERE s.id_particella = ?1 AND u.unar = ?2 ORDER BY s.prog_poligono"},

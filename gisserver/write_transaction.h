@@ -20,8 +20,7 @@ class write_transaction {
     ok_ = db_.exec(outer_ ? "BEGIN IMMEDIATE" : "SAVEPOINT write_step");
   }
   ~write_transaction() {
-    if (ok_ && !done_)
-      db_.exec(outer_ ? "ROLLBACK" : "ROLLBACK TO write_step; RELEASE write_step");
+    if (ok_ && !done_) db_.exec(outer_ ? "ROLLBACK" : "ROLLBACK TO write_step; RELEASE write_step");
   }
   write_transaction(const write_transaction&) = delete;
   write_transaction& operator=(const write_transaction&) = delete;

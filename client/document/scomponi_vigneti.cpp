@@ -80,8 +80,8 @@ void CTolmviewV2Doc::ScomponiVigneti() {
   map_layer* outline = map.find_layer(kOutline);
   if (soil && soil->count() > 0 && outline) {
     soil->first();
-    const double half_spacing = std::min(soil->get_double("sesto_tra_file") * 0.5,
-                                         kMaxHalfSpacingCm);
+    const double half_spacing =
+        std::min(soil->get_double("sesto_tra_file") * 0.5, kMaxHalfSpacingCm);
     outline->offset_polygons(0, half_spacing / 100);
   }
   if (soil && covered && rest) {
@@ -109,10 +109,10 @@ void CTolmviewV2Doc::ScomponiVigneti() {
     params.put_long(id_indirizzo);
     params.put_string(user_name);
     params.put_end_mark();
-    const entita_reply split =
-        filled && parcel != 0 ? entita_request(map, main_session, kListRequestKind, kSplitService,
-                                               params, kExecution, false)
-                              : entita_reply::not_sent;
+    const entita_reply split = filled && parcel != 0
+                                   ? entita_request(map, main_session, kListRequestKind,
+                                                    kSplitService, params, kExecution, false)
+                                   : entita_reply::not_sent;
     if (split == entita_reply::ok) {
       bin_store worked = bin_store::init_marked();
       worked.put_item_mark();

@@ -98,10 +98,8 @@ void CTolmviewV2Doc::SospendiParticelle(int32_t suspension_id, platform::ui::Wnd
     params.put_long(work_list_id);
     params.put_string(*code);
     params.put_string(note, true);
-    if (const std::vector<uint8_t> blob = current_blob(*areas); blob.empty())
-      params.put_null();
-    else
-      params.put_blob(blob.data(), uint32_t(blob.size()));
+    if (const std::vector<uint8_t> blob = current_blob(*areas); blob.empty()) params.put_null();
+    else params.put_blob(blob.data(), uint32_t(blob.size()));
     params.put_string(user_name);
     params.put_end_mark();
     // A request that could not be sent recorded nothing on the server.

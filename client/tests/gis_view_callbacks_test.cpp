@@ -144,9 +144,9 @@ TEST_F(GisViewCallbacks, ASegmentLooksTheWayItRunsOnTheScreen) {
     double dx, dy;  // window pixels from (200, 150)
     int32_t angle;
   } cases[] = {
-      {"left to right", 60, 0, 0},     {"straight up", 0, -60, 90},
-      {"straight down", 0, 60, -90},   {"right to left", -60, 0, -180},
-      {"up and right", 40, -40, 45},   {"a little below east", 100, 1, 0},
+      {"left to right", 60, 0, 0},   {"straight up", 0, -60, 90},
+      {"straight down", 0, 60, -90}, {"right to left", -60, 0, -180},
+      {"up and right", 40, -40, 45}, {"a little below east", 100, 1, 0},
   };
   for (const Case& c : cases) {
     log = {};
@@ -238,7 +238,7 @@ TEST_F(GisViewCallbacks, ADrawingClosedOnALayerCompletesWhatThatLayerWants) {
   const auto nothing = [](int32_t) { return std::vector<std::string>{}; };
   struct Case {
     const char* what;
-    const char* layer;  // as the control names it
+    const char* layer;               // as the control names it
     std::function<int32_t()> setup;  // the id the notification carries
     std::function<void(int32_t id)> check;
     std::function<std::vector<std::string>(int32_t id)> calls;
@@ -264,18 +264,18 @@ TEST_F(GisViewCallbacks, ADrawingClosedOnALayerCompletesWhatThatLayerWants) {
          EXPECT_EQ(picked("tolmsuolo_picked"), std::set<int32_t>{id});
          EXPECT_EQ(doc->map.current_layer, layer("tolmsuolo_picked"));
        },
-       [](int32_t) { return std::vector<std::string>{"collect 3", "assign after 3"}; },
+       [](int32_t) {
+         return std::vector<std::string>{"collect 3", "assign after 3"};
+       },
        1},
       {"a parcel loses what the excluded parcels cover", "tolmpart",
        [&] {
          add("tolmpart_ext", rectangle(1500050, 5000000, 1500150, 5000100));
          return add("tolmpart", rectangle(1500000, 5000000, 1500100, 5000100));
        },
-       [&](int32_t) { EXPECT_NEAR(layer("tolmpart")->area(0), 5000, 1e-3); },
-       nothing,
-       0},
-      {"an overlay polygon refreshes the summary", "overlay7", [] { return 4; },
-       [](int32_t) {}, nothing, 1},
+       [&](int32_t) { EXPECT_NEAR(layer("tolmpart")->area(0), 5000, 1e-3); }, nothing, 0},
+      {"an overlay polygon refreshes the summary", "overlay7", [] { return 4; }, [](int32_t) {},
+       nothing, 1},
       {"a suspension without a code chooser goes again", "sospensioni",
        [&] {
          doc->link.set_mode(7, 0);
@@ -285,8 +285,7 @@ TEST_F(GisViewCallbacks, ADrawingClosedOnALayerCompletesWhatThatLayerWants) {
          EXPECT_FALSE(layer("sospensioni")->seek(id));
          EXPECT_EQ(doc->link.mode(), 1) << "the drawing is over";
        },
-       nothing,
-       0},
+       nothing, 0},
       {"trees inside the drawn area go from the selected groups", "cancella_piante",
        [&] {
          vertex_list trees;
@@ -303,29 +302,23 @@ TEST_F(GisViewCallbacks, ADrawingClosedOnALayerCompletesWhatThatLayerWants) {
          EXPECT_EQ(left->points, (std::vector<geo_point>{{1500150, 5000010}}));
          EXPECT_EQ(layer("cancella_piante")->count(), 0);
        },
-       nothing,
-       0},
+       nothing, 0},
       {"a survey outline opens its card", "rili_sche_vino",
        [&] {
          doc->link.set_mode(7, 7);
          return add("rili_sche_vino", square(1500000, 5000000, 30));
        },
        [&](int32_t) { EXPECT_EQ(doc->link.mode(), 1); },
-       [](int32_t id) { return std::vector<std::string>{"card 0 " + std::to_string(id)}; },
-       0},
+       [](int32_t id) { return std::vector<std::string>{"card 0 " + std::to_string(id)}; }, 0},
       {"id 0 does nothing", "tolmsuolo",
        [&] {
          add("tolmsuolo", square(1500000, 5000000, 20));
          return 0;
        },
-       [&](int32_t) { EXPECT_EQ(layer("tolmsuolo_picked")->count(), 0); },
-       nothing,
-       0},
+       [&](int32_t) { EXPECT_EQ(layer("tolmsuolo_picked")->count(), 0); }, nothing, 0},
       {"a layer no case names is ignored", "strade",
        [&] { return add("ll_misura", square(1500000, 5000000, 30)); },
-       [&](int32_t) { EXPECT_EQ(layer("ll_misura")->count(), 1); },
-       nothing,
-       0},
+       [&](int32_t) { EXPECT_EQ(layer("ll_misura")->count(), 1); }, nothing, 0},
   };
   for (const Case& c : cases) {
     doc->map.clear_layers("*");
@@ -481,7 +474,8 @@ TEST_F(GisViewCallbacks, TheShiftTakesItsTwoPointsAndNothingElseDoes) {
   shift.point_counter = 1;
   doc->map.fire_point_entered(0, 1000.2, 2000.9);
   EXPECT_EQ(shift.point_counter, 2);
-  EXPECT_EQ(platform::utf16_to_cp1252(doc->link.message(0)), "Secondo punto sulla foto da shiftare");
+  EXPECT_EQ(platform::utf16_to_cp1252(doc->link.message(0)),
+            "Secondo punto sulla foto da shiftare");
   doc->map.fire_point_entered(2, 1003.9, 1998.1);
   EXPECT_EQ(shift.point_counter, 0);
   EXPECT_EQ(shift.shifts, (std::vector<std::pair<int32_t, int32_t>>{{3, -2}}));

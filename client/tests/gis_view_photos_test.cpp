@@ -213,7 +213,12 @@ TEST_F(PhotoCommands, AttachingNeedsOnePointOneParcelAndAJpgFile) {
       {"two parcels", 1, 2, jpg, true, false, {}},
       {"the chooser cancelled", 1, 1, std::nullopt, false, true, {}},
       {"a .jpeg file", 1, 1, jpeg, false, true, {}},
-      {"a .JPG file", 1, 1, jpg, false, true,
+      {"a .JPG file",
+       1,
+       1,
+       jpg,
+       false,
+       true,
        {"get_ip_from_idp", "storage:fotocampo", "inse_foto_campo"}},
   };
   for (const Case& c : cases) {
@@ -243,17 +248,27 @@ TEST_F(PhotoCommands, AttachingNeedsOnePointOneParcelAndAJpgFile) {
     // The store: the parcel's identifier, "/", the file's name; the file.
     const std::string where = parcels.GetIpFromId(doc->map, doc->main_session, parcel_ids[0]);
     g.requests();
-    EXPECT_EQ(inflated(r[1]), params().t(where + "/VIGNA 01.JPG").u8(1).le(kJpeg.size(), 4)
-                               .raw(kJpeg).t("idparticella: " + std::to_string(parcel_ids[0]))
-                               .null().b);
+    EXPECT_EQ(inflated(r[1]), params()
+                                  .t(where + "/VIGNA 01.JPG")
+                                  .u8(1)
+                                  .le(kJpeg.size(), 4)
+                                  .raw(kJpeg)
+                                  .t("idparticella: " + std::to_string(parcel_ids[0]))
+                                  .null()
+                                  .b);
     ASSERT_EQ(r[2].kind, 2);
     const std::string& b = r[2].params;
     ASSERT_GT(b.size(), 15u);
     int32_t file_id = 0;
     for (int i = 0; i < 4; ++i) file_id |= int32_t(uint8_t(b[size_t(11 + i)])) << (8 * i);
     ASSERT_GT(file_id, 0);
-    EXPECT_EQ(b, params().i(parcel_ids[0]).i(points[0]).i(file_id).t("demo")
-                     .t("arc" + std::to_string(file_id) + ".jpg").b);
+    EXPECT_EQ(b, params()
+                     .i(parcel_ids[0])
+                     .i(points[0])
+                     .i(file_id)
+                     .t("demo")
+                     .t("arc" + std::to_string(file_id) + ".jpg")
+                     .b);
     EXPECT_EQ(count("tv2_scatti_picked"), 0);
     EXPECT_EQ(count("tolmpart_picked"), 0);
 
@@ -296,12 +311,9 @@ TEST_F(PhotoCommands, APhotoOpensOnlyUnderAPlainJpgNameWithJpegData) {
     std::string name;  // "" the server's own
     bool fetched, opened;
   } cases[] = {
-      {"the demo's photo", "", true, true},
-      {"a way up", "..\\..\\x.jpg", false, false},
-      {"a folder", "sub/x.jpg", false, false},
-      {"another folder", "sub\\x.jpg", false, false},
-      {"not a jpg", "foto_101.png", false, false},
-      {"no extension", "jpg", false, false},
+      {"the demo's photo", "", true, true},        {"a way up", "..\\..\\x.jpg", false, false},
+      {"a folder", "sub/x.jpg", false, false},     {"another folder", "sub\\x.jpg", false, false},
+      {"not a jpg", "foto_101.png", false, false}, {"no extension", "jpg", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,8 +330,8 @@ TEST_F(PhotoCommands, APhotoOpensOnlyUnderAPlainJpgNameWithJpegData) {
     EXPECT_EQ(opened.size(), c.opened ? 1u : 0u);
     if (c.opened) {
       EXPECT_EQ(platform::utf16_to_cp1252(opened[0]), folder + demo_name);
-      EXPECT_EQ(r[0].params, params().i(0).t(lpad_zero(list->get_text("ISTATP"), 3) + "\\" +
-                                             demo_name).b);
+      EXPECT_EQ(r[0].params,
+                params().i(0).t(lpad_zero(list->get_text("ISTATP"), 3) + "\\" + demo_name).b);
       std::string bytes;
       ASSERT_TRUE(platform::read_file(folder + demo_name, bytes));
       EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");

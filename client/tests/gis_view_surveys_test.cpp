@@ -123,8 +123,9 @@ TEST_F(SurveyCommands, SoilFromSurveysOnlyWhileEditingAndOnlyFromSomeSurvey) {
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Non sei in fase di editing!"});
   boxes.clear();
   doc->edit_lock_id = 4;
-  layer("tolmsuolo_picked")->pick_set()->add(
-      put("tolmsuolo", rectangle(1500000, 5000000, 1500010, 5000010), 1, 201));
+  layer("tolmsuolo_picked")
+      ->pick_set()
+      ->add(put("tolmsuolo", rectangle(1500000, 5000000, 1500010, 5000010), 1, 201));
   view->OnSuoloDaRilievoVino();
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Selezionare uno o pi\xF9 rilievi!"});
   EXPECT_EQ(layer("tolmsuolo_picked")->count(), 0) << "every selection emptied";
@@ -206,9 +207,9 @@ TEST_F(SoilFromSurveys, TwoOverlappingSurveysLeaveNoOverlap) {
     total += polygon_area(pieces[i].shape);
     if (pieces[i].code == 410) vineyard += polygon_area(pieces[i].shape);
     for (size_t j = i + 1; j < pieces.size(); ++j)
-      EXPECT_LT(polygon_area(
-                    geometry_clip(clip_op::intersection, pieces[i].shape, pieces[j].shape)),
-                1e-3)
+      EXPECT_LT(
+          polygon_area(geometry_clip(clip_op::intersection, pieces[i].shape, pieces[j].shape)),
+          1e-3)
           << i << " and " << j << " overlap";
   }
   // Two 46 m squares overlapping by 26 x 26, all inside parcel 11.

@@ -124,7 +124,8 @@ void CGISView::OnVisualizzaFotoCampo() {
   map_layer* photo = first_selected(doc->map, "tolmfotc_picked");
   if (!photo) return;
   const std::string name = photo->get_text("NOME_FOTO");
-  const std::string refused = "La foto \"" + name + "\" non \xE8 un'immagine JPEG: non viene aperta.";
+  const std::string refused =
+      "La foto \"" + name + "\" non \xE8 un'immagine JPEG: non viene aperta.";
   const std::string caption = catalogue("lbl_error", "GLOBAL", "Attenzione");
   if (!is_jpeg_name(name)) {
     ui::MessageBox(this, refused, caption, ui::MB_ICONEXCLAMATION | ui::MB_OK);

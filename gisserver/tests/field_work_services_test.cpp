@@ -37,7 +37,9 @@ std::string compressed(const std::string& plain) {
   p.raw(std::string_view(reinterpret_cast<const char*>(packed.data()) + 4, packed.size() - 4));
   return p.b;
 }
-std::string block(const std::string& bytes) { return params().u8(1).le(bytes.size(), 4).raw(bytes).b; }
+std::string block(const std::string& bytes) {
+  return params().u8(1).le(bytes.size(), 4).raw(bytes).b;
+}
 // A square polygon blob: kind 4, one outer contour of five points.
 std::string square_blob(double x, double y, double side) {
   params p;
@@ -134,19 +136,18 @@ TEST_F(FieldWorkServices, ASuspensionIsTakenOnlyWholeAndFromItsUser) {
     std::string outcome;
   } cases[] = {
       {"another user's name in list 3", {.list_user = "neri"}, false, "error 13"},
-      {"another user's name in a block", {.block_user = "neri"}, false,
-       "error 13"},
+      {"another user's name in a block", {.block_user = "neri"}, false, "error 13"},
       {"list 3 names another work list", {.list = 113}, false, "error 22"},
-      {"a work list not the user's", {.block_user = "neri", .list_user = "neri"},
-       true, "error 13"},
+      {"a work list not the user's", {.block_user = "neri", .list_user = "neri"}, true, "error 13"},
       {"the two lists differ", {.second_parcel = 1009}, false, "error 22"},
       {"an unknown code", {.code = "Z9"}, false, "error 22"},
       {"no polygon", {.polygon = false}, false, "error 22"},
       {"a date that is none", {.date = "10/05/26"}, false, "error 22"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(call(c.as_neri ? neri : demo, "sospendi_particella_usr_lav", suspension_params(c.s), 4),
-              c.outcome)
+    EXPECT_EQ(
+        call(c.as_neri ? neri : demo, "sospendi_particella_usr_lav", suspension_params(c.s), 4),
+        c.outcome)
         << c.what;
   EXPECT_EQ(value(count), before) << "nothing written";
   EXPECT_EQ(value("SELECT sosp FROM lavorazione_particelle WHERE id_lav = 13 AND "
@@ -156,23 +157,35 @@ TEST_F(FieldWorkServices, ASuspensionIsTakenOnlyWholeAndFromItsUser) {
   ASSERT_EQ(call(demo, "sospendi_particella_usr_lav", suspension_params({}), 4), "");
   const std::string id = value("SELECT max(id_sospensione) FROM sospensioni");
   EXPECT_EQ(value("SELECT codice_sospensione || '|' || coalesce(nota, '-') || '|' || minx || '|' "
-                  "|| maxy FROM sospensioni WHERE id_sospensione = " + id),
+                  "|| maxy FROM sospensioni WHERE id_sospensione = " +
+                  id),
             "S01|-|2479500.0|4639908.0");
   EXPECT_EQ(value("SELECT sosp FROM lavorazione_particelle WHERE id_lav = 13 AND "
                   "id_particella = 1005"),
             "S");
 
   // Lifted: not by neri; an unknown id; then by its user.
-  const std::string lift = params().item().i(kParcel).i(kList).end().item().i(kParcel).i(kList)
-                               .end().item().i(std::stoi(id)).end().b;
+  const std::string lift = params()
+                               .item()
+                               .i(kParcel)
+                               .i(kList)
+                               .end()
+                               .item()
+                               .i(kParcel)
+                               .i(kList)
+                               .end()
+                               .item()
+                               .i(std::stoi(id))
+                               .end()
+                               .b;
   EXPECT_EQ(call(neri, "cancella_sospensione_particella_lav", lift, 4), "error 13");
   EXPECT_EQ(call(demo, "cancella_sospensione_particella_lav",
                  params().end().end().item().i(999999).end().b, 4),
             "error 22");
-  EXPECT_EQ(call(demo, "cancella_sospensione_particella_lav",
-                 params().item().i(kParcel).i(kList).end().end().item().i(std::stoi(id)).end().b,
-                 4),
-            "error 22")
+  EXPECT_EQ(
+      call(demo, "cancella_sospensione_particella_lav",
+           params().item().i(kParcel).i(kList).end().end().item().i(std::stoi(id)).end().b, 4),
+      "error 22")
       << "the lists differ";
   ASSERT_EQ(call(demo, "cancella_sospensione_particella_lav", lift, 4), "");
   EXPECT_EQ(value("SELECT count(*) FROM sospensioni WHERE id_sospensione = " + id), "0");
@@ -182,20 +195,34 @@ TEST_F(FieldWorkServices, ASuspensionIsTakenOnlyWholeAndFromItsUser) {
 }
 
 TEST_F(FieldWorkServices, TheSplitReplacesOnlyTheParcelsOwnSoilPolygon) {
-  const std::string parcel = value(
-      "SELECT u.id_particella FROM suolo_unar_vigneti u ORDER BY u.id_particella LIMIT 1");
-  const std::string prog = value("SELECT prog_poligono FROM suolo_unar_vigneti WHERE "
-                                 "id_particella = " + parcel + " ORDER BY 1 LIMIT 1");
+  const std::string parcel =
+      value("SELECT u.id_particella FROM suolo_unar_vigneti u ORDER BY u.id_particella LIMIT 1");
+  const std::string prog = value(
+      "SELECT prog_poligono FROM suolo_unar_vigneti WHERE "
+      "id_particella = " +
+      parcel + " ORDER BY 1 LIMIT 1");
   const std::string address = value("SELECT id_indirizzo FROM utenti_dati WHERE utente = 'demo'");
   const int32_t p = std::stoi(parcel), n = std::stoi(prog), a = std::stoi(address);
-  const std::string soil = "SELECT group_concat(prog_poligono || ':' || cod_varieta, ',') FROM "
-                           "(SELECT * FROM suolo WHERE id_particella = " + parcel +
-                           " ORDER BY prog_poligono, cod_varieta)";
+  const std::string soil =
+      "SELECT group_concat(prog_poligono || ':' || cod_varieta, ',') FROM "
+      "(SELECT * FROM suolo WHERE id_particella = " +
+      parcel + " ORDER BY prog_poligono, cod_varieta)";
   const std::string before = value(soil);
   auto pieces = [&](int32_t parcel_id, int32_t number, int32_t code) {
-    return params().item().i(parcel_id).i(number).i(1).i(418)
-        .raw(block(square_blob(2479500, 4639900, 5))).item().i(parcel_id).i(number).i(1)
-        .i(code).raw(block(square_blob(2479505, 4639900, 5))).end();
+    return params()
+        .item()
+        .i(parcel_id)
+        .i(number)
+        .i(1)
+        .i(418)
+        .raw(block(square_blob(2479500, 4639900, 5)))
+        .item()
+        .i(parcel_id)
+        .i(number)
+        .i(1)
+        .i(code)
+        .raw(block(square_blob(2479505, 4639900, 5)))
+        .end();
   };
   struct Case {
     const char* what;
@@ -216,15 +243,16 @@ TEST_F(FieldWorkServices, TheSplitReplacesOnlyTheParcelsOwnSoilPolygon) {
     EXPECT_EQ(call(demo, "scomposizione_vigneti", c.bytes, 4), c.outcome) << c.what;
   EXPECT_EQ(value(soil), before) << "nothing written";
 
-  ASSERT_EQ(call(demo, "scomposizione_vigneti",
-                 pieces(p, n, 417).item().i(p).i(a).t("demo").end().b, 4),
-            "");
+  ASSERT_EQ(
+      call(demo, "scomposizione_vigneti", pieces(p, n, 417).item().i(p).i(a).t("demo").end().b, 4),
+      "");
   // The first piece keeps the number, the second takes the next free one.
   const std::string top =
       value("SELECT max(prog_poligono) FROM suolo WHERE id_particella = " + parcel);
   EXPECT_EQ(value("SELECT group_concat(cod_varieta, ',') FROM (SELECT cod_varieta FROM suolo "
-                  "WHERE id_particella = " + parcel + " AND (prog_poligono = " + prog +
-                  " OR prog_poligono = " + top + ") ORDER BY prog_poligono)"),
+                  "WHERE id_particella = " +
+                  parcel + " AND (prog_poligono = " + prog + " OR prog_poligono = " + top +
+                  ") ORDER BY prog_poligono)"),
             "418,417");
   EXPECT_GT(std::stoi(top), n);
 }
@@ -264,19 +292,24 @@ TEST_F(FieldWorkServices, ShotsAndPhotosChangeOnlyForTheirUserAndKnownIds) {
               "error 22")
         << key;
   // A photo attached: at the shot, named into the province's folder.
-  ASSERT_EQ(call(demo, "storage:fotocampo", params().t("V001/1/5/a.jpg").raw(content).null()
-                                                .null().b, 9),
-            "");
+  ASSERT_EQ(
+      call(demo, "storage:fotocampo", params().t("V001/1/5/a.jpg").raw(content).null().null().b, 9),
+      "");
   const std::string file = value("SELECT max(id) FROM archive_files");
   ASSERT_EQ(call(demo, "inse_foto_campo",
-                 params().i(kParcel).i(std::stoi(shot)).i(std::stoi(file)).t("demo")
-                     .t("arc" + file + ".jpg").b,
+                 params()
+                     .i(kParcel)
+                     .i(std::stoi(shot))
+                     .i(std::stoi(file))
+                     .t("demo")
+                     .t("arc" + file + ".jpg")
+                     .b,
                  2),
             "");
   EXPECT_EQ(value("SELECT name FROM archive_files WHERE id = " + file), "007\\arc" + file + ".jpg");
   EXPECT_EQ(value("SELECT f.istatp || '|' || (f.geom = s.geom) || '|' || (f.rotation = s.rotation) "
-                  "FROM foto_campo f, scatti s WHERE s.id_scatto = " + shot +
-                  " AND f.nome_foto = 'arc" + file + ".jpg'"),
+                  "FROM foto_campo f, scatti s WHERE s.id_scatto = " +
+                  shot + " AND f.nome_foto = 'arc" + file + ".jpg'"),
             "7|1|1");
   ASSERT_EQ(call(demo, "canc_scatto", params().t("demo").i(std::stoi(shot)).b, 2), "");
   EXPECT_EQ(value("SELECT count(*) FROM scatti WHERE id_scatto = " + shot), "0");

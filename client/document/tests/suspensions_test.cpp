@@ -100,7 +100,7 @@ TEST_F(Suspensions, OneParcelWithAndWithoutANoteAsTheServerGetsIt) {
   struct Case {
     const char* what;
     std::string code;
-    std::u16string note;  // typed when the code asks for one
+    std::u16string note;                   // typed when the code asks for one
     std::optional<std::string> note_sent;  // cp1252; nullopt: null
     std::vector<int32_t> dialogs;
   } cases[] = {

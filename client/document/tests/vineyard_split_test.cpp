@@ -44,8 +44,8 @@ struct piece {
 };
 
 // List 1 of the split request, and list 2's three values.
-bool read_split(const std::string& b, std::vector<piece>& pieces, int32_t& parcel,
-                int32_t& address, std::string& user) {
+bool read_split(const std::string& b, std::vector<piece>& pieces, int32_t& parcel, int32_t& address,
+                std::string& user) {
   size_t at = 0;
   auto take = [&](size_t n) {
     std::string s = at + n <= b.size() ? b.substr(at, n) : std::string();
@@ -194,9 +194,18 @@ TEST_F(VineyardSplit, TheSoilSplitIntoRowsAndRestAndTheServerKeepsBoth) {
     EXPECT_EQ(codes, c.codes) << "418 first, then 417";
     EXPECT_NEAR(sum, total, 1e-3) << "nothing lost";
     EXPECT_NEAR(covered, c.around ? total : grown * grown, 1e-3);
-    EXPECT_EQ(testing::editing_phase::plain_params(r[1]),
-              params().item().null().t("demo").null().null().null().null().i(parcel).i(kWorkList)
-                  .end().b);
+    EXPECT_EQ(testing::editing_phase::plain_params(r[1]), params()
+                                                              .item()
+                                                              .null()
+                                                              .t("demo")
+                                                              .null()
+                                                              .null()
+                                                              .null()
+                                                              .null()
+                                                              .i(parcel)
+                                                              .i(kWorkList)
+                                                              .end()
+                                                              .b);
 
     // The server's soil of the parcel, and the soil layer reloaded from it.
     std::vector<std::string> held = probe("probe_suolo", parcel);
@@ -224,26 +233,36 @@ TEST_F(VineyardSplit, StopsWithNothingSentWhenAskedOrWhenThereIsNothing) {
   struct Case {
     const char* what;
     int answer;
-    std::function<void()> prepare;  // after the unit and the rows
+    std::function<void()> prepare;   // after the unit and the rows
     std::vector<std::string> boxes;  // after the question
     bool outline_grown;
     bool soil_kept;
   } cases[] = {
       {"No", ui::IDNO, [] {}, {}, false, true},
-      {"no soil to split", ui::IDYES, [&] { doc.map.clear_layers("svc:gis:suolo_da_scomporre"); },
-       {"La scomposizione non genera alcun poligono 418, operazione interrotta"}, false, false},
-      {"the rows cover no soil", ui::IDYES,
+      {"no soil to split",
+       ui::IDYES,
+       [&] { doc.map.clear_layers("svc:gis:suolo_da_scomporre"); },
+       {"La scomposizione non genera alcun poligono 418, operazione interrotta"},
+       false,
+       false},
+      {"the rows cover no soil",
+       ui::IDYES,
        [&] {
          outline()->clear();
          outline()->recordset()->add_geometry(square_at(1600000, 4100000, 20), 0);
        },
-       {"La scomposizione non genera alcun poligono 418, operazione interrotta"}, true, false},
-      {"a parcel id 0", ui::IDYES,
+       {"La scomposizione non genera alcun poligono 418, operazione interrotta"},
+       true,
+       false},
+      {"a parcel id 0",
+       ui::IDYES,
        [&] {
          for (soil_to_split()->first(); !soil_to_split()->eof(); soil_to_split()->next())
            soil_to_split()->set_long("id_particella", 0);
        },
-       {}, true, false},
+       {},
+       true,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,10 +280,8 @@ TEST_F(VineyardSplit, StopsWithNothingSentWhenAskedOrWhenThereIsNothing) {
       EXPECT_EQ(shown[1 + i].icon, ui::MB_ICONINFORMATION);
     }
     EXPECT_TRUE(sent().empty()) << "nothing sent, the soil not reloaded";
-    if (c.outline_grown)
-      EXPECT_GT(outline()->area(0), before);
-    else
-      EXPECT_EQ(outline()->area(0), before);
+    if (c.outline_grown) EXPECT_GT(outline()->area(0), before);
+    else EXPECT_EQ(outline()->area(0), before);
     EXPECT_EQ(count("svc:gis:suolo_da_scomporre") > 0, c.soil_kept);
     EXPECT_EQ(doc.map.find_layer("ll_tmp"), nullptr);
     (void)side;
@@ -279,7 +296,8 @@ TEST_F(VineyardSplit, AFailedSplitSkipsTheWorkedParcelButReloadsTheSoil) {
   fail("scomposizione_vigneti", 5, "Unità arborea chiusa");
   box_answer = ui::IDYES;
   doc.ScomponiVigneti();
-  EXPECT_EQ(services(sent()), (std::vector<std::string>{"scomposizione_vigneti", "load_tolmsuolo"}));
+  EXPECT_EQ(services(sent()),
+            (std::vector<std::string>{"scomposizione_vigneti", "load_tolmsuolo"}));
   ASSERT_EQ(shown.size(), 2u) << "the question, then the server's error";
   EXPECT_NE(shown[1].text.find("Unit"), std::string::npos) << shown[1].text;
   fail("scomposizione_vigneti", 0);
