@@ -442,7 +442,9 @@ TEST_F(GisViewCallbacks, WhileEditingClicksCompleteTreesAndTheGrid) {
       EXPECT_EQ(doc->plant_grid.origin_y, 5000012.25) << c.what;
       EXPECT_FALSE(doc->plant_grid.points.empty()) << c.what << ": the grid computed";
     }
-    if (c.pending == 1 && c.kind == 0) EXPECT_EQ(log.at, (geo_point{1500321.5, 5000012.25}));
+    if (c.pending == 1 && c.kind == 0) {
+      EXPECT_EQ(log.at, (geo_point{1500321.5, 5000012.25}));
+    }
   }
   // The right click ends a cut: the soil is decomposed once, the flag cleared.
   counting_tools& tools = open_tools();

@@ -236,7 +236,9 @@ TEST_F(PhotoCommands, AttachingNeedsOnePointOneParcelAndAJpgFile) {
       EXPECT_EQ(boxes[0].icon, ui::MB_ICONWARNING);
     }
     EXPECT_EQ(choosers.size(), c.chooser ? 1u : 0u);
-    if (c.chooser) EXPECT_EQ(choosers[0].kind, ui::ChooserKind::OpenFile);
+    if (c.chooser) {
+      EXPECT_EQ(choosers[0].kind, ui::ChooserKind::OpenFile);
+    }
     const std::vector<received> r = g.requests();
     std::vector<std::string> names;
     for (const received& q : r) names.push_back(q.service);
@@ -305,6 +307,7 @@ TEST_F(PhotoCommands, APhotoOpensOnlyUnderAPlainJpgNameWithJpegData) {
   list->first();
   const int32_t demo_row = list->get_long("SE_ROW_ID");
   const std::string demo_name = list->get_text("NOME_FOTO");
+  ASSERT_EQ(list->get_text("ISTATP"), "7") << "a province code of one digit";
   const std::string folder = theApp().work_folder + "foto_campo/";
   struct Case {
     const char* what;
@@ -330,8 +333,7 @@ TEST_F(PhotoCommands, APhotoOpensOnlyUnderAPlainJpgNameWithJpegData) {
     EXPECT_EQ(opened.size(), c.opened ? 1u : 0u);
     if (c.opened) {
       EXPECT_EQ(platform::utf16_to_cp1252(opened[0]), folder + demo_name);
-      EXPECT_EQ(r[0].params,
-                params().i(0).t(lpad_zero(list->get_text("ISTATP"), 3) + "\\" + demo_name).b);
+      EXPECT_EQ(r[0].params, params().i(0).t("007\\" + demo_name).b) << "fetched as 007\\";
       std::string bytes;
       ASSERT_TRUE(platform::read_file(folder + demo_name, bytes));
       EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");

@@ -215,8 +215,11 @@ TEST_F(SoilFromSurveys, TwoOverlappingSurveysLeaveNoOverlap) {
   // Two 46 m squares overlapping by 26 x 26, all inside parcel 11.
   EXPECT_NEAR(vineyard, 2 * 46.0 * 46.0 - 26.0 * 26.0, 0.5);
   EXPECT_NEAR(total, 200.0 * 100.0, 0.5);
-  for (const soil_piece& s : pieces)
-    if (s.code == 410) EXPECT_EQ(s.parcel, 11);
+  for (const soil_piece& s : pieces) {
+    if (s.code == 410) {
+      EXPECT_EQ(s.parcel, 11);
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/document/tests/phase_fixture.h"
@@ -116,6 +117,25 @@ class field_work_session : public field_session {
     return h;
   }
   std::optional<platform::ui::ScopedModalHooks> hooks_;
+};
+
+// Takes a request's bytes apart from the front: take(n) gives the next n
+// bytes ("" once past the end), le(n) a little-endian number of n bytes.
+struct byte_cursor {
+  std::string_view bytes;
+  size_t at = 0;
+  std::string take(size_t n) {
+    std::string s = at + n <= bytes.size() ? std::string(bytes.substr(at, n)) : std::string();
+    at += n;
+    return s;
+  }
+  uint32_t le(size_t n) {
+    const std::string s = take(n);
+    uint32_t v = 0;
+    for (size_t i = 0; i < s.size(); ++i) v |= uint32_t(uint8_t(s[i])) << (8 * i);
+    return v;
+  }
+  bool done() const { return at == bytes.size(); }
 };
 
 // A square as the client stores it (counter-clockwise, y north).

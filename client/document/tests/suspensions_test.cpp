@@ -149,32 +149,18 @@ TEST_F(Suspensions, OneParcelWithAndWithoutANoteAsTheServerGetsIt) {
 
 // Reads the parcel ids of the two lists of a suspension request.
 bool read_lists(const std::string& b, std::vector<int32_t>& first, std::vector<int32_t>& second) {
-  size_t at = 0;
-  auto take = [&](size_t n) {
-    std::string s = at + n <= b.size() ? b.substr(at, n) : std::string();
-    at += n;
-    return s;
-  };
-  auto integer = [&] {
-    const std::string s = take(5);
-    if (s.size() != 5 || s[0] != 1) return INT32_MIN;
-    int32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= int32_t(uint8_t(s[size_t(1 + i)])) << (8 * i);
-    return v;
-  };
-  auto text = [&] {
-    if (take(1) != "\x01") return false;
-    const std::string n = take(2);
-    return n.size() == 2 && !take(size_t(uint8_t(n[0])) | size_t(uint8_t(n[1])) << 8).empty();
-  };
+  testing::byte_cursor in{b};
+  auto integer = [&] { return in.take(1) == "\x01" ? int32_t(in.le(4)) : INT32_MIN; };
+  auto text = [&] { return in.take(1) == "\x01" && !in.take(in.le(2)).empty(); };
   const std::string null(1, '\0');
-  while (take(2) == "\x01\x01") {
-    if (take(1) != null || !text() || take(1) != null || take(1) != null || !text() || !text())
+  while (in.take(2) == "\x01\x01") {
+    if (in.take(1) != null || !text() || in.take(1) != null || in.take(1) != null || !text() ||
+        !text())
       return false;
     first.push_back(integer());
     if (integer() != kWorkList) return false;
   }
-  while (take(2) == "\x01\x01") {
+  while (in.take(2) == "\x01\x01") {
     second.push_back(integer());
     if (integer() != kWorkList) return false;
   }
@@ -245,7 +231,9 @@ TEST_F(Suspensions, WhatFailsTakesThePolygonOffAndRecordsNothing) {
     EXPECT_EQ(doc.last_suspension_code, "S01") << c.what;
     EXPECT_EQ(doc.suspended_parcels, std::set<int32_t>{1001}) << c.what;
     ASSERT_EQ(shown.size(), c.boxes) << c.what;
-    if (c.boxes) EXPECT_NE(shown[0].text.find("Sospensioni bloccate"), std::string::npos);
+    if (c.boxes) {
+      EXPECT_NE(shown[0].text.find("Sospensioni bloccate"), std::string::npos);
+    }
   }
   fail("sospendi_particella_usr_lav", 0);
   EXPECT_EQ(probe("probe_conta", kWorkList)[0], count_before) << "the server holds no new one";

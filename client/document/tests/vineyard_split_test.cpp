@@ -46,27 +46,16 @@ struct piece {
 // List 1 of the split request, and list 2's three values.
 bool read_split(const std::string& b, std::vector<piece>& pieces, int32_t& parcel, int32_t& address,
                 std::string& user) {
-  size_t at = 0;
-  auto take = [&](size_t n) {
-    std::string s = at + n <= b.size() ? b.substr(at, n) : std::string();
-    at += n;
-    return s;
-  };
-  auto le = [&](size_t n) {
-    const std::string s = take(n);
-    uint32_t v = 0;
-    for (size_t i = 0; i < s.size(); ++i) v |= uint32_t(uint8_t(s[i])) << (8 * i);
-    return v;
-  };
-  auto integer = [&] { return take(1) == "\x01" ? int32_t(le(4)) : INT32_MIN; };
-  while (take(2) == "\x01\x01") {
+  testing::byte_cursor in{b};
+  auto integer = [&] { return in.take(1) == "\x01" ? int32_t(in.le(4)) : INT32_MIN; };
+  while (in.take(2) == "\x01\x01") {
     piece p{};
     p.parcel = integer();
     p.prog = integer();
     p.unar = integer();
     p.code = integer();
-    if (take(1) != "\x01") return false;
-    const std::string blob = take(le(4));
+    if (in.take(1) != "\x01") return false;
+    const std::string blob = in.take(in.le(4));
     geometry_kind kind = geometry_kind::none;
     geometry_value g;
     if (!geometry_from_blob(reinterpret_cast<const uint8_t*>(blob.data()), blob.size(), kind, g) ||
@@ -75,12 +64,12 @@ bool read_split(const std::string& b, std::vector<piece>& pieces, int32_t& parce
     p.area = polygon_area(std::get<polygon>(g));
     pieces.push_back(p);
   }
-  if (take(2) != "\x01\x01") return false;
+  if (in.take(2) != "\x01\x01") return false;
   parcel = integer();
   address = integer();
-  if (take(1) != "\x01") return false;
-  user = take(le(2));
-  return take(2) == std::string("\x01\0", 2) && at == b.size();
+  if (in.take(1) != "\x01") return false;
+  user = in.take(in.le(2));
+  return in.take(2) == std::string("\x01\0", 2) && in.done();
 }
 
 class VineyardSplit : public testing::field_work_session {
@@ -280,8 +269,11 @@ TEST_F(VineyardSplit, StopsWithNothingSentWhenAskedOrWhenThereIsNothing) {
       EXPECT_EQ(shown[1 + i].icon, ui::MB_ICONINFORMATION);
     }
     EXPECT_TRUE(sent().empty()) << "nothing sent, the soil not reloaded";
-    if (c.outline_grown) EXPECT_GT(outline()->area(0), before);
-    else EXPECT_EQ(outline()->area(0), before);
+    if (c.outline_grown) {
+      EXPECT_GT(outline()->area(0), before);
+    } else {
+      EXPECT_EQ(outline()->area(0), before);
+    }
     EXPECT_EQ(count("svc:gis:suolo_da_scomporre") > 0, c.soil_kept);
     EXPECT_EQ(doc.map.find_layer("ll_tmp"), nullptr);
     (void)side;
