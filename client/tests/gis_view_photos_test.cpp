@@ -118,6 +118,11 @@ class PhotoCommands : public testing::main_window_test {
     for (const received& r : g.requests()) out.push_back(r.service);
     return out;
   }
+  void run(int32_t command) {
+    ui::CmdMsg m;
+    m.id = command;
+    EXPECT_TRUE(frame->OnCmdMsg(m)) << command;
+  }
   std::string box_text(size_t i) { return platform::utf16_to_cp1252(boxes.at(i).text); }
   std::string file(const std::string& name, const std::string& bytes) {
     const std::string path = g.folder() + name;
@@ -155,12 +160,12 @@ TEST_F(PhotoCommands, OnlyTheFirstSelectedPointOrPhotoIsDeleted) {
     const char* column;
     const char* service;
     const char* reload;
-    void (CGISView::*command)();
+    int32_t command;  // through the view's command table
   } cases[] = {
       {"shooting points", "tv2_scatti", "id_scatto", "canc_scatto", "get_scatti",
-       &CGISView::OnCancellaScatto},
+       ID_CANCELLA_SCATTO},
       {"field photos", "tolmfotc", "SE_ROW_ID", "canc_foto_campo", "get_fotocampo",
-       &CGISView::OnCancellaFotoCampo},
+       ID_CANCELLA_FOTO_CAMPO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,11 +173,11 @@ TEST_F(PhotoCommands, OnlyTheFirstSelectedPointOrPhotoIsDeleted) {
     ASSERT_GE(all.size(), 3u);
     // Nothing selected: nothing sent, nothing said.
     select(c.layer, c.column, {});
-    (view->*c.command)();
+    run(c.command);
     EXPECT_TRUE(g.requests().empty());
 
     select(c.layer, c.column, {all[1], all[2]});
-    (view->*c.command)();
+    run(c.command);
     const std::vector<received> r = g.requests();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].service, c.service);
@@ -186,7 +191,7 @@ TEST_F(PhotoCommands, OnlyTheFirstSelectedPointOrPhotoIsDeleted) {
     // Refused by the server: its box, no reload.
     ASSERT_EQ(g.command({"fail", "tolmviewv2", c.service, "5", "Non cancellabile"}), 0);
     select(c.layer, c.column, {all[2]});
-    (view->*c.command)();
+    run(c.command);
     EXPECT_EQ(services(), std::vector<std::string>{c.service});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(box_text(0).find("Non cancellabile"), std::string::npos);
@@ -307,7 +312,7 @@ TEST_F(PhotoCommands, APhotoOpensOnlyUnderAPlainJpgNameWithJpegData) {
   list->first();
   const int32_t demo_row = list->get_long("SE_ROW_ID");
   const std::string demo_name = list->get_text("NOME_FOTO");
-  ASSERT_EQ(list->get_text("ISTATP"), "7") << "a province code of one digit";
+  ASSERT_EQ(list->get_text("ISTATP"), "99001") << "the demo's photos: a code of five digits";
   const std::string folder = theApp().work_folder + "foto_campo/";
   struct Case {
     const char* what;
@@ -333,7 +338,7 @@ TEST_F(PhotoCommands, APhotoOpensOnlyUnderAPlainJpgNameWithJpegData) {
     EXPECT_EQ(opened.size(), c.opened ? 1u : 0u);
     if (c.opened) {
       EXPECT_EQ(platform::utf16_to_cp1252(opened[0]), folder + demo_name);
-      EXPECT_EQ(r[0].params, params().i(0).t("007\\" + demo_name).b) << "fetched as 007\\";
+      EXPECT_EQ(r[0].params, params().i(0).t("99001\\" + demo_name).b) << "not cut to three";
       std::string bytes;
       ASSERT_TRUE(platform::read_file(folder + demo_name, bytes));
       EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");
