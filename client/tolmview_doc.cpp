@@ -1,6 +1,7 @@
 #include "client/tolmview_doc.h"
 
 #include "client/tolmview_app.h"
+#include "client/unar/prog_poligono.h"
 #include "client/user_settings.h"
 #include "client/views/ortofoto_image_service.h"
 #include "platform/base/codepage.h"
@@ -37,6 +38,16 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
   work_area.work_list_id = &work_list_id;
   work_area.campaign_year = &campaign_year;
   point_grid_reset(plant_grid);
+  outside.collect_prog_poligono = [](map_layer& layer) {
+    ProgPoligonoLists lists;
+    CollectProgPoligono(layer, lists);
+    return lists.reference;
+  };
+  outside.assign_missing_prog_poligono = [](map_layer& layer, const std::vector<int32_t>& noted) {
+    ProgPoligonoLists lists;
+    lists.reference = noted;
+    AssignMissingProgPoligono(lists, layer);
+  };
   link.show_message(login_prompt(), 3);
   link.set_drawing_colours(kDrawingLine, kDrawingFill);
   pending_action = 0;

@@ -28,7 +28,9 @@
 #include "client/dialogs/scegli_codici.h"
 #include "client/dialogs/unar_dettaglio.h"
 #include "client/document/edit_tools_window.h"
+#include "client/document/ortofoto_shift_points.h"
 #include "client/document/ortofoto_slot.h"
+#include "client/document/outside_operations.h"
 #include "client/editing/edit_utility.h"
 #include "client/entities/entita_area.h"
 #include "client/entities/entita_base.h"
@@ -436,6 +438,26 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // code makes a new one. The document's end destroys it too.
   void ReleaseCodePicker();
   std::unique_ptr<CScegliCodici> code_picker;
+  // ---- suspensions, vineyard splitting, map completions (client/document/) ----
+  // After a new polygon `suspension_id` of sospensioni: the code among
+  // cod_sospensione (outside.choose_code, owned by `parent`), for "G" a note
+  // (CNota), then sospendi_particella_usr_lav for the parcels of tolmpart
+  // under it. Only a reply without server errors records the parcels and
+  // the code; a cancelled code or note, a server error or a request that
+  // could not be sent take the polygon off again.
+  void SospendiParticelle(int32_t suspension_id, platform::ui::Wnd* parent);
+  // cancella_sospensione_particella_lav for the suspension record and the
+  // parcels under it; nothing for an id sospensioni does not hold.
+  void DeleteSospensione(int32_t suspension_id);
+  // After "Vuoi salvare il risultato della scomposizione?" is answered Yes:
+  // the soil of svc:gis:suolo_da_scomporre split along ll_misura grown by
+  // half the row spacing (at most 3 m) into code 418 inside and 417 outside,
+  // sent with scomposizione_vigneti; after success the parcel is recorded as
+  // worked. The soil is reloaded whenever the split was sent.
+  void ScomponiVigneti();
+  // The orthophoto adjustment dialog while it exists (borrowed), else null.
+  ortofoto_shift_points* delta_foto = nullptr;
+  outside_operations outside;
 
   // ---- login road (client/tolmview_login.cpp) ----
   // File/Login: Connect, then the user's address id, the campaign year, the

@@ -3,6 +3,7 @@
 #include "gisserver/demo_console.h"
 #include "gisserver/demo_map.h"
 #include "gisserver/demo_municipality.h"
+#include "gisserver/field_work_services.h"
 #include "gisserver/lock_services.h"
 #include "gisserver/ortho_services.h"
 #include "gisserver/raster_services.h"
@@ -22,7 +23,9 @@ bool build_demo(gis_database& db, std::string& why) {
   }
   return build_demo_municipality(db, why) && put_lock_demo(db, kMainApplication, why) &&
          put_save_services(db, kMainApplication, why) &&
-         put_unar_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
+         put_unar_demo(db, kMainApplication, why) &&
+         put_field_work_demo(db, kMainApplication, why) &&
+         build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
          build_demo_console(db, why);
 }

@@ -8,6 +8,7 @@
 #include "core/text_utils.h"
 #include "gisserver/catalogue_format.h"
 #include "gisserver/download_services.h"
+#include "gisserver/field_work_services.h"
 #include "gisserver/lock_services.h"
 #include "gisserver/save_services.h"
 #include "gisserver/sqlite_statement.h"
@@ -429,6 +430,8 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (lock_action run = find_lock_action(action)) return run(db, p, call.user, call.rights);
   if (save_action run = find_save_action(action)) return run(db, p, call.user, call.rights);
   if (download_action run = find_download_action(action)) return run(db, p, call.user, call.rights);
+  if (field_work_action run = find_field_work_action(action))
+    return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

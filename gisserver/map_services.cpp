@@ -46,6 +46,19 @@ std::string text16(velmo::bin_store& in) {
   return t ? std::string(t, in.text_length()) : std::string();
 }
 
+// Names are keys of plain parts joined by "/" or "\\".
+bool is_safe_name(std::string_view name) {
+  if (name.find(':') != std::string_view::npos) return false;
+  size_t from = 0;
+  while (true) {
+    const size_t cut = name.find_first_of("/\\", from);
+    const std::string_view part = name.substr(from, cut - from);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (cut == std::string_view::npos) return true;
+    from = cut + 1;
+  }
+}
+
 service_result archive_store_file(gis_database& db, const service_row& s, std::string_view params,
                                   const service_call& call) {
   // Presence bytes are read by hand: the request's markers sit before
@@ -54,6 +67,7 @@ service_result archive_store_file(gis_database& db, const service_row& s, std::s
   in.attach(params.data(), static_cast<uint32_t>(params.size()));
   if (in.get_byte() != 1) return fail(kBadRequest, "Nome del file mancante");
   const std::string name = text16(in);
+  if (!is_safe_name(name)) return fail(kBadRequest, "Nome del file non valido: " + name);
   const uint8_t* content = nullptr;
   uint32_t content_length = 0;
   if (in.get_byte() == 1) in.get_blob(&content, &content_length);
@@ -93,12 +107,12 @@ service_result archive_fetch_file(gis_database& db, const service_row& s, std::s
   const int32_t id = in.get_byte() == 1 ? in.get_int() : 0;
   const std::string requested = in.get_byte() == 1 ? text16(in) : std::string();
   statement get(db.handle(),
-                "SELECT stored, origin, text1, content, block2 FROM archive_files "
-                "WHERE archive = ?1 AND id = ?2");
-  get.bind(1, s.name).bind(2, int64_t(id));
+                "SELECT stored, origin, text1, content, block2, id FROM archive_files "
+                "WHERE archive = ?1 AND (id = ?2 OR (?2 = 0 AND name = ?3))");
+  get.bind(1, s.name).bind(2, int64_t(id)).bind(3, requested);
   if (get.step() != SQLITE_ROW) return fail(kMissingFile, "Requested file does not exists");
   velmo::bin_store row(0);
-  row.put_int(id);
+  row.put_int(static_cast<int32_t>(get.integer(5)));
   row.put_string(requested);
   row.put_string(get.text(0));
   row.put_string(get.text(1));
@@ -122,7 +136,7 @@ service_result archive_handler(gis_database& db, const service_row& s, int32_t k
     const int32_t needed = store_rights(s.handler);
     if ((call.rights & needed) != needed) return fail(kNoRights, kNoRightsText);
   }
-  if (!db.exec(kArchiveTable)) return fail(kSqlFailed, db.error());
+  if (!create_archive_table(db)) return fail(kSqlFailed, db.error());
   return kind == 10 ? archive_fetch_file(db, s, params) : archive_store_file(db, s, params, call);
 }
 
@@ -138,6 +152,8 @@ service_result echo_kind_handler(gis_database&, const service_row&, int32_t kind
 }
 
 }  // namespace
+
+bool create_archive_table(gis_database& db) { return db.exec(kArchiveTable); }
 
 map_handler find_map_handler(std::string_view name) {
   if (name == "archive" || velmo::starts_with(name, "archive:")) return &archive_handler;

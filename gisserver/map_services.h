@@ -11,7 +11,10 @@
 //       (marker mode: name, content, optional text, optional block); reply
 //       a data block of one row whose bytes are the new file id (s32).
 //       A request without a name or content fails with code 22.
-//     fetch request (marker mode): s32 file id, u16 text file name; reply
+//       A name that could leave an archive folder ("..", ":", a leading
+//       separator, an empty part) fails with code 22 too.
+//     fetch request (marker mode): s32 file id, u16 text file name (id 0:
+//       the file stored under that name, as the field photos are); reply
 //       a data block of one row whose bytes are, without markers: s32 file
 //       id, text requested name, text date (14 digits), text origin, text
 //       first block, u32 n + n content bytes, u32 n + n second block (texts
@@ -43,5 +46,8 @@ using map_handler = service_result (*)(gis_database& db, const service_row& serv
 
 // The handler of that name, or null.
 map_handler find_map_handler(std::string_view name);
+
+// The table of the archives' files, made when missing; false on failure.
+bool create_archive_table(gis_database& db);
 
 }  // namespace gisserver

@@ -79,6 +79,16 @@ bool is_plain_file_name(std::string_view name) {
          name.find("..") == std::string_view::npos;
 }
 
+bool is_archive_key(std::string_view key) {
+  if (key.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
+  while (true) {
+    const size_t cut = key.find_first_of("/\\");
+    if (!is_plain_file_name(key.substr(0, cut))) return false;
+    if (cut == std::string_view::npos) return true;
+    key.remove_prefix(cut + 1);
+  }
+}
+
 int32_t map_control::archive_store_file(int32_t client_number, std::string_view archive_name,
                                         bin_store* data, int32_t& file_id) {
   file_id = 0;
@@ -114,8 +124,8 @@ int32_t map_control::archive_fetch_file(int32_t client_number, std::string_view 
   client_entry* client = find_client(client_number);
   if (!client || (client->archives.empty() && !find_server_id(client->server_number)))
     return kArchiveNoConnection;
-  // Names come from server records: only a plain name may reach the archive.
-  if (!file_name.empty() && !is_plain_file_name(file_name)) {
+  // Names come from server records: only a key inside the archive goes.
+  if (!file_name.empty() && !is_archive_key(file_name)) {
     show_archive_code(*client, kArchiveBadName);
     return kArchiveBadName;
   }

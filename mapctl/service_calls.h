@@ -63,7 +63,7 @@
 // columns.
 //
 // Archive commands: archive_command_text gives the message texts of the
-// result codes; a fetch name must be a plain file name.
+// result codes; a fetch name must be an archive key (is_archive_key).
 #pragma once
 
 #include <cstdint>
@@ -87,6 +87,10 @@ inline constexpr int32_t kArchiveServiceFailed = 1003;  // the service path fail
 const char* archive_command_text(int32_t code);
 // True for a file name without "/", "\" or "..", and not empty.
 bool is_plain_file_name(std::string_view name);
+// True for an archive key of plain names joined by "/" or "\" (a province
+// folder and a file name, "048\arc7.jpg"): no empty part, no "..", no ":",
+// so a key never leaves the archive.
+bool is_archive_key(std::string_view key);
 
 // One warning box without owner and with an OK button, through the
 // message box of platform/ui (so its test hook answers it).

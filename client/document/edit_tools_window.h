@@ -19,6 +19,9 @@ class edit_tools_window {
   bool m_bPolyFromLine = false;
   // The tab shown: 0 Particelle, 1 Suolo, 2 Overlay, 3 Piante.
   int32_t m_nTab = 0;
+  // Set by the cutting commands: when the cut ends, the map view
+  // decomposes the soil layer and clears it.
+  bool m_bDecomposeAfterCut = false;
 
   // Removes the overlaps between the soil polygons being edited.
   virtual void OnResolveSuoloOverlaps() = 0;
@@ -26,6 +29,8 @@ class edit_tools_window {
   virtual void RunCommand(int32_t command_id) = 0;
   // Shows the pick layer's description (its static 1048).
   virtual void ShowPickLayer(const std::u16string& description) = 0;
+  // Refreshes the selection summary after the selection changed.
+  virtual void UpdateSelectionInfo() {}
 };
 
 }  // namespace velmo

@@ -89,9 +89,9 @@ TEST_F(DecodeTables, TheBatchGoesInOrderWithItsParametersAndRefillsEachDestinati
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(boxes.empty());
 
-  EXPECT_EQ(column("cod_sospensione", "codice"), (names{"S01", "S02"}));
+  EXPECT_EQ(column("cod_sospensione", "codice"), (names{"G", "S01", "S02"}));
   EXPECT_EQ(column("cod_sospensione", "descrizione"),
-            (names{"Contestazione in corso", "Verifica documentale"}));
+            (names{"Generica, con annotazione", "Contestazione in corso", "Verifica documentale"}));
   EXPECT_EQ(column("cod_stato_suolo", "codice"), (names{"1", "2"}));
   EXPECT_EQ(count("tolmunar_deco"), kDemoUnarRows);
   EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Oliveto specializzato");
@@ -160,7 +160,7 @@ TEST_F(DecodeTables, ABatchWithAServerErrorWritesNoFileAndTheNextLoginAsksAgain)
   EXPECT_EQ(boxes[0].caption, "Tolmview V2");
   EXPECT_FALSE(platform::path_exists(cache_file()));
   EXPECT_EQ(count("tolmunar_deco"), kDemoUnarRows) << "the others are filled all the same";
-  EXPECT_EQ(column("cod_sospensione", "codice"), (names{"S01", "S02"}));
+  EXPECT_EQ(column("cod_sospensione", "codice"), (names{"G", "S01", "S02"}));
   EXPECT_EQ(column("filtro_cod_controllo", "cod_vari"), names{"999"});
 
   on_app("fail", {"elenco_filtri_vari", "0"});

@@ -195,7 +195,7 @@ TEST_F(LoginRoad, LoginChoosesYearWorkListAndJob) {
                                       "elenco_lavorazione", "elenco_lavori"}));
   // The year's content: overlays, decode tables, the standing views.
   EXPECT_EQ(doc.map.find_layer("ovr_header")->count(), 3);
-  EXPECT_EQ(doc.map.find_layer("cod_sospensione")->count(), 2);
+  EXPECT_EQ(doc.map.find_layer("cod_sospensione")->count(), 3);
   EXPECT_EQ(doc.views_created, 1);
   EXPECT_EQ(doc.entities.size(), 12u);
   // PROV_RIF is in the registry file already, for another program's store.

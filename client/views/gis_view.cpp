@@ -76,6 +76,14 @@ std::vector<ui::MapEntry> view_entries() {
       ui::on_command(ID_ZOOM_ISOLE, &V::OnZoomIsole),
       ui::on_command(ID_ZOOM_LIMITE_FOGLIO, &V::OnZoomLimiteFoglio),
       ui::on_command(ID_ZOOM_SCALA_1500, &V::OnZoomScala1500),
+      ui::on_command(ID_AGGIUNGI_SCATTO, &V::OnAggiungiScatto),
+      ui::on_command(ID_CANCELLA_SCATTO, &V::OnCancellaScatto),
+      ui::on_command(ID_ASSOCIA_FOTO_SCATTO, &V::OnAssociaFotoScatto),
+      ui::on_command(ID_VISUALIZZA_FOTO_CAMPO, &V::OnVisualizzaFotoCampo),
+      ui::on_command(ID_CANCELLA_FOTO_CAMPO, &V::OnCancellaFotoCampo),
+      ui::on_command(ID_NUOVO_RILIEVO_VINO, &V::OnNuovoRilievoVino),
+      ui::on_command(ID_SCHEDA_RILIEVO_VINO, &V::OnSchedaRilievoVino),
+      ui::on_command(ID_SUOLO_DA_RILIEVO_VINO, &V::OnSuoloDaRilievoVino),
   };
   for (int32_t id : kUnboundViewCommands)
     entries.push_back(ui::on_update_command_ui(id, &V::OnUpdateUnbound));
@@ -143,6 +151,7 @@ void CGISView::OnInitialUpdate() {
   map_host_.on_key_up = [this](int vk) { OnKeyUp(vk, 0); };
   map_host_.control = &doc->link;
   if (!map_host_.map_buffer) MapHostAttach(map_host_);
+  install_map_callbacks();
   doc->map_host = &map_host_;
   PlaceMapHost();
   // Plug-ins are looked for once, with the map's callbacks in place; the

@@ -99,6 +99,58 @@ class CGISView : public platform::ui::View {
   // (client/views/ortofoto_only.h).
   void ToggleOrtofoto();
 
+  // ---- the map's interaction callbacks (gis_view_callbacks.cpp) ----
+  // Installed at the first update with the view as user data; each calls
+  // the handler of the same name.
+  static void WindowSelectedCallback(void* view, double x1, double y1, double x2, double y2);
+  static void SegmentDrawnCallback(void* view, double x1, double y1, double x2, double y2);
+  static void RightClickCallback(void* view, std::string layer, int32_t id);
+  static void ObjectPickedCallback(void* view, std::string layer);
+  static void PointEnteredCallback(void* view, int32_t kind, double x, double y);
+  // A window drawn in mode 9 adds what lies in it to the selection of
+  // window_select_layer (nothing while that is empty).
+  void OnWindowSelected(double x1, double y1, double x2, double y2);
+  // With pending action 3, a photo shooting point at the segment's start
+  // looking along it (degrees of the on-screen direction, map orientation);
+  // then the parcels are reloaded.
+  void OnSegmentDrawn(double x1, double y1, double x2, double y2);
+  // A drawing closed with the right button on the layer (id 0: nothing):
+  // a soil polygon gets code 0, the next prog_poligono and the selection;
+  // a parcel loses what overlaps the parcels kept out of editing; a
+  // suspension area asks its code; a measure polygon shows its area and
+  // perimeter or, with pending action 5, splits the vineyard; an area on
+  // cancella_piante deletes the selected trees inside it; a survey outline
+  // opens its card. Other layers are ignored.
+  void OnRightClick(const std::string& layer, int32_t id);
+  // While editing, a pick or cut on tolmpart splits multi-part parcels; only
+  // the first part of each keeps the parcel's identity.
+  void OnObjectPicked(const std::string& layer);
+  // A point for the orthophoto's two-point shift goes there and no
+  // further. Otherwise, while editing: trees, the grid origin, the end of a
+  // drawing; outside editing: the end of a drawing (measures cleared) and
+  // numbered points on "puntid".
+  void OnPointEntered(int32_t kind, double x, double y);
+
+  // ---- photo shooting points and field photos (gis_view_photos.cpp) ----
+  // Menu 220: a shooting point drawn as a segment (pending action 3, mode
+  // 14); the first selected point deleted; a JPEG file attached to the one
+  // selected point and parcel.
+  void OnAggiungiScatto();
+  void OnCancellaScatto();
+  void OnAssociaFotoScatto();
+  // Menu 222: the first selected photo fetched into the photos folder and
+  // handed to the desktop's viewer, or deleted.
+  void OnVisualizzaFotoCampo();
+  void OnCancellaFotoCampo();
+
+  // ---- vineyard survey commands (gis_view_surveys.cpp) ----
+  // Menu 233: a survey outline drawn on rili_sche_vino; the card of the
+  // one selected survey; while editing, soil of code 410 from the selected
+  // surveys, divided by the parcels.
+  void OnNuovoRilievoVino();
+  void OnSchedaRilievoVino();
+  void OnSuoloDaRilievoVino();
+
   VELMO_DECLARE_MESSAGE_MAP()
 
  protected:
@@ -109,6 +161,8 @@ class CGISView : public platform::ui::View {
   // A theme or label command of the document's map, then the repaint.
   void run_display_command(int32_t id);
   void read_background_settings();
+  // Step 8 of the first update: the five interaction callbacks.
+  void install_map_callbacks();
 
   std::unique_ptr<platform::ui::ToolBar> toolbar_;
   MapHost map_host_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/bin_store.h"
+#include "core/coding.h"
 #include "core/geometry_measures.h"
 #include "core/hashes.h"
 #include "core/recordset.h"
@@ -227,9 +228,9 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        P().t("Sospensione").b,
        N,
        "codice string,descrizione string,ovrid int",
-       2,
-       2,
-       {{"codice", "S01"}, {"ovrid", ""}}},
+       3,
+       3,
+       {{"codice", "G"}, {"ovrid", ""}}},
       {"decode_overlay",
        1,
        P().t("DETAIL Aree a rischio").b,
@@ -724,6 +725,16 @@ std::string store_request(const std::string& name, size_t content_bytes) {
 }
 std::string fetch_request(int32_t id) { return params().i(id).t("x.jpg").b; }
 
+// The id a store gave the file (the demo's archives already hold files).
+int32_t stored_id(const velmo::service_reply& r) {
+  uint32_t rows = 0;
+  std::vector<uint8_t> plain;
+  if (r.state != velmo::reply_complete || !velmo::inflate_data_block(r.data(), rows, plain) ||
+      rows != 1 || plain.size() < 4)
+    return -1;
+  return int32_t(velmo::decode_fixed32(plain.data()));
+}
+
 // A user with the consult right only changes nothing: every change is
 // refused with the rights error, and none of it is kept.
 TEST_F(EntityServices, AConsultOnlyUserChangesNothing) {
@@ -753,8 +764,10 @@ TEST_F(EntityServices, AConsultOnlyUserChangesNothing) {
   }
   // No sequence moved, no file stored or numbered; consulting still works.
   EXPECT_EQ(next_value("CALI_SEQ"), "101");
-  EXPECT_EQ(call(verdi, "storage:fotocampo", fetch_request(1), 10).state, velmo::reply_complete);
-  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(2), 10).state, velmo::reply_failed);
+  const int32_t id = stored_id(first);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(call(verdi, "storage:fotocampo", fetch_request(id), 10).state, velmo::reply_complete);
+  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(id + 1), 10).state, velmo::reply_failed);
   EXPECT_EQ(call(c, "storage:mappe", fetch_request(1), 10).state, velmo::reply_failed);
 }
 
@@ -766,15 +779,19 @@ TEST_F(EntityServices, ArchiveStoresHaveASizeLimit) {
   sessions.clear();
   c = login("demo");
   ASSERT_NE(c, nullptr);
+  const int32_t before = stored_id(call(c, "storage:fotocampo", store_request("a.jpg", 10), 9));
+  ASSERT_GT(before, 0);
   velmo::service_reply big = call(c, "storage:fotocampo", store_request("big.jpg", 1100000), 9);
   EXPECT_EQ(big.state, velmo::reply_failed);
   uint32_t code = 0;
   velmo::read_status_reply(big.data(), code);
   EXPECT_EQ(code, 22u);
-  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(1), 10).state, velmo::reply_failed);
-  EXPECT_EQ(call(c, "storage:fotocampo", store_request("ok.jpg", 1000000), 9).state,
+  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(before + 1), 10).state, velmo::reply_failed);
+  // The refused file took no id.
+  EXPECT_EQ(stored_id(call(c, "storage:fotocampo", store_request("ok.jpg", 1000000), 9)),
+            before + 1);
+  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(before + 1), 10).state,
             velmo::reply_complete);
-  EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(1), 10).state, velmo::reply_complete);
 }
 
 // The pages the GIS parameters point at are this server's own.

@@ -79,6 +79,12 @@ TEST(ArchiveCommandTexts, EveryCode) {
     EXPECT_FALSE(is_plain_file_name(bad)) << bad;
   for (const char* good : {"scatto.jpg", "IMG 0001.JPG", ".hidden"})
     EXPECT_TRUE(is_plain_file_name(good)) << good;
+  // Keys: plain names joined by either separator, nothing that leaves.
+  for (const char* bad : {"", "\\048\\x.jpg", "/x.jpg", "048\\", "048\\\\x.jpg", "048\\..\\x.jpg",
+                          "..\\x.jpg", "C:\\x.jpg", "048/x..jpg"})
+    EXPECT_FALSE(is_archive_key(bad)) << bad;
+  for (const char* good : {"scatto.jpg", "048\\arc7.jpg", "VL/1/12/IMG 0001.JPG"})
+    EXPECT_TRUE(is_archive_key(good)) << good;
 }
 
 // The archive client path: a local archive in the client entry.
@@ -216,7 +222,7 @@ TEST_F(ArchiveCommandsService, StoreAndFetchThroughTheServer) {
   // An archive the server does not serve: no request at all.
   EXPECT_EQ(ctl.archive_store_file(client, "storage:mappe", &request, id), 1003);
   EXPECT_EQ(id, 0);
-  EXPECT_EQ(ctl.archive_fetch_file(client, "storage:fotocampo", 1, "a/b.jpg", result), 205);
+  EXPECT_EQ(ctl.archive_fetch_file(client, "storage:fotocampo", 1, "a/../b.jpg", result), 205);
 }
 
 }  // namespace
