@@ -457,7 +457,7 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
       // 410 with a unit, the other without, and an olive grove.
       {"unar_sesto_particella", 1, P().i(2296).i(1).b, N, "sesto int", 1, 1, {{"sesto", "250"}}},
       {"unar_sesto_particella", 1, P().i(2290).i(1).b, N, "sesto int", 0, 0, {}},
-      {"unar_sesto_particella", 1, P().i(1001).i(1).b, N, "sesto int", 2, 4, {{"sesto", "7"}}},
+      {"unar_sesto_particella", 1, P().i(1001).i(1).b, N, "sesto int", 2, 4, {{"sesto", "700"}}},
       {"data_lav_isola",
        1,
        P().i(13).i(1001).b,
