@@ -7,6 +7,7 @@
 #include "gisserver/ortho_services.h"
 #include "gisserver/save_services.h"
 #include "gisserver/unar_services.h"
+#include "gisserver/vino_services.h"
 
 namespace gisserver {
 
@@ -20,8 +21,8 @@ bool build_demo(gis_database& db, std::string& why) {
     return false;
   }
   return build_demo_municipality(db, why) && put_lock_demo(db, kMainApplication, why) &&
-         put_save_services(db, kMainApplication, why) &&
-         put_unar_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
+         put_save_services(db, kMainApplication, why) && put_unar_demo(db, kMainApplication, why) &&
+         put_vino_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && build_demo_console(db, why);
 }
 

@@ -76,6 +76,9 @@ std::vector<ui::MapEntry> view_entries() {
       ui::on_command(ID_ZOOM_ISOLE, &V::OnZoomIsole),
       ui::on_command(ID_ZOOM_LIMITE_FOGLIO, &V::OnZoomLimiteFoglio),
       ui::on_command(ID_ZOOM_SCALA_1500, &V::OnZoomScala1500),
+      ui::on_command(ID_GENERA_UNAR_VINO, &V::OnGeneraUnarVino),
+      ui::on_command(ID_CANCELLA_UNAR_VINO, &V::OnCancellaUnarVino),
+      ui::on_command(ID_RILIEVO_DA_POLIGONO_GPS, &V::OnRilievoDaPoligonoGps),
   };
   for (int32_t id : kUnboundViewCommands)
     entries.push_back(ui::on_update_command_ui(id, &V::OnUpdateUnbound));
