@@ -303,6 +303,32 @@ TEST_F(SchedaRilVinoTest, TheTrainingFormChoosesThePruningItem) {
     for (const Pure& p : pure) EXPECT_EQ(PruningIndex(p.form, p.count), p.index) << p.form;
     return ui::IDCANCEL;
   });
+  // Pruning code 0 at storing: the item the training form selects, 11 for
+  // form 1. No irrigation, variety or lie of the land in this table: -1.
+  const std::string square = gisserver::testing::ring_blob({{2480000, 4640000},
+                                                            {2480100, 4640000},
+                                                            {2480100, 4640100},
+                                                            {2480000, 4640100},
+                                                            {2480000, 4640000}});
+  EXPECT_EQ(run(0, square_record(),
+                [&](CSchedaRilVino& d) {
+                  d.Item<ui::ComboBox>(IDC_VINO_FORMA)->SelectByUser(0);
+                  d.Item<ui::ComboBox>(IDC_VINO_POTATURA)->SetCurSel(0);
+                  d.Item<ui::DateTimeCtrl>(IDC_VINO_DATA_CAMPO)->SetTime({2026, 5, 17});
+                  d.Item<ui::DateTimeCtrl>(IDC_VINO_DATA_IMPIANTO)->SetTime({});
+                  d.SetDlgItemText(IDC_VINO_TECNICO, std::u16string(u"T005"));
+                  d.SetDlgItemText(IDC_VINO_SESTO_TRA, std::u16string(u"250"));
+                  d.SetDlgItemText(IDC_VINO_SESTO_SU, std::u16string(u"100"));
+                  return press(d, ui::IDOK) ? ui::IDCANCEL : ui::kNoAnswer;
+                }),
+            ui::IDOK);
+  const params head = params().raw(block(square)).raw(
+      card_values(2026, 5, 17, "T005", 0, 1, 0, 0,
+                  {250, 100, 0, 0, 0, 0, 0, -1, 11, -1, 0, 4000, 1, -1, 0, 0, 0})
+          .b);
+  const std::vector<received> inserts = sent("inserisci_rili_sche_vino_new");
+  ASSERT_EQ(inserts.size(), 1u);
+  EXPECT_EQ(inserts[0].params.substr(0, head.b.size()), head.b);
 }
 
 // The bytes of an insert split where its bands are: the part before the
