@@ -88,6 +88,15 @@ params card_values(int fy, int fm, int fd, const std::string& tech, int ente, in
   return p;
 }
 
+// The blob of the 100 m square at E 2,480,000, N 4,640,000, closed.
+std::string square_blob() {
+  return gisserver::testing::ring_blob({{2480000, 4640000},
+                                        {2480100, 4640000},
+                                        {2480100, 4640100},
+                                        {2480000, 4640100},
+                                        {2480000, 4640000}});
+}
+
 class SchedaRilVinoTest : public testing::demo_suite {
  protected:
   void SetUp() override {
@@ -305,11 +314,7 @@ TEST_F(SchedaRilVinoTest, TheTrainingFormChoosesThePruningItem) {
   });
   // Pruning code 0 at storing: the item the training form selects, 11 for
   // form 1. No irrigation, variety or lie of the land in this table: -1.
-  const std::string square = gisserver::testing::ring_blob({{2480000, 4640000},
-                                                            {2480100, 4640000},
-                                                            {2480100, 4640100},
-                                                            {2480000, 4640100},
-                                                            {2480000, 4640000}});
+  const std::string square = square_blob();
   EXPECT_EQ(run(0, square_record(),
                 [&](CSchedaRilVino& d) {
                   d.Item<ui::ComboBox>(IDC_VINO_FORMA)->SelectByUser(0);
@@ -322,10 +327,12 @@ TEST_F(SchedaRilVinoTest, TheTrainingFormChoosesThePruningItem) {
                   return press(d, ui::IDOK) ? ui::IDCANCEL : ui::kNoAnswer;
                 }),
             ui::IDOK);
-  const params head = params().raw(block(square)).raw(
-      card_values(2026, 5, 17, "T005", 0, 1, 0, 0,
-                  {250, 100, 0, 0, 0, 0, 0, -1, 11, -1, 0, 4000, 1, -1, 0, 0, 0})
-          .b);
+  const params head =
+      params()
+          .raw(block(square))
+          .raw(card_values(2026, 5, 17, "T005", 0, 1, 0, 0,
+                           {250, 100, 0, 0, 0, 0, 0, -1, 11, -1, 0, 4000, 1, -1, 0, 0, 0})
+                   .b);
   const std::vector<received> inserts = sent("inserisci_rili_sche_vino_new");
   ASSERT_EQ(inserts.size(), 1u);
   EXPECT_EQ(inserts[0].params.substr(0, head.b.size()), head.b);
@@ -356,11 +363,7 @@ insert_parts split_insert(const std::string& bytes, size_t head_size) {
 }
 
 TEST_F(SchedaRilVinoTest, ANewCardSendsItsPolygonValuesAndBands) {
-  const std::string square = gisserver::testing::ring_blob({{2480000, 4640000},
-                                                            {2480100, 4640000},
-                                                            {2480100, 4640100},
-                                                            {2480000, 4640100},
-                                                            {2480000, 4640000}});
+  const std::string square = square_blob();
   struct Case {
     const char* what;
     const char16_t* between;
