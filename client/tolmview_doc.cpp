@@ -1,5 +1,7 @@
 #include "client/tolmview_doc.h"
 
+#include "client/dialogs/multi_sel.h"
+#include "client/dialogs/scheda_ril_vino.h"
 #include "client/tolmview_app.h"
 #include "client/unar/prog_poligono.h"
 #include "client/user_settings.h"
@@ -47,6 +49,17 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
     ProgPoligonoLists lists;
     lists.reference = noted;
     AssignMissingProgPoligono(lists, layer);
+  };
+  outside.survey_card = [this](int32_t card_id, int32_t polygon_id) {
+    CSchedaRilVino card(RilievoContext(), card_id, polygon_id);
+    card.DoModal();
+  };
+  outside.choose_in_selection = [this](std::string_view data, std::string_view selection) {
+    map_layer* records = map.find_layer(data);
+    map_layer* picked = map.find_layer(selection);
+    if (!records || !picked) return;
+    CMultiSelDlg choose(&map, records, picked);
+    choose.DoModal();
   };
   link.show_message(login_prompt(), 3);
   link.set_drawing_colours(kDrawingLine, kDrawingFill);

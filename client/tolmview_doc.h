@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "client/dialogs/scegli_codici.h"
+#include "client/dialogs/scheda_ril_vino.h"
 #include "client/dialogs/unar_dettaglio.h"
 #include "client/document/edit_tools_window.h"
 #include "client/document/ortofoto_shift_points.h"
@@ -429,6 +430,10 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // message catalogue, whether an editing phase holds its area lock, the
   // campaign year and the field survey's technician.
   unar_detail_context UnarDetailContext();
+  // What the vineyard survey card and its browser read of the document
+  // (client/views/rilievi_commands.cpp): map, main server, catalogue, the
+  // field survey's date and technician, the editing-area lock.
+  rilievo_context RilievoContext();
   // The code picker of the editing phase: made hidden over `parent` (the
   // editing tool window) for the current work at the first call, kept
   // after; each call reloads its lists when they were not loaded yet, sets

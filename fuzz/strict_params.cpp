@@ -1,5 +1,5 @@
 // The GIS server's strict decoding of service parameters. Input: u8 L;
-// when L < 128 the layout is layout L mod 12 of the table below (those of
+// when L < 128 the layout is layout L mod 14 of the table below (those of
 // the main program's services), else the next L - 128 bytes are the layout
 // itself; the rest is the parameter block.
 #include <cstdint>
@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "i", "bTT", "ib", "isssii", "iiTTiitTTt", "*[t]", "?[nti][iiiint]*[iiidddd]", "tn",
       // The save's services: the save, the worked parcels' three forms,
       // fresh keys, islands.
-      std::string(kSaveLayout), "*[ntTTTTii]|*[ntTTTTii]*[ntTTTTii]*[i]|ntTTTTii", "*[]", "*[i]"};
+      std::string(kSaveLayout), "*[ntTTTTii]|*[ntTTTTii]*[ntTTTTii]*[i]|ntTTTTii", "*[]", "*[i]",
+      // The vineyard card's update and insert.
+      "EtiiEiiiiiiiiiiiiiiiiiTIi", "gEtiiEiiiiiiiiiiiiiiiiigdgdTI"};
   velmo_fuzz::fuzz_input in(data, size);
   const uint8_t l = in.u8();
   const std::string_view layout =

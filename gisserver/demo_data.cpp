@@ -9,6 +9,7 @@
 #include "gisserver/raster_services.h"
 #include "gisserver/save_services.h"
 #include "gisserver/unar_services.h"
+#include "gisserver/vino_services.h"
 
 namespace gisserver {
 
@@ -25,6 +26,7 @@ bool build_demo(gis_database& db, std::string& why) {
          put_save_services(db, kMainApplication, why) &&
          put_unar_demo(db, kMainApplication, why) &&
          put_field_work_demo(db, kMainApplication, why) &&
+         put_vino_demo(db, kMainApplication, why) &&
          build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
          build_demo_console(db, why);

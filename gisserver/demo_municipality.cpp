@@ -559,10 +559,13 @@ void put_sheet(writer& w, int sheet, demo_random& rnd, sheet_counts& n) {
                       pt));
     if (s < 4) {
       polygon vine = t.parcel(j, k + 1);
-      w.insert("INSERT INTO schede_vino VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
-               with_box({id, date_text(2026, 6, 1 + s), std::string("T003"), int64_t(50),
-                         date_text(2019, 3, 1), int64_t(250 + s * 10), polygon_blob(vine)},
-                        velmo::polygon_bbox(vine)));
+      w.insert(
+          "INSERT INTO schede_vino(iden_sche, data_camp, codi_tecn, codi_ente, data_iniz, "
+          "sest_traf, geom, minx, miny, maxx, maxy) "
+          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+          with_box({id, date_text(2026, 6, 1 + s), std::string("T003"), int64_t(50),
+                    date_text(2019, 3, 1), int64_t(250 + s * 10), polygon_blob(vine)},
+                   velmo::polygon_bbox(vine)));
     }
   }
 }

@@ -13,8 +13,29 @@
 #include "gisserver/save_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
+#include "gisserver/vino_services.h"
 
 namespace gisserver {
+
+void bind_value(sqlite3_stmt* st, int at, const strict_value& v) {
+  switch (v.type) {
+    case strict_value::kind::null:
+      sqlite3_bind_null(st, at);
+      break;
+    case strict_value::kind::integer:
+      sqlite3_bind_int64(st, at, v.integer);
+      break;
+    case strict_value::kind::number:
+      sqlite3_bind_double(st, at, v.number);
+      break;
+    case strict_value::kind::text:
+      sqlite3_bind_text(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+      break;
+    case strict_value::kind::block:
+      sqlite3_bind_blob(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+      break;
+  }
+}
 
 namespace {
 
@@ -207,7 +228,7 @@ const std::vector<entity_service>& services() {
        "iden_sche int, data_camp string, codi_tecn string, codi_ente int, data_iniz string, "
        "sest_traf int",
        "SELECT geom, iden_sche, data_camp, codi_tecn, codi_ente, data_iniz, sest_traf "
-       "FROM schede_vino WHERE" VELMO_WINDOW_1 " ORDER BY iden_sche",
+       "FROM schede_vino WHERE scaduta = 0 AND" VELMO_WINDOW_1 " ORDER BY iden_sche",
        kRightRead},
       // CXF maps and calibration.
       {"gis_part_cxf", 1, "i", "", true,
@@ -265,26 +286,6 @@ const std::vector<entity_service>& services() {
        kRightRead},
   };
   return kServices;
-}
-
-void bind_value(sqlite3_stmt* st, int at, const strict_value& v) {
-  switch (v.type) {
-    case strict_value::kind::null:
-      sqlite3_bind_null(st, at);
-      break;
-    case strict_value::kind::integer:
-      sqlite3_bind_int64(st, at, v.integer);
-      break;
-    case strict_value::kind::number:
-      sqlite3_bind_double(st, at, v.number);
-      break;
-    case strict_value::kind::text:
-      sqlite3_bind_text(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
-      break;
-    case strict_value::kind::block:
-      sqlite3_bind_blob(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
-      break;
-  }
 }
 
 service_result failure(uint32_t code, const std::string& text) {
@@ -432,6 +433,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (download_action run = find_download_action(action)) return run(db, p, call.user, call.rights);
   if (field_work_action run = find_field_work_action(action))
     return run(db, p, call.user, call.rights);
+  if (save_action run = find_vino_action(action)) return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

@@ -29,7 +29,15 @@
 #include "gisserver/database.h"
 #include "gisserver/services.h"
 
+struct sqlite3_stmt;
+
 namespace gisserver {
+
+struct strict_value;
+
+// Binds a decoded value as parameter `at` (null, integer, number, text or
+// blob).
+void bind_value(sqlite3_stmt* st, int at, const strict_value& v);
 
 bool is_strict_handler(const std::string& handler);
 

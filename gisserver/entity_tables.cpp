@@ -77,7 +77,12 @@ CREATE TABLE foto_campo(se_row_id INTEGER PRIMARY KEY, istatp INTEGER, nome_foto
   rotation INTEGER, geom BLOB NOT NULL, minx REAL, miny REAL, maxx REAL, maxy REAL);
 CREATE TABLE schede_vino(iden_sche INTEGER PRIMARY KEY, data_camp TEXT, codi_tecn TEXT,
   codi_ente INTEGER, data_iniz TEXT, sest_traf INTEGER, geom BLOB NOT NULL,
-  minx REAL, miny REAL, maxx REAL, maxy REAL);
+  minx REAL, miny REAL, maxx REAL, maxy REAL, stat_colt INTEGER, sest_sufi INTEGER,
+  pali_test INTEGER, pali_tess INTEGER, dist_pali INTEGER, tipo_fili INTEGER,
+  pres_anco INTEGER, tipo_irri INTEGER, vera_form_alle INTEGER, form_alle INTEGER,
+  vari_uvaa INTEGER, vari_acce INTEGER, dens_cepp INTEGER, tipo_colt INTEGER,
+  giac_terr INTEGER, tipo_lavo INTEGER, pali_usat INTEGER, fili_usat INTEGER, codi_doma TEXT,
+  nume_appe INTEGER, scaduta INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE suolo_continuo(id_suolo INTEGER PRIMARY KEY, codice INTEGER, geom BLOB NOT NULL,
   minx REAL, miny REAL, maxx REAL, maxy REAL);
 CREATE TABLE gis_params(variabile TEXT PRIMARY KEY, valore TEXT NOT NULL);

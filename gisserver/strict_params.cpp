@@ -1,6 +1,7 @@
 #include "gisserver/strict_params.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "gisserver/wire.h"
@@ -10,7 +11,7 @@ namespace gisserver {
 
 namespace {
 
-bool is_entry(char c) { return std::strchr("isdtTongGb", c) != nullptr && c != '\0'; }
+bool is_entry(char c) { return std::strchr("isdtTongGbIDE", c) != nullptr && c != '\0'; }
 
 class decoder {
  public:
@@ -50,9 +51,11 @@ class decoder {
     strict_value v;
     uint8_t m = 0;
     switch (c) {
-      case 'i': {
+      case 'i':
+      case 'I': {
         uint32_t i;
         if (!marker(m, "un intero")) return false;
+        if (m == 0 && c == 'I') break;
         if (m == 0) return fail("intero nullo");
         if (!r_.u32(i)) return fail("intero troncato");
         v.type = strict_value::kind::integer;
@@ -85,6 +88,25 @@ class decoder {
           v.type = strict_value::kind::text;
         }
         break;
+      case 'D':
+      case 'E': {
+        uint16_t year;
+        std::string_view rest;
+        if (!marker(m, "una data")) return false;
+        if (m == 0 && c == 'E') break;
+        if (m == 0) return fail("data nulla");
+        if (!r_.u16(year) || !r_.bytes(5, rest)) return fail("data troncata");
+        const auto b = [&](size_t i) { return unsigned(uint8_t(rest[i])); };
+        if (year > 9999 || b(0) < 1 || b(0) > 12 || b(1) < 1 || b(1) > 31 || b(2) > 23 ||
+            b(3) > 59 || b(4) > 59)
+          return fail("data non valida");
+        char text[16];
+        std::snprintf(text, sizeof text, "%04u%02u%02u%02u%02u%02u", unsigned(year), b(0), b(1),
+                      b(2), b(3), b(4));
+        v.type = strict_value::kind::text;
+        v.text = text;
+        break;
+      }
       case 'n':
         if (!marker(m, "un nullo")) return false;
         if (m != 0) return fail("valore al posto del nullo");

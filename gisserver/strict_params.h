@@ -10,6 +10,10 @@
 //   T  marker 0 alone (null), or marker 1 and a non-empty text
 //   o  marker 0 alone, or marker 1 and any text
 //   n  marker 0 alone (a null the caller always sends)
+//   I  marker 0 alone (null), or marker 1 and s32
+//   D  marker 1, u16 year, u8 month, day, hour, minute, second: a date,
+//      decoded as the text "YYYYMMDDHHMISS" (month 1-12, day 1-31)
+//   E  marker 0 alone (null), or a date as D
 //   g  marker 1, u32 n, n bytes: a block such as a geometry blob
 //   G  marker 0 alone (null), or a block as g
 //   b  a box: four finite f64 without markers, min x, min y, max x, max y

@@ -23,7 +23,7 @@ namespace velmo::testing {
 
 // The demo's timestamp of the tree-unit table and its number of rows.
 inline constexpr const char* kDemoUnarTimestamp = "20260115093000";
-inline constexpr int32_t kDemoUnarRows = 9;
+inline constexpr int32_t kDemoUnarRows = 35;
 
 // The hex of a marked text parameter and of a marked integer parameter, as
 // the request log shows them.

@@ -84,6 +84,9 @@ std::vector<ui::MapEntry> view_entries() {
       ui::on_command(ID_NUOVO_RILIEVO_VINO, &V::OnNuovoRilievoVino),
       ui::on_command(ID_SCHEDA_RILIEVO_VINO, &V::OnSchedaRilievoVino),
       ui::on_command(ID_SUOLO_DA_RILIEVO_VINO, &V::OnSuoloDaRilievoVino),
+      ui::on_command(ID_GENERA_UNAR_VINO, &V::OnGeneraUnarVino),
+      ui::on_command(ID_CANCELLA_UNAR_VINO, &V::OnCancellaUnarVino),
+      ui::on_command(ID_RILIEVO_DA_POLIGONO_GPS, &V::OnRilievoDaPoligonoGps),
   };
   for (int32_t id : kUnboundViewCommands)
     entries.push_back(ui::on_update_command_ui(id, &V::OnUpdateUnbound));

@@ -94,6 +94,10 @@ class CGISView : public platform::ui::View {
   void OnRisolviSovrapposizioniSuolo();
   // The last point of the drawing in progress goes; the map redraws.
   void OnAnnullaUltimoVertice();
+  // Menu 233's vineyard survey commands (client/views/rilievi_commands.h).
+  void OnGeneraUnarVino();
+  void OnCancellaUnarVino();
+  void OnRilievoDaPoligonoGps();
   void OnUpdateUnbound(platform::ui::CmdUI& ui);
   // Between the document's map with all its layers and the orthophoto alone
   // (client/views/ortofoto_only.h).

@@ -33,6 +33,7 @@ struct rows_read {
   std::vector<std::string> texts;
   std::vector<int32_t> ints;
   std::vector<std::pair<int32_t, int32_t>> pairs;
+  std::vector<std::string> lines;  // every row, its values joined by "|"
 };
 
 inline rows_read read_rows(const velmo::service_reply& r, std::string_view columns) {
@@ -50,17 +51,23 @@ inline rows_read read_rows(const velmo::service_reply& r, std::string_view colum
   };
   for (uint32_t i = 0; i < count; ++i) {
     std::vector<int32_t> ints;
-    for (char c : columns) {
+    std::string line;
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const char c = columns[k];
       if (u8() != 1) return out;
+      if (k > 0) line += "|";
       if (c == 'i') {
         ints.push_back(int32_t(le(4)));
+        line += std::to_string(ints.back());
         continue;
       }
       const uint32_t n = le(2);
       if (at + n > plain.size()) return out;
       out.texts.emplace_back(reinterpret_cast<const char*>(plain.data()) + at, n);
+      line += out.texts.back();
       at += n;
     }
+    out.lines.push_back(line);
     if (columns == "i") out.ints.push_back(ints[0]);
     if (columns == "ii") out.pairs.emplace_back(ints[0], ints[1]);
   }

@@ -2,8 +2,8 @@
 // them out in marker mode (little-endian), for tests that must not use the
 // encoders under test: int 01 + s32, short 01 + s16, text 01 + u16 n + n
 // bytes, null 00, box four f64 without markers, list item 01 01, list end
-// 01 00, double 01 + f64; the compressed form of a block, and geometry
-// blobs as their format lays them out.
+// 01 00, double 01 + f64, date 01 + u16 year + five bytes; the compressed form of a block, and
+// geometry blobs as their format lays them out.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,16 @@ struct params {
   params& null() { return u8(0); }
   params& box(double x1, double y1, double x2, double y2) {
     return f64(x1).f64(y1).f64(x2).f64(y2);
+  }
+  // date 01 + u16 year + month, day, hour, minute, second
+  params& date(int year, int month, int day, int h = 0, int mi = 0, int sec = 0) {
+    return u8(1)
+        .le(uint16_t(year), 2)
+        .u8(uint8_t(month))
+        .u8(uint8_t(day))
+        .u8(uint8_t(h))
+        .u8(uint8_t(mi))
+        .u8(uint8_t(sec));
   }
   params& item() { return u8(1).u8(1); }
   params& end() { return u8(1).u8(0); }
