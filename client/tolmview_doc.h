@@ -196,6 +196,12 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::vector<int32_t> pending_tree_points;
   // The map centre when the last editing phase started; none before.
   std::optional<geo_point> edit_centre;
+  // The map's current layer when the last start ran ("" none); the save
+  // tells the views with it.
+  std::string layer_before_edit;
+  // The soil layer's fingerprint at the end of the last start
+  // (take_soil_fingerprint, client/views/gis_view.h).
+  uint32_t soil_fingerprint = 0;
 
   // ---- the map view and its host (client/views/gis_view.cpp) ----
   // Set by the view's first update; the view outlives every use.
