@@ -131,6 +131,35 @@ service_result particelle_isole(gis_database& db, const strict_params& p, const 
   return pack_rows(rows, count);
 }
 
+// Items {id_particella}: one row (id, comune's name, sheet number, parcel
+// number, sub) per listed parcel that has tree units, in item order. A
+// parcel number "N/S" gives N and the sub S; without "/" the sub is empty.
+service_result con_unar(gis_database& db, const strict_params& p, const std::string&, int32_t) {
+  statement st(db.handle(),
+               "SELECT p.id_particella, c.nome, CAST(f.numero AS TEXT), "
+               "CASE WHEN instr(p.particella, '/') > 0 THEN substr(p.particella, 1, "
+               "instr(p.particella, '/') - 1) ELSE p.particella END, "
+               "CASE WHEN instr(p.particella, '/') > 0 THEN substr(p.particella, "
+               "instr(p.particella, '/') + 1) ELSE '' END "
+               "FROM particelle p JOIN fogli f ON f.id_foglio = p.id_foglio "
+               "JOIN comuni c ON c.id_comune = f.id_comune WHERE p.id_particella = ?1 "
+               "AND EXISTS (SELECT 1 FROM tolmunar u WHERE u.id_particella = p.id_particella)");
+  if (!st.ok()) return sql_failure(db);
+  row_packer rows;
+  constexpr int kTypes[] = {2, 3, 3, 3, 3};
+  for (const auto& item : p.lists.at(0)) {
+    sqlite3_reset(st.get());
+    st.bind(1, item[0].integer);
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+      for (int c = 0; c < 5; ++c) put_value(rows.row(), kTypes[c], st.get(), c);
+      rows.end_row();
+    }
+    if (rc != SQLITE_DONE) return sql_failure(db);
+  }
+  return rows.finish();
+}
+
 // One fresh overlay key per (empty) item.
 service_result ovr_seq(gis_database& db, const strict_params& p, const std::string&, int32_t) {
   write_transaction tx(db);
@@ -496,6 +525,7 @@ service_result lavora(gis_database& db, const strict_params& p, const std::strin
 save_action find_save_action(std::string_view name) {
   if (name == "particelle_isole") return &particelle_isole;
   if (name == "ovr_seq") return &ovr_seq;
+  if (name == "con_unar") return &con_unar;
   if (name == "save_editing") return &save_editing;
   if (name == "lavora") return &lavora;
   return nullptr;
@@ -511,6 +541,9 @@ bool put_save_services(gis_database& db, const std::string& application, std::st
       {"che_ore_sono", 1, "strict:", "adesso:3:255",
        "SELECT strftime('%Y%m%d%H%M%S', 'now', 'localtime')", kRightRead},
       {"get_particelle_isole", 13, "strict:*[i]:particelle_isole", "id_particella:2,id_ilo:2", "",
+       kRightRead},
+      {"part_con_unar", 13, "strict:*[i]:con_unar",
+       "id_particella:2,nome_comune:3:255,foglio:3:255,particella:3:255,sub:3:255", "",
        kRightRead},
       {"get_ovr_seq", 13, "strict:*[]:ovr_seq", "value:2", "", kRightRead | kRightWrite},
       {"save_editing_parcels", 4, "strict:" + std::string(kSaveLayout) + ":save_editing", "", "",

@@ -325,6 +325,41 @@ TEST_F(SaveServices, KeysComeFreshAndIslandsNameTheirParcels) {
   }
 }
 
+TEST_F(SaveServices, PartConUnarNamesTheListedParcelsWithTreeUnitsInItemOrder) {
+  const int32_t with = std::stoi(query("SELECT min(id_particella) FROM tolmunar"));
+  const int32_t other = std::stoi(
+      query("SELECT max(id_particella) FROM tolmunar WHERE id_particella <> " +
+            std::to_string(with)));
+  const int32_t without = std::stoi(query(
+      "SELECT min(id_particella) FROM particelle WHERE id_particella NOT IN (SELECT "
+      "id_particella FROM tolmunar)"));
+  auto names = [this](int32_t id) {
+    const std::string row = query(
+        "SELECT c.nome || '|' || f.numero FROM particelle p JOIN fogli f ON f.id_foglio = "
+        "p.id_foglio JOIN comuni c ON c.id_comune = f.id_comune WHERE p.id_particella = " +
+        std::to_string(id));
+    return std::vector<std::string>{row.substr(0, row.find('|')), row.substr(row.find('|') + 1)};
+  };
+  // A parcel number with a sub after "/" comes back split.
+  query("UPDATE particelle SET particella = '77/2' WHERE id_particella = " +
+        std::to_string(other) + " RETURNING ''");
+  const std::string plain =
+      query("SELECT particella FROM particelle WHERE id_particella = " + std::to_string(with));
+  ASSERT_EQ(plain.find('/'), std::string::npos);
+
+  const auto rows = read_rows(call(demo, "part_con_unar",
+                                   params().item().i(without).item().i(other).item().i(with).end().b,
+                                   13),
+                              "itttt");
+  ASSERT_TRUE(rows.ok);
+  std::vector<std::string> expected = names(other);
+  expected.insert(expected.end(), {"77", "2"});
+  for (const std::string& t : names(with)) expected.push_back(t);
+  expected.insert(expected.end(), {plain, ""});
+  EXPECT_EQ(rows.texts, expected) << "the parcel without tree units gives no row";
+  EXPECT_TRUE(read_rows(call(demo, "part_con_unar", params().end().b, 13), "itttt").ok);
+}
+
 TEST_F(SaveServices, AHeldRunWaitsUntilReleasedAndAStopEndsTheWait) {
   const int32_t first = lock(demo, "demo", kW, kS, kE, kN);
   ASSERT_GT(first, 0);
