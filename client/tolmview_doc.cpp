@@ -52,6 +52,8 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
 }
 
 CTolmviewV2Doc::~CTolmviewV2Doc() {
+  // The tool window destroys the edit palette, so it goes first.
+  edit_tools.reset();
   oli_get_ntt_ingombro = nullptr;
   oli_free_mem_ntt = nullptr;
   footprint_library.unload();

@@ -462,6 +462,11 @@ class CTolmviewV2Doc : public platform::ui::Document {
 // id and the orthophoto's shift (0, 0 unless a raster id is current).
 void PutOrtofotoShiftList(bin_store& store, CTolmviewV2Doc& doc);
 
+// The number under which the document's entity table holds `entity` (the
+// side panel's key when it listed it); 0 for null or an entity it does not
+// hold.
+int32_t entity_number_of(const CTolmviewV2Doc& doc, const entitaBase* entity);
+
 // The message for a refused plug-in connection by the map control's answer
 // (0 ends with the answer's code); "" for success and unknown answers.
 std::string plugin_connection_message(int32_t answer);

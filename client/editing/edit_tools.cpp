@@ -219,7 +219,7 @@ void CEditTools::OnSetCurrentLayer() {
       layer = entity->GetLayerName();
     }
   }
-  if (!entity || !doc->CheckLayerLoaded(entity->GetId())) return;
+  if (!entity || !doc->CheckLayerLoaded(entity_number_of(*doc, entity))) return;
   doc->NotifyViews(layer);
 }
 

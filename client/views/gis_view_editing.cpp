@@ -127,7 +127,7 @@ void CGISView::StartEditing() {
   map.get_position("COORDS:map;POS:center", centre.x, centre.y);
   doc->edit_centre = centre;
   for (entitaBase* e : {doc->soil_entity, doc->plant_entity, doc->parcel_entity})
-    if (e) doc->CheckLayerLoaded(e->GetId());
+    if (e) doc->CheckLayerLoaded(entity_number_of(*doc, e));
   bool survey_required = false;
   const int32_t excluded = doc->CheckParticelleInElenco(&survey_required);
   if (parcel_in_both(map)) {

@@ -1,0 +1,181 @@
+// The editing road of the map view in the main window against `gisserver
+// demo`: the start with its refusals, the start's message, the save with
+// its questions and the server's outcome, the cancel, and the list of
+// parcels with tree units. Island 1005 of sheet 1 holds parcel 1025 (work
+// list 13, no field survey required); the other parcels of the sheet are
+// excluded at the start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client/dialogs/part_unar.h"
+#include "client/editing/edit_tools.h"
+#include "client/tests/edit_road_fixture.h"
+#include "client/views/view_commands.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+
+class EditRoad : public testing::edit_road_test {
+ protected:
+  CEditTools* tools() { return dynamic_cast<CEditTools*>(doc->edit_tools.get()); }
+  int32_t count(const char* layer) { return doc->map.find_layer(layer)->count(); }
+  bool ran(const std::vector<std::string>& log, const std::string& service) {
+    return std::find(log.begin(), log.end(), service) != log.end();
+  }
+  // The first soil record of the parcel gets the code.
+  void recode_soil(int32_t parcel, const char* code) {
+    map_layer* soil = doc->map.find_layer("tolmsuolo");
+    for (soil->first(); !soil->eof(); soil->next())
+      if (soil->get_long("id_particella") == parcel) {
+        soil->set_text("cod_varieta", code);
+        return;
+      }
+    ADD_FAILURE() << "no soil of " << parcel;
+  }
+  void start_on_1005() {
+    choose_islands({1005});
+    ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+    ASSERT_NE(doc->edit_lock_id, 0);
+    ASSERT_NE(tools(), nullptr);
+    boxes.clear();
+    g.requests();
+  }
+};
+
+TEST_F(EditRoad, StartSaveAndTheServerHoldsTheNewSoil) {
+  const std::string units = server_value("SELECT count(*) FROM tolmunar WHERE id_particella = 1025");
+  choose_islands({1005});
+  doc->map.current_layer = doc->map.find_layer("tolmpart");
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_NE(doc->edit_lock_id, 0);
+  EXPECT_EQ(server_value("SELECT count(*) FROM edit_locks WHERE rilasciato IS NULL"), "1");
+  EXPECT_EQ(doc->layer_before_edit, "tolmpart");
+  ASSERT_NE(tools(), nullptr);
+  EXPECT_TRUE(tools()->IsWindowVisible());
+  EXPECT_EQ(tools()->GetWindowRect().left, 10);
+  EXPECT_EQ(tools()->GetWindowRect().top, 140);
+  EXPECT_EQ(tools()->m_nTab, 1) << "the Suolo tab";
+  ASSERT_NE(doc->edit_utility, nullptr);
+  EXPECT_EQ(doc->edit_utility->GetWindowRect().left, 10);
+  EXPECT_EQ(doc->edit_utility->GetWindowRect().top, 80);
+  EXPECT_EQ(doc->map.get_option("right_pick_clear"), "on");
+  EXPECT_EQ(count("ilo_azienda"), 1) << "only the chosen island stays";
+  EXPECT_EQ(count("ilo_azienda_picked"), 0);
+  EXPECT_EQ(count("tolmpart"), 1);
+  const int32_t excluded = count("tolmpart_ext");
+  EXPECT_GT(excluded, 0);
+  EXPECT_EQ(count("tolmpart_save"), 1);
+  EXPECT_EQ(doc->link.message(3), u"Le part. non presenti in elenco lav.\nsono escluse dall'editing");
+  EXPECT_EQ(doc->soil_fingerprint, take_soil_fingerprint(doc->map));
+  ASSERT_TRUE(doc->edit_centre.has_value());
+
+  recode_soil(1025, "101");
+  g.requests();
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+  for (const auto& b : boxes) ADD_FAILURE() << b.caption << ": " << b.text;
+  const std::vector<std::string> log = services_run();
+  EXPECT_TRUE(ran(log, "save_editing_parcels"));
+  EXPECT_TRUE(ran(log, "part_con_unar"));
+  EXPECT_EQ(doc->edit_lock_id, 0);
+  EXPECT_EQ(doc->edit_tools, nullptr);
+  EXPECT_EQ(doc->edit_utility, nullptr);
+  EXPECT_EQ(doc->code_picker, nullptr);
+  EXPECT_TRUE(doc->parcels_to_save.empty());
+  EXPECT_EQ(count("tolmpart"), 1 + excluded) << "the excluded parcels are back";
+  EXPECT_EQ(count("tolmpart_ext"), 0);
+  EXPECT_EQ(server_value("SELECT group_concat(cod_varieta) FROM suolo WHERE id_particella = 1025"),
+            "101");
+  EXPECT_EQ(server_value("SELECT count(*) FROM edit_locks WHERE rilasciato IS NULL"), "0");
+  const bool listed = std::count(dialogs.begin(), dialogs.end(), IDD_PART_UNAR) == 1;
+  EXPECT_EQ(listed, units != "0") << "dialog 230 only when the server names a parcel";
+}
+
+TEST_F(EditRoad, StartThenCancelReloadsOnlyTheModifiedLayers) {
+  start_on_1005();
+  // What the start did to the layers is taken as loaded; then one soil edit.
+  for (const char* layer : {"tolmpart", "tolmsuolo", "tolmpiante"})
+    doc->map.find_layer(layer)->recordset()->set_modified(false);
+  recode_soil(1025, "101");
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+  const std::vector<std::string> log = services_run();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], "cancella_editing_parcels");
+  EXPECT_TRUE(ran(log, "load_tolmpart")) << "the excluded parcels came back first";
+  EXPECT_TRUE(ran(log, "load_tolmsuolo"));
+  EXPECT_FALSE(ran(log, "load_tolmpiante")) << "the plants were not changed";
+  EXPECT_EQ(doc->edit_lock_id, 0);
+  EXPECT_EQ(doc->edit_tools, nullptr);
+  EXPECT_EQ(count("tolmpart_ext"), 0);
+  // With no phase open the commands do nothing.
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+  EXPECT_TRUE(services_run().empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(EditRoad, TheStartMessageLeavesAfterSixSecondsAndGoesWithTheView) {
+  start_on_1005();
+  ASSERT_FALSE(doc->link.message(3).empty());
+  ASSERT_EQ(clock.PendingTimers(), 1u);
+  clock.Advance(5999);
+  EXPECT_FALSE(doc->link.message(3).empty()) << "not before six seconds";
+  clock.Advance(1);
+  EXPECT_TRUE(doc->link.message(3).empty());
+  EXPECT_EQ(clock.PendingTimers(), 0u) << "a single shot";
+
+  // A start with the excluded parcels already out excludes none: no message.
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+  EXPECT_EQ(clock.PendingTimers(), 0u);
+  EXPECT_TRUE(doc->link.message(3).empty());
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+  choose_islands({1005});
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+  ASSERT_EQ(clock.PendingTimers(), 1u);
+  app.ExitInstance();  // the view goes within the six seconds
+  EXPECT_EQ(clock.PendingTimers(), 0u);
+  clock.Advance(6000);
+}
+
+TEST_F(EditRoad, StartRefusals) {
+  struct Case {
+    const char* what;
+    int32_t orthophoto;
+    const char* check_date;
+    const char* caption;
+    const char* text;  // start of the only box
+    bool phase_open;
+  } cases[] = {
+      {"no orthophoto of the first slot", -1, "", "Editing error",
+       "Per entrare in editing \xE8 necessario", false},
+      {"a field check not needed only warns", 0, "20260301", "TolmviewV2",
+       "Le particelle selezionate NON richiedono", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    doc->reference_orthophoto_id = c.orthophoto;
+    doc->field_check_date = c.check_date;
+    choose_islands({1005});
+    ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, c.caption);
+    EXPECT_EQ(boxes[0].text.rfind(c.text, 0), 0u) << boxes[0].text;
+    EXPECT_EQ(doc->edit_lock_id != 0, c.phase_open);
+    EXPECT_EQ(doc->edit_tools != nullptr, c.phase_open);
+    if (c.phase_open) ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+    doc->map.find_layer("tolmpart_ext")->clear();
+    entitaFoglio sheet;  // the islands back
+    sheet.SetKeys(u"VALDOLIVA F. 1", u"1", 1, 1);
+    doc->current_sheet_id = 0;
+    doc->NewEntita(&sheet);
+  }
+}
+
+}  // namespace
+}  // namespace velmo
