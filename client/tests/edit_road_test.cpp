@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "client/editing/edit_tools.h"
 #include "client/tests/edit_road_fixture.h"
 #include "client/views/view_commands.h"
+#include "core/hashes.h"
+#include "client/setup/layer_setup.h"
 
 namespace velmo {
 namespace {
@@ -175,6 +178,102 @@ TEST_F(EditRoad, StartRefusals) {
     doc->current_sheet_id = 0;
     doc->NewEntita(&sheet);
   }
+}
+
+// The fingerprint text as its description gives it: per record, code then
+// the whole part of the area as a stream writes a double.
+TEST(SoilFingerprint, CodesInOrderAndWholeAreasInTheStreamsDefaultForm) {
+  map_control map;
+  SetupLayers(map);
+  map_layer* soil = map.find_layer("tolmsuolo");
+  struct rec {
+    const char* code;
+    double width, height;  // metres, at the national grid's magnitudes
+  };
+  auto fingerprint = [&](std::vector<rec> records) {
+    soil->clear();
+    double x = 2479000;
+    for (const rec& r : records) {
+      polygon p;
+      p.add_contour(vertex_list{{{x, 4639600}, {x + r.width, 4639600},
+                                 {x + r.width, 4639600 + r.height}, {x, 4639600 + r.height}}},
+                    0);
+      soil->seek(soil->recordset()->add_geometry(p, 0));
+      soil->set_text("cod_varieta", r.code);
+      x += r.width + 10;
+    }
+    return take_soil_fingerprint(map);
+  };
+  struct Case {
+    const char* what;
+    std::vector<rec> records;
+    const char* text;
+  } cases[] = {
+      {"empty layer", {}, ""},
+      {"areas cut to their whole part", {{"101", 50, 100.004}, {"417", 20, 20}}, "1015000417400"},
+      {"six digits then the exponent form", {{"101", 1000, 1000}, {"9", 1234, 1000.5}},
+       "1011e+069" "1.23462e+06"},
+      {"999,999 still whole", {{"7", 999.999, 1000}}, "7999999"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fingerprint(c.records), elf_hash_string(c.text)) << c.what;
+  // What the save compares: same codes, order and whole areas give the same
+  // fingerprint, the same records in another order another one.
+  const uint32_t taken = fingerprint({{"101", 50, 100}, {"417", 20, 20}});
+  EXPECT_EQ(fingerprint({{"101", 50, 100.009}, {"417", 20.01, 20}}), taken);
+  EXPECT_NE(fingerprint({{"417", 20, 20}, {"101", 50, 100}}), taken);
+  EXPECT_NE(fingerprint({{"101", 50, 100}, {"418", 20, 20}}), taken);
+}
+
+TEST(PartConUnarLabel, SubOnlyWhenItSaysSomething) {
+  struct Case {
+    const char* sub;
+    const char* label;
+  } cases[] = {
+      {"", "VALDOLIVA - Foglio: 1 - Particella: 25"},
+      {" ", "VALDOLIVA - Foglio: 1 - Particella: 25"},
+      {"2", "VALDOLIVA - Foglio: 1 - Particella: 25/2"},
+      {"  ", "VALDOLIVA - Foglio: 1 - Particella: 25/  "},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(part_con_unar_label("VALDOLIVA", "1", "25", c.sub), c.label) << "[" << c.sub << "]";
+}
+
+class EditRoadUnar : public testing::edit_road_test {
+ protected:
+  // The service answers two rows for parcel 1025 and one for 1030, and
+  // records the ids it was asked for.
+  std::vector<std::vector<std::string>> server_changes() override {
+    return {{"service", "tolmviewv2", "part_con_unar", "13", "--columns",
+             "id_particella:2,nome_comune:3:255,foglio:3:255,particella:3:255,sub:3:255", "--sql",
+             "SELECT 1030, 'B', '2', '30', ' ' UNION ALL SELECT 1025, 'A', '1', '25', '' UNION "
+             "ALL SELECT 1025, 'Z', '9', '99', '9'"}};
+  }
+};
+
+TEST_F(EditRoadUnar, OneLinePerParcelTheFirstLabelKeptAndIdsAscending) {
+  std::map<int32_t, std::string> shown;
+  on_dialog = [&](ui::Dialog& d) {
+    if (auto* list = dynamic_cast<CPartUnarDlg*>(&d)) shown = list->parcels();
+    return ui::IDOK;
+  };
+  doc->parcels_to_save = {1030, 1025};
+  view->CheckParticelleConUnar();
+  const auto sent = g.requests();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].kind, 13);
+  // Items 1025 then 1030 (item mark, marked integer), then the end mark.
+  EXPECT_EQ(sent[0].params, std::string("\x01\x01\x01\x01\x04\x00\x00", 7) +
+                                std::string("\x01\x01\x01\x06\x04\x00\x00\x01\x00", 9));
+  EXPECT_EQ(shown, (std::map<int32_t, std::string>{
+                       {1025, "A - Foglio: 1 - Particella: 25"},
+                       {1030, "B - Foglio: 2 - Particella: 30"}}));
+  // Nothing to ask about: no request, no dialog.
+  dialogs.clear();
+  doc->parcels_to_save.clear();
+  view->CheckParticelleConUnar();
+  EXPECT_TRUE(g.requests().empty());
+  EXPECT_TRUE(dialogs.empty());
 }
 
 }  // namespace
