@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -178,6 +181,93 @@ TEST_F(EditRoad, StartRefusals) {
     doc->current_sheet_id = 0;
     doc->NewEntita(&sheet);
   }
+}
+
+TEST_F(EditRoad, SaveRefusalsAndQuestionsKeepThePhaseAndSendNothing) {
+  start_on_1005();
+  map_layer* islands = doc->map.find_layer("ilo_azienda");
+  islands->first();
+  const std::string condiz = "Ci sono isole che richiedono condizionalit\xE0, hai fatto i dovuti controlli?";
+  const std::string nomodi = "Non \xE8 stata effettuata alcuna modifica sul suolo.";
+  struct Case {
+    const char* what;
+    const char* code;      // of the parcel's first soil record ("" unchanged)
+    const char* controllo;  // of the island
+    int no_at;              // the question answered No (0 none)
+    std::vector<std::string> texts;  // start of each box, in order
+  } cases[] = {
+      {"a soil record without crop code", "0", "", 0, {"Colturale non valido"}},
+      {"islands need checks: No", "", "C", 1, {condiz}},
+      {"checks done, soil unchanged: No", "", "A+C", 2, {condiz, nomodi}},
+      {"soil unchanged: No", "", "A", 1, {nomodi}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    int asked = 0;
+    answer = [&](const testing::road_box& b) {
+      if (b.buttons != ui::MB_YESNO) return ui::IDOK;
+      return ++asked == c.no_at ? ui::IDNO : ui::IDYES;
+    };
+    islands->first();
+    islands->set_text("controllo", c.controllo);
+    if (*c.code) recode_soil(1025, c.code);
+    ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+    ASSERT_EQ(boxes.size(), c.texts.size());
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      EXPECT_EQ(boxes[k].text.rfind(c.texts[k], 0), 0u) << boxes[k].text;
+      EXPECT_EQ(boxes[k].caption, boxes[k].buttons == ui::MB_YESNO ? "Informazione" : "Save error");
+    }
+    EXPECT_FALSE(ran(services_run(), "save_editing_parcels"));
+    EXPECT_NE(doc->edit_lock_id, 0);
+    EXPECT_NE(doc->edit_tools, nullptr);
+    if (c.no_at == 1 && c.texts[0] == condiz)
+      EXPECT_TRUE(doc->parcels_to_save.empty()) << "refused before the parcels were collected";
+    if (*c.code) recode_soil(1025, "101");
+    if (*c.code) doc->soil_fingerprint = take_soil_fingerprint(doc->map);
+  }
+}
+
+TEST_F(EditRoad, AServerLostMidSaveKeepsThePhaseAndTheEditsAndTheSaveSucceedsLater) {
+  start_on_1005();
+  recode_soil(1025, "101");
+  const uint32_t taken = take_soil_fingerprint(doc->map);
+  const int32_t lock = doc->edit_lock_id;
+  doc->map.reply_wait_limit_ms = 3000;
+  g.hold("save_editing_parcels", "commit");
+  std::atomic<bool> held = false;
+  std::thread killer([&] {
+    for (int i = 0; i < 2000 && !held; ++i) {
+      held = g.held() == 1;
+      if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    g.kill();
+  });
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+  killer.join();
+  ASSERT_TRUE(held);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().caption, "Save error");
+  EXPECT_EQ(boxes.back().text, "Server error");
+  EXPECT_EQ(doc->edit_lock_id, lock);
+  ASSERT_NE(tools(), nullptr);
+  EXPECT_NE(doc->edit_utility, nullptr);
+  EXPECT_EQ(take_soil_fingerprint(doc->map), taken) << "the edits stay";
+
+  const int32_t old = doc->main_session;
+  ASSERT_TRUE(g.start());
+  server_session* s = testing::log_in_demo(g, doc->map, ";TAG=gis");
+  ASSERT_NE(s, nullptr);
+  s->name = "gis";
+  doc->map.remove_server(old);
+  doc->main_session = s->server_id;
+  boxes.clear();
+  ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+  for (const auto& b : boxes) ADD_FAILURE() << b.caption << ": " << b.text;
+  EXPECT_EQ(doc->edit_lock_id, 0);
+  EXPECT_EQ(doc->edit_tools, nullptr);
+  EXPECT_EQ(server_value("SELECT group_concat(cod_varieta) FROM suolo WHERE id_particella = 1025"),
+            "101");
 }
 
 // The fingerprint text as its description gives it: per record, code then
