@@ -29,8 +29,7 @@ int32_t registered_template() {
 
 }  // namespace
 
-CPartUnarDlg::CPartUnarDlg(void* document, std::map<int32_t, std::string> parcels,
-                           ui::Wnd* parent)
+CPartUnarDlg::CPartUnarDlg(void* document, std::map<int32_t, std::string> parcels, ui::Wnd* parent)
     : Dialog(registered_template(), parent), document_(document), parcels_(std::move(parcels)) {}
 
 bool CPartUnarDlg::OnInitDialog() {

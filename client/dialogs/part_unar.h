@@ -22,8 +22,7 @@ class CPartUnarDlg : public platform::ui::Dialog {
  public:
   // `parcels`: parcel id to its line (Windows-1252). `document` is the
   // caller's, handed on to the tree-unit list.
-  CPartUnarDlg(void* document, std::map<int32_t, std::string> parcels,
-               platform::ui::Wnd* parent);
+  CPartUnarDlg(void* document, std::map<int32_t, std::string> parcels, platform::ui::Wnd* parent);
 
   const std::map<int32_t, std::string>& parcels() const { return parcels_; }
 

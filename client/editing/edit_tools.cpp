@@ -43,13 +43,13 @@ struct placed {
 };
 // Every control but the tab strip, where the window places it.
 constexpr placed kPlaces[] = {
-    {ui::IDC_STATIC, 3, 34, 55, 10},    {IDC_CURRENT_LAYER, 59, 34, 67, 10},
-    {IDC_LBL_CLEAR, 133, 34, 42, 10},   {IDC_SEL_COUNT_CAPTION, 204, 9, 44, 8},
-    {IDC_SEL_COUNT, 251, 6, 48, 12},    {IDC_LBL_SET_LAYER, 303, 7, 14, 11},
+    {ui::IDC_STATIC, 3, 34, 55, 10},        {IDC_CURRENT_LAYER, 59, 34, 67, 10},
+    {IDC_LBL_CLEAR, 133, 34, 42, 10},       {IDC_SEL_COUNT_CAPTION, 204, 9, 44, 8},
+    {IDC_SEL_COUNT, 251, 6, 48, 12},        {IDC_LBL_SET_LAYER, 303, 7, 14, 11},
     {IDC_SEL_CODE_CAPTION, 207, 23, 40, 8}, {IDC_SEL_CODE, 251, 20, 48, 12},
-    {IDC_LBL_CODICE, 303, 21, 14, 11},  {IDC_SEL_MEASURE_CAPTION, 198, 37, 49, 8},
-    {IDC_SEL_MEASURE, 251, 34, 48, 12}, {IDC_SEL_SECOND_CAPTION, 249, 50, 50, 8},
-    {IDC_SEL_SECOND, 198, 61, 101, 12}, {IDC_LBL_DETTAGLIO, 303, 62, 14, 11},
+    {IDC_LBL_CODICE, 303, 21, 14, 11},      {IDC_SEL_MEASURE_CAPTION, 198, 37, 49, 8},
+    {IDC_SEL_MEASURE, 251, 34, 48, 12},     {IDC_SEL_SECOND_CAPTION, 249, 50, 50, 8},
+    {IDC_SEL_SECOND, 198, 61, 101, 12},     {IDC_LBL_DETTAGLIO, 303, 62, 14, 11},
 };
 // Hidden by every tab change; the tab shows its own again.
 constexpr int32_t kSummaryControls[] = {
@@ -153,9 +153,9 @@ void CEditTools::OnSelchangeTab(int64_t* result) {
     SetDlgItemText(IDC_SEL_MEASURE_CAPTION, std::u16string(u"Num. Piante"));
   }
   if (m_nTab != kTabParticelle) {
-    for (int32_t id : {IDC_SEL_COUNT_CAPTION, IDC_SEL_CODE_CAPTION, IDC_SEL_MEASURE_CAPTION,
-                       IDC_SEL_COUNT, IDC_SEL_CODE, IDC_SEL_MEASURE, IDC_LBL_CODICE,
-                       IDC_LBL_SET_LAYER})
+    for (int32_t id :
+         {IDC_SEL_COUNT_CAPTION, IDC_SEL_CODE_CAPTION, IDC_SEL_MEASURE_CAPTION, IDC_SEL_COUNT,
+          IDC_SEL_CODE, IDC_SEL_MEASURE, IDC_LBL_CODICE, IDC_LBL_SET_LAYER})
       if (ui::Wnd* w = GetDlgItem(id)) w->ShowWindow(true);
     if (m_nTab != kTabPiante)
       for (int32_t id : {IDC_LBL_DETTAGLIO, IDC_SEL_SECOND_CAPTION, IDC_SEL_SECOND})
@@ -209,11 +209,11 @@ void CEditTools::OnSetCurrentLayer() {
         entity = doc->overlay_entities[size_t(at)];
       if (!entity) {
         const settings_store& c = theApp().message_catalogue;
-        ui::MessageBox(this,
-                       c.get_wstring("scelgi_overlay", u"Selezionare un layer di tipo overlay",
-                                     "error_edit"),
-                       c.get_wstring("lbl_error", u"Attenzione", "GLOBAL"),
-                       ui::MB_ICONEXCLAMATION | ui::MB_OK);
+        ui::MessageBox(
+            this,
+            c.get_wstring("scelgi_overlay", u"Selezionare un layer di tipo overlay", "error_edit"),
+            c.get_wstring("lbl_error", u"Attenzione", "GLOBAL"),
+            ui::MB_ICONEXCLAMATION | ui::MB_OK);
         return;
       }
       layer = entity->GetLayerName();
@@ -255,8 +255,7 @@ void CEditTools::UpdateSelectionInfo() {
       if (const polygon* p = g ? std::get_if<polygon>(g) : nullptr) s.total += polygon_area(*p);
       else if (const vertex_list* v = g ? std::get_if<vertex_list>(g) : nullptr)
         s.total += v->count();
-      else if (g && std::holds_alternative<geo_point>(*g))
-        s.total += 1;
+      else if (g && std::holds_alternative<geo_point>(*g)) s.total += 1;
       keep(s.code, picked->get_wtext(code_field), s.count == 0);
       keep(s.second, picked->get_wtext(second_field), s.count == 0);
       ++s.count;

@@ -98,12 +98,25 @@ struct bar {
 
 const std::vector<bar>& bars() {
   static const std::vector<bar> all = {
-      {IDR_TB_PARTICELLE, 169, 170, gfx::Color(150, 60, 20),
+      {IDR_TB_PARTICELLE,
+       169,
+       170,
+       gfx::Color(150, 60, 20),
        {32811, 32978, 32982, 0, 32990, 32991, 32992, 32993}},
-      {IDR_TB_SUOLO, 174, 175, gfx::Color(30, 120, 30),
+      {IDR_TB_SUOLO,
+       174,
+       175,
+       gfx::Color(30, 120, 30),
        {32817, 32818, 32819, 32820, 32827, 32850, 32947, 32983, 33021}},
-      {IDR_TB_OVERLAY, 188, 189, gfx::Color(30, 60, 170), {32829, 32831, 32877, 32879, 32881, 32883}},
-      {IDR_TB_PIANTE, 205, 208, gfx::Color(20, 100, 60),
+      {IDR_TB_OVERLAY,
+       188,
+       189,
+       gfx::Color(30, 60, 170),
+       {32829, 32831, 32877, 32879, 32881, 32883}},
+      {IDR_TB_PIANTE,
+       205,
+       208,
+       gfx::Color(20, 100, 60),
        {32912, 32910, 32965, 32911, 0, 32913, 32914, 0, 32946}},
   };
   return all;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/entities/entita_base.h"
 #include "client/entities/entita_frame.h"
 #include "client/setup/layer_setup.h"
 #include "client/tests/app_fixture.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/wnd.h"
 #include "server/server_session.h"
 #include "server/service_reply.h"
-#include "client/entities/entita_base.h"
 #include "testsupport/gisserver.h"
 
 namespace velmo::testing {
@@ -43,8 +43,8 @@ class edit_road_test : public ::testing::Test {
 
   void SetUp() override {
     std::vector<std::vector<std::string>> changes = server_changes();
-    changes.push_back({"service", "tolmviewv2", "t_query", "1", "--columns", "value:3:255",
-                       "--sql", "SELECT ''"});
+    changes.push_back({"service", "tolmviewv2", "t_query", "1", "--columns", "value:3:255", "--sql",
+                       "SELECT ''"});
     make_demo_database(g, changes);
     ASSERT_TRUE(g.start());
     platform::ui::ModalHooks h;
@@ -107,8 +107,8 @@ class edit_road_test : public ::testing::Test {
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) continue;
       picked->pick_set()->add(islands->current_id());
       if (first) {
-        const double* b = islands->recordset()->record_at(
-                                              islands->recordset()->slot_of(islands->current_id()))
+        const double* b = islands->recordset()
+                              ->record_at(islands->recordset()->slot_of(islands->current_id()))
                               ->bbox();
         doc->map.set_extent(b[0] - 10, b[3] + 10, b[2] + 10, b[1] - 10);
         first = false;

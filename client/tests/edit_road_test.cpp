@@ -9,17 +9,17 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/dialogs/part_unar.h"
 #include "client/editing/edit_tools.h"
+#include "client/setup/layer_setup.h"
 #include "client/tests/edit_road_fixture.h"
 #include "client/views/view_commands.h"
 #include "core/hashes.h"
-#include "client/setup/layer_setup.h"
 
 namespace velmo {
 namespace {
@@ -54,7 +54,8 @@ class EditRoad : public testing::edit_road_test {
 };
 
 TEST_F(EditRoad, StartSaveAndTheServerHoldsTheNewSoil) {
-  const std::string units = server_value("SELECT count(*) FROM tolmunar WHERE id_particella = 1025");
+  const std::string units =
+      server_value("SELECT count(*) FROM tolmunar WHERE id_particella = 1025");
   choose_islands({1005});
   doc->map.current_layer = doc->map.find_layer("tolmpart");
   ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
@@ -77,7 +78,8 @@ TEST_F(EditRoad, StartSaveAndTheServerHoldsTheNewSoil) {
   const int32_t excluded = count("tolmpart_ext");
   EXPECT_GT(excluded, 0);
   EXPECT_EQ(count("tolmpart_save"), 1);
-  EXPECT_EQ(doc->link.message(3), u"Le part. non presenti in elenco lav.\nsono escluse dall'editing");
+  EXPECT_EQ(doc->link.message(3),
+            u"Le part. non presenti in elenco lav.\nsono escluse dall'editing");
   EXPECT_EQ(doc->soil_fingerprint, take_soil_fingerprint(doc->map));
   ASSERT_TRUE(doc->edit_centre.has_value());
 
@@ -187,13 +189,14 @@ TEST_F(EditRoad, SaveRefusalsAndQuestionsKeepThePhaseAndSendNothing) {
   start_on_1005();
   map_layer* islands = doc->map.find_layer("ilo_azienda");
   islands->first();
-  const std::string condiz = "Ci sono isole che richiedono condizionalit\xE0, hai fatto i dovuti controlli?";
+  const std::string condiz =
+      "Ci sono isole che richiedono condizionalit\xE0, hai fatto i dovuti controlli?";
   const std::string nomodi = "Non \xE8 stata effettuata alcuna modifica sul suolo.";
   struct Case {
     const char* what;
-    const char* code;      // of the parcel's first soil record ("" unchanged)
-    const char* controllo;  // of the island
-    int no_at;              // the question answered No (0 none)
+    const char* code;                // of the parcel's first soil record ("" unchanged)
+    const char* controllo;           // of the island
+    int no_at;                       // the question answered No (0 none)
     std::vector<std::string> texts;  // start of each box, in order
   } cases[] = {
       {"a soil record without crop code", "0", "", 0, {"Colturale non valido"}},
@@ -285,8 +288,10 @@ TEST(SoilFingerprint, CodesInOrderAndWholeAreasInTheStreamsDefaultForm) {
     double x = 2479000;
     for (const rec& r : records) {
       polygon p;
-      p.add_contour(vertex_list{{{x, 4639600}, {x + r.width, 4639600},
-                                 {x + r.width, 4639600 + r.height}, {x, 4639600 + r.height}}},
+      p.add_contour(vertex_list{{{x, 4639600},
+                                 {x + r.width, 4639600},
+                                 {x + r.width, 4639600 + r.height},
+                                 {x, 4639600 + r.height}}},
                     0);
       soil->seek(soil->recordset()->add_geometry(p, 0));
       soil->set_text("cod_varieta", r.code);
@@ -301,12 +306,13 @@ TEST(SoilFingerprint, CodesInOrderAndWholeAreasInTheStreamsDefaultForm) {
   } cases[] = {
       {"empty layer", {}, ""},
       {"areas cut to their whole part", {{"101", 50, 100.004}, {"417", 20, 20}}, "1015000417400"},
-      {"six digits then the exponent form", {{"101", 1000, 1000}, {"9", 1234, 1000.5}},
-       "1011e+069" "1.23462e+06"},
+      {"six digits then the exponent form",
+       {{"101", 1000, 1000}, {"9", 1234, 1000.5}},
+       "1011e+069"
+       "1.23462e+06"},
       {"999,999 still whole", {{"7", 999.999, 1000}}, "7999999"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(fingerprint(c.records), elf_hash_string(c.text)) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(fingerprint(c.records), elf_hash_string(c.text)) << c.what;
   // What the save compares: same codes, order and whole areas give the same
   // fingerprint, the same records in another order another one.
   const uint32_t taken = fingerprint({{"101", 50, 100}, {"417", 20, 20}});
@@ -355,9 +361,8 @@ TEST_F(EditRoadUnar, OneLinePerParcelTheFirstLabelKeptAndIdsAscending) {
   // Items 1025 then 1030 (item mark, marked integer), then the end mark.
   EXPECT_EQ(sent[0].params, std::string("\x01\x01\x01\x01\x04\x00\x00", 7) +
                                 std::string("\x01\x01\x01\x06\x04\x00\x00\x01\x00", 9));
-  EXPECT_EQ(shown, (std::map<int32_t, std::string>{
-                       {1025, "A - Foglio: 1 - Particella: 25"},
-                       {1030, "B - Foglio: 2 - Particella: 30"}}));
+  EXPECT_EQ(shown, (std::map<int32_t, std::string>{{1025, "A - Foglio: 1 - Particella: 25"},
+                                                   {1030, "B - Foglio: 2 - Particella: 30"}}));
   // Nothing to ask about: no request, no dialog.
   dialogs.clear();
   doc->parcels_to_save.clear();

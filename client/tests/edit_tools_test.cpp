@@ -80,10 +80,16 @@ TEST_F(EditToolsTest, OpensOnSuoloAndEachTabShowsItsOwnControls) {
     const char* hint;
   } cases[] = {
       {0, {1047, 1048}, {1035, 1038, 1039, 1040, 1042, 1044, 1045, 1046}, nullptr, "tolmpart"},
-      {3, {1035, 1037, 1038, 1039, 1040, 1044, 1045, 1047, 1048}, {1041, 1042, 1046},
-       u"Num. Piante", "tolmpiante"},
-      {1, {1035, 1037, 1038, 1039, 1040, 1041, 1042, 1044, 1045, 1046, 1047, 1048}, {},
-       u"Superficie (Mq)", "tolmsuolo"},
+      {3,
+       {1035, 1037, 1038, 1039, 1040, 1044, 1045, 1047, 1048},
+       {1041, 1042, 1046},
+       u"Num. Piante",
+       "tolmpiante"},
+      {1,
+       {1035, 1037, 1038, 1039, 1040, 1041, 1042, 1044, 1045, 1046, 1047, 1048},
+       {},
+       u"Superficie (Mq)",
+       "tolmsuolo"},
   };
   for (const Case& c : cases) {
     t.tabs().SelectByUser(c.tab);
@@ -144,10 +150,18 @@ TEST_F(EditToolsTest, SelectionSummary) {
     const char16_t* second;
   } cases[] = {
       {"nothing selected", {}, "0", u"", "0", u"N.D."},
-      {"one polygon, its state described", {{10, 1.25, "101", "1"}}, "1", u"101", "13",
+      {"one polygon, its state described",
+       {{10, 1.25, "101", "1"}},
+       "1",
+       u"101",
+       "13",
        u"Coltivato"},
       {"12.49 rounds down", {{10, 1.249, "101", "1"}}, "1", u"101", "12", u"Coltivato"},
-      {"codes differing", {{10, 1, "101", "1"}, {10, 1, "417", "1"}}, "2", u"+", "20",
+      {"codes differing",
+       {{10, 1, "101", "1"}, {10, 1, "417", "1"}},
+       "2",
+       u"+",
+       "20",
        u"Coltivato"},
       {"states differing", {{10, 1, "101", "1"}, {10, 1, "101", "2"}}, "2", u"101", "20", u"+"},
       {"a state the decodes lack", {{10, 1, "101", "9"}}, "1", u"101", "10", u"N.D."},

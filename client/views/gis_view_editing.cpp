@@ -12,13 +12,13 @@
 
 #include "client/dialogs/part_unar.h"
 #include "client/editing/edit_tools.h"
+#include "client/entities/entita_request.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
 #include "client/views/gis_view.h"
 #include "core/bin_store.h"
 #include "core/geometry_measures.h"
 #include "core/hashes.h"
-#include "client/entities/entita_request.h"
 #include "platform/ui/message_box.h"
 
 namespace velmo {
@@ -131,7 +131,8 @@ void CGISView::StartEditing() {
   bool survey_required = false;
   const int32_t excluded = doc->CheckParticelleInElenco(&survey_required);
   if (parcel_in_both(map)) {
-    ui::AfxMessageBox(catalogue("err_avvio_editing", "warning"), ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ui::AfxMessageBox(catalogue("err_avvio_editing", "warning"),
+                      ui::MB_OK | ui::MB_ICONEXCLAMATION);
     OnEditCancel();
     return;
   }
@@ -178,8 +179,8 @@ bool CGISView::EnterEditing() {
     return false;
   }
   if (doc->edit_lock_id == 0) {
-    const std::string islands = doc->island_entity ? doc->island_entity->GetLayerName()
-                                                   : std::string("ilo_azienda");
+    const std::string islands =
+        doc->island_entity ? doc->island_entity->GetLayerName() : std::string("ilo_azienda");
     keep_chosen_islands(map, islands);
     doc->FillIsoleList(nullptr);
     doc->BuildLockArea();
@@ -218,9 +219,10 @@ void CGISView::OnEditSave() {
     int32_t selector;
     const char* key;
   };
-  static constexpr check kChecks[] = {
-      {0, "err_codice"}, {3, "err_ovr_codice"}, {1, "err_superficie_part"},
-      {2, "err_codice_tipo_isola"}};
+  static constexpr check kChecks[] = {{0, "err_codice"},
+                                      {3, "err_ovr_codice"},
+                                      {1, "err_superficie_part"},
+                                      {2, "err_codice_tipo_isola"}};
   for (const check& c : kChecks) {
     if (doc->ValidateEdits(c.selector)) continue;
     ui::MessageBox(this, catalogue(c.key, "error_edit"), std::string("Save error"),
@@ -282,8 +284,8 @@ void CGISView::CheckParticelleConUnar() {
     params.put_long(id);
   }
   params.put_end_mark();
-  if (entita_request(map, doc->main_session, kPartConUnarKind, "part_con_unar", params,
-                     "svc:layer", true) != entita_reply::ok)
+  if (entita_request(map, doc->main_session, kPartConUnarKind, "part_con_unar", params, "svc:layer",
+                     true) != entita_reply::ok)
     return;
   map_layer* rows = map.find_layer("svc:gis:part_con_unar");
   if (!rows) return;

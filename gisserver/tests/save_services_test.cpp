@@ -327,12 +327,11 @@ TEST_F(SaveServices, KeysComeFreshAndIslandsNameTheirParcels) {
 
 TEST_F(SaveServices, PartConUnarNamesTheListedParcelsWithTreeUnitsInItemOrder) {
   const int32_t with = std::stoi(query("SELECT min(id_particella) FROM tolmunar"));
-  const int32_t other = std::stoi(
-      query("SELECT max(id_particella) FROM tolmunar WHERE id_particella <> " +
-            std::to_string(with)));
-  const int32_t without = std::stoi(query(
-      "SELECT min(id_particella) FROM particelle WHERE id_particella NOT IN (SELECT "
-      "id_particella FROM tolmunar)"));
+  const int32_t other = std::stoi(query(
+      "SELECT max(id_particella) FROM tolmunar WHERE id_particella <> " + std::to_string(with)));
+  const int32_t without = std::stoi(
+      query("SELECT min(id_particella) FROM particelle WHERE id_particella NOT IN (SELECT "
+            "id_particella FROM tolmunar)"));
   auto names = [this](int32_t id) {
     const std::string row = query(
         "SELECT c.nome || '|' || f.numero FROM particelle p JOIN fogli f ON f.id_foglio = "
@@ -341,16 +340,16 @@ TEST_F(SaveServices, PartConUnarNamesTheListedParcelsWithTreeUnitsInItemOrder) {
     return std::vector<std::string>{row.substr(0, row.find('|')), row.substr(row.find('|') + 1)};
   };
   // A parcel number with a sub after "/" comes back split.
-  query("UPDATE particelle SET particella = '77/2' WHERE id_particella = " +
-        std::to_string(other) + " RETURNING ''");
+  query("UPDATE particelle SET particella = '77/2' WHERE id_particella = " + std::to_string(other) +
+        " RETURNING ''");
   const std::string plain =
       query("SELECT particella FROM particelle WHERE id_particella = " + std::to_string(with));
   ASSERT_EQ(plain.find('/'), std::string::npos);
 
-  const auto rows = read_rows(call(demo, "part_con_unar",
-                                   params().item().i(without).item().i(other).item().i(with).end().b,
-                                   13),
-                              "itttt");
+  const auto rows =
+      read_rows(call(demo, "part_con_unar",
+                     params().item().i(without).item().i(other).item().i(with).end().b, 13),
+                "itttt");
   ASSERT_TRUE(rows.ok);
   std::vector<std::string> expected = names(other);
   expected.insert(expected.end(), {"77", "2"});

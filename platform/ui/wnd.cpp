@@ -45,9 +45,8 @@ ManualTimerClock* g_timer_clock = nullptr;
 
 void ManualTimerClock::forget(WndImpl* impl, uint32_t id, bool every_id) {
   if (!g_timer_clock) return;
-  std::erase_if(g_timer_clock->entries_, [&](const Entry& x) {
-    return x.impl == impl && (every_id || x.id == id);
-  });
+  std::erase_if(g_timer_clock->entries_,
+                [&](const Entry& x) { return x.impl == impl && (every_id || x.id == id); });
 }
 
 ManualTimerClock::ManualTimerClock() { g_timer_clock = this; }
