@@ -203,6 +203,21 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // (take_soil_fingerprint, client/views/gis_view.h).
   uint32_t soil_fingerprint = 0;
 
+  // ---- trees and photo shooting points (client/document/plant_photo_points.cpp) ----
+  // A point of single-tree entry: with a tree group selected the selection
+  // is only emptied; else a one-point record of tolmpiante, its id kept in
+  // pending_tree_points.
+  void AddPiantaAtPoint(double x, double y);
+  // Ends single-tree entry (pending action 1; nothing otherwise): the
+  // points entered become one selected multipoint record, the one-point
+  // records go (ids no longer in the layer are left out), the input ends.
+  void MergePianteGroups();
+  // The regular plantation's points as one selected tree group.
+  void AddPianteGrid();
+  // Sends inserisci_scatto for the point and its direction (degrees); on
+  // success the photo points are loaded again and the first one selected.
+  void InsertScatto(int32_t direction, double x, double y);
+
   // ---- the map view and its host (client/views/gis_view.cpp) ----
   // Set by the view's first update; the view outlives every use.
   CGISView* map_view = nullptr;

@@ -359,6 +359,34 @@ TEST_F(SaveServices, PartConUnarNamesTheListedParcelsWithTreeUnitsInItemOrder) {
   EXPECT_TRUE(read_rows(call(demo, "part_con_unar", params().end().b, 13), "itttt").ok);
 }
 
+TEST_F(SaveServices, InserisciScattoStoresThePointOfTheSessionsUser) {
+  const double x = 2479020.5, y = 4639630.25;
+  std::string point(1, '\x01');
+  point += std::string(reinterpret_cast<const char*>(&x), 8);
+  point += std::string(reinterpret_cast<const char*>(&y), 8);
+  const std::string before = query("SELECT count(*) FROM scatti");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string error;  // start of the outcome; "" stored
+  } cases[] = {
+      {"another user", params().null().null().i(90).t("neri").raw(block(point)).b,
+       "error 13: Utente"},
+      {"a blob not a point",
+       params().null().null().i(90).t("demo").raw(block(point.substr(0, 16))).b,
+       "error 22: Parametri"},
+      {"a field check", params().t("20260301").t("T07").i(275).t("demo").raw(block(point)).b, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(outcome(call(demo, "inserisci_scatto", c.bytes, 2)).substr(0, c.error.size()),
+              c.error)
+        << c.what;
+  EXPECT_EQ(query("SELECT count(*) FROM scatti"), std::to_string(std::stoi(before) + 1));
+  EXPECT_EQ(query("SELECT cod_tecnico || ' ' || data_rec || ' ' || rotation || ' ' || minx || ' ' "
+                  "|| miny FROM scatti ORDER BY id_scatto DESC LIMIT 1"),
+            "T07 20260301 275 2479020.5 4639630.25");
+}
+
 TEST_F(SaveServices, AHeldRunWaitsUntilReleasedAndAStopEndsTheWait) {
   const int32_t first = lock(demo, "demo", kW, kS, kE, kN);
   ASSERT_GT(first, 0);
