@@ -176,7 +176,9 @@ TEST_F(EditRoad, StartRefusals) {
     EXPECT_EQ(boxes[0].text.rfind(c.text, 0), 0u) << boxes[0].text;
     EXPECT_EQ(doc->edit_lock_id != 0, c.phase_open);
     EXPECT_EQ(doc->edit_tools != nullptr, c.phase_open);
-    if (c.phase_open) ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+    if (c.phase_open) {
+      ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+    }
     doc->map.find_layer("tolmpart_ext")->clear();
     entitaFoglio sheet;  // the islands back
     sheet.SetKeys(u"VALDOLIVA F. 1", u"1", 1, 1);
@@ -224,8 +226,9 @@ TEST_F(EditRoad, SaveRefusalsAndQuestionsKeepThePhaseAndSendNothing) {
     EXPECT_FALSE(ran(services_run(), "save_editing_parcels"));
     EXPECT_NE(doc->edit_lock_id, 0);
     EXPECT_NE(doc->edit_tools, nullptr);
-    if (c.no_at == 1 && c.texts[0] == condiz)
+    if (c.no_at == 1 && c.texts[0] == condiz) {
       EXPECT_TRUE(doc->parcels_to_save.empty()) << "refused before the parcels were collected";
+    }
     if (*c.code) recode_soil(1025, "101");
     if (*c.code) doc->soil_fingerprint = take_soil_fingerprint(doc->map);
   }

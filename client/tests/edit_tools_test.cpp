@@ -99,7 +99,9 @@ TEST_F(EditToolsTest, OpensOnSuoloAndEachTabShowsItsOwnControls) {
       EXPECT_EQ(t.toolbar(tab).window().IsWindowVisible(), tab == c.tab) << c.tab << " bar " << tab;
     for (int32_t id : c.visible) EXPECT_TRUE(shown(t, id)) << c.tab << " " << id;
     for (int32_t id : c.hidden) EXPECT_FALSE(shown(t, id)) << c.tab << " " << id;
-    if (c.measure_caption) EXPECT_EQ(t.GetDlgItemTextW(1037), c.measure_caption) << c.tab;
+    if (c.measure_caption) {
+      EXPECT_EQ(t.GetDlgItemTextW(1037), c.measure_caption) << c.tab;
+    }
     ASSERT_NE(doc->map.pick_context, nullptr);
     EXPECT_EQ(doc->map.pick_context->name, c.hint) << c.tab;
   }
