@@ -34,7 +34,8 @@ void pipe_connection::start() {
   thread_control.stopping = 0;
   thread_control.stopped = 0;
   thread_ = std::thread([this] { thread_function(); });
-  while (!thread_control.running.load(std::memory_order_acquire)) std::this_thread::sleep_for(1ms);
+  while (!thread_control.running.load(std::memory_order_acquire))
+    std::this_thread::sleep_for(1ms);
 }
 
 void pipe_connection::stop_thread() {

@@ -11,9 +11,9 @@
 
 #include "core/text_utils.h"
 #include "platform/base/env.h"
-#include "platform/base/temp_dir.h"
 #include "platform/net/child_process.h"
 #include "platform/net/http_channel.h"
+#include "platform/base/temp_dir.h"
 
 namespace velmo::testing {
 
