@@ -50,6 +50,10 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
     lists.reference = noted;
     AssignMissingProgPoligono(lists, layer);
   };
+  outside.insert_scatto = [this](int32_t angle, double x, double y) { InsertScatto(angle, x, y); };
+  outside.add_pianta_at_point = [this](double x, double y) { AddPiantaAtPoint(x, y); };
+  outside.merge_piante_groups = [this] { MergePianteGroups(); };
+  outside.add_piante_grid = [this] { AddPianteGrid(); };
   outside.survey_card = [this](int32_t card_id, int32_t polygon_id) {
     CSchedaRilVino card(RilievoContext(), card_id, polygon_id);
     card.DoModal();
@@ -77,6 +81,8 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
 }
 
 CTolmviewV2Doc::~CTolmviewV2Doc() {
+  // The tool window destroys the edit palette, so it goes first.
+  edit_tools.reset();
   oli_get_ntt_ingombro = nullptr;
   oli_free_mem_ntt = nullptr;
   footprint_library.unload();

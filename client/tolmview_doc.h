@@ -209,6 +209,27 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::vector<int32_t> pending_tree_points;
   // The map centre when the last editing phase started; none before.
   std::optional<geo_point> edit_centre;
+  // The map's current layer when the last start ran ("" none); the save
+  // tells the views with it.
+  std::string layer_before_edit;
+  // The soil layer's fingerprint at the end of the last start
+  // (take_soil_fingerprint, client/views/gis_view.h).
+  uint32_t soil_fingerprint = 0;
+
+  // ---- trees and photo shooting points (client/document/plant_photo_points.cpp) ----
+  // A point of single-tree entry: with a tree group selected the selection
+  // is only emptied; else a one-point record of tolmpiante, its id kept in
+  // pending_tree_points.
+  void AddPiantaAtPoint(double x, double y);
+  // Ends single-tree entry (pending action 1; nothing otherwise): the
+  // points entered become one selected multipoint record, the one-point
+  // records go (ids no longer in the layer are left out), the input ends.
+  void MergePianteGroups();
+  // The regular plantation's points as one selected tree group.
+  void AddPianteGrid();
+  // Sends inserisci_scatto for the point and its direction (degrees); on
+  // success the photo points are loaded again and the first one selected.
+  void InsertScatto(int32_t direction, double x, double y);
 
   // ---- the map view and its host (client/views/gis_view.cpp) ----
   // Set by the view's first update; the view outlives every use.
@@ -494,6 +515,11 @@ class CTolmviewV2Doc : public platform::ui::Document {
 // List 12 of the save: per parcel of tolmpart, its id, the current raster
 // id and the orthophoto's shift (0, 0 unless a raster id is current).
 void PutOrtofotoShiftList(bin_store& store, CTolmviewV2Doc& doc);
+
+// The number under which the document's entity table holds `entity` (the
+// side panel's key when it listed it); 0 for null or an entity it does not
+// hold.
+int32_t entity_number_of(const CTolmviewV2Doc& doc, const entitaBase* entity);
 
 // The message for a refused plug-in connection by the map control's answer
 // (0 ends with the answer's code); "" for success and unknown answers.

@@ -26,4 +26,13 @@ void CTolmviewV2Doc::NewEntita(const entitaBase* prototype) {
   UpdateAllViews(nullptr);
 }
 
+int32_t entity_number_of(const CTolmviewV2Doc& doc, const entitaBase* entity) {
+  if (!entity) return 0;
+  const auto keyed = doc.entities.find(entity->table_key);
+  if (keyed != doc.entities.end() && keyed->second.get() == entity) return keyed->first;
+  for (const auto& [number, held] : doc.entities)
+    if (held.get() == entity) return number;
+  return 0;
+}
+
 }  // namespace velmo

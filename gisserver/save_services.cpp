@@ -131,6 +131,59 @@ service_result particelle_isole(gis_database& db, const strict_params& p, const 
   return pack_rows(rows, count);
 }
 
+// Items {id_particella}: one row (id, comune's name, sheet number, parcel
+// number, sub) per listed parcel that has tree units, in item order. A
+// parcel number "N/S" gives N and the sub S; without "/" the sub is empty.
+service_result con_unar(gis_database& db, const strict_params& p, const std::string&, int32_t) {
+  statement st(db.handle(),
+               "SELECT p.id_particella, c.nome, CAST(f.numero AS TEXT), "
+               "CASE WHEN instr(p.particella, '/') > 0 THEN substr(p.particella, 1, "
+               "instr(p.particella, '/') - 1) ELSE p.particella END, "
+               "CASE WHEN instr(p.particella, '/') > 0 THEN substr(p.particella, "
+               "instr(p.particella, '/') + 1) ELSE '' END "
+               "FROM particelle p JOIN fogli f ON f.id_foglio = p.id_foglio "
+               "JOIN comuni c ON c.id_comune = f.id_comune WHERE p.id_particella = ?1 "
+               "AND EXISTS (SELECT 1 FROM tolmunar u WHERE u.id_particella = p.id_particella)");
+  if (!st.ok()) return sql_failure(db);
+  row_packer rows;
+  constexpr int kTypes[] = {2, 3, 3, 3, 3};
+  for (const auto& item : p.lists.at(0)) {
+    sqlite3_reset(st.get());
+    st.bind(1, item[0].integer);
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+      for (int c = 0; c < 5; ++c) put_value(rows.row(), kTypes[c], st.get(), c);
+      rows.end_row();
+    }
+    if (rc != SQLITE_DONE) return sql_failure(db);
+  }
+  return rows.finish();
+}
+
+// A photo shooting point: check date and technician (both or neither),
+// direction, user (the session's), the point's blob (kind 1, 17 bytes).
+service_result scatto(gis_database& db, const strict_params& p, const std::string& user, int32_t) {
+  const auto& v = p.values;
+  if (v[3].text != user) return failure(kNoRights, "Utente non della sessione: " + v[3].text);
+  velmo::geometry_kind kind = velmo::geometry_kind::none;
+  velmo::geometry_value point;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(v[4].text.data());
+  if (v[4].text.size() != 17 || !velmo::geometry_from_blob(bytes, v[4].text.size(), kind, point) ||
+      kind != velmo::geometry_kind::point)
+    return failure(kBadParameters, "Parametri non validi: il punto dello scatto");
+  const velmo::geo_point at = std::get<velmo::geo_point>(point);
+  statement st(db.handle(),
+               "INSERT INTO scatti(cod_tecnico, data_rec, rotation, geom, minx, miny, maxx, maxy) "
+               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?5, ?6)");
+  if (v[1].type == strict_value::kind::null) st.bind_null(1);
+  else st.bind(1, v[1].text);
+  if (v[0].type == strict_value::kind::null) st.bind_null(2);
+  else st.bind(2, v[0].text);
+  st.bind(3, v[2].integer).bind_blob(4, v[4].text).bind_double(5, at.x).bind_double(6, at.y);
+  if (st.step() != SQLITE_DONE) return sql_failure(db);
+  return no_rows();
+}
+
 // One fresh overlay key per (empty) item.
 service_result ovr_seq(gis_database& db, const strict_params& p, const std::string&, int32_t) {
   write_transaction tx(db);
@@ -496,6 +549,8 @@ service_result lavora(gis_database& db, const strict_params& p, const std::strin
 save_action find_save_action(std::string_view name) {
   if (name == "particelle_isole") return &particelle_isole;
   if (name == "ovr_seq") return &ovr_seq;
+  if (name == "con_unar") return &con_unar;
+  if (name == "scatto") return &scatto;
   if (name == "save_editing") return &save_editing;
   if (name == "lavora") return &lavora;
   return nullptr;
@@ -512,6 +567,9 @@ bool put_save_services(gis_database& db, const std::string& application, std::st
        "SELECT strftime('%Y%m%d%H%M%S', 'now', 'localtime')", kRightRead},
       {"get_particelle_isole", 13, "strict:*[i]:particelle_isole", "id_particella:2,id_ilo:2", "",
        kRightRead},
+      {"inserisci_scatto", 2, "strict:TTitg:scatto", "", "", kRightRead | kRightWrite},
+      {"part_con_unar", 13, "strict:*[i]:con_unar",
+       "id_particella:2,nome_comune:3:255,foglio:3:255,particella:3:255,sub:3:255", "", kRightRead},
       {"get_ovr_seq", 13, "strict:*[]:ovr_seq", "value:2", "", kRightRead | kRightWrite},
       {"save_editing_parcels", 4, "strict:" + std::string(kSaveLayout) + ":save_editing", "", "",
        kRightRead | kRightWrite},

@@ -9,6 +9,12 @@
 //   get_particelle_isole [13], "*[i]": island ids; per island, in item
 //       order, one row (id_particella, id_ilo) for each parcel of its sheet
 //       whose box centre lies in the island's box, by parcel id.
+//   inserisci_scatto [2], "TTitg": check date and technician (null or
+//       both set), direction in degrees, user (the session's), the point's
+//       blob (kind 1, 17 bytes); a new row of scatti. No rows.
+//   part_con_unar [13], "*[i]": parcel ids; per id, in item order, one row
+//       (id_particella, nome_comune, foglio, particella, sub) when the parcel
+//       has tree units; a parcel number "N/S" is split into N and sub S.
 //   get_ovr_seq [13], "*[]": N empty items; N rows (column "value"), the
 //       next N values of the sequence SEQ_OVERLAY, all or none.
 //   save_editing_parcels [4]: the 13 parts of the save (lists 1 and 2 of

@@ -79,7 +79,8 @@ TEST_F(GisViewTest, ToolbarAboveTheHostWithItsButtonsTooltipsAndBoundCommands) {
                      ID_MISURA, ID_IMPOSTA_ANNUALITA_1, ID_VISUALIZZA_ORTOFOTO_4})
     EXPECT_FALSE(bar->IsButtonEnabled(id)) << id << " comes later";
   // The main menu's items route the same way.
-  for (int32_t id : {ID_VARIAZIONI_CATASTALI, ID_RIAPRI_ULTIMA_VARIAZIONE, ID_EDIT_START}) {
+  for (int32_t id :
+       {ID_VARIAZIONI_CATASTALI, ID_RIAPRI_ULTIMA_VARIAZIONE, ID_CERCA_PARTICELLA_LISTA}) {
     ui::CmdUI state(id);
     ui::CmdMsg m;
     m.id = id;

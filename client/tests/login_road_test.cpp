@@ -10,6 +10,7 @@
 #include "client/tolmview_login.h"
 #include "client/tolmview_resources.h"
 #include "client/views/main_frame.h"
+#include "client/views/view_commands.h"
 #include "mapctl/client_entry.h"
 #include "platform/base/fs.h"
 #include "server/server_config.h"
@@ -283,6 +284,17 @@ TEST_F(LoginRoad, FileLoginAppliesTheIslandThemeUnlessTheJobIsZero) {
   EXPECT_EQ(theme->name, "isola_lavorata");
   EXPECT_EQ(doc->map.find_style("ilo_azienda_nol")->label_field, "TIPO_ISOLA");
   EXPECT_EQ(doc->map.find_style("ilo_azienda_nol")->label_on_off, 1);
+
+  // A job still -1 (its choice cancelled) is not 0: the islands are themed.
+  ASSERT_TRUE(frame->SendCommand(ID_NESSUN_TEMA_ISOLE));
+  ASSERT_EQ(doc->map.find_layer("ilo_azienda")->theme, nullptr);
+  doc->job_id = -1;
+  script({pick(0), pick(0), cancel()});
+  EXPECT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(doc->job_id, -1);
+  ASSERT_NE(doc->map.find_layer("ilo_azienda")->theme, nullptr);
+  EXPECT_EQ(doc->map.find_layer("ilo_azienda")->theme->name, "isola_lavorata");
   app.ExitInstance();
 }
 

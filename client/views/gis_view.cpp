@@ -46,6 +46,10 @@ std::vector<ui::MapEntry> view_entries() {
   using V = CGISView;
   std::vector<ui::MapEntry> entries = {
       ui::on_command(ID_FILE_LOGIN, &V::OnLogin),
+      ui::on_command(ID_EDIT_START, &V::OnEditStart),
+      ui::on_command(ID_EDIT_START_VARIAZIONE, &V::OnEditStart),
+      ui::on_command(ID_EDIT_SAVE, &V::OnEditSave),
+      ui::on_command(ID_EDIT_CANCEL, &V::OnEditCancel),
       ui::on_command(ID_CERCA_OGGETTO, &V::OnCercaOggetto),
       ui::on_command(ID_CERCA_PARTICELLA_ID, &V::OnCercaParticellaId),
       ui::on_command(ID_ZOOM_ULTIMO_EDITING, &V::OnZoomUltimoEditing),
@@ -126,6 +130,7 @@ CGISView::~CGISView() {
     forget(slots.on_right_click, this);
     forget(slots.on_point_entered, this);
     forget(slots.on_object_picked, this);
+    doc->outside.enter_editing = nullptr;
     if (doc->map_view == this) doc->map_view = nullptr;
     if (doc->map_host == &map_host_) doc->map_host = nullptr;
   }
@@ -205,6 +210,7 @@ void CGISView::OnLogin() {
   if (doc->job_id != 0) {
     OnTemaIsoleLavorate();
     SetIsoleLabel(doc->map, "TIPO_ISOLA");
+    doc->map.repaint_now();
   }
 }
 

@@ -25,6 +25,16 @@
 namespace velmo {
 
 class CTolmviewV2Doc;
+class map_control;
+
+// The soil layer's fingerprint: the ELF hash of, per record of tolmsuolo in
+// record order, its cod_varieta and the whole part of its area written as
+// a stream writes a double ("C" locale, six significant digits).
+uint32_t take_soil_fingerprint(map_control& map);
+// A line of the parcels with tree units: "<comune> - Foglio: <f> -
+// Particella: <p>", with "/<sub>" unless sub is empty or one blank.
+std::string part_con_unar_label(const std::string& comune, const std::string& foglio,
+                                const std::string& particella, const std::string& sub);
 
 // Registers the view's toolbar, images, strings, menus 203 and 216, the
 // map cursor and the edit palette's dialog; again replaces them.
@@ -52,6 +62,26 @@ class CGISView : public platform::ui::View {
   // chosen is 0, the island theme "isola_lavorata" and the island labels
   // by TIPO_ISOLA.
   void OnLogin();
+
+  // ---- the editing road (gis_view_editing.cpp) ----
+  // Commands 32810 and 32989.
+  void OnEditStart();
+  // The whole start: the tool window, the lock, the start checks, the soil
+  // made clean and its fingerprint taken; nothing before the first login.
+  void StartEditing();
+  // The lock (islands kept and area built when no phase is open) and the
+  // tool windows shown; true while a phase is open.
+  bool EnterEditing();
+  // Command 32813: preparation, validation, the two questions, the save,
+  // then the tool windows go and the parcels with tree units are listed.
+  // A refusal keeps the phase, its windows and edits.
+  void OnEditSave();
+  // Command 32833: the server ends the phase, the modified layers are
+  // loaded again and the tool windows go.
+  void OnEditCancel();
+  // The saved parcels with tree units (part_con_unar), listed in dialog
+  // 230 when the server names one.
+  void CheckParticelleConUnar();
   // Plug-in commands 32798-32802: the document runs the function.
   void OnPlugin(int32_t command);
 
@@ -160,6 +190,8 @@ class CGISView : public platform::ui::View {
  protected:
   void OnSize(int32_t cx, int32_t cy) override;
   void OnKeyUp(int vk, uint32_t repeat) override;
+  // The start's map message of kind 3 leaves six seconds after it came.
+  void OnTimer(uint32_t id) override;
 
  private:
   // A theme or label command of the document's map, then the repaint.

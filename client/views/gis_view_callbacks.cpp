@@ -60,6 +60,8 @@ void CGISView::install_map_callbacks() {
   map.set_right_click_callback(&CGISView::RightClickCallback, this);
   map.set_point_entered_callback(&CGISView::PointEnteredCallback, this);
   map.set_object_picked_callback(&CGISView::ObjectPickedCallback, this);
+  // The road back to the tool window is this view's; the view's end takes it.
+  document()->outside.enter_editing = [this] { EnterEditing(); };
 }
 
 void CGISView::WindowSelectedCallback(void* view, double x1, double y1, double x2, double y2) {

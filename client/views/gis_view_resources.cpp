@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/controls/toolbar_glyphs.h"
+#include "client/editing/edit_tools.h"
 #include "client/editing/edit_utility.h"
 #include "client/views/gis_view.h"
 #include "client/views/map_host.h"
@@ -215,6 +216,7 @@ void register_gis_view_resources() {
   ui::resources::add_bitmap(kCursorBitmap, cursor_arrow());
   ui::resources::add_cursor(kMapCursor, ui::CursorDef{kCursorBitmap, {1, 1}});
   register_edit_utility();
+  register_edit_tools_resources();
 }
 
 }  // namespace velmo

@@ -88,10 +88,6 @@ inline constexpr int32_t ID_RIAPRI_ULTIMA_VARIAZIONE = 32995;
 // The commands of the table whose handlers are not bound yet: the view
 // shows them disabled.
 inline constexpr int32_t kUnboundViewCommands[] = {
-    ID_EDIT_START,
-    ID_EDIT_START_VARIAZIONE,
-    ID_EDIT_SAVE,
-    ID_EDIT_CANCEL,
     ID_CERCA_PARTICELLA_LISTA,
     ID_ZOOM_FINESTRA,
     ID_DELTA_ORTOFOTO,

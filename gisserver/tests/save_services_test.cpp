@@ -325,6 +325,68 @@ TEST_F(SaveServices, KeysComeFreshAndIslandsNameTheirParcels) {
   }
 }
 
+TEST_F(SaveServices, PartConUnarNamesTheListedParcelsWithTreeUnitsInItemOrder) {
+  const int32_t with = std::stoi(query("SELECT min(id_particella) FROM tolmunar"));
+  const int32_t other = std::stoi(query(
+      "SELECT max(id_particella) FROM tolmunar WHERE id_particella <> " + std::to_string(with)));
+  const int32_t without = std::stoi(
+      query("SELECT min(id_particella) FROM particelle WHERE id_particella NOT IN (SELECT "
+            "id_particella FROM tolmunar)"));
+  auto names = [this](int32_t id) {
+    const std::string row = query(
+        "SELECT c.nome || '|' || f.numero FROM particelle p JOIN fogli f ON f.id_foglio = "
+        "p.id_foglio JOIN comuni c ON c.id_comune = f.id_comune WHERE p.id_particella = " +
+        std::to_string(id));
+    return std::vector<std::string>{row.substr(0, row.find('|')), row.substr(row.find('|') + 1)};
+  };
+  // A parcel number with a sub after "/" comes back split.
+  query("UPDATE particelle SET particella = '77/2' WHERE id_particella = " + std::to_string(other) +
+        " RETURNING ''");
+  const std::string plain =
+      query("SELECT particella FROM particelle WHERE id_particella = " + std::to_string(with));
+  ASSERT_EQ(plain.find('/'), std::string::npos);
+
+  const auto rows =
+      read_rows(call(demo, "part_con_unar",
+                     params().item().i(without).item().i(other).item().i(with).end().b, 13),
+                "itttt");
+  ASSERT_TRUE(rows.ok);
+  std::vector<std::string> expected = names(other);
+  expected.insert(expected.end(), {"77", "2"});
+  for (const std::string& t : names(with)) expected.push_back(t);
+  expected.insert(expected.end(), {plain, ""});
+  EXPECT_EQ(rows.texts, expected) << "the parcel without tree units gives no row";
+  EXPECT_TRUE(read_rows(call(demo, "part_con_unar", params().end().b, 13), "itttt").ok);
+}
+
+TEST_F(SaveServices, InserisciScattoStoresThePointOfTheSessionsUser) {
+  const double x = 2479020.5, y = 4639630.25;
+  std::string point(1, '\x01');
+  point += std::string(reinterpret_cast<const char*>(&x), 8);
+  point += std::string(reinterpret_cast<const char*>(&y), 8);
+  const std::string before = query("SELECT count(*) FROM scatti");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string error;  // start of the outcome; "" stored
+  } cases[] = {
+      {"another user", params().null().null().i(90).t("neri").raw(block(point)).b,
+       "error 13: Utente"},
+      {"a blob not a point",
+       params().null().null().i(90).t("demo").raw(block(point.substr(0, 16))).b,
+       "error 22: Parametri"},
+      {"a field check", params().t("20260301").t("T07").i(275).t("demo").raw(block(point)).b, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(outcome(call(demo, "inserisci_scatto", c.bytes, 2)).substr(0, c.error.size()),
+              c.error)
+        << c.what;
+  EXPECT_EQ(query("SELECT count(*) FROM scatti"), std::to_string(std::stoi(before) + 1));
+  EXPECT_EQ(query("SELECT cod_tecnico || ' ' || data_rec || ' ' || rotation || ' ' || minx || ' ' "
+                  "|| miny FROM scatti ORDER BY id_scatto DESC LIMIT 1"),
+            "T07 20260301 275 2479020.5 4639630.25");
+}
+
 TEST_F(SaveServices, AHeldRunWaitsUntilReleasedAndAStopEndsTheWait) {
   const int32_t first = lock(demo, "demo", kW, kS, kE, kN);
   ASSERT_GT(first, 0);

@@ -32,6 +32,45 @@ std::u16string to_u16(const QString& s) {
 }
 std::string to_cp(const QString& s) { return utf16_to_cp1252(to_u16(s)); }
 
+struct ManualTimerClock::Entry {
+  WndImpl* impl;
+  uint32_t id;
+  uint32_t interval;
+  uint64_t due;
+};
+
+namespace {
+ManualTimerClock* g_timer_clock = nullptr;
+}  // namespace
+
+void ManualTimerClock::forget(WndImpl* impl, uint32_t id, bool every_id) {
+  if (!g_timer_clock) return;
+  std::erase_if(g_timer_clock->entries_,
+                [&](const Entry& x) { return x.impl == impl && (every_id || x.id == id); });
+}
+
+ManualTimerClock::ManualTimerClock() { g_timer_clock = this; }
+ManualTimerClock::~ManualTimerClock() {
+  if (g_timer_clock == this) g_timer_clock = nullptr;
+}
+size_t ManualTimerClock::PendingTimers() const { return entries_.size(); }
+
+void ManualTimerClock::Advance(uint32_t ms) {
+  const uint64_t end = now_ + ms;
+  for (;;) {
+    auto next = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->due <= end && (next == entries_.end() || it->due < next->due)) next = it;
+    if (next == entries_.end()) break;
+    now_ = next->due;
+    next->due += next->interval > 0 ? next->interval : 1;
+    WndImpl* impl = next->impl;
+    const uint32_t id = next->id;
+    impl->fire_timer(id);  // may kill or set timers
+  }
+  now_ = end;
+}
+
 WndImpl::WndImpl(Wnd* s) : self(s), poster(std::make_unique<QObject>()) {}
 
 WndImpl::~WndImpl() { release(); }
@@ -45,6 +84,7 @@ void WndImpl::attach(QWidget* w, bool owns, bool primary) {
 
 void WndImpl::release() {
   timers.clear();
+  ManualTimerClock::forget(this, 0, true);
   filter.reset();  // a deleted filter leaves the widget's filter list
   if (!widget) return;
   ++window_generation;
@@ -276,6 +316,12 @@ void Wnd::SetTopMost(bool on) {
 }
 
 void Wnd::SetTimer(uint32_t id, uint32_t ms) {
+  if (g_timer_clock) {
+    ManualTimerClock::forget(impl_.get(), id, false);
+    g_timer_clock->entries_.push_back(
+        {impl_.get(), id, ms, g_timer_clock->now_ + (ms > 0 ? ms : 1)});
+    return;
+  }
   auto& slot = impl_->timers[id];
   if (!slot) {
     slot = std::make_unique<QTimer>();
@@ -284,7 +330,10 @@ void Wnd::SetTimer(uint32_t id, uint32_t ms) {
   }
   slot->start(static_cast<int>(ms));
 }
-void Wnd::KillTimer(uint32_t id) { impl_->timers.erase(id); }
+void Wnd::KillTimer(uint32_t id) {
+  ManualTimerClock::forget(impl_.get(), id, false);
+  impl_->timers.erase(id);
+}
 void Wnd::OnTimer(uint32_t) {}
 
 void Wnd::Invalidate() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/types.h"
@@ -136,6 +137,34 @@ class Wnd : public CmdTarget {
  private:
   friend struct WndImpl;
   std::unique_ptr<WndImpl> impl_;
+};
+
+// The timers' clock replaced (tests): while one exists, timers set after
+// it was made wait for Advance instead of the toolkit's clock, and a
+// window's timers go with its window. UI thread only; one at a time.
+struct WndImpl;
+
+class ManualTimerClock {
+ public:
+  ManualTimerClock();
+  ~ManualTimerClock();
+  ManualTimerClock(const ManualTimerClock&) = delete;
+  ManualTimerClock& operator=(const ManualTimerClock&) = delete;
+  // Moves the clock on by `ms`, firing each timer as often as it falls due
+  // meanwhile, in time order.
+  void Advance(uint32_t ms);
+  // The timers set and not yet killed.
+  size_t PendingTimers() const;
+
+  struct Entry;
+
+ private:
+  friend class Wnd;
+  friend struct WndImpl;
+  // Drops the timer `id` of that window, or all of them.
+  static void forget(WndImpl* impl, uint32_t id, bool every_id);
+  std::vector<Entry> entries_;
+  uint64_t now_ = 0;
 };
 
 }  // namespace platform::ui

@@ -114,4 +114,30 @@ TEST(PostTest, TimerKilledInsideItsOwnHandlerStops) {
   EXPECT_EQ(r.timer_hits, 3);
 }
 
+TEST(PostTest, ManualClockFiresTimersWhenDueAndForgetsThoseOfAGoneWindow) {
+  ManualTimerClock clock;
+  auto r = std::make_unique<Receiver>();
+  r->Create(nullptr, 1);
+  r->SetTimer(7, 6000);
+  pump_until_idle(5);
+  clock.Advance(5999);
+  EXPECT_EQ(r->timer_hits, 0) << "not before its time";
+  clock.Advance(1);
+  EXPECT_EQ(r->timer_hits, 1);
+  clock.Advance(12000);
+  EXPECT_EQ(r->timer_hits, 3) << "repeating until killed";
+  r->KillTimer(7);
+  EXPECT_EQ(clock.PendingTimers(), 0u);
+  // Killed inside its own handler (at a count of 3 or more): one hit.
+  r->SetTimer(8, 10);
+  clock.Advance(1000);
+  EXPECT_EQ(r->timer_hits, 4);
+  EXPECT_EQ(clock.PendingTimers(), 0u);
+  r->SetTimer(7, 6000);
+  ASSERT_EQ(clock.PendingTimers(), 1u);
+  r.reset();
+  EXPECT_EQ(clock.PendingTimers(), 0u) << "the window took its timer along";
+  clock.Advance(6000);
+}
+
 }  // namespace
