@@ -8,6 +8,7 @@
 
 #include "client/editing/edit_tools.h"
 #include "client/entities/entita_factory.h"
+#include "client/editing/soil_import.h"
 #include "client/entities/entita_overlay.h"
 #include "client/setup/layer_setup.h"
 #include "client/tests/main_window_fixture.h"
@@ -237,6 +238,50 @@ TEST_F(EditToolsTest, SelectionSummary) {
   t.tabs().SelectByUser(0);
   t.UpdateSelectionInfo();
   EXPECT_EQ(t.GetDlgItemText(1040), "7");
+}
+
+// The Suolo tab's import button offers menu 193 and runs the item chosen:
+// "Da layer particelle" adds the picked parcel's uncovered part to the soil.
+TEST_F(EditToolsTest, TheImportButtonRunsTheItemChosenFromItsMenu) {
+  CEditTools& t = open();
+  constexpr double kE = 2480000, kN = 4640000;
+  map_layer* parcels = doc->map.find_layer("tolmpart");
+  const int32_t parcel = parcels->recordset()->add_geometry(rect(kE, kN, kE + 40, kN + 40), 0);
+  parcels->seek(parcel);
+  parcels->set_long("id_particella", 1001);
+  doc->map.find_layer("tolmpart_picked")->pick_set()->add(parcel);
+  map_layer* soil = doc->map.find_layer("tolmsuolo");
+  const int32_t before = soil->recordset()->count();
+  auto command = [&](int32_t id) {
+    ui::CmdMsg msg;
+    msg.id = id;
+    return t.OnCmdMsg(msg);
+  };
+
+  popup_answer = 0;
+  ASSERT_TRUE(command(32850));
+  ASSERT_EQ(popups.size(), 1u);
+  std::vector<int32_t> offered;
+  for (const auto& item : popups[0].items) offered.push_back(item.id);
+  std::vector<int32_t> soil_menu;
+  for (const import_row& r : ImportRows())
+    if (r.menu == IDR_MENU_IMPORT_SUOLO) soil_menu.push_back(r.id);
+  EXPECT_EQ(offered, soil_menu);
+  EXPECT_EQ(soil->recordset()->count(), before) << "a dismissed menu runs nothing";
+
+  popup_answer = 32852;
+  ASSERT_TRUE(command(32850));
+  EXPECT_EQ(soil->recordset()->count(), before + 1);
+  double area = 0;
+  for (soil->first(); !soil->eof(); soil->next()) area += soil->area(soil->current_id());
+  EXPECT_NEAR(area, 1600, 0.01) << "the parcel, over no soil before";
+
+  // The overlay tab's button offers the overlay items.
+  popup_answer = 0;
+  ASSERT_TRUE(command(32883));
+  ASSERT_EQ(popups.size(), 3u);
+  ASSERT_FALSE(popups[2].items.empty());
+  EXPECT_EQ(popups[2].items[0].id, 32885);
 }
 
 }  // namespace
