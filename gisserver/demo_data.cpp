@@ -23,11 +23,9 @@ bool build_demo(gis_database& db, std::string& why) {
     return false;
   }
   return build_demo_municipality(db, why) && put_lock_demo(db, kMainApplication, why) &&
-         put_save_services(db, kMainApplication, why) &&
-         put_unar_demo(db, kMainApplication, why) &&
+         put_save_services(db, kMainApplication, why) && put_unar_demo(db, kMainApplication, why) &&
          put_field_work_demo(db, kMainApplication, why) &&
-         put_vino_demo(db, kMainApplication, why) &&
-         build_demo_map(db, kMainApplication, why) &&
+         put_vino_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
          build_demo_console(db, why);
 }

@@ -91,8 +91,8 @@ const command kCommands[] = {
 // Bound in this window: the polygon-from-line switches, label 1045, the
 // vertex tools, the cleanings and the import buttons (their menu items are
 // bound from the import table).
-constexpr int32_t kBound[] = {32935, 32936, IDC_LBL_SET_LAYER, 32811, 32978, 32982,
-                              32983, 32850, 32883};
+constexpr int32_t kBound[] = {32935, 32936, IDC_LBL_SET_LAYER, 32811, 32978, 32982, 32983,
+                              32850, 32883};
 
 struct bar {
   int32_t id, normal, hot;

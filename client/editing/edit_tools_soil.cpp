@@ -15,9 +15,7 @@ namespace ui = platform::ui;
 
 void CEditTools::OnVertexEdit() { velmo::OnVertexEdit(this, theApp().message_catalogue); }
 void CEditTools::OnVertexSnap() { velmo::OnVertexSnap(this, theApp().message_catalogue); }
-void CEditTools::OnCleanParticelle() {
-  velmo::OnCleanParticelle(this, theApp().message_catalogue);
-}
+void CEditTools::OnCleanParticelle() { velmo::OnCleanParticelle(this, theApp().message_catalogue); }
 void CEditTools::OnCleanSuolo() {
   if (m_pDoc) velmo::OnCleanSuolo(*m_pDoc);
 }
