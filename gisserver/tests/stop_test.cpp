@@ -2,7 +2,8 @@
 // ports (a stop that may reach the HTTP server before its listening loop
 // runs), after traffic on either front, with a client still connected, and
 // with a service running that would never end by itself while a poll waits
-// for it.
+// for it. A test's server (--test-hooks) also ends when its standard input
+// does, so a test program that dies leaves no server behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -150,6 +151,31 @@ TEST(GisserverStop, EveryServerEndsOnSigterm) {
     ASSERT_EQ(results[i].size(), size_t(kRounds) * std::size(kCases));
     for (size_t k = 0; k < results[i].size(); ++k)
       EXPECT_EQ(results[i][k], 0) << "shell " << i << ", case " << k % std::size(kCases);
+  }
+}
+
+TEST(GisserverStop, ATestServerEndsWithItsStandardInput) {
+  platform::temp_dir t;
+  const std::string db = t.file("g.db");
+  ASSERT_EQ(velmo::testing::gisserver_command({"init", db}), 0);
+  for (bool hooks : {false, true}) {
+    platform::net::child_process p;
+    std::vector<std::string> args{"serve", db, "--listen", "127.0.0.1:0"};
+    if (hooks) args.push_back("--test-hooks");
+    ASSERT_TRUE(p.start(program(), args));
+    std::string line;
+    ASSERT_TRUE(p.read_line(line, 20000)) << "listening";
+    p.close_stdin();
+    int status = -1;
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+      ended = p.try_wait(&status);
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(ended, hooks) << (hooks ? "a test server outlived its input"
+                                      : "a served database stopped with its input");
+    if (ended) EXPECT_EQ(status, 0);
+    if (!ended) EXPECT_EQ(p.terminate(8000), 0);
   }
 }
 
