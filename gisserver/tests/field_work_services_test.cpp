@@ -15,6 +15,7 @@
 #include "core/zlib_buffer.h"
 #include "gisserver/database.h"
 #include "gisserver/sqlite_statement.h"
+#include "gisserver/tests/demo_services.h"
 #include "gisserver/tests/param_bytes.h"
 #include "server/server_connection.h"
 #include "server/server_error.h"
@@ -75,39 +76,23 @@ std::string suspension_params(const suspension& s) {
   return p.b;
 }
 
-class FieldWorkServices : public ::testing::Test {
+class FieldWorkServices : public testing::demo_services {
  protected:
   void SetUp() override {
-    std::remove(g.db().c_str());
-    ASSERT_EQ(velmo::testing::gisserver_command({"demo", g.db()}), 0);
-    ASSERT_TRUE(g.start());
+    demo_services::SetUp();
+    start();
     demo = login("demo");
     neri = login("neri");
     ASSERT_TRUE(demo && neri);
     ASSERT_TRUE(db.open(g.db(), false));
   }
-  velmo::server_connection* login(const std::string& user) {
-    auto s = std::make_unique<velmo::server_session>();
-    s->address = "127.0.0.1";
-    s->port = g.port;
-    s->resource = "gis";
-    if (s->open() != 1) return nullptr;
-    if (s->load_settings("tolmviewv2", "USER=" + user + ";PASS=demo") != 2) return nullptr;
-    velmo::server_connection* conn = s->find_application("tolmviewv2");
-    sessions.push_back(std::move(s));
-    return conn;
-  }
-  // "" when answered, else "error <code>".
+  // "" when answered, else "error <code>"; the compressing kinds' bytes
+  // are compressed first.
   std::string call(velmo::server_connection* conn, const std::string& service,
                    const std::string& bytes, int32_t kind) {
-    velmo::service_reply r;
-    r.connection = conn;
-    r.service = conn->share_service(service);
+    const velmo::service_reply r = demo_services::call(
+        conn, service, kind == 4 || kind == 9 ? compressed(bytes) : bytes, kind);
     if (!r.service) return "not in the catalogue";
-    r.kind = kind;
-    r.request_id = conn->execute_request(kind == 4 || kind == 9 ? compressed(bytes) : bytes, kind,
-                                         r.service.get());
-    conn->poll_reply(r);
     if (r.state == velmo::reply_complete) return "";
     velmo::server_error e;
     e.from_reply(r);
@@ -119,8 +104,6 @@ class FieldWorkServices : public ::testing::Test {
     return st.step() == SQLITE_ROW ? st.text(0) : "(none)";
   }
 
-  velmo::testing::gisserver_process g;
-  std::vector<std::unique_ptr<velmo::server_session>> sessions;
   velmo::server_connection* demo = nullptr;
   velmo::server_connection* neri = nullptr;
   gis_database db;
