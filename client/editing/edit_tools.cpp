@@ -50,6 +50,7 @@ constexpr placed kPlaces[] = {
     {IDC_LBL_CODICE, 303, 21, 14, 11},      {IDC_SEL_MEASURE_CAPTION, 198, 37, 49, 8},
     {IDC_SEL_MEASURE, 251, 34, 48, 12},     {IDC_SEL_SECOND_CAPTION, 249, 50, 50, 8},
     {IDC_SEL_SECOND, 198, 61, 101, 12},     {IDC_LBL_DETTAGLIO, 303, 62, 14, 11},
+    {IDC_TOOLS_LINE, 190, 5, 1, 70},
 };
 // Hidden by every tab change; the tab shows its own again.
 constexpr int32_t kSummaryControls[] = {

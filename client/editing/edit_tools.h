@@ -41,6 +41,9 @@ inline constexpr int32_t IDC_LBL_SET_LAYER = 1045;
 inline constexpr int32_t IDC_LBL_DETTAGLIO = 1046;
 inline constexpr int32_t IDC_LBL_CLEAR = 1047;
 inline constexpr int32_t IDC_CURRENT_LAYER = 1048;
+// The line between the tabs and the selection summary; no id of its own
+// in the resource, one here so that the window can place it.
+inline constexpr int32_t IDC_TOOLS_LINE = 1049;
 inline constexpr int32_t IDR_TB_PARTICELLE = 167;
 inline constexpr int32_t IDR_TB_SUOLO = 171;
 inline constexpr int32_t IDR_TB_OVERLAY = 186;

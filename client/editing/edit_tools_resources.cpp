@@ -160,6 +160,7 @@ ui::DialogTemplate tools_template() {
   t.min_height = 79 * 13 / 8;
   t.controls = {
       ui::ctl(ControlKind::Static, ui::IDC_STATIC, u"Layer corrente:"),
+      ui::ctl(ControlKind::Static, IDC_TOOLS_LINE, u"", ui::WS_BORDER),
       ui::ctl(ControlKind::Static, IDC_CURRENT_LAYER, u"Nessuno"),
       ui::ctl(ControlKind::Static, IDC_LBL_CLEAR, u"Pulisci sel.", label),
       ui::ctl(ControlKind::Static, IDC_SEL_COUNT_CAPTION, u"N. pol sel.", hidden),

@@ -20,6 +20,7 @@
 #include "client/tests/edit_road_fixture.h"
 #include "client/views/view_commands.h"
 #include "core/hashes.h"
+#include "mapctl/tests/golden_image.h"
 
 namespace velmo {
 namespace {
@@ -150,18 +151,50 @@ TEST_F(EditRoad, TheStartMessageLeavesAfterSixSecondsAndGoesWithTheView) {
   clock.Advance(6000);
 }
 
+// The tool window as the start opens it over island 1005, then on each tab.
+TEST_F(EditRoad, TheToolWindowOnEachTab) {
+  start_on_1005();
+  struct Case {
+    int tab;
+    const char* png;
+  } cases[] = {
+      {1, "edit_tools_suolo.png"},
+      {0, "edit_tools_particelle.png"},
+      {2, "edit_tools_overlay.png"},
+      {3, "edit_tools_piante.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.png);
+    if (tools()->m_nTab != c.tab) tools()->tabs().SelectByUser(c.tab);
+    ui::pump_until_idle();
+    ASSERT_EQ(tools()->m_nTab, c.tab);
+    const auto shot = ui::grab_window(*tools());
+    ASSERT_NE(shot, nullptr);
+    testing::expect_golden(*shot, c.png);
+  }
+}
+
 TEST_F(EditRoad, StartRefusals) {
+  // Island 1005 holds parcel 1025 (no field survey required); island 1011
+  // a parcel of list 13 with moti_rich 2 (a field survey required).
   struct Case {
     const char* what;
+    int32_t island;
     int32_t orthophoto;
     const char* check_date;
+    bool parcel_also_outside;  // started once, then a copy of 1025 in tolmpart_ext
     const char* caption;
     const char* text;  // start of the only box
     bool phase_open;
   } cases[] = {
-      {"no orthophoto of the first slot", -1, "", "Editing error",
+      {"no orthophoto of the first slot", 1005, -1, "", false, "Editing error",
        "Per entrare in editing \xE8 necessario", false},
-      {"a field check not needed only warns", 0, "20260301", "TolmviewV2",
+      {"a parcel both in and out of the edit", 1005, 0, "", true, "TolmviewV2",
+       "Impossibile attivare la fase di editing", false},
+      {"a field check needed but not set", 1011, 0, "", false, "TolmviewV2",
+       "Le particelle selezionate richiedono", false},
+      {"a field check set and needed: no box", 1011, 0, "20260301", false, "", "", true},
+      {"a field check not needed only warns", 1005, 0, "20260301", false, "TolmviewV2",
        "Le particelle selezionate NON richiedono", true},
   };
   for (const Case& c : cases) {
@@ -169,13 +202,35 @@ TEST_F(EditRoad, StartRefusals) {
     boxes.clear();
     doc->reference_orthophoto_id = c.orthophoto;
     doc->field_check_date = c.check_date;
-    choose_islands({1005});
+    choose_islands({c.island});
+    if (c.parcel_also_outside) {
+      // The layers stay loaded for the phase, so a second start takes the
+      // set-aside parcels as they are: one of them now also the kept 1025.
+      ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+      ASSERT_NE(doc->edit_lock_id, 0);
+      boxes.clear();
+      map_layer* outside = doc->map.find_layer("tolmpart_ext");
+      polygon p;
+      p.add_contour(
+          vertex_list{
+              {{2479000, 4639600}, {2479010, 4639600}, {2479010, 4639610}, {2479000, 4639610}}},
+          0);
+      outside->seek(outside->recordset()->add_geometry(p, 0));
+      outside->set_long("id_particella", 1025);
+    }
+    g.requests();
     ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, c.caption);
-    EXPECT_EQ(boxes[0].text.rfind(c.text, 0), 0u) << boxes[0].text;
+    ASSERT_EQ(boxes.size(), *c.caption ? 1u : 0u);
+    if (*c.caption) {
+      EXPECT_EQ(boxes[0].caption, c.caption);
+      EXPECT_EQ(boxes[0].text.rfind(c.text, 0), 0u) << boxes[0].text;
+    }
     EXPECT_EQ(doc->edit_lock_id != 0, c.phase_open);
     EXPECT_EQ(doc->edit_tools != nullptr, c.phase_open);
+    if (!c.phase_open) {
+      EXPECT_EQ(server_value("SELECT count(*) FROM edit_locks WHERE rilasciato IS NULL"), "0")
+          << "a refused start holds no lock";
+    }
     if (c.phase_open) {
       ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
     }
