@@ -8,16 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "client/setup/layer_setup.h"
-#include "client/tests/demo_login.h"
-#include "client/tests/main_window_fixture.h"
+#include "client/tests/demo_window_fixture.h"
 #include "client/views/multi_foto.h"
 #include "client/views/view_commands.h"
 #include "core/files.h"
 #include "platform/base/codepage.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/codec.h"
-#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {
@@ -50,18 +47,11 @@ red_green_swap compare_red_green(const gfx::Bitmap& a, const gfx::Bitmap& b) {
   return s;
 }
 
-class MultiFinestraOrtofoto : public testing::main_window_test {
+class MultiFinestraOrtofoto : public testing::demo_window_test {
  protected:
-  void before_start() override { testing::make_demo_database(g); }
   void SetUp() override {
-    main_window_test::SetUp();
+    demo_window_test::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(g.start());
-    server_session* s = testing::log_in_demo(g, doc->map, ";TAG=gis");
-    ASSERT_NE(s, nullptr);
-    s->name = "gis";
-    doc->main_session = s->server_id;
-    SetupLayers(doc->map);
     // Half a metre a pixel over the first demo sheet.
     const ui::Rect r = host->GetClientRect();
     doc->map.set_extent(2479200.0, 4640100.0, 2479200.0 + 0.5 * (r.Width() - 1),
@@ -95,7 +85,6 @@ class MultiFinestraOrtofoto : public testing::main_window_test {
     return rs->current_record()->get_text_at(rs->raster_path_column);
   }
 
-  testing::gisserver_process g;
   std::string folder;
   std::array<std::string, 4> panes;
 };
