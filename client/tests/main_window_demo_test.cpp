@@ -9,43 +9,31 @@
 
 #include "client/entities/entita_area.h"
 #include "client/entities/entita_particelle.h"
-#include "client/setup/layer_setup.h"
-#include "client/tests/demo_login.h"
-#include "client/tests/main_window_fixture.h"
+#include "client/tests/demo_window_fixture.h"
 #include "client/views/view_commands.h"
 #include "mapctl/tests/golden_image.h"
 #include "platform/ui/modal_hooks.h"
-#include "server/server_session.h"
-#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {
 
 namespace ui = platform::ui;
 
-class DemoWindowTest : public testing::main_window_test {
+class DemoWindowTest : public testing::demo_window_test {
  protected:
-  void before_start() override { testing::make_demo_database(g); }
   void SetUp() override {
-    main_window_test::SetUp();
+    demo_window_test::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(g.start());
-    server_session* s = testing::log_in_demo(g, doc->map, ";TAG=gis");
-    ASSERT_NE(s, nullptr);
-    s->name = "gis";
-    doc->main_session = s->server_id;
     doc->link.show_message("", 3);
-    SetupLayers(doc->map);
     doc->campaign_year = 2026;
     parcels.SetKeys(u"Particelle", u"Vista corr.", 1, 0);
     doc->parcel_entity = &parcels;
   }
   void TearDown() override {
     doc->parcel_entity = nullptr;
-    main_window_test::TearDown();
+    demo_window_test::TearDown();
   }
 
-  testing::gisserver_process g;
   entitaParticelle parcels;
 };
 

@@ -91,6 +91,7 @@ std::vector<ui::MapEntry> view_entries() {
       ui::on_command(ID_GENERA_UNAR_VINO, &V::OnGeneraUnarVino),
       ui::on_command(ID_CANCELLA_UNAR_VINO, &V::OnCancellaUnarVino),
       ui::on_command(ID_RILIEVO_DA_POLIGONO_GPS, &V::OnRilievoDaPoligonoGps),
+      ui::on_command(ID_MULTI_FINESTRA_ORTOFOTO, &V::OnMultiFinestraOrtofoto),
   };
   for (int32_t id : kUnboundViewCommands)
     entries.push_back(ui::on_update_command_ui(id, &V::OnUpdateUnbound));

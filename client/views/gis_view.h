@@ -132,6 +132,12 @@ class CGISView : public platform::ui::View {
   // Between the document's map with all its layers and the orthophoto alone
   // (client/views/ortofoto_only.h).
   void ToggleOrtofoto();
+  // Command 32927 (gis_view_multifoto.cpp): per slot with an orthophoto (a
+  // raster id above 0 or a folder text) that slot loaded in the capture
+  // mode and the map's layers saved as "screen" + slot + ".jpg" in the
+  // program's data folder; the other slots' snapshots deleted. Then the
+  // slot shown before is loaded again and dialog 212 opens on the folder.
+  void OnMultiFinestraOrtofoto();
 
   // ---- the map's interaction callbacks (gis_view_callbacks.cpp) ----
   // Installed at the first update with the view as user data; each calls

@@ -28,6 +28,10 @@ int32_t register_template() {
 
 }  // namespace
 
+std::string multi_foto_snapshot(const std::string& folder, int32_t slot) {
+  return add_trailing_backslash(folder) + "screen" + std::to_string(slot) + ".jpg";
+}
+
 std::array<ui::Rect, 4> multi_foto_panes(const ui::Rect& c) {
   const int32_t mx = c.right / 2, my = c.bottom / 2;
   return {ui::Rect{c.left, c.top, mx - kGap, my - kGap},
@@ -46,10 +50,9 @@ bool CMultiFoto::OnInitDialog() {
     panes[i].SubclassDlgItem(IDC_MULTI_FOTO_1 + int32_t(i), this);
   CutPanes();
   for (CImagePreviewStatic& pane : panes) pane.Initialize();
-  const std::string base = add_trailing_backslash(folder);
   size_t next = 0;
   for (int32_t slot = 0; slot < 4; ++slot) {
-    const std::string path = base + "screen" + std::to_string(slot) + ".jpg";
+    const std::string path = multi_foto_snapshot(folder, slot);
     if (file_exists(path)) panes[next++].SetImageFile(platform::cp1252_to_utf16(path));
   }
   return true;

@@ -41,6 +41,10 @@ class CMultiFoto : public platform::ui::Dialog {
   void CutPanes();
 };
 
+// The snapshot of a slot (0 to 3): folder + "screen" + slot + ".jpg"; the
+// folder with or without a final separator.
+std::string multi_foto_snapshot(const std::string& folder, int32_t slot);
+
 // The pane rectangles of a client rectangle, panes 1 to 4.
 std::array<platform::ui::Rect, 4> multi_foto_panes(const platform::ui::Rect& client);
 

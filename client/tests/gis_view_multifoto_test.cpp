@@ -1,0 +1,158 @@
+// The comparison of the orthophoto years (command 32927) in the main window
+// logged in to the demo GIS server: which snapshots it writes and deletes,
+// what each shows, the slot shown afterwards and the dialog it opens.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "client/tests/demo_window_fixture.h"
+#include "client/views/multi_foto.h"
+#include "client/views/view_commands.h"
+#include "core/files.h"
+#include "platform/base/codepage.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/codec.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+
+// Of the pixels of `a` clearly redder or clearly greener than they are the
+// other (by over 30 levels), how many there are and the share of those
+// whose order `b`, of the same size, turns round: red and green swapped
+// give nearly 1, the same picture 0. Only the upper three quarters count,
+// above the bottom line's caption and scale bar.
+struct red_green_swap {
+  double coloured = 0, turned = 0;  // shares of the pixels and of the coloured
+};
+red_green_swap compare_red_green(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+  const int h = a.height() * 3 / 4;
+  int64_t coloured = 0, turned = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const gfx::Color p = a.get_pixel(x, y), q = b.get_pixel(x, y);
+      const int ap = p.r() - p.g(), bq = q.r() - q.g();
+      if (std::abs(ap) <= 30) continue;
+      ++coloured;
+      if ((ap > 0) != (bq > 0)) ++turned;
+    }
+  red_green_swap s;
+  s.coloured = double(coloured) / (double(a.width()) * h);
+  s.turned = coloured ? double(turned) / double(coloured) : 0;
+  return s;
+}
+
+class MultiFinestraOrtofoto : public testing::demo_window_test {
+ protected:
+  void SetUp() override {
+    demo_window_test::SetUp();
+    if (HasFatalFailure()) return;
+    // Half a metre a pixel over the first demo sheet.
+    const ui::Rect r = host->GetClientRect();
+    doc->map.set_extent(2479200.0, 4640100.0, 2479200.0 + 0.5 * (r.Width() - 1),
+                        4640100.0 - 0.5 * (r.Height() - 1));
+    // Snapshots of an earlier run, each 40 x 40 pixels.
+    gfx::Bitmap old(40, 40);
+    for (int32_t slot = 0; slot < 4; ++slot)
+      ASSERT_EQ(gfx::save_image(old, snapshot(slot), "image/jpeg"), gfx::Status::kOk);
+    on_dialog = [this](ui::Dialog& d) {
+      if (auto* multi = dynamic_cast<CMultiFoto*>(&d)) {
+        folder = multi->folder;
+        for (size_t i = 0; i < 4; ++i) panes[i] = platform::utf16_to_cp1252(multi->panes[i].path());
+      }
+      return ui::IDCANCEL;
+    };
+  }
+
+  void slot(int n, int32_t id, std::string coverage, std::string description) {
+    ortofoto_slot& s = doc->ortofoto_slots[size_t(n)];
+    s.raster_id = id;
+    s.folder = std::move(coverage);
+    s.description = std::move(description);
+  }
+  std::string snapshot(int32_t slot) const { return multi_foto_snapshot(app.work_folder, slot); }
+  // The file of the orthophoto layer's one raster record; "" without one.
+  std::string ortofoto_file() {
+    map_layer* layer = doc->map.find_layer("0ortofoto");
+    recordset* rs = layer ? layer->recordset() : nullptr;
+    if (rs == nullptr || rs->count() != 1) return "";
+    rs->first();
+    return rs->current_record()->get_text_at(rs->raster_path_column);
+  }
+
+  std::string folder;
+  std::array<std::string, 4> panes;
+};
+
+TEST_F(MultiFinestraOrtofoto, SnapshotsOfTheSlotsWithAnOrthophotoThenTheShownSlotAndTheDialog) {
+  // Slot 2 is the latest raster (id 0, nothing named) and slot 4 nothing:
+  // neither has a snapshot. Slot 3 shows the same flight as slot 1 with red
+  // and green swapped.
+  slot(0, 1, "", "Volo 2021");
+  slot(1, 0, "", "Ultimo volo");
+  slot(2, 0, "cov_infrarosso_2022", "Infrarosso 2022");
+  slot(3, 0, "", "");
+  doc->LoadOrtofoto(0, false);
+  const std::string shown_file = ortofoto_file();
+  ASSERT_EQ(shown_file, app.work_folder + "local_orto/1/mosaico.jpg");
+  g.requests();
+
+  ASSERT_TRUE(frame->SendCommand(ID_MULTI_FINESTRA_ORTOFOTO));
+
+  const ui::Rect r = host->GetClientRect();
+  std::array<std::unique_ptr<gfx::Bitmap>, 4> shots;
+  for (int32_t n = 0; n < 4; ++n) {
+    const bool wanted = n == 0 || n == 2;
+    EXPECT_EQ(file_exists(snapshot(n)), wanted) << "slot " << n + 1;
+    if (!wanted) continue;
+    shots[size_t(n)] = gfx::Bitmap::from_file(snapshot(n));
+    ASSERT_NE(shots[size_t(n)], nullptr) << "slot " << n + 1;
+    EXPECT_EQ(shots[size_t(n)]->width(), r.Width()) << "slot " << n + 1;
+    EXPECT_EQ(shots[size_t(n)]->height(), r.Height()) << "slot " << n + 1;
+  }
+  const red_green_swap swap = compare_red_green(*shots[0], *shots[2]);
+  EXPECT_GT(swap.coloured, 0.1) << "slot 1's snapshot shows the demo's fields";
+  EXPECT_GT(swap.turned, 0.95) << "slot 3's snapshot shows slot 3's coverage";
+
+  // The coverage was asked for; slot 1's tiles came from the cache; no
+  // latest raster was fetched for slot 2.
+  const auto sent = g.requests();
+  EXPECT_FALSE(sent.empty());
+  for (const auto& request : sent) EXPECT_EQ(request.service, "cov_infrarosso_2022");
+
+  // Slot 1, shown before, is shown again in the ordinary mode.
+  EXPECT_EQ(doc->current_ortofoto_slot, 0);
+  EXPECT_EQ(ortofoto_file(), shown_file);
+  EXPECT_EQ(doc->link.message(1), u"Volo 2021");
+  EXPECT_TRUE(doc->map.scale_bar_shown);
+
+  ASSERT_EQ(dialogs, std::vector<int32_t>{IDD_MULTI_FOTO});
+  EXPECT_EQ(folder, app.work_folder);
+  const std::array<std::string, 4> want = {snapshot(0), snapshot(2), "", ""};
+  EXPECT_EQ(panes, want);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MultiFinestraOrtofoto, WithoutOrthophotosEveryOldSnapshotGoesAndThePanesStayEmpty) {
+  slot(0, 0, "", "Ultimo volo");
+  slot(2, 1, "", "Volo 2021");
+  doc->LoadOrtofoto(2, false);
+  slot(2, 0, "", "Volo 2021");  // cleared since it was shown
+  g.requests();
+
+  ASSERT_TRUE(frame->SendCommand(ID_MULTI_FINESTRA_ORTOFOTO));
+
+  for (int32_t n = 0; n < 4; ++n) EXPECT_FALSE(file_exists(snapshot(n))) << "slot " << n + 1;
+  EXPECT_EQ(doc->current_ortofoto_slot, 2) << "the slot shown before is loaded again";
+  EXPECT_EQ(doc->link.message(1), u"Volo 2021");
+  ASSERT_EQ(dialogs, std::vector<int32_t>{IDD_MULTI_FOTO});
+  EXPECT_EQ(panes, (std::array<std::string, 4>{}));
+}
+
+}  // namespace
+}  // namespace velmo
