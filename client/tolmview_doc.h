@@ -205,6 +205,12 @@ class CTolmviewV2Doc : public platform::ui::Document {
 
   // ---- editing state ----
   point_grid plant_grid;
+  // What the next map click completes: 0 nothing, else one of kPending*.
+  static constexpr int32_t kPendingTrees = 1;
+  static constexpr int32_t kPendingGrid = 2;
+  static constexpr int32_t kPendingScatto = 3;
+  static constexpr int32_t kPendingNumberedPoint = 4;
+  static constexpr int32_t kPendingVineyardSplit = 5;
   int32_t pending_action = 0;
   std::vector<int32_t> pending_tree_points;
   // The map centre when the last editing phase started; none before.

@@ -22,13 +22,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-// CTolmviewV2Doc::pending_action.
-constexpr int32_t kPendingTrees = 1;
-constexpr int32_t kPendingGrid = 2;
-constexpr int32_t kPendingScatto = 3;
-constexpr int32_t kPendingNumberedPoint = 4;
-constexpr int32_t kPendingVineyardSplit = 5;
-
 // Point-entered kinds.
 constexpr int32_t kLeftClick = 0;
 constexpr int32_t kRightClick = 2;
@@ -92,7 +85,7 @@ void CGISView::OnWindowSelected(double x1, double y1, double x2, double y2) {
 void CGISView::OnSegmentDrawn(double x1, double y1, double x2, double y2) {
   CTolmviewV2Doc* doc = document();
   if (!doc) return;
-  if (doc->pending_action == kPendingScatto) {
+  if (doc->pending_action == CTolmviewV2Doc::kPendingScatto) {
     // On the screen y grows downward; the sign turns it into the map's way.
     const auto a = doc->map.map_to_window(x1, y1);
     const auto b = doc->map.map_to_window(x2, y2);
@@ -164,7 +157,7 @@ void CGISView::OnRightClick(const std::string& layer, int32_t id) {
     map.invalidate();
   }
   if (named(layer, "ll_misura")) {
-    if (doc->pending_action == kPendingVineyardSplit) {
+    if (doc->pending_action == CTolmviewV2Doc::kPendingVineyardSplit) {
       doc->ScomponiVigneti();
     } else if (map_layer* measure = map.find_layer("ll_misura"); measure && measure->seek(id)) {
       if (const auto* p = std::get_if<polygon>(measure->current_geometry())) {
@@ -217,9 +210,9 @@ void CGISView::OnPointEntered(int32_t kind, double x, double y) {
   if (doc->edit_lock_id != 0) {
     if (kind == kRightClick) {
       doc->CancelDrawing();
-      if (doc->pending_action == kPendingTrees && doc->outside.merge_piante_groups)
+      if (doc->pending_action == CTolmviewV2Doc::kPendingTrees && doc->outside.merge_piante_groups)
         doc->outside.merge_piante_groups();
-      if (doc->pending_action == kPendingGrid) {
+      if (doc->pending_action == CTolmviewV2Doc::kPendingGrid) {
         doc->pending_action = 0;
         doc->CancelDrawing();
         doc->link.show_message("", 0);
@@ -231,9 +224,9 @@ void CGISView::OnPointEntered(int32_t kind, double x, double y) {
       }
       if (doc->outside.enter_editing) doc->outside.enter_editing();
     } else if (kind == kLeftClick) {
-      if (doc->pending_action == kPendingTrees) {
+      if (doc->pending_action == CTolmviewV2Doc::kPendingTrees) {
         if (doc->outside.add_pianta_at_point) doc->outside.add_pianta_at_point(x, y);
-      } else if (doc->pending_action == kPendingGrid) {
+      } else if (doc->pending_action == CTolmviewV2Doc::kPendingGrid) {
         doc->pending_action = 0;
         doc->CancelDrawing();
         doc->link.show_message("", 0);
@@ -254,7 +247,7 @@ void CGISView::OnPointEntered(int32_t kind, double x, double y) {
   if (kind == kRightClick) {
     doc->CancelDrawing();
     map.clear_layers("ll_misura;svc:gis:suolo_da_scomporre");
-  } else if (kind == kLeftClick && doc->pending_action == kPendingNumberedPoint) {
+  } else if (kind == kLeftClick && doc->pending_action == CTolmviewV2Doc::kPendingNumberedPoint) {
     map_layer* points = map.find_layer("puntid");
     if (!points || points->is_selection()) return;
     int32_t top = 0;

@@ -36,7 +36,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int32_t kPendingScatto = 3;
 constexpr int32_t kSegmentMode = 14;
 constexpr int32_t kFlatRequestKind = 2;
 constexpr std::string_view kExecution = "execute_service";
@@ -104,7 +103,7 @@ void CGISView::OnAggiungiScatto() {
   if (doc->photo_point_entity) doc->photo_point_entity->Load(doc->map, doc->main_session);
   doc->NotifyViews("tv2_scatti");
   doc->link.show_message(catalogue("punto_scatto", "error_edit"), 0);
-  doc->pending_action = kPendingScatto;
+  doc->pending_action = CTolmviewV2Doc::kPendingScatto;
   if (doc->link.mode() != kSegmentMode) doc->link.set_mode(kSegmentMode, 0);
   doc->map.clear_layers("tv2_scatti_picked");
 }

@@ -19,8 +19,6 @@ constexpr int kColumnOn = 1;
 constexpr int kColumnSnap = 2;
 // The map's user-window mode, whose window goes to the map view's callback.
 constexpr int32_t kWindowMode = 9;
-// The pending action while trees are entered or merged: no pick changes.
-constexpr int32_t kTreePointEntry = 1;
 // The editing tool window's label of the pick layer.
 
 bool env_is(const map_control& map, const std::string& layer, std::string_view key,
@@ -63,7 +61,8 @@ void CToolPanel::FillLayerList() {
 
 void CToolPanel::SetPickLayer(const std::string& layer_name) {
   CTolmviewV2Doc* doc = document();
-  if (!doc || doc->pending_action == kTreePointEntry) return;
+  // While trees are entered or merged the pick does not change.
+  if (!doc || doc->pending_action == CTolmviewV2Doc::kPendingTrees) return;
   map_control& map = doc->map;
   for (const auto& [row, name] : doc->layer_rows)
     if (compare_nocase(name, layer_name) == 0 && row != m_layerList.GetSelectionMark()) {
