@@ -77,8 +77,8 @@ service_result text_rows(gis_database& db, statement& st, int columns) {
   return rows.finish();
 }
 
-service_result find_association(gis_database& db, const strict_params& p,
-                                const std::string& user, int32_t) {
+service_result find_association(gis_database& db, const strict_params& p, const std::string& user,
+                                int32_t) {
   if (!own_user(p, user)) return not_own_user();
   statement st(db.handle(),
                "SELECT soggetto FROM pb_associazioni WHERE utente = ?1 ORDER BY soggetto");
@@ -100,10 +100,10 @@ service_result dissociate(gis_database& db, const strict_params& p, const std::s
                           int32_t) {
   if (!own_user(p, user)) return not_own_user();
   const bool by_tax_code = p.values.size() == 2;
-  statement st(db.handle(),
-               by_tax_code ? "DELETE FROM pb_associazioni WHERE utente = ?1 AND soggetto IN "
-                             "(SELECT soggetto FROM pb_soggetti WHERE cf_soggetto = ?2)"
-                           : "DELETE FROM pb_associazioni WHERE utente = ?1");
+  statement st(db.handle(), by_tax_code
+                                ? "DELETE FROM pb_associazioni WHERE utente = ?1 AND soggetto IN "
+                                  "(SELECT soggetto FROM pb_soggetti WHERE cf_soggetto = ?2)"
+                                : "DELETE FROM pb_associazioni WHERE utente = ?1");
   st.bind(1, p.values[0].text);
   if (by_tax_code) st.bind(2, p.values[1].text);
   if (st.step() != SQLITE_DONE) return sql_failure(db);
@@ -134,8 +134,7 @@ constexpr const char* kPersonsSql =
     "AND (?6 = 1 OR soggetto = ?5 OR cf_soggetto = ?5) ORDER BY cognome, nome, cf_soggetto";
 
 constexpr peoplebook_service kServices[] = {
-    {"TrovaAssociazioneUtenteAnagrafica", 1, "t", "pb_find_association", "SOGGETTO string(16)",
-     ""},
+    {"TrovaAssociazioneUtenteAnagrafica", 1, "t", "pb_find_association", "SOGGETTO string(16)", ""},
     {"ElencoSoggettiAnagrafici", 1, "tititi", "", kPeoplebookPersonColumns, kPersonsSql},
     {"GetSchedaUtente", 1, "t", "pb_user_card", kCardColumns, ""},
     {"DissociaUtenteAnagrafica", 2, "t|tt", "pb_dissociate", "", ""},

@@ -11,6 +11,12 @@ namespace {
 
 constexpr const char* kSessionHeader = "********** INIT SESSION **********";
 
+// The word an entry of the level begins with; none for other levels.
+const char* level_word(int level) {
+  static constexpr const char* kWords[] = {"INFO ", "WARNING ", "ERROR "};
+  return level >= 0 && level < 3 ? kWords[level] : "";
+}
+
 bool append_to(const std::string& path_cp1252, const std::string& bytes) {
   std::ofstream out(platform::cp1252_to_utf8(path_cp1252), std::ios::binary | std::ios::app);
   if (!out) return false;
@@ -28,12 +34,7 @@ void BaseLogger::write_message() {}
 
 BaseLogger& BaseLogger::begin_entry() {
   clear_buffer();
-  switch (level) {
-    case 0: buffer_ << "INFO "; break;
-    case 1: buffer_ << "WARNING "; break;
-    case 2: buffer_ << "ERROR "; break;
-    default: break;
-  }
+  buffer_ << level_word(level);
   buffer_ << format_date_text(current_datetime_text()) << " - ";
   write_break();
   return *this;

@@ -33,9 +33,14 @@ struct card_row {
 };
 
 constexpr card_row kContactRows[] = {
-    {"e-mail", "email"},          {"cellulare", "cellulare"},     {"tel.casa", "TEL_CASA"},
-    {"tel.ufficio", "TEL_UFFICIO"}, {"fax", "FAX"},               {"sito web", "SITOWEB"},
-    {"contatto msn", "MSN"},      {"contatto skype", "SKYPE"},
+    {"e-mail", "email"},
+    {"cellulare", "cellulare"},
+    {"tel.casa", "TEL_CASA"},
+    {"tel.ufficio", "TEL_UFFICIO"},
+    {"fax", "FAX"},
+    {"sito web", "SITOWEB"},
+    {"contatto msn", "MSN"},
+    {"contatto skype", "SKYPE"},
     {"url immagine personale", "URL"},
 };
 
@@ -83,8 +88,8 @@ std::u16string command_tooltip(int32_t id) {
 std::string information_text(const profile_context& context) {
   std::string text = std::string(kProgramTitle) + " " + kProgramVersion + "\n\n";
   if (context.session) {
-    text += "Server tarno: " + context.session->address + ":" +
-            std::to_string(context.session->port);
+    text +=
+        "Server tarno: " + context.session->address + ":" + std::to_string(context.session->port);
     if (!context.session->resource.empty()) text += "\nRisorsa: " + context.session->resource;
   }
   return text;
@@ -101,9 +106,9 @@ VELMO_BEGIN_MESSAGE_MAP(CPeoplebookDlg, Dialog)
   ui::on_notify(ui::NM_RCLICK, IDC_LIST_ANAGRAFICA, &CPeoplebookDlg::OnListRightClick),
   ui::on_notify(ui::NM_RCLICK, IDC_LIST_SCHEDA, &CPeoplebookDlg::OnListRightClick),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CPeoplebookDlg::CPeoplebookDlg(profile_context& context, ui::Wnd* parent)
+    CPeoplebookDlg::CPeoplebookDlg(profile_context& context, ui::Wnd* parent)
     : Dialog(IDD_PEOPLEBOOK_DIALOG, parent), context_(context) {}
 
 void CPeoplebookDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -124,12 +129,11 @@ bool CPeoplebookDlg::OnInitDialog() {
   }
   // The children go below the toolbar, the window grows by its height.
   const ui::Rect free = RepositionBars();
-  toolbar_.MoveWindow({free.left, free.top, free.left + kMainWidth,
-                       free.top + toolbar_.GetWindowRect().Height()});
+  toolbar_.MoveWindow(
+      {free.left, free.top, free.left + kMainWidth, free.top + toolbar_.GetWindowRect().Height()});
   const int32_t top = free.top + toolbar_.GetWindowRect().Height();
   person_list_.MoveWindow({free.left, top, free.left + kMainWidth, top + kPersonListHeight});
-  card_list_.MoveWindow(
-      {free.left, top + kCardListTop, free.left + kMainWidth, top + kMainHeight});
+  card_list_.MoveWindow({free.left, top + kCardListTop, free.left + kMainWidth, top + kMainHeight});
   label_.MoveWindow({free.left, top, free.left + kMainWidth, top + kMainHeight});
   SetMinTrackSize({kMainWidth, top + kMainHeight});
   const ui::Rect outer = GetWindowRect();
@@ -240,10 +244,8 @@ void CPeoplebookDlg::OnDissocia() {
   params.put_string(context_.user());
   params.put_string(tax_code);
   params.finish();
-  if (context_.run_service("DissociaUtenteAnagrafica", &params, false))
-    refresh();
-  else
-    context_.show_message("DissociazioneKO", ui::MB_ICONWARNING);
+  if (context_.run_service("DissociaUtenteAnagrafica", &params, false)) refresh();
+  else context_.show_message("DissociazioneKO", ui::MB_ICONWARNING);
 }
 
 void CPeoplebookDlg::OnCopiaAppunti() {
@@ -255,10 +257,8 @@ void CPeoplebookDlg::OnCopiaAppunti() {
 
 void CPeoplebookDlg::OnConsultaLog() {
   const std::string path = context_.log.target_name();
-  if (platform::file_readable(path))
-    ui::OpenUrl(platform::cp1252_to_utf16(path));
-  else
-    context_.show_message("fileLogNotExists", ui::MB_ICONWARNING);
+  if (platform::file_readable(path)) ui::OpenUrl(platform::cp1252_to_utf16(path));
+  else context_.show_message("fileLogNotExists", ui::MB_ICONWARNING);
 }
 
 void CPeoplebookDlg::OnAzzeraLog() {
@@ -267,10 +267,8 @@ void CPeoplebookDlg::OnAzzeraLog() {
     context_.show_message("fileLogNotExists", ui::MB_ICONWARNING);
     return;
   }
-  if (platform::remove_file(path))
-    context_.show_message("fileLogDel", ui::MB_ICONINFORMATION);
-  else
-    context_.show_message("fileLogNotDel", ui::MB_ICONWARNING);
+  if (platform::remove_file(path)) context_.show_message("fileLogDel", ui::MB_ICONINFORMATION);
+  else context_.show_message("fileLogNotDel", ui::MB_ICONWARNING);
 }
 
 void CPeoplebookDlg::OnInformazioni() {

@@ -111,9 +111,9 @@ ui::MenuDef main_menu() {
   using ui::menu_item;
   using ui::menu_popup;
   return {{
-      menu_popup(u"File", {menu_item(u"Esporta", ID_FILE_ESPORTA),
-                           menu_item(u"Importa", ID_FILE_IMPORTA), ui::menu_separator(),
-                           menu_item(u"Esci", ID_APP_ESCI)}),
+      menu_popup(u"File",
+                 {menu_item(u"Esporta", ID_FILE_ESPORTA), menu_item(u"Importa", ID_FILE_IMPORTA),
+                  ui::menu_separator(), menu_item(u"Esci", ID_APP_ESCI)}),
       menu_popup(u"Utente",
                  {menu_item(u"Crea/modifica soggetto anagrafico", ID_UTENTE_SOGGETTO),
                   menu_item(u"Associa utente ad un soggetto anagrafico", ID_UTENTE_ASSOCIA),

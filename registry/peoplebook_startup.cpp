@@ -95,8 +95,7 @@ std::string login_direct(profile_context& context, const std::string& server_nam
     made->tag = tag;
     int32_t state = 0, second = 0;
     int result = 0;
-    if (made->query_login_state(user, state, second) &&
-        (state == 1 || state == 2 || second == 0))
+    if (made->query_login_state(user, state, second) && (state == 1 || state == 2 || second == 0))
       result = session->login(std::move(made));
     if (result == login_ok) {
       context.session = session;
@@ -112,13 +111,12 @@ std::string login_direct(profile_context& context, const std::string& server_nam
   return error;
 }
 
-bool login_checked(profile_context& context, const std::string& server_name,
-                   const std::string& tag, const std::string& connection_text,
-                   const std::string& user, const std::string& password,
-                   const std::string& application) {
+bool login_checked(profile_context& context, const std::string& server_name, const std::string& tag,
+                   const std::string& connection_text, const std::string& user,
+                   const std::string& password, const std::string& application) {
   server_connection* connection = nullptr;
-  const std::string error = login_direct(context, server_name, tag, connection_text, user,
-                                         password, application, &connection);
+  const std::string error = login_direct(context, server_name, tag, connection_text, user, password,
+                                         application, &connection);
   if (error.empty()) return connection != nullptr;
   // A refused login tells why, as the direct login does.
   context.show_message(error, ui::MB_ICONERROR);
@@ -169,8 +167,8 @@ void run_peoplebook(const std::vector<std::string>& arguments,
   if (connection_text.empty()) {
     context->show_message("ConnStrNotFound", ui::MB_ICONWARNING);
   } else if (platform::login::set_local_db_name(
-                 add_trailing_backslash(platform::user_data_folder()) + "tolm.db",
-                 kLocalDatabase, platform::login::local_db_credential(kRegistryKey))) {
+                 add_trailing_backslash(platform::user_data_folder()) + "tolm.db", kLocalDatabase,
+                 platform::login::local_db_credential(kRegistryKey))) {
     if (values.size() <= 1) {
       if (values.size() == 1)
         platform::login::set_default_user_name(connection_text, kApplicationId, values[0]);

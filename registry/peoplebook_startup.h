@@ -65,10 +65,9 @@ std::string login_direct(profile_context& context, const std::string& server_nam
                          const std::string& tag, const std::string& connection_text,
                          const std::string& user, const std::string& password,
                          const std::string& application, server_connection** connection);
-bool login_checked(profile_context& context, const std::string& server_name,
-                   const std::string& tag, const std::string& connection_text,
-                   const std::string& user, const std::string& password,
-                   const std::string& application);
+bool login_checked(profile_context& context, const std::string& server_name, const std::string& tag,
+                   const std::string& connection_text, const std::string& user,
+                   const std::string& password, const std::string& application);
 // The login dialog, then login_checked; a refused login shows why.
 bool login_with_dialog(profile_context& context, const std::string& connection_text,
                        platform::ui::Wnd* parent);

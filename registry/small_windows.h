@@ -69,7 +69,6 @@ class FinestraImmagine : public platform::ui::Dialog {
   std::string file_path;  // Windows-1252, set before DoModal
   ImgViewerCtrl& viewer() { return viewer_; }
 
-
  protected:
   bool OnInitDialog() override;
   void OnSize(int32_t cx, int32_t cy) override;

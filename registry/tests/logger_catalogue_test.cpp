@@ -40,7 +40,10 @@ TEST(FileLogger, EntriesBelowTheThresholdReachNothingAndHeadsFollowTheLevel) {
     const char* word;  // nullptr: not written
   };
   const Case cases[] = {
-      {0, "info", nullptr}, {1, "warning", nullptr}, {2, "error", "ERROR "}, {3, "other", ""},
+      {0, "info", nullptr},
+      {1, "warning", nullptr},
+      {2, "error", "ERROR "},
+      {3, "other", ""},
   };
   std::string expected;
   for (const Case& c : cases) {

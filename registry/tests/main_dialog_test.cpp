@@ -54,18 +54,43 @@ const std::vector<std::string> kDemoCard = {
     "url immagine personale=http://127.0.0.1/demo.png",
 };
 const std::vector<std::string> kEmptyCard = {
-    "SCHEDA UTENTE=", "e-mail=", "cellulare=", "tel.casa=", "tel.ufficio=", "fax=",
-    "sito web=",      "contatto msn=", "contatto skype=", "url immagine personale=",
+    "SCHEDA UTENTE=", "e-mail=",   "cellulare=",    "tel.casa=",       "tel.ufficio=",
+    "fax=",           "sito web=", "contatto msn=", "contatto skype=", "url immagine personale=",
 };
 
 // The person columns, in reply order.
-const std::vector<std::string> kPersonColumns = {
-    "COGNOME", "NOME", "CF_SOGGETTO", "SESSO", "DATA_NASCITA", "COMU_NASCITA", "DENOCOMU_NASCITA",
-    "PROV_NASCITA", "CAP_NASCITA", "COMU_RESIDENZA", "DENOCOMU_RESIDENZA", "PROV_RESIDENZA",
-    "CAP_RESIDENZA", "TIPOVIA_RESIDENZA", "VIA_RESIDENZA", "NCIV_RESIDENZA", "COMU_DOMICILIO",
-    "DENOCOMU_DOMICILIO", "PROV_DOMICILIO", "CAP_DOMICILIO", "TIPOVIA_DOMICILIO", "VIA_DOMICILIO",
-    "NCIV_DOMICILIO", "EMAIL", "CELLULARE", "TEL_CASA", "TEL_UFFICIO", "FAX", "SITOWEB", "MSN",
-    "SKYPE", "URL"};
+const std::vector<std::string> kPersonColumns = {"COGNOME",
+                                                 "NOME",
+                                                 "CF_SOGGETTO",
+                                                 "SESSO",
+                                                 "DATA_NASCITA",
+                                                 "COMU_NASCITA",
+                                                 "DENOCOMU_NASCITA",
+                                                 "PROV_NASCITA",
+                                                 "CAP_NASCITA",
+                                                 "COMU_RESIDENZA",
+                                                 "DENOCOMU_RESIDENZA",
+                                                 "PROV_RESIDENZA",
+                                                 "CAP_RESIDENZA",
+                                                 "TIPOVIA_RESIDENZA",
+                                                 "VIA_RESIDENZA",
+                                                 "NCIV_RESIDENZA",
+                                                 "COMU_DOMICILIO",
+                                                 "DENOCOMU_DOMICILIO",
+                                                 "PROV_DOMICILIO",
+                                                 "CAP_DOMICILIO",
+                                                 "TIPOVIA_DOMICILIO",
+                                                 "VIA_DOMICILIO",
+                                                 "NCIV_DOMICILIO",
+                                                 "EMAIL",
+                                                 "CELLULARE",
+                                                 "TEL_CASA",
+                                                 "TEL_UFFICIO",
+                                                 "FAX",
+                                                 "SITOWEB",
+                                                 "MSN",
+                                                 "SKYPE",
+                                                 "URL"};
 
 struct shown {
   std::vector<std::string> person, card;
@@ -129,11 +154,26 @@ TEST_F(dialog_run, ServiceAnswersShapeTheLists) {
   };
   const Case cases[] = {
       {"no association", nullptr, "", "", "verdi", false, {}},
-      {"two associations", "TrovaAssociazioneUtenteAnagrafica", "SOGGETTO:3",
-       "SELECT 'S0001' UNION ALL SELECT 'S0002'", "demo", false, {}},
-      {"no person record", "ElencoSoggettiAnagrafici", text_columns(kPersonColumns),
-       "SELECT 1 WHERE 0", "demo", false, {"Nessuna corrispondenza con la scheda anagrafica"}},
-      {"no card", "GetSchedaUtente", text_columns({"email"}), "SELECT 'x' WHERE 0", "demo", true,
+      {"two associations",
+       "TrovaAssociazioneUtenteAnagrafica",
+       "SOGGETTO:3",
+       "SELECT 'S0001' UNION ALL SELECT 'S0002'",
+       "demo",
+       false,
+       {}},
+      {"no person record",
+       "ElencoSoggettiAnagrafici",
+       text_columns(kPersonColumns),
+       "SELECT 1 WHERE 0",
+       "demo",
+       false,
+       {"Nessuna corrispondenza con la scheda anagrafica"}},
+      {"no card",
+       "GetSchedaUtente",
+       text_columns({"email"}),
+       "SELECT 'x' WHERE 0",
+       "demo",
+       true,
        {}},
   };
   for (const Case& c : cases) {
@@ -198,8 +238,11 @@ TEST_F(dialog_run, DissociationIsAskedDoneAndRefreshed) {
   const std::string ask = "Confermi la dissociazione tra utente e anagrafica?";
   const Case cases[] = {
       {"declined", ui::IDNO, false, {ask}, true},
-      {"refused by the server", ui::IDYES, true,
-       {ask, "La dissociazione tra utente corrente e soggetto anagrafico non \xE8 andata a buon fine"},
+      {"refused by the server",
+       ui::IDYES,
+       true,
+       {ask,
+        "La dissociazione tra utente corrente e soggetto anagrafico non \xE8 andata a buon fine"},
        true},
       {"done", ui::IDYES, false, {ask}, false},
   };
@@ -233,11 +276,11 @@ TEST_F(dialog_run, ClipboardTakesBothCardsOnlyWhenBothHaveRows) {
 
   run("demo", [](CPeoplebookDlg& dlg) { dlg.OnCopiaAppunti(); });
   std::string expected;
-  for (const std::string& row : kDemoPerson) expected += row.substr(0, row.find('=')) + ": " +
-                                                         row.substr(row.find('=') + 1) + "\n";
+  for (const std::string& row : kDemoPerson)
+    expected += row.substr(0, row.find('=')) + ": " + row.substr(row.find('=') + 1) + "\n";
   expected += "\n";
-  for (const std::string& row : kDemoCard) expected += row.substr(0, row.find('=')) + ": " +
-                                                       row.substr(row.find('=') + 1) + "\n";
+  for (const std::string& row : kDemoCard)
+    expected += row.substr(0, row.find('=')) + ": " + row.substr(row.find('=') + 1) + "\n";
   EXPECT_EQ(ui::GetClipboardText(), expected);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Tutti i dati della scheda anagrafica sono stati copiati negli appunti");

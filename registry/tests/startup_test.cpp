@@ -57,9 +57,19 @@ TEST_F(startup, TheNumberOfValuesChoosesTheLoginAndTheConnectionText) {
       {"none: dialog, registry text", {}, good, true, "", true, {}},
       {"one: preset user", {"demo"}, good, true, "demo", true, {}},
       {"two: direct, registry text", {"demo", "demo"}, good, false, "", true, {1}},
-      {"three: direct, third value", {"demo", "demo", good}, "127.0.0.1;gis;gis;1", false, "",
-       true, {1}},
-      {"two parts keep the defaults", {"demo", "demo", "127.0.0.1;gis"}, good, false, "", false,
+      {"three: direct, third value",
+       {"demo", "demo", good},
+       "127.0.0.1;gis;gis;1",
+       false,
+       "",
+       true,
+       {1}},
+      {"two parts keep the defaults",
+       {"demo", "demo", "127.0.0.1;gis"},
+       good,
+       false,
+       "",
+       false,
        {1}},
   };
   for (const Case& c : cases) {
@@ -204,8 +214,8 @@ TEST_F(startup, ConnectionTextPartsPlaceTheSession) {
   EXPECT_EQ(context.session->name, "gis");
 
   profile_context short_text;
-  const std::string error = login_direct(short_text, kLoginServerName, kServiceTag,
-                                         "127.0.0.1;gis", "demo", "demo", kApplicationId, nullptr);
+  const std::string error = login_direct(short_text, kLoginServerName, kServiceTag, "127.0.0.1;gis",
+                                         "demo", "demo", kApplicationId, nullptr);
   EXPECT_EQ(error, short_text.map().connection_error_message(connection_failure::open, 0));
 }
 
@@ -236,7 +246,8 @@ TEST_F(service_calls, CaptionDecidesWhereTheServersErrorsGo) {
     params.finish();
     std::vector<server_error> errors;
     EXPECT_FALSE(context.run_service("DissociaUtenteAnagrafica", &params, false, &errors));
-    const std::string generic = "DissociaUtenteAnagrafica: Errore in fase di esecuzione del servizio";
+    const std::string generic =
+        "DissociaUtenteAnagrafica: Errore in fase di esecuzione del servizio";
     if (caption_on) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].caption, u"Peoplebook");
