@@ -65,8 +65,12 @@ service_result not_own_user() {
   return failure(kNotOwnUser, "Utente diverso da quello della sessione");
 }
 
-// Every column of the statement as text, one row per step.
-service_result text_rows(gis_database& db, statement& st, int columns) {
+// The rows of a query on the session's own user (?1), every column as text.
+service_result own_rows(gis_database& db, const strict_params& p, const std::string& user,
+                        const char* sql, int columns) {
+  if (!own_user(p, user)) return not_own_user();
+  statement st(db.handle(), sql);
+  st.bind(1, p.values[0].text);
   row_packer rows;
   int rc;
   while ((rc = st.step()) == SQLITE_ROW) {
@@ -79,21 +83,16 @@ service_result text_rows(gis_database& db, statement& st, int columns) {
 
 service_result find_association(gis_database& db, const strict_params& p, const std::string& user,
                                 int32_t) {
-  if (!own_user(p, user)) return not_own_user();
-  statement st(db.handle(),
-               "SELECT soggetto FROM pb_associazioni WHERE utente = ?1 ORDER BY soggetto");
-  st.bind(1, p.values[0].text);
-  return text_rows(db, st, 1);
+  return own_rows(db, p, user,
+                  "SELECT soggetto FROM pb_associazioni WHERE utente = ?1 ORDER BY soggetto", 1);
 }
 
 service_result user_card(gis_database& db, const strict_params& p, const std::string& user,
                          int32_t) {
-  if (!own_user(p, user)) return not_own_user();
-  statement st(db.handle(),
-               "SELECT email, cellulare, tel_casa, tel_ufficio, fax, sitoweb, msn, skype, url "
-               "FROM pb_schede WHERE utente = ?1");
-  st.bind(1, p.values[0].text);
-  return text_rows(db, st, 9);
+  return own_rows(db, p, user,
+                  "SELECT email, cellulare, tel_casa, tel_ufficio, fax, sitoweb, msn, skype, url "
+                  "FROM pb_schede WHERE utente = ?1",
+                  9);
 }
 
 service_result dissociate(gis_database& db, const strict_params& p, const std::string& user,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bin_store.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 #include "platform/base/registry.h"
@@ -93,6 +94,13 @@ class peoplebook_fixture : public ::testing::Test {
                     const std::string& resource = "gis") {
     return login_direct(context, kLoginServerName, kServiceTag, connection_text(resource), user,
                         "demo", kApplicationId, nullptr);
+  }
+  // A finished parameter store holding one text.
+  static bin_store text_params(const std::string& text) {
+    bin_store p(1);
+    p.put_string(text);
+    p.finish();
+    return p;
   }
   std::string log_text(const profile_context& context) const {
     std::string bytes;

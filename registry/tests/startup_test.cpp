@@ -241,9 +241,7 @@ TEST_F(service_calls, CaptionDecidesWhereTheServersErrorsGo) {
     profile_context context;
     context.caption = caption_on ? kCaptionOn : "";
     ASSERT_EQ(login(context, "demo"), "");
-    bin_store params(1);
-    params.put_string("demo");
-    params.finish();
+    bin_store params = text_params("demo");
     std::vector<server_error> errors;
     EXPECT_FALSE(context.run_service("DissociaUtenteAnagrafica", &params, false, &errors));
     const std::string generic =
@@ -268,9 +266,7 @@ TEST_F(service_calls, NamesDifferingInCaseAreFoundOnlyForTheOutputNames) {
   start();
   profile_context context;
   ASSERT_EQ(login(context, "demo"), "");
-  bin_store params(1);
-  params.put_string("demo");
-  params.finish();
+  bin_store params = text_params("demo");
   EXPECT_EQ(context.query_service("getschedautente", &params), nullptr);
   EXPECT_FALSE(context.run_service("GETSCHEDAUTENTE", &params, false));
   EXPECT_EQ(error_entries(log_text(context)),
@@ -288,9 +284,7 @@ TEST_F(service_calls, AnotherUsersValueIsRefused) {
   start();
   profile_context context;
   ASSERT_EQ(login(context, "verdi"), "");
-  bin_store params(1);
-  params.put_string("demo");
-  params.finish();
+  bin_store params = text_params("demo");
   EXPECT_EQ(context.query_service("GetSchedaUtente", &params), nullptr);
   EXPECT_EQ(context.query_service("TrovaAssociazioneUtenteAnagrafica", &params), nullptr);
   EXPECT_FALSE(context.run_service("DissociaUtenteAnagrafica", &params, false));
