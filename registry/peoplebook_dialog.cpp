@@ -2,6 +2,7 @@
 
 #include "core/bin_store.h"
 #include "core/date_text.h"
+#include "client/controls/tc_image_list.h"
 #include "core/text_utils.h"
 #include "mapctl/map_layer.h"
 #include "platform/base/codepage.h"
@@ -105,6 +106,8 @@ VELMO_BEGIN_MESSAGE_MAP(CPeoplebookDlg, Dialog)
   ui::on_command(ID_APP_ESCI, &CPeoplebookDlg::OnEsci),
   ui::on_notify(ui::NM_RCLICK, IDC_LIST_ANAGRAFICA, &CPeoplebookDlg::OnListRightClick),
   ui::on_notify(ui::NM_RCLICK, IDC_LIST_SCHEDA, &CPeoplebookDlg::OnListRightClick),
+  ui::on_notify(ui::NM_DBLCLK, IDC_LIST_ANAGRAFICA, &CPeoplebookDlg::OnPersonDoubleClick),
+  ui::on_notify(ui::NM_DBLCLK, IDC_LIST_SCHEDA, &CPeoplebookDlg::OnCardDoubleClick),
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
@@ -127,6 +130,8 @@ bool CPeoplebookDlg::OnInitDialog() {
     EndDialog(ui::IDCANCEL);
     return true;
   }
+  if (SetToolBarImageList(toolbar_, TB_SETIMAGELIST, IDB_PEOPLEBOOK_TOOLBAR))
+    SetToolBarImageList(toolbar_, TB_SETHOTIMAGELIST, IDB_PEOPLEBOOK_TOOLBAR);
   // The children go below the toolbar, the window grows by its height.
   const ui::Rect free = RepositionBars();
   toolbar_.MoveWindow(
@@ -278,6 +283,16 @@ void CPeoplebookDlg::OnInformazioni() {
 }
 
 void CPeoplebookDlg::OnEsci() { EndDialog(ui::IDCANCEL); }
+
+// A double click runs the list's command, as its menu item does.
+void CPeoplebookDlg::OnPersonDoubleClick() { RunCommand(ID_UTENTE_SOGGETTO); }
+void CPeoplebookDlg::OnCardDoubleClick() { RunCommand(ID_UTENTE_SCHEDA); }
+
+void CPeoplebookDlg::RunCommand(int32_t id) {
+  ui::CmdMsg m;
+  m.id = id;
+  OnCmdMsg(m);
+}
 
 void CPeoplebookDlg::OnListRightClick() {
   ui::Menu menu;

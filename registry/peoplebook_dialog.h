@@ -61,6 +61,9 @@ class CPeoplebookDlg : public platform::ui::Dialog {
 
  private:
   void OnListRightClick();
+  void OnPersonDoubleClick();
+  void OnCardDoubleClick();
+  void RunCommand(int32_t id);
   void FillPerson(map_layer& person);
   void FillCard(map_layer* card);
   void ShowLists(bool lists);

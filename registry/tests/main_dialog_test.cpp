@@ -287,6 +287,31 @@ TEST_F(dialog_run, ClipboardTakesBothCardsOnlyWhenBothHaveRows) {
   EXPECT_EQ(boxes[0].icon, ui::MB_ICONINFORMATION);
 }
 
+TEST_F(dialog_run, RightClickOffersTheUserMenuWhoseCommandsGoToTheDialog) {
+  start();
+  std::vector<int32_t> offered;
+  hooks.popup_menu = [&](const ui::PopupMenuCall& call) -> int32_t {
+    for (const ui::PopupMenuCall::Item& item : call.items) offered.push_back(item.id);
+    return ID_UTENTE_APPUNTI;
+  };
+  rehook();
+  for (int32_t list : {IDC_LIST_ANAGRAFICA, IDC_LIST_SCHEDA}) {
+    SCOPED_TRACE(list);
+    offered.clear();
+    boxes.clear();
+    ui::SetClipboardText("prima");
+    run("demo", [&](CPeoplebookDlg& dlg) { dlg.GetDlgItem(list)->NotifyParent(ui::NM_RCLICK); });
+    std::vector<int32_t> commands;
+    for (int32_t id : offered)
+      if (id != 0) commands.push_back(id);
+    EXPECT_EQ(commands, (std::vector<int32_t>{ID_UTENTE_SOGGETTO, ID_UTENTE_ASSOCIA,
+                                              ID_UTENTE_DISSOCIA, ID_UTENTE_SCHEDA,
+                                              ID_UTENTE_PASSWORD, ID_UTENTE_APPUNTI}));
+    EXPECT_NE(ui::GetClipboardText(), "prima");
+    EXPECT_EQ(boxes.size(), 1u);
+  }
+}
+
 TEST_F(dialog_run, LogIsOpenedAndDeleted) {
   start();
   const std::string log = data.file("Peoplebook/log.txt");
