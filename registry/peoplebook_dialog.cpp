@@ -1,8 +1,8 @@
 #include "registry/peoplebook_dialog.h"
 
+#include "client/controls/tc_image_list.h"
 #include "core/bin_store.h"
 #include "core/date_text.h"
-#include "client/controls/tc_image_list.h"
 #include "core/text_utils.h"
 #include "mapctl/map_layer.h"
 #include "platform/base/codepage.h"

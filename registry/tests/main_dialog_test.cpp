@@ -304,9 +304,9 @@ TEST_F(dialog_run, RightClickOffersTheUserMenuWhoseCommandsGoToTheDialog) {
     std::vector<int32_t> commands;
     for (int32_t id : offered)
       if (id != 0) commands.push_back(id);
-    EXPECT_EQ(commands, (std::vector<int32_t>{ID_UTENTE_SOGGETTO, ID_UTENTE_ASSOCIA,
-                                              ID_UTENTE_DISSOCIA, ID_UTENTE_SCHEDA,
-                                              ID_UTENTE_PASSWORD, ID_UTENTE_APPUNTI}));
+    EXPECT_EQ(commands,
+              (std::vector<int32_t>{ID_UTENTE_SOGGETTO, ID_UTENTE_ASSOCIA, ID_UTENTE_DISSOCIA,
+                                    ID_UTENTE_SCHEDA, ID_UTENTE_PASSWORD, ID_UTENTE_APPUNTI}));
     EXPECT_NE(ui::GetClipboardText(), "prima");
     EXPECT_EQ(boxes.size(), 1u);
   }
