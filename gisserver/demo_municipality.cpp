@@ -68,6 +68,8 @@ const char* const kDemoHelpText =
     "(127.0.0.1:8080).\n"
     "\"tvlt\" serves the download plug-in (work list 11 of V001, its parcels\n"
     "declared by six holders), and repository/client.tvlt.config lists its commands.\n"
+    "\"vonk_manager\" serves the registry program: three persons, \"demo\" associated\n"
+    "with Mario Rossi and with a user card, \"verdi\" with nobody.\n"
     "Start it with: gisserver serve DB --listen 127.0.0.1:8080\n";
 
 namespace {

@@ -10,6 +10,7 @@
 #include "gisserver/download_services.h"
 #include "gisserver/field_work_services.h"
 #include "gisserver/lock_services.h"
+#include "gisserver/peoplebook_services.h"
 #include "gisserver/save_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
@@ -434,6 +435,8 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (field_work_action run = find_field_work_action(action))
     return run(db, p, call.user, call.rights);
   if (save_action run = find_vino_action(action)) return run(db, p, call.user, call.rights);
+  if (peoplebook_action run = find_peoplebook_action(action))
+    return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

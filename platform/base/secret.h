@@ -24,3 +24,17 @@ void wipe_secret(Text& text) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+// Zeroes a program argument in place (argv[i]), so that process lists
+// (/proc/PID/cmdline, ps) no longer show it; call it once the value is
+// copied. Null is ignored. The thread that owns main's arguments.
+inline void wipe_argument(char* argument) {
+  if (!argument) return;
+  size_t n = 0;
+  while (argument[n] != '\0') ++n;
+  wipe_secret(argument, n);
+}
+
+}  // namespace platform

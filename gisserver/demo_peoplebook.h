@@ -1,0 +1,17 @@
+// The registry program's demo: its services (peoplebook_services.h) in the
+// catalogue of "vonk_manager" and three persons: Mario Rossi, whom user
+// "demo" is associated with and who has a card; Nicolò D'Amico, without a
+// domicile; Anna Bianchi. User "verdi" is associated with nobody.
+//
+// Not thread-safe: one call at a time on the database.
+#pragma once
+
+#include <string>
+
+#include "gisserver/database.h"
+
+namespace gisserver {
+
+bool put_peoplebook_demo(gis_database& db, const std::string& application, std::string& why);
+
+}  // namespace gisserver

@@ -1,0 +1,55 @@
+// The registry program's services (application "vonk_manager"): the person
+// associated with a user, the registry's persons, a user's card and the
+// dissociation of a user from his person, over three tables of their own:
+//   pb_soggetti      the persons: their key SOGGETTO, tax code, names, birth,
+//                    residence, domicile and contacts
+//   pb_associazioni  user -> person (at most one person per user)
+//   pb_schede        user -> card (contacts)
+//
+// Parameters are decoded strictly (strict_params.h):
+//   t              TrovaAssociazioneUtenteAnagrafica (user): SOGGETTO
+//                  string(16), one row when associated
+//   t,i,t,i,t,i    ElencoSoggettiAnagrafici: (surname, empty flag), (name,
+//                  empty flag), (person key or tax code, empty flag); a
+//                  pair whose flag is 1 does not filter; surname and name
+//                  match as prefixes, the key exactly
+//   t              GetSchedaUtente (user): the card's nine contacts
+//   t | tt kind 2  DissociaUtenteAnagrafica (user[, tax code]): the user's
+//                  association, only with that person when a tax code comes
+// A user value must be the session's own user: nobody reads or changes the
+// association or card of another. Texts are bound as SQL parameters.
+//
+// Not thread-safe: called under the protocol engine's lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gisserver/database.h"
+#include "gisserver/services.h"
+#include "gisserver/strict_params.h"
+
+namespace gisserver {
+
+inline constexpr const char* kPeoplebookPersonColumns =
+    "COGNOME string,NOME string,CF_SOGGETTO string(16),SESSO string(1),DATA_NASCITA string(8),"
+    "COMU_NASCITA string,DENOCOMU_NASCITA string,PROV_NASCITA string,CAP_NASCITA string,"
+    "COMU_RESIDENZA string,DENOCOMU_RESIDENZA string,PROV_RESIDENZA string,CAP_RESIDENZA string,"
+    "TIPOVIA_RESIDENZA string,VIA_RESIDENZA string,NCIV_RESIDENZA string,"
+    "COMU_DOMICILIO string,DENOCOMU_DOMICILIO string,PROV_DOMICILIO string,CAP_DOMICILIO string,"
+    "TIPOVIA_DOMICILIO string,VIA_DOMICILIO string,NCIV_DOMICILIO string,EMAIL string,"
+    "CELLULARE string,TEL_CASA string,TEL_UFFICIO string,FAX string,SITOWEB string,MSN string,"
+    "SKYPE string,URL string";
+
+using peoplebook_action = service_result (*)(gis_database& db, const strict_params& p,
+                                             const std::string& user, int32_t rights);
+
+// The strict action of that name (entity_services.h), or null.
+peoplebook_action find_peoplebook_action(std::string_view name);
+
+// Makes the three tables when missing and puts the services above into the
+// catalogue of `application`; false with the database's error.
+bool put_peoplebook_services(gis_database& db, const std::string& application);
+
+}  // namespace gisserver

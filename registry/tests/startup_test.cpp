@@ -1,0 +1,294 @@
+// The start-up: the command line, the caption switch, the connection text,
+// the logins (direct and through the login dialog) and the service helpers
+// against the demo server.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "mapctl/map_control.h"
+#include "platform/login/tarno_login.h"
+#include "registry/tests/peoplebook_fixture.h"
+#include "server/server_connection.h"
+#include "server/server_session.h"
+
+namespace velmo::testing {
+namespace {
+
+TEST(CommandLine, ArgumentsFillTheFirstEmptySlot) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> values;
+    int password_argument;  // -1: none
+  };
+  const Case cases[] = {
+      {{}, {}, -1},
+      {{"demo"}, {"demo"}, -1},
+      {{"/demo", "-secret"}, {"demo", "secret"}, 1},
+      {{"demo", "secret", "srv;x;res;8080"}, {"demo", "secret", "srv;x;res;8080"}, 1},
+      {{"", "demo", "", "secret"}, {"demo", "secret"}, 3},
+      {{"-", "demo"}, {"demo"}, -1},
+      {{"a", "b", "c", "d"}, {"a", "b", "c"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& a : c.arguments) name += "[" + a + "]";
+    const CCustomCommandLineInfo info = parse_command_line(c.arguments);
+    EXPECT_EQ(info.values(), c.values) << name;
+    EXPECT_EQ(info.argument_of[1], c.password_argument) << name;
+  }
+}
+
+using startup = peoplebook_fixture;
+
+// Which login the start-up took, what it connected to, and the boxes.
+TEST_F(startup, TheNumberOfValuesChoosesTheLoginAndTheConnectionText) {
+  start();
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string registry_server;  // CONF\SERVER; "" none
+    bool dialog;                  // the login dialog is shown
+    std::string preset_user;      // in the dialog
+    bool logged_in;
+    std::vector<int> wiped;
+  };
+  const std::string good = connection_text();
+  const Case cases[] = {
+      {"none: dialog, registry text", {}, good, true, "", true, {}},
+      {"one: preset user", {"demo"}, good, true, "demo", true, {}},
+      {"two: direct, registry text", {"demo", "demo"}, good, false, "", true, {1}},
+      {"three: direct, third value",
+       {"demo", "demo", good},
+       "127.0.0.1;gis;gis;1",
+       false,
+       "",
+       true,
+       {1}},
+      {"two parts keep the defaults",
+       {"demo", "demo", "127.0.0.1;gis"},
+       good,
+       false,
+       "",
+       false,
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
+      root = platform::registry_key();
+      if (!c.registry_server.empty())
+        root.make("Software\\VELMO\\CONF").set_value("SERVER", c.registry_server);
+    }));
+    boxes.clear();
+    bool dialog_seen = false, main_seen = false;
+    std::string title;
+    on_dialog = [&](ui::Dialog& d) -> int {
+      if (d.template_id() == IDD_PEOPLEBOOK_DIALOG) {
+        main_seen = true;
+        title = d.GetWindowText();
+        return ui::IDCANCEL;
+      }
+      dialog_seen = true;
+      EXPECT_EQ(d.GetDlgItemText(platform::login::IDC_LOGIN_USER), c.preset_user);
+      d.SetDlgItemText(platform::login::IDC_LOGIN_USER, std::string("demo"));
+      d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, std::string("demo"));
+      d.SetDlgItemText(platform::login::IDC_LOGIN_CONNECTION, std::string(kApplicationId));
+      return ui::IDOK;
+    };
+    std::vector<int> wiped;
+    rehook();
+    run_peoplebook(c.arguments, [&](int i) { wiped.push_back(i); });
+    EXPECT_EQ(dialog_seen, c.dialog);
+    EXPECT_EQ(main_seen, c.logged_in);
+    if (c.logged_in) {
+      EXPECT_EQ(title, "Peoplebook DEMO");
+    }
+    EXPECT_EQ(wiped, c.wiped);
+    if (c.logged_in) {
+      EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].icon, ui::MB_ICONERROR);
+      EXPECT_EQ(boxes[0].caption, u"Peoplebook");
+    }
+  }
+}
+
+TEST_F(startup, FailedLoginsSayWhyAndAMissingConnectionTextWarns) {
+  start();
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool with_server;
+    std::string dialog_password;  // "" no dialog
+    uint32_t icon;
+  };
+  const Case cases[] = {
+      {"no connection text", {"demo", "demo"}, false, "", ui::MB_ICONWARNING},
+      {"direct login refused", {"demo", "wrong"}, true, "", ui::MB_ICONERROR},
+      {"dialog login refused", {}, true, "wrong", ui::MB_ICONERROR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
+      root = platform::registry_key();
+      if (c.with_server) root.make("Software\\VELMO\\CONF").set_value("SERVER", connection_text());
+    }));
+    boxes.clear();
+    on_dialog = [&](ui::Dialog& d) -> int {
+      EXPECT_NE(d.template_id(), IDD_PEOPLEBOOK_DIALOG);
+      d.SetDlgItemText(platform::login::IDC_LOGIN_USER, std::string("demo"));
+      d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, c.dialog_password);
+      d.SetDlgItemText(platform::login::IDC_LOGIN_CONNECTION, std::string(kApplicationId));
+      return ui::IDOK;
+    };
+    rehook();
+    run_peoplebook(c.arguments, {});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, c.icon);
+    if (!c.with_server) {
+      EXPECT_EQ(boxes[0].text,
+                "Attenzione: nel registro di sistema non \xE8 presente la stringa di connessione");
+    } else {
+      EXPECT_FALSE(boxes[0].text.empty());
+    }
+  }
+}
+
+TEST_F(startup, CaptionSwitchIsRewrittenUnlessItIsOne) {
+  struct Case {
+    const char* value;  // nullptr: missing
+    const char* after;
+  };
+  const Case cases[] = {{nullptr, kCaptionOff}, {"0", kCaptionOff}, {"1", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "missing");
+    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
+      root = platform::registry_key();
+      if (c.value) root.make("Software\\VELMO\\VONK").set_value("CAPTION_ORACLE_ERROR", c.value);
+    }));
+    boxes.clear();
+    run_peoplebook({}, {});  // no connection text: ends after its warning
+    EXPECT_EQ(registry_get_global("CAPTION_ORACLE_ERROR", ""), c.after);
+    // PATH and VERSION are written at every start, logged in or not.
+    EXPECT_EQ(registry_get_global("VERSION", ""), "3");
+    EXPECT_FALSE(registry_get_global("PATH", "").empty());
+  }
+}
+
+TEST_F(startup, LoginStateDecidesWhetherTheLoginIsTried) {
+  start({"--hello", "ust"});
+  struct Case {
+    int state, second;
+    bool logged_in;
+  };
+  const Case cases[] = {{1, 5, true}, {2, 5, true}, {7, 0, true}, {7, 1, false}, {0, 3, false}};
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.state) + "," + std::to_string(c.second);
+    g.set_login_state("demo", c.state, c.second);
+    profile_context context;
+    const std::string error = login(context, "demo");
+    EXPECT_EQ(error.empty(), c.logged_in) << name << ": " << error;
+    if (c.logged_in) {
+      ASSERT_NE(context.connection, nullptr) << name;
+      EXPECT_EQ(context.connection->tag, "gis") << name;
+      EXPECT_EQ(context.connection->version, 3) << name;
+      EXPECT_EQ(context.user(), "demo") << name;
+    } else {
+      EXPECT_EQ(error, context.map().connection_error_message(connection_failure::login, 0))
+          << name;
+      // The session made for the login went with its failure.
+      EXPECT_EQ(context.map().find_server("gis"), nullptr) << name;
+    }
+  }
+}
+
+TEST_F(startup, ConnectionTextPartsPlaceTheSession) {
+  start();
+  profile_context context;
+  ASSERT_EQ(login(context, "demo"), "");
+  ASSERT_NE(context.session, nullptr);
+  EXPECT_EQ(context.session->address, "127.0.0.1");
+  EXPECT_EQ(context.session->port, g.port);
+  EXPECT_EQ(context.session->resource, "gis");
+  EXPECT_EQ(context.session->name, "gis");
+
+  profile_context short_text;
+  const std::string error = login_direct(short_text, kLoginServerName, kServiceTag, "127.0.0.1;gis",
+                                         "demo", "demo", kApplicationId, nullptr);
+  EXPECT_EQ(error, short_text.map().connection_error_message(connection_failure::open, 0));
+}
+
+using service_calls = peoplebook_fixture;
+
+// The error entries of a log, in order.
+std::vector<std::string> error_entries(const std::string& log) {
+  std::vector<std::string> out;
+  const std::regex entry(R"(\nERROR \d\d/\d\d/\d{4} \d\d:\d\d:\d\d - ([^\n]*))");
+  for (std::sregex_iterator it(log.begin(), log.end(), entry), end; it != end; ++it)
+    out.push_back((*it)[1].str());
+  return out;
+}
+
+TEST_F(service_calls, CaptionDecidesWhereTheServersErrorsGo) {
+  ASSERT_EQ(g.command({"fail", kApplicationId, "DissociaUtenteAnagrafica", "7", "guasto simulato"}),
+            0);
+  start();
+  for (bool caption_on : {true, false}) {
+    SCOPED_TRACE(caption_on ? "caption on" : "caption off");
+    boxes.clear();
+    std::filesystem::remove(data.file("Peoplebook/log.txt"));
+    profile_context context;
+    context.caption = caption_on ? kCaptionOn : "";
+    ASSERT_EQ(login(context, "demo"), "");
+    bin_store params = text_params("demo");
+    std::vector<server_error> errors;
+    EXPECT_FALSE(context.run_service("DissociaUtenteAnagrafica", &params, false, &errors));
+    const std::string generic =
+        "DissociaUtenteAnagrafica: Errore in fase di esecuzione del servizio";
+    if (caption_on) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].caption, u"Peoplebook");
+      EXPECT_NE(boxes[0].text.find("guasto simulato"), std::string::npos) << boxes[0].text;
+      EXPECT_EQ(error_entries(log_text(context)), std::vector<std::string>{generic});
+      EXPECT_TRUE(errors.empty());
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(error_entries(log_text(context)),
+                (std::vector<std::string>{generic, "guasto simulato"}));
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].error_text, "guasto simulato");
+    }
+  }
+}
+
+TEST_F(service_calls, NamesDifferingInCaseAreFoundOnlyForTheOutputNames) {
+  start();
+  profile_context context;
+  ASSERT_EQ(login(context, "demo"), "");
+  bin_store params = text_params("demo");
+  EXPECT_EQ(context.query_service("getschedautente", &params), nullptr);
+  EXPECT_FALSE(context.run_service("GETSCHEDAUTENTE", &params, false));
+  EXPECT_EQ(error_entries(log_text(context)),
+            (std::vector<std::string>{
+                "getschedautente: Il servizio non esiste o non \xE8 stato trovato",
+                "GETSCHEDAUTENTE: Il servizio non esiste o non \xE8 stato trovato",
+                "GETSCHEDAUTENTE: Il servizio non esiste o non \xE8 stato trovato"}));
+  EXPECT_EQ(context.service_output_names(" getschedautente "),
+            (std::vector<std::string>{"EMAIL", "CELLULARE", "TEL_CASA", "TEL_UFFICIO", "FAX",
+                                      "SITOWEB", "MSN", "SKYPE", "URL"}));
+  EXPECT_NE(context.query_service("GetSchedaUtente", &params), nullptr);
+}
+
+TEST_F(service_calls, AnotherUsersValueIsRefused) {
+  start();
+  profile_context context;
+  ASSERT_EQ(login(context, "verdi"), "");
+  bin_store params = text_params("demo");
+  EXPECT_EQ(context.query_service("GetSchedaUtente", &params), nullptr);
+  EXPECT_EQ(context.query_service("TrovaAssociazioneUtenteAnagrafica", &params), nullptr);
+  EXPECT_FALSE(context.run_service("DissociaUtenteAnagrafica", &params, false));
+}
+
+}  // namespace
+}  // namespace velmo::testing
