@@ -47,9 +47,9 @@ TEST(SecretStore, KeepsFindsReplacesAndForgetsInAPrivateKeyring) {
   if (!on_path("dbus-run-session") || !on_path("gnome-keyring-daemon"))
     GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";
   temp_dir home;
-  // The daemon makes and unlocks the default keyring with an empty
-  // password, then this program runs on the same bus.
-  EXPECT_EQ(run_child("dbus-run-session -- sh -c 'printf \"\" | gnome-keyring-daemon --unlock "
+  // The daemon makes and unlocks the default keyring with the
+  // password "velmo", then this program runs on the same bus.
+  EXPECT_EQ(run_child("dbus-run-session -- sh -c 'printf velmo | gnome-keyring-daemon --unlock "
                       "--components=secrets >/dev/null 2>&1 && exec \"$0\" \"$@\"'",
                       "Keyring", home.path()),
             0);
