@@ -38,12 +38,12 @@ constexpr const char* kWorkListColumns = "id_lav int,prov_rif string(20),DESCRIZ
 
 // The wine parcels of a list of the session's user (VELMO_OWN_LIST after the
 // numbered parameters, which SQLite must see first), by the two filters.
-#define VELMO_WINE_PARCELS                                                                   \
+#define VELMO_WINE_PARCELS                                                                 \
   " FROM vino_particelle v JOIN vino_comuni c USING(cod_nazionale) JOIN lavorazioni l ON " \
   "l.id_lav = v.id_lav WHERE"
-#define VELMO_WINE_FILTERS(sel1, flag1, sel2, flag2)                                          \
-  " AND (?" flag1 " = 1 OR (v.unar > 0) = ?" sel1 ") AND (?" flag2 " = 1 OR v.scomposto = ?" \
-  sel2 ")"
+#define VELMO_WINE_FILTERS(sel1, flag1, sel2, flag2)                                              \
+  " AND (?" flag1 " = 1 OR (v.unar > 0) = ?" sel1 ") AND (?" flag2 " = 1 OR v.scomposto = ?" sel2 \
+  ")"
 
 service_result failure(uint32_t code, const std::string& text) {
   return {2, status_block(code, text)};
@@ -78,21 +78,19 @@ service_result fill_tray(gis_database& db, const strict_params& p, const std::st
 
 std::vector<strict_service> service_rows() {
   return {
-      {"elenco_id_lavorazione_filtrata", 1, "strict:ti",
-       reply_columns(false, kWorkListColumns),
+      {"elenco_id_lavorazione_filtrata", 1, "strict:ti", reply_columns(false, kWorkListColumns),
        VELMO_WORK_LISTS " anno = ?2 AND ?1 = :user AND utente = :user ORDER BY id_lav", kRightRead},
       {"elenco_id_lavorazione", 1, "strict:i", reply_columns(false, kWorkListColumns),
        VELMO_WORK_LISTS " anno = ?1 AND utente = :user ORDER BY id_lav", kRightRead},
-      {"elenco_provincie", 1, "strict:i",
-       reply_columns(false, "cod_prov int,deno_prov string(50)"),
-       "SELECT cod_prov, deno_prov FROM vino_province WHERE cod_prov IN (SELECT c.cod_prov"
-       VELMO_WINE_PARCELS " v.id_lav = ?1" VELMO_OWN_LIST ") ORDER BY deno_prov",
+      {"elenco_provincie", 1, "strict:i", reply_columns(false, "cod_prov int,deno_prov string(50)"),
+       "SELECT cod_prov, deno_prov FROM vino_province WHERE cod_prov IN (SELECT "
+       "c.cod_prov" VELMO_WINE_PARCELS " v.id_lav = ?1" VELMO_OWN_LIST ") ORDER BY deno_prov",
        kRightRead},
       {"elenco_comuni", 1, "strict:iiiiii",
        reply_columns(false, "cod_nazionale string(4),nome string(120)"),
        "SELECT DISTINCT c.cod_nazionale, c.nome" VELMO_WINE_PARCELS
-       " c.cod_prov = ?1 AND v.id_lav = ?6" VELMO_WINE_FILTERS("2", "3", "4", "5")
-       VELMO_OWN_LIST " ORDER BY c.nome",
+       " c.cod_prov = ?1 AND v.id_lav = ?6" VELMO_WINE_FILTERS("2", "3", "4", "5") VELMO_OWN_LIST
+       " ORDER BY c.nome",
        kRightRead},
       {"elenco_particelle_vino_elenco_v2", 1, "strict:TiIiIitTi",
        reply_columns(false,
@@ -103,7 +101,8 @@ std::vector<strict_service> service_rows() {
        "CAST(v.id_vite AS TEXT), CAST(v.id_particella AS TEXT)" VELMO_WINE_PARCELS
        " c.cod_prov = ?2 AND v.cod_nazionale = ?7 AND v.id_lav = ?9 AND (?1 IS NULL OR ?1 = "
        "l.provrif) AND (?8 IS NULL OR ?8 = l.provrif)" VELMO_WINE_FILTERS("3", "4", "5", "6")
-       VELMO_OWN_LIST " ORDER BY CAST(v.foglio AS INTEGER), CAST(v.particella AS INTEGER), v.sub",
+           VELMO_OWN_LIST
+       " ORDER BY CAST(v.foglio AS INTEGER), CAST(v.particella AS INTEGER), v.sub",
        kRightRead},
       {"ricalcola_comune_vino", 2, "strict:it", "",
        "UPDATE vino_particelle SET unar = (SELECT count(*) FROM tolmunar t WHERE t.id_particella "

@@ -29,8 +29,8 @@ TEST_F(WineListServices, WorkListsAndParcelsOfTheSessionsUserOnly) {
   start();
   velmo::server_connection* demo = login("demo");
   ASSERT_NE(demo, nullptr);
-  auto lists = read_rows(call(demo, "elenco_id_lavorazione_filtrata",
-                              params().t("demo").i(2025).b, 1), "itt");
+  auto lists = read_rows(
+      call(demo, "elenco_id_lavorazione_filtrata", params().t("demo").i(2025).b, 1), "itt");
   EXPECT_EQ(lists.lines, std::vector<std::string>{"11|VL|Controlli 2025 - demo"});
   auto other = call(demo, "elenco_id_lavorazione_filtrata", params().t("verdi").i(2025).b, 1);
   EXPECT_EQ(read_rows(other, "itt").lines.size(), 0u) << "another user's lists are not given";
@@ -38,9 +38,10 @@ TEST_F(WineListServices, WorkListsAndParcelsOfTheSessionsUserOnly) {
   EXPECT_EQ(read_rows(verdi_list, "it").lines.size(), 0u);
   EXPECT_EQ(read_rows(call(demo, "elenco_provincie", params().i(11).b, 1), "it").lines,
             std::vector<std::string>{"51|VALDOLIVA"});
-  EXPECT_EQ(read_rows(call(demo, "elenco_comuni",
-                           params().i(51).i(0).i(1).i(0).i(1).i(11).b, 1), "tt").lines,
-            (std::vector<std::string>{"V002|P\xE8rgola", "V001|Valdoliva"}));
+  EXPECT_EQ(
+      read_rows(call(demo, "elenco_comuni", params().i(51).i(0).i(1).i(0).i(1).i(11).b, 1), "tt")
+          .lines,
+      (std::vector<std::string>{"V002|P\xE8rgola", "V001|Valdoliva"}));
 
   struct Case {
     const char* what;
@@ -49,7 +50,10 @@ TEST_F(WineListServices, WorkListsAndParcelsOfTheSessionsUserOnly) {
     std::vector<std::string> particelle;
   } cases[] = {
       {"no filter", "VL", -1, -1, {"1", "5", "9", "13", "17", "21", "25", "29"}},
-      {"no reference province: two nulls", nullptr, -1, -1,
+      {"no reference province: two nulls",
+       nullptr,
+       -1,
+       -1,
        {"1", "5", "9", "13", "17", "21", "25", "29"}},
       {"another reference province", "PG", -1, -1, {}},
       {"without tree units", "VL", 0, -1, {"5", "9", "21", "25"}},
@@ -78,9 +82,21 @@ TEST_F(WineListServices, TheTrayAndTheRecalculationNeedTheWineRight) {
   velmo::server_connection* demo = login("demo");
   velmo::server_connection* verdi = login("verdi");
   ASSERT_TRUE(demo && verdi);
-  const std::string tray =
-      compressed(params().item().t("demo").end().item().i(7001).t("demo").item().i(0).t("demo")
-                     .item().i(7003).t("demo").end().b);
+  const std::string tray = compressed(params()
+                                          .item()
+                                          .t("demo")
+                                          .end()
+                                          .item()
+                                          .i(7001)
+                                          .t("demo")
+                                          .item()
+                                          .i(0)
+                                          .t("demo")
+                                          .item()
+                                          .i(7003)
+                                          .t("demo")
+                                          .end()
+                                          .b);
   EXPECT_EQ(outcome(call(demo, "carica_vassoio_particelle", tray, 4)), "");
   {
     gis_database db;

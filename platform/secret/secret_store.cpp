@@ -18,7 +18,14 @@ const SecretSchema* schema() {
                                   {"port", SECRET_SCHEMA_ATTRIBUTE_INTEGER},
                                   {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                   {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                 0,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
   return &s;
 }
 
@@ -64,9 +71,9 @@ class libsecret_store : public secret_service {
   std::optional<std::string> lookup(const secret_key& key) override {
     const utf8_key k(key);
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "server",
-                                               k.server.c_str(), "port", k.port, "user",
-                                               k.user.c_str(), nullptr);
+    gchar* found =
+        secret_password_lookup_sync(schema(), nullptr, &error, "server", k.server.c_str(), "port",
+                                    k.port, "user", k.user.c_str(), nullptr);
     if (failed(error) || !found) return std::nullopt;
     std::string password = utf8_to_cp1252(found);
     secret_password_free(found);

@@ -54,9 +54,9 @@ void BrowseIdLav::OnBnClickedApplicaFiltro() {
   params.finish();
   if (map_layer* layer = session.run_service_layer(setup_.service, params, program_caption())) {
     for (layer->first(); !layer->eof(); layer->next())
-      list_.InsertItem(kReportAppend, layer->get_text("id_lav"),
-                       std::vector<std::string>{layer->get_text("prov_rif"),
-                                                layer->get_text("DESCRIZIONE")});
+      list_.InsertItem(
+          kReportAppend, layer->get_text("id_lav"),
+          std::vector<std::string>{layer->get_text("prov_rif"), layer->get_text("DESCRIZIONE")});
   }
   params.reset();
 }

@@ -45,8 +45,12 @@ void FinestraInfo::DoDataExchange(ui::DataExchange& dx) {
 bool FinestraInfo::OnInitDialog() {
   Dialog::OnInitDialog();
   SetIcon(IDR_WINE_ICON);
-  wine_info info{read_user_value(user_key, "VERSION"), params_[1], params_[2], params_[4],
-                 params_[5], loader_ ? read_user_value(user_key, "file_selezionato") : ""};
+  wine_info info{read_user_value(user_key, "VERSION"),
+                 params_[1],
+                 params_[2],
+                 params_[4],
+                 params_[5],
+                 loader_ ? read_user_value(user_key, "file_selezionato") : ""};
   text_ = wine_info_text(loader_, info);
   label_.SetCaption(text_);
   return true;

@@ -19,9 +19,7 @@ namespace {
 constexpr int32_t kManagerInfo = 1027;
 constexpr int32_t kLoaderInfo = 1015;
 
-platform::secret_key key_of(const login_params& p) {
-  return {p[1], string_to_int(p[2]), p[6]};
-}
+platform::secret_key key_of(const login_params& p) { return {p[1], string_to_int(p[2]), p[6]}; }
 
 }  // namespace
 

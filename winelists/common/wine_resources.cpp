@@ -45,8 +45,18 @@ std::vector<uint8_t> drawn(wine_picture kind) {
       fill(gfx::Color(40, 150, 50), {{3, 12}, {7, 8}, {10, 12}, {19, 3}, {22, 7}, {10, 20}});
       break;
     case wine_picture::leave:
-      fill(gfx::Color(200, 40, 40), {{4, 7}, {7, 4}, {12, 9}, {17, 4}, {20, 7}, {15, 12},
-                                     {20, 17}, {17, 20}, {12, 15}, {7, 20}, {4, 17}, {9, 12}});
+      fill(gfx::Color(200, 40, 40), {{4, 7},
+                                     {7, 4},
+                                     {12, 9},
+                                     {17, 4},
+                                     {20, 7},
+                                     {15, 12},
+                                     {20, 17},
+                                     {17, 20},
+                                     {12, 15},
+                                     {7, 20},
+                                     {4, 17},
+                                     {9, 12}});
       break;
     case wine_picture::search:
       g.fill_ellipse(gfx::SolidBrush(gfx::Color(120, 170, 220)), {3, 3, 12, 12});
@@ -62,12 +72,12 @@ std::vector<uint8_t> drawn(wine_picture kind) {
       g.fill_rectangle(gfx::SolidBrush(gfx::Color(230, 230, 230)), 7, 3, 10, 7);
       break;
     case wine_picture::recalculate:
-      fill(gfx::Color(230, 150, 30), {{12, 2}, {20, 10}, {15, 10}, {15, 21}, {9, 21}, {9, 10},
-                                      {4, 10}});
+      fill(gfx::Color(230, 150, 30),
+           {{12, 2}, {20, 10}, {15, 10}, {15, 21}, {9, 21}, {9, 10}, {4, 10}});
       break;
     case wine_picture::tray:
-      fill(gfx::Color(130, 40, 90), {{2, 12}, {6, 12}, {8, 16}, {16, 16}, {18, 12}, {22, 12},
-                                     {22, 21}, {2, 21}});
+      fill(gfx::Color(130, 40, 90),
+           {{2, 12}, {6, 12}, {8, 16}, {16, 16}, {18, 12}, {22, 12}, {22, 21}, {2, 21}});
       g.fill_ellipse(gfx::SolidBrush(gfx::Color(110, 20, 70)), {8, 3, 8, 8});
       break;
     case wine_picture::filter:

@@ -22,14 +22,24 @@ inline constexpr int32_t IDC_LOGIN_SAVE_PASSWORD = 1004;
 inline constexpr int32_t IDC_LOGIN_SERVER = 1024;  // hidden; the manager's only
 
 // The pictures the buttons show.
-enum class wine_picture { confirm, leave, search, info, save, recalculate, tray, filter,
-                          box_checked, box_unchecked };
+enum class wine_picture {
+  confirm,
+  leave,
+  search,
+  info,
+  save,
+  recalculate,
+  tray,
+  filter,
+  box_checked,
+  box_unchecked
+};
 
 struct wine_resource_setup {
-  std::u16string caption;      // of the login dialog and the information box
-  int32_t info_button = 0;     // the login dialog's information button
-  bool server_edit = false;    // the hidden server edit 1024
-  int32_t info_dialog = 0;     // the information box's template and label
+  std::u16string caption;    // of the login dialog and the information box
+  int32_t info_button = 0;   // the login dialog's information button
+  bool server_edit = false;  // the hidden server edit 1024
+  int32_t info_dialog = 0;   // the information box's template and label
   int32_t info_label = 0;
   std::vector<std::pair<int32_t, wine_picture>> bitmaps;
 };

@@ -30,12 +30,16 @@ const std::string& program_caption() { return current_wine_program().caption; }
 
 std::string wine_login_text(uint8_t code) {
   switch (code) {
-    case 0: return "Errore in fase di connessione al server remoto";
-    case 1: return "Nome utente/password errato";
-    case 100: return "Il server non riconosce il servizio richiesto";
+    case 0:
+      return "Errore in fase di connessione al server remoto";
+    case 1:
+      return "Nome utente/password errato";
+    case 100:
+      return "Il server non riconosce il servizio richiesto";
     case 101:
       return "Server troppo recente per il client corrente, e' necessario aggiornare il software";
-    default: return "";
+    default:
+      return "";
   }
 }
 
@@ -151,7 +155,8 @@ std::vector<std::string> wine_session::service_columns(const std::string& servic
   const std::string wanted = to_upper(trim(service));
   for (const auto& [name, d] : c->catalogue().services) {
     if (to_upper(trim(name)) != wanted) continue;
-    for (const typed_value& col : d->columns) out.push_back(to_upper(c->field_name(col.name_index)));
+    for (const typed_value& col : d->columns)
+      out.push_back(to_upper(c->field_name(col.name_index)));
   }
   return out;
 }

@@ -76,8 +76,8 @@ class wine_session {
   bool login();
   void close();
 
-  bool execute_only(const std::string& service, const bin_store& params,
-                    const std::string& caption, int32_t kind);
+  bool execute_only(const std::string& service, const bin_store& params, const std::string& caption,
+                    int32_t kind);
   bool execute_to_layer(const std::string& service, const bin_store& params,
                         const std::string& caption);
   // The reply layer "svc:gis:" + service, or null (nothing sent for a

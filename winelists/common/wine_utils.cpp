@@ -58,13 +58,9 @@ bool remove_user_value(const std::string& key, const std::string& name) {
   });
 }
 
-std::string window_text(const ui::Wnd& w) {
-  return trim(w.GetWindowText());
-}
+std::string window_text(const ui::Wnd& w) { return trim(w.GetWindowText()); }
 
-void set_window_text(ui::Wnd& w, const std::string& text) {
-  w.SetWindowText(text);
-}
+void set_window_text(ui::Wnd& w, const std::string& text) { w.SetWindowText(text); }
 
 std::string remove_chars(const std::string& text, const std::string& set) {
   std::string out;

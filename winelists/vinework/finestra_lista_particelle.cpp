@@ -120,9 +120,8 @@ int32_t FinestraListaParticelle::ProvinceCode() const {
 }
 
 void FinestraListaParticelle::OnBnClickedScegliElenco() {
-  BrowseIdLav browser({"elenco_id_lavorazione_filtrata", true, IDB_CONFERMA, IDB_ANNULLA,
-                       IDB_FILTRA},
-                      this);
+  BrowseIdLav browser(
+      {"elenco_id_lavorazione_filtrata", true, IDB_CONFERMA, IDB_ANNULLA, IDB_FILTRA}, this);
   if (browser.DoModal() == ui::IDOK) {
     set_window_text(*GetDlgItem(IDC_LIST_ID), browser.id_lav);
     set_window_text(*GetDlgItem(IDC_LIST_PROV_RIF), browser.prov_rif);
@@ -214,8 +213,8 @@ void FinestraListaParticelle::OnBnClickedFiltra() {
   }
   params.put_string(code);
   warning_.SetBold(true).SetPointSize(kLabelPoints);
-  warning_.SetCaption(std::string(prov_rif.empty() ? "Non hai selezionato alcun elenco di lavorazione"
-                                                   : ""));
+  warning_.SetCaption(
+      std::string(prov_rif.empty() ? "Non hai selezionato alcun elenco di lavorazione" : ""));
   put_text_or_null(params, prov_rif);
   params.put_int(string_to_int(window_text(*GetDlgItem(IDC_LIST_ID))));
   params.finish();
@@ -265,8 +264,7 @@ void FinestraListaParticelle::OnBnClickedSalva() {
   }
   if (platform::write_file_atomic(path, file, 0644))
     message_box("Salvataggio completato", kBoxInformation);
-  else
-    message_box("Errore di salvataggio del file", kBoxError);
+  else message_box("Errore di salvataggio del file", kBoxError);
   progress->SetPos(0);
   progress->ShowWindow(false);
   filtra_.EnableWindow(true);
@@ -308,8 +306,7 @@ void FinestraListaParticelle::OnBnClickedProvRif() {
   const std::string value = read_user_value(user_key, "PROV_RIF");
   if (value.empty())
     message_box("Entrare prima in TolmviewV2 e selezionare un elenco di lavorazione", kBoxWarning);
-  else
-    SetDlgItemText(IDC_PROV_RIF, value);
+  else SetDlgItemText(IDC_PROV_RIF, value);
 }
 
 }  // namespace velmo

@@ -31,9 +31,8 @@ bool on_path(const std::string& program) {
 // command line) with kChild set; its exit status.
 int run_child(const std::string& prefix, const std::string& name, const std::string& home) {
   const std::string command = "cd '" + home + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
-                              "/data' XDG_RUNTIME_DIR='" + home + "' " + kChild + "=" + name +
-                              " " + prefix + " '" + self() + "' --gtest_filter=SecretChild." +
-                              name;
+                              "/data' XDG_RUNTIME_DIR='" + home + "' " + kChild + "=" + name + " " +
+                              prefix + " '" + self() + "' --gtest_filter=SecretChild." + name;
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -75,7 +75,9 @@ TEST_F(WineDialogs, TheChecksInOrderThenTheServersAnswers) {
     const char* password;
     testing::box_seen box;
   } cases[] = {
-      {{{"SERVER", ""}, {"PORT", ""}}, "demo", "demo",
+      {{{"SERVER", ""}, {"PORT", ""}},
+       "demo",
+       "demo",
        {"Attenzione: manca l'indirizzo ip del server tarno", 48}},
       {{{"PORT", ""}}, "demo", "demo", {"Attenzione: manca la porta del server tarno", 48}},
       {{}, "", "demo", {"Attenzione: nome utente non inserito", 48}},
@@ -208,8 +210,9 @@ TEST(WineInfoText, BothProgramsWithAndWithoutResourceAndFile) {
   wine_info full = plain;
   full.resource = "gis";
   full.last_file = "/tmp/vino.csv";
-  const std::string head = " (versione 1.0)\nGestione delle liste di lavorazione vino - uso "
-                           "interno\n\nServer tarno: 10.0.0.1:8080\n";
+  const std::string head =
+      " (versione 1.0)\nGestione delle liste di lavorazione vino - uso "
+      "interno\n\nServer tarno: 10.0.0.1:8080\n";
   struct Case {
     bool loader;
     wine_info info;
@@ -223,7 +226,8 @@ TEST(WineInfoText, BothProgramsWithAndWithoutResourceAndFile) {
       {false, plain, "Vinework" + head + "Connection: tolmviewv2\nVersione servizi: 23"},
       {false, full,
        "Vinework" + head + "Connection: tolmviewv2\nVersione servizi: 23\nRisorsa del server: gis"},
-      {true, {"", "h", "1", "", "c", ""},
+      {true,
+       {"", "h", "1", "", "c", ""},
        "Vineloader (versione )\nGestione delle liste di lavorazione vino - uso interno\n\nServer "
        "tarno: h:1\nVersione servizi: 23\nConnection: c"},
   };
@@ -241,8 +245,8 @@ TEST_F(WineDialogs, TheBoxReadsTheVersionAndTheLoginsServer) {
   hooks.dialog = [&](ui::Dialog&) { return ui::IDOK; };
   rehook();
   box.DoModal();
-  EXPECT_EQ(box.text(), wine_info_text(true, {"1.0", "127.0.0.1", "8080", "", "tolmviewv2",
-                                              "vino.csv"}));
+  EXPECT_EQ(box.text(),
+            wine_info_text(true, {"1.0", "127.0.0.1", "8080", "", "tolmviewv2", "vino.csv"}));
 }
 
 }  // namespace

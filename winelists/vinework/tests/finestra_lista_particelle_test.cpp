@@ -89,7 +89,8 @@ TEST_F(Vinework, TheListItsProvincesMunicipalitiesAndTheParcelRequests) {
   run([&](FinestraListaParticelle& w) {
     EXPECT_FALSE(w.GetDlgItem(IDC_FILTRA)->IsWindowEnabled());
     w.OnBnClickedFiltra();  // the handler checks all the same
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"Attenzione: nessuna provincia selezionata!!!"});
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"Attenzione: nessuna provincia selezionata!!!"});
     boxes.clear();
     g->requests();
     choose_list(w);
@@ -124,9 +125,10 @@ TEST_F(Vinework, TheListItsProvincesMunicipalitiesAndTheParcelRequests) {
       w.SetDlgItemText(IDC_LIST_PROV_RIF, c.prov_rif);
       g->requests();
       press(w, IDC_FILTRA);
-      const params pairs = params()
-                               .raw((c.unar < 0 ? params().null().i(1) : params().i(c.unar).i(0)).b)
-                               .raw((c.vine < 0 ? params().null().i(1) : params().i(c.vine).i(0)).b);
+      const params pairs =
+          params()
+              .raw((c.unar < 0 ? params().null().i(1) : params().i(c.unar).i(0)).b)
+              .raw((c.vine < 0 ? params().null().i(1) : params().i(c.vine).i(0)).b);
       auto requests = sent("elenco_particelle_vino_elenco_v2");
       ASSERT_EQ(requests.size(), 1u) << c.what;
       EXPECT_EQ(requests[0].params, parcel_request(*c.prov_rif ? c.prov_rif : nullptr, pairs).b)
@@ -199,7 +201,8 @@ TEST_F(Vinework, TheCsvFileItsNameAndAFileThatCannotBeWritten) {
       std::string chosen, written;
       testing::box_seen box;
     } cases[] = {
-        {dir.file("ParticelleVino"), dir.file("ParticelleVino.csv"),
+        {dir.file("ParticelleVino"),
+         dir.file("ParticelleVino.csv"),
          {"Salvataggio completato", 64}},
         {dir.file("Lista.CSV"), dir.file("Lista.CSV"), {"Salvataggio completato", 64}},
         {dir.file("manca/Lista"), "", {"Errore di salvataggio del file", 16}},
@@ -265,8 +268,9 @@ TEST_F(Vinework, TheReferenceProvinceShownOrAsked) {
   run([&](FinestraListaParticelle& w) {
     w.SetDlgItemText(IDC_PROV_RIF, "xx");
     press(w, IDC_READ_PROV_RIF);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{
-                               "Entrare prima in TolmviewV2 e selezionare un elenco di lavorazione"});
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{
+                  "Entrare prima in TolmviewV2 e selezionare un elenco di lavorazione"});
     EXPECT_EQ(w.GetDlgItemText(IDC_PROV_RIF), "xx");
     set_user_values({{"PROV_RIF", "VL"}});
     press(w, IDC_READ_PROV_RIF);
@@ -315,7 +319,8 @@ TEST_F(VineworkRecalculation, RecalculationThenFiltraAndAUserWithoutTheRight) {
   ASSERT_TRUE(login("verdi"));
   run([&](FinestraListaParticelle& w) {
     w.OnBnClickedRicalcolo();
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"Attenzione: nessuna provincia selezionata!!!"});
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"Attenzione: nessuna provincia selezionata!!!"});
     boxes.clear();
     press(w, IDC_CHOOSE_LIST);  // verdi's list 12
     w.Item<ui::ComboBox>(IDC_COMUNE)->SelectByUser(0);
