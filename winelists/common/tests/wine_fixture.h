@@ -29,7 +29,8 @@ namespace velmo::testing {
 namespace ui = platform::ui;
 using params = gisserver::testing::params;
 
-inline constexpr const char* kUserKey = "Software\\VELMO\\tolmviewv2\\user";
+// As Setupdesk spells it; the programs name it "tolmviewv2\\user".
+inline constexpr const char* kUserKey = "Software\\VELMO\\TolmviewV2\\USER";
 
 // The values of the user key, names as written; nullopt without the key.
 inline std::optional<std::map<std::string, std::string>> user_values() {
