@@ -4,6 +4,7 @@
 #include "gisserver/demo_map.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/demo_peoplebook.h"
+#include "gisserver/demo_wine_lists.h"
 #include "gisserver/field_work_services.h"
 #include "gisserver/lock_services.h"
 #include "gisserver/ortho_services.h"
@@ -28,7 +29,8 @@ bool build_demo(gis_database& db, std::string& why) {
          put_field_work_demo(db, kMainApplication, why) &&
          put_vino_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
-         build_demo_console(db, why) && put_peoplebook_demo(db, kRegistryApplication, why);
+         build_demo_console(db, why) && put_peoplebook_demo(db, kRegistryApplication, why) &&
+         put_wine_list_demo(db, kMainApplication, why);
 }
 
 }  // namespace gisserver

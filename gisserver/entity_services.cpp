@@ -15,6 +15,7 @@
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
 #include "gisserver/vino_services.h"
+#include "gisserver/wine_list_services.h"
 
 namespace gisserver {
 
@@ -437,6 +438,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (save_action run = find_vino_action(action)) return run(db, p, call.user, call.rights);
   if (peoplebook_action run = find_peoplebook_action(action))
     return run(db, p, call.user, call.rights);
+  if (save_action run = find_wine_list_action(action)) return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 
