@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/tests/demo_window_fixture.h"
+#include "client/tolmview_resources.h"
 #include "client/views/terrain_view_command.h"
 #include "client/views/view_resources.h"
 #include "core/files.h"
@@ -22,6 +23,7 @@
 #include "platform/base/fs.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/codec.h"
+#include "platform/ui/menu.h"
 
 namespace velmo {
 namespace {
@@ -339,6 +341,23 @@ TEST_F(TerrainView, TheViewerCallsStopWhereTheirInputIsMissing) {
     if (c.blocked) std::filesystem::remove(file(c.blocked));
     EXPECT_EQ(viewer.calls, first(c.calls)) << c.what;
   }
+}
+
+TEST(TerrainViewMenu, TheCommandIsAnItemOfTheMainMenusLavorazione) {
+  register_tolmview_resources();
+  ui::Menu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+  int found = 0;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    ui::Menu* popup = menu.GetSubMenu(i);
+    if (popup == nullptr) continue;
+    for (int k = 0; k < popup->GetMenuItemCount(); ++k)
+      if (popup->GetMenuItemID(k) == ID_INFO_SUPERFICIE_3D) {
+        ++found;
+        EXPECT_EQ(popup->GetMenuItemText(ID_INFO_SUPERFICIE_3D), u"Info superficie 3D");
+      }
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(TerrainView, EveryRunOpensAWindowOfItsOwn) {
