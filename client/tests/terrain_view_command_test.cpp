@@ -20,9 +20,12 @@
 #include "client/views/view_resources.h"
 #include "core/files.h"
 #include "platform/base/codepage.h"
+#include "platform/base/env.h"
 #include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/codec.h"
+#include "platform/net/child_process.h"
 #include "platform/ui/menu.h"
 
 namespace velmo {
@@ -158,6 +161,23 @@ class TerrainView : public testing::demo_window_test {
   viewer_recorder viewer;
 };
 
+// The Italian locale, whose decimal point is a comma: the machine's, or
+// one made with localedef in `dir` when it has none.
+bool set_comma_locale(const platform::temp_dir& dir) {
+  if (!std::setlocale(LC_ALL, "it_IT.UTF-8")) {
+    platform::net::child_process make;
+    const std::string made = dir.file("it_IT.UTF-8");
+    if (!make.start("/usr/bin/localedef", {"-i", "it_IT", "-f", "UTF-8", made}) ||
+        make.wait() != 0 || !platform::is_directory(made))
+      return false;
+    platform::env_set("LOCPATH", dir.path());
+    if (!std::setlocale(LC_ALL, "it_IT.UTF-8")) return false;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", 1.5);
+  return std::string(text) == "1,5";
+}
+
 std::string marked_double(double v) {
   std::string b(1, '\x01');
   char bytes[8];
@@ -170,12 +190,13 @@ TEST_F(TerrainView, AsksForTheWindowsTerrainAndWritesItInTheCLocale) {
   const extent v = doc->map.view_extent;
   const std::string expected = demo_terrain_lines(v.x1, v.y1, v.x2, v.y2);
   ASSERT_FALSE(expected.empty());
-  // A locale with a decimal comma changes nothing, when the machine has one.
+  // A locale with a decimal comma changes nothing.
   const std::string before = std::setlocale(LC_ALL, nullptr);
-  for (const char* name : {"it_IT.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "it_IT", "de_DE"})
-    if (std::setlocale(LC_ALL, name)) break;
+  platform::temp_dir locales;
+  ASSERT_TRUE(set_comma_locale(locales));
   run();
   std::setlocale(LC_ALL, before.c_str());
+  platform::env_unset("LOCPATH");
 
   std::vector<testing::gisserver_process::received_request> sent;
   for (auto& r : g.requests())
@@ -210,8 +231,8 @@ TEST_F(TerrainView, NoRequestOrAServerErrorLeavesNoFileOfAnEarlierRun) {
   } cases[] = {{"no session", false}, {"server gone", true}};
   for (const Case& c : cases) {
     write_stale_files();
+    doc->main_session = c.stop_server ? session->server_id : 0;
     if (c.stop_server) g.stop();
-    else doc->main_session = 0;
     run();
     for (const char* name :
          {kTerrainModelFile, kTerrainTexture1File, kTerrainTexture2File, kTerrainParcelFile})

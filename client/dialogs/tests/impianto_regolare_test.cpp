@@ -200,7 +200,9 @@ TEST_F(ImpiantoRegolare, TypedValuesOutsideTheArrowsRangeAreHeldToIt) {
   for (const Case& c : cases) {
     SetUp();
     run({c.text});
-    if (c.count) EXPECT_EQ(grid.*c.count, c.expected_count) << c.what;
+    if (c.count) {
+      EXPECT_EQ(grid.*c.count, c.expected_count) << c.what;
+    }
     EXPECT_EQ(grid.angle, c.expected_angle) << c.what;
     EXPECT_EQ(grid.step_x, c.expected_step_x) << c.what;
     EXPECT_EQ(grid.step_y, c.expected_step_y) << c.what;
