@@ -1,5 +1,6 @@
 #include "client/tolmview_doc.h"
 
+#include "client/dialogs/impianto_regolare.h"
 #include "client/dialogs/multi_sel.h"
 #include "client/dialogs/scheda_ril_vino.h"
 #include "client/tolmview_app.h"
@@ -53,6 +54,10 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
   outside.insert_scatto = [this](int32_t angle, double x, double y) { InsertScatto(angle, x, y); };
   outside.add_pianta_at_point = [this](double x, double y) { AddPiantaAtPoint(x, y); };
   outside.merge_piante_groups = [this] { MergePianteGroups(); };
+  outside.regular_planting = [this](platform::ui::Wnd* parent) {
+    CImpiantoRegolare planting(&map, &plant_grid, parent);
+    return planting.DoModal() == platform::ui::IDOK;
+  };
   outside.add_piante_grid = [this] { AddPianteGrid(); };
   outside.survey_card = [this](int32_t card_id, int32_t polygon_id) {
     CSchedaRilVino card(RilievoContext(), card_id, polygon_id);

@@ -24,6 +24,7 @@ void register_tolmview_resources() {
                                 ui::menu_item(u"&Apri...\tCtrl+O", ID_FILE_OPEN),
                                 ui::menu_separator(), ui::menu_item(u"&Esci", ID_APP_EXIT)}),
       ui::menu_popup(u"&Plugins", {ui::menu_popup(u"&Admin", std::move(plugins))}),
+      ui::menu_popup(u"Lavorazione", {ui::menu_item(u"Info superficie 3D", ID_INFO_SUPERFICIE_3D)}),
       ui::menu_popup(u"&?", {ui::menu_item(u"&Informazioni su TolmviewV2...", ID_APP_ABOUT)}),
   };
   ui::resources::add_menu(IDR_MAINFRAME, std::move(main));

@@ -10,6 +10,7 @@
 #include "gisserver/ortho_services.h"
 #include "gisserver/raster_services.h"
 #include "gisserver/save_services.h"
+#include "gisserver/terrain_services.h"
 #include "gisserver/unar_services.h"
 #include "gisserver/vino_services.h"
 
@@ -29,7 +30,8 @@ bool build_demo(gis_database& db, std::string& why) {
          put_field_work_demo(db, kMainApplication, why) &&
          put_vino_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
-         build_demo_console(db, why) && put_peoplebook_demo(db, kRegistryApplication, why) &&
+         put_terrain_demo(db, kMainApplication, why) && build_demo_console(db, why) &&
+         put_peoplebook_demo(db, kRegistryApplication, why) &&
          put_wine_list_demo(db, kMainApplication, why);
 }
 

@@ -95,6 +95,7 @@ VELMO_BEGIN_MESSAGE_MAP(CToolPanel, View)
   on_command(ID_LAYER_WINDOW_SELECT, &CToolPanel::OnSelectFromWindow),
   on_command(ID_CXF_CALIBRA, &CToolPanel::OnCxfIgnored),
   on_command(ID_CXF_PREVIEW, &CToolPanel::OnCxfIgnored),
+  on_command(ID_INFO_SUPERFICIE_3D, &CToolPanel::OnInfoSuperficie3D),
 VELMO_END_MESSAGE_MAP()
 
 CToolPanel::CToolPanel() = default;

@@ -128,6 +128,9 @@ class CToolPanel : public platform::ui::View {
   // The entity of a block-list row, or null.
   entitaBase* BlockEntity(int row) const;
 
+  // "Info superficie 3D" (client/views/terrain_view_command.h).
+  void OnInfoSuperficie3D();
+
   // ---- members, in declaration order ----
   platform::ui::ToolBar m_blockToolBar;
   platform::ui::ToolBar m_layerToolBar;

@@ -79,6 +79,8 @@ inline constexpr int32_t ID_RICARICA_AREA_LAVORO = 32954;
 inline constexpr int32_t ID_EVIDENZIA_PARTICELLE = 32897;
 inline constexpr int32_t ID_TROVA_PARTICELLE = 32898;
 inline constexpr int32_t ID_RICARICA_PARTICELLE = 32953;
+// Main menu "Lavorazione".
+inline constexpr int32_t ID_INFO_SUPERFICIE_3D = 33039;
 
 void register_view_resources();
 // The pictures (view_bitmaps.cpp); register_view_resources calls it.
