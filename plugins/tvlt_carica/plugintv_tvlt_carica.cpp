@@ -4,8 +4,6 @@
 #include "core/files.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
-#include "platform/base/secret.h"
-#include "server/server_session.h"
 
 namespace velmo {
 
@@ -14,9 +12,6 @@ namespace {
 constexpr std::string_view kFolderStep = "get_folder";
 constexpr std::string_view kUploadStep = "carica_dati";
 constexpr std::string_view kLastStep = "operazione_terminata";
-// Buffer files go to the user's temporary folder, never to the current one.
-constexpr std::string_view kOpenText = "session_path=TMPDIR";
-constexpr std::string_view kLoginText = "version=1;tag=dich";
 
 const char* text_of(const char* p) { return p ? p : ""; }
 
@@ -25,7 +20,7 @@ const char* text_of(const char* p) { return p ? p : ""; }
 int32_t current_year() { return string_to_int(apply_date_mask(current_date_text(), "YYYY")); }
 
 plugintv_tvlt_carica::plugintv_tvlt_carica(map_control& map)
-    : plugintv_base(map), sessions_(map) {
+    : plugintv_base(map), server_(map) {
   map.default_wait_caption = std::string(kCaricaCaption);
 }
 
@@ -102,27 +97,10 @@ int32_t plugintv_tvlt_carica::status(int32_t fid, int32_t) {
 bool plugintv_tvlt_carica::connect(const std::string& address, int32_t port,
                                    const std::string& connection, const std::string& user,
                                    const std::string& password) {
-  disconnect();
-  session_id_ = create_session(sessions_, address, port);
-  connection_settings open_fields;
-  open_fields.user = user;
-  bool logged_in = false;
-  if (open_session(sessions_, session_id_, kOpenText, open_fields)) {
-    connection_settings login_fields;
-    login_fields.user = user;
-    login_fields.password = password;
-    logged_in =
-        login_session(sessions_, session_id_, kLoginText, connection, login_fields) == login_ok;
-    platform::wipe_secret(*login_fields.password);
-  }
-  if (!logged_in) disconnect();
-  return logged_in;
+  return server_.connect(address, port, connection, user, password);
 }
 
-void plugintv_tvlt_carica::disconnect() {
-  if (session_id_ != 0) close_session(sessions_, session_id_);
-  session_id_ = 0;
-}
+void plugintv_tvlt_carica::disconnect() { server_.disconnect(); }
 
 void plugintv_tvlt_carica::read_work_lists() {
   work_list_files.clear();

@@ -32,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/repository/session_opener.h"
 #include "core/geometry_values.h"
+#include "plugins/common/plugin_connection.h"
 #include "plugins/common/plugintv_base.h"
 
 namespace velmo {
@@ -58,7 +58,7 @@ class plugintv_tvlt_carica : public plugintv_base {
   bool connect(const std::string& address, int32_t port, const std::string& connection,
                const std::string& user, const std::string& password);
   void disconnect();
-  int32_t session_id() const { return session_id_; }
+  int32_t session_id() const { return server_.session_id(); }
 
   // Fills work_list_files and municipality_codes from folder; a name
   // without a code is skipped with a line in the result area.
@@ -127,8 +127,7 @@ class plugintv_tvlt_carica : public plugintv_base {
   // the values in reply order; false when the request failed.
   bool next_sequence_values(std::string_view sequence, size_t items, std::vector<int32_t>& values);
 
-  session_table sessions_;
-  int32_t session_id_ = 0;
+  plugin_connection server_;
   // Photos whose link could not be written: every municipality walks the
   // shared folder, and one stored copy per run is enough.
   std::set<std::string> unlinked_photos_;
