@@ -38,16 +38,15 @@ struct list_checks {
   size_t user;
   size_t address;
 };
-constexpr list_checks kChecks[kLists] = {{2, 0}, {2, 0},  {2, 0}, {4, 9}, {4, 9},
+constexpr list_checks kChecks[kLists] = {{2, 0},  {2, 0}, {2, 0}, {4, 9}, {4, 9},
                                          {2, 24}, {4, 0}, {4, 0}, {0, 0}, {0, 0},
-                                         {0, 0}, {0, 0},  {0, 0}, {0, 0}, {0, 0}};
+                                         {0, 0},  {0, 0}, {0, 0}, {0, 0}, {0, 0}};
 
 service_result failure(uint32_t code, const std::string& text) {
   return {2, status_block(code, text)};
 }
 
-service_result upload(gis_database& db, const strict_params& p, const std::string& user,
-                      int32_t) {
+service_result upload(gis_database& db, const strict_params& p, const std::string& user, int32_t) {
   if (p.lists.size() != kLists) return failure(kNoHandler, "Servizio mal definito: carica_dati");
   for (size_t list = 8; list < 12; ++list)
     if (!p.lists[list].empty())
@@ -65,8 +64,8 @@ service_result upload(gis_database& db, const strict_params& p, const std::strin
       if (c.user && item[c.user - 1].text != user)
         return failure(kBadParameters, "Utente non valido: " + item[c.user - 1].text);
       if (c.address && item[c.address - 1].integer != address)
-        return failure(kBadParameters, "Sorgente non valida: " +
-                                           std::to_string(item[c.address - 1].integer));
+        return failure(kBadParameters,
+                       "Sorgente non valida: " + std::to_string(item[c.address - 1].integer));
     }
   write_transaction w(db);
   if (!w.ok()) return failure(kSqlFailed, db.error());
@@ -101,8 +100,8 @@ upload_action find_upload_action(std::string_view name) {
   return nullptr;
 }
 
-bool put_upload_services(gis_database& db, const std::string& application,
-                         const std::string& from, std::string& why) {
+bool put_upload_services(gis_database& db, const std::string& application, const std::string& from,
+                         std::string& why) {
   if (!db.exec(kTables)) {
     why = db.error();
     return false;
@@ -122,8 +121,8 @@ bool put_upload_services(gis_database& db, const std::string& application,
                           "SELECT ovr_id FROM overlays WHERE descrizione LIKE ?1 ORDER BY ovr_id "
                           "LIMIT 1",
                           kRightRead) ||
-      !put_strict_service(db, application, "carica_dati", 4, kUploadLayout, "upload", false, "",
-                          "", kRightRead | kRightWrite)) {
+      !put_strict_service(db, application, "carica_dati", 4, kUploadLayout, "upload", false, "", "",
+                          kRightRead | kRightWrite)) {
     why = db.error();
     return false;
   }

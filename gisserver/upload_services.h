@@ -69,7 +69,7 @@ upload_action find_upload_action(std::string_view name);
 
 // The upload tables when missing, the copies of `from`'s services and the
 // added ones in the catalogue of `application`; false with a reason.
-bool put_upload_services(gis_database& db, const std::string& application,
-                         const std::string& from, std::string& why);
+bool put_upload_services(gis_database& db, const std::string& application, const std::string& from,
+                         std::string& why);
 
 }  // namespace gisserver

@@ -32,7 +32,13 @@ struct request_parts {
 params request(const request_parts& r) {
   params p;
   for (int list = 0; list < 3; ++list)
-    p.item().date(2025, r.month, 14, 23, 59, 59).t(r.user).i(1001).date(2025, 6, 15).date(2025, 6, 15).end();
+    p.item()
+        .date(2025, r.month, 14, 23, 59, 59)
+        .t(r.user)
+        .i(1001)
+        .date(2025, 6, 15)
+        .date(2025, 6, 15)
+        .end();
   p.item().i(1).date(9999, 12, 31).i(2026).t(r.user).date(2025, 6, 15).d(100.0).null().i(301);
   p.i(r.address).i(1001).s(0).end();
   p.end().end();  // plants, tree units
@@ -57,7 +63,8 @@ class UploadService : public ::testing::Test {
   service_result run(const std::string& bytes) {
     const service_settings settings;
     for (const service_row& s : db.services_of("tvlt"))
-      if (s.name == "carica_dati") return service_runner(db).run(s, 4, testing::compressed(bytes), {"demo", 3, settings});
+      if (s.name == "carica_dati")
+        return service_runner(db).run(s, 4, testing::compressed(bytes), {"demo", 3, settings});
     ADD_FAILURE() << "carica_dati is not in the catalogue";
     return {};
   }
@@ -82,14 +89,16 @@ TEST_F(UploadService, AWholeRequestIsStoredValueByValue) {
     int list, position;
     const char* value;
   } const cases[] = {
-      {1, 1, "20250614235959"}, {3, 3, "1001"}, {4, 2, "99991231000000"}, {4, 6, "100.0"},
-      {4, 7, ""}, {4, 11, "0"}, {7, 1, "20250615103000"}, {7, 6, "30001"}, {8, 5, "arc7.jpg"},
+      {1, 1, "20250614235959"}, {3, 3, "1001"},  {4, 2, "99991231000000"},
+      {4, 6, "100.0"},          {4, 7, ""},      {4, 11, "0"},
+      {7, 1, "20250615103000"}, {7, 6, "30001"}, {8, 5, "arc7.jpg"},
   };
   for (const Case& c : cases) {
     const std::string sql = "SELECT coalesce(valore, '') FROM tvlt_carico_valori WHERE lista = " +
                             std::to_string(c.list) +
                             " AND posizione = " + std::to_string(c.position);
-    EXPECT_EQ(column(sql.c_str()), std::vector<std::string>{c.value}) << c.list << "/" << c.position;
+    EXPECT_EQ(column(sql.c_str()), std::vector<std::string>{c.value})
+        << c.list << "/" << c.position;
   }
 }
 

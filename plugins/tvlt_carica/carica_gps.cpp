@@ -89,8 +89,8 @@ bool plugintv_tvlt_carica::put_gps(bin_store& store, int32_t& count) {
     }
   store.put_end_mark();
 
-  map_layer* polygons = load_layer("gps_poly", geometry_kind::polygon, "gps_poly",
-                                   kPolygonColumns, municipality_file("_gps_poligoni.slt"));
+  map_layer* polygons = load_layer("gps_poly", geometry_kind::polygon, "gps_poly", kPolygonColumns,
+                                   municipality_file("_gps_poligoni.slt"));
   // List 14 takes the tolerances above 0 and sends them, list 15 the 0s.
   for (const bool positive : {true, false}) {
     if (polygons)

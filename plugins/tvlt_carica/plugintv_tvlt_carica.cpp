@@ -19,8 +19,7 @@ const char* text_of(const char* p) { return p ? p : ""; }
 
 int32_t current_year() { return string_to_int(apply_date_mask(current_date_text(), "YYYY")); }
 
-plugintv_tvlt_carica::plugintv_tvlt_carica(map_control& map)
-    : plugintv_base(map), server_(map) {
+plugintv_tvlt_carica::plugintv_tvlt_carica(map_control& map) : plugintv_base(map), server_(map) {
   map.default_wait_caption = std::string(kCaricaCaption);
 }
 
@@ -148,8 +147,8 @@ bool plugintv_tvlt_carica::upload_municipality() {
       const char* layer;
       const char* suffix;
     };
-    for (const gps_file& g : {gps_file{"gps_poly", "_gps_poligoni.slt"},
-                              gps_file{"gps_refpoint", "_gps_punti.slt"}}) {
+    for (const gps_file& g :
+         {gps_file{"gps_poly", "_gps_poligoni.slt"}, gps_file{"gps_refpoint", "_gps_punti.slt"}}) {
       m.clear_layers(g.layer);
       m.save_layer_file(g.layer, municipality_file(g.suffix), "");
     }

@@ -77,8 +77,7 @@ const char* text_of(const char* p) { return p ? p : ""; }
 
 }  // namespace
 
-plugintv_tvlt_scarica::plugintv_tvlt_scarica(map_control& map)
-    : plugintv_base(map), server_(map) {
+plugintv_tvlt_scarica::plugintv_tvlt_scarica(map_control& map) : plugintv_base(map), server_(map) {
   map.default_wait_caption = std::string(kScaricaCaption);
 }
 

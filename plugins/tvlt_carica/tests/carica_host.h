@@ -1,10 +1,8 @@
 // The console's side of a run of the upload plug-in, for the tests that
 // drive its object directly: a context with the demo catalogue's command
-// "carica" (fid 3) and the console's login, and a host whose areas behave
-// as the step dialog's (the message and result areas gather lines, "" or a
-// clear empties them; the choices are kept; area 9 is the first column of
-// the chosen choice). Also the work files of a download folder, written
-// with the map control's own writer, and reads of the server's database.
+// "carica" (fid 3) and the console's login, and the step dialog's areas
+// (dialog_areas.h; area 9 is the first column of the chosen choice). Also the work files of a
+// download folder, written with the map control's own writer, and reads of the server's database.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,13 +20,14 @@
 #include "gisserver/sqlite_statement.h"
 #include "mapctl/map_control.h"
 #include "platform/base/fs.h"
+#include "plugins/common/tests/dialog_areas.h"
 #include "plugins/tvlt_carica/plugintv_tvlt_carica.h"
 
 namespace velmo::testing {
 
 inline constexpr int32_t kUploadFid = 3;
 
-class carica_host {
+class carica_host : public dialog_areas {
  public:
   explicit carica_host(int32_t port, std::string user = "demo", std::string password = "demo")
       : user_(std::move(user)), password_(std::move(password)) {
@@ -44,16 +43,11 @@ class carica_host {
     context.tag = "gis";
     context.commands = &command_;
     context.command_count = 1;
-    context.step_dialog = this;
+    context.step_dialog = static_cast<dialog_areas*>(this);
     plugin = std::make_unique<plugintv_tvlt_carica>(map);
     plugin->attach(&context, &services);
   }
   ~carica_host() { plugin.reset(); }
-
-  const std::vector<std::string>& lines(int32_t area) { return lines_[area]; }
-  void set_value(int32_t area, const std::string& text) { values_[area] = to_wide(text); }
-  // (description, code text) of every choice offered.
-  std::vector<std::pair<std::string, std::string>> choices;
 
   void start() { plugin->prepare(kUploadFid, step = 0); }
   // "Vai avanti": dostep and status; on 0 the next step is prepared.
@@ -82,50 +76,9 @@ class carica_host {
   int32_t step = 0;
 
  private:
-  static carica_host& of(void* dialog) { return *static_cast<carica_host*>(dialog); }
-  static void clear_area(void* d, int32_t area) {
-    of(d).lines_[area].clear();
-    of(d).values_[area].clear();
-  }
-  static void write_area(void* d, int32_t area, const char16_t* text, int32_t) {
-    const std::u16string t = text ? text : u"";
-    if (area == 0 || area == 1) {
-      if (t.empty()) of(d).lines_[area].clear();
-      else of(d).lines_[area].push_back(to_narrow(t));
-    } else {
-      of(d).values_[area] = t;
-    }
-  }
-  static int32_t add_choice(void* d, int32_t, const char16_t* description, int32_t,
-                            const char16_t* code, int32_t) {
-    of(d).choices.emplace_back(to_narrow(description), to_narrow(code));
-    return 1;
-  }
-  static void read_area(void* d, int32_t area, char16_t* buffer, int32_t size) {
-    const std::u16string t = of(d).values_[area].substr(0, size_t(size - 1));
-    std::copy(t.begin(), t.end(), buffer);
-    buffer[t.size()] = 0;
-  }
-  static step_host_service services(int32_t n) {
-    switch (n) {
-      case 1:
-        return reinterpret_cast<step_host_service>(&clear_area);
-      case 2:
-        return reinterpret_cast<step_host_service>(&write_area);
-      case 3:
-        return reinterpret_cast<step_host_service>(&add_choice);
-      case 4:
-        return reinterpret_cast<step_host_service>(&read_area);
-      default:
-        return nullptr;
-    }
-  }
-
   inline static const char* kSteps[] = {"get_folder", "carica_dati", "operazione_terminata"};
   std::string user_, password_;
   step_command command_{};
-  std::map<int32_t, std::vector<std::string>> lines_;
-  std::map<int32_t, std::u16string> values_;
 };
 
 // One record of a work file: its geometry and its values in column order

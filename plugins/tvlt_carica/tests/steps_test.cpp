@@ -59,7 +59,8 @@ TEST_F(Steps, SubFoldersAreTheChoices) {
     EXPECT_EQ(h.go(), 0) << field;
     EXPECT_EQ(h.choices, expected) << field;
     EXPECT_EQ(h.plugin->folder, dir.path() + "/") << field;
-    EXPECT_EQ(h.lines(0), std::vector<std::string>{"Premere Avanti per ricaricare i dati in remoto"});
+    EXPECT_EQ(h.lines(0),
+              std::vector<std::string>{"Premere Avanti per ricaricare i dati in remoto"});
   }
 }
 
@@ -89,7 +90,8 @@ TEST_F(Steps, TheLastStepHoldsNoSession) {
     h.set_value(9, ".");
     ASSERT_EQ(h.go(), 0);
     EXPECT_EQ(h.plugin->session_id(), 0) << c.port;
-    EXPECT_EQ(h.lines(0), std::vector<std::string>{"Operazione terminata, premi chiudi per uscire"});
+    EXPECT_EQ(h.lines(0),
+              std::vector<std::string>{"Operazione terminata, premi chiudi per uscire"});
     EXPECT_EQ(h.go(), 1);
     EXPECT_EQ(h.lines(1), std::vector<std::string>{"Fine sessione di upload"});
   }
@@ -109,9 +111,9 @@ TEST_F(Steps, WorkListsAndTheirCodes) {
   ASSERT_EQ(h.plugin->work_list_files.size(), 2u);
   for (size_t i = 0; i < 2; ++i)
     EXPECT_EQ(h.plugin->work_list_files[i],
-              dir.path() + "/" + (h.plugin->municipality_codes[i] == "058091"
-                                      ? "A_058091_lavorazioni.slt"
-                                      : "B_058093_lavorazioni.SLT"));
+              dir.path() + "/" +
+                  (h.plugin->municipality_codes[i] == "058091" ? "A_058091_lavorazioni.slt"
+                                                               : "B_058093_lavorazioni.SLT"));
   // The names without a code are told, not guessed.
   std::vector<std::string> told = h.lines(1);
   std::sort(told.begin(), told.end());

@@ -65,9 +65,28 @@ inline work_row soil_row(int parcel, int variety, int prog, double x) {
 
 inline work_row unit_row(int unit, int parcel, std::optional<std::string> variety) {
   return {std::monostate{},
-          {std::to_string(unit), "1", "1", "250", "5", "6", "40", "1998", "V", "1", "2", "3",
-           variety, "38", "4", "5", "6", "IT-" + std::to_string(unit), "0",
-           std::to_string(parcel), "1", "2025"}};
+          {std::to_string(unit),
+           "1",
+           "1",
+           "250",
+           "5",
+           "6",
+           "40",
+           "1998",
+           "V",
+           "1",
+           "2",
+           "3",
+           variety,
+           "38",
+           "4",
+           "5",
+           "6",
+           "IT-" + std::to_string(unit),
+           "0",
+           std::to_string(parcel),
+           "1",
+           "2025"}};
 }
 
 inline work_row shot_row(int id, double x) {
@@ -89,18 +108,18 @@ inline std::string make_download_folder(const std::string& root) {
   trees.points = {{2479001, 4639601}, {2479003, 4639603}, {2479005, 4639605}};
   write_work_file(f + "V001_tolmpiante.slt", kPlantColumns, geometry_kind::multipoint,
                   {{trees, {"1", "1", " ", "1001", "301", "1"}}});
-  write_work_file(f + "V001_tolmunar.slt", kUnitColumns, geometry_kind::none,
-                  {unit_row(1, 1001, "301"), unit_row(2, 1001, std::nullopt),
-                   unit_row(3, 1004, "303")});
+  write_work_file(
+      f + "V001_tolmunar.slt", kUnitColumns, geometry_kind::none,
+      {unit_row(1, 1001, "301"), unit_row(2, 1001, std::nullopt), unit_row(3, 1004, "303")});
   write_work_file(f + "V001_tv2_scatti.slt", kShotColumns, geometry_kind::point,
                   {shot_row(56, 2479005), shot_row(57, 2479065), shot_row(58, 2479085)});
-  write_work_file(f + "V001_gps_punti.slt", kGpsPointColumns, geometry_kind::point,
-                  {{geo_point{2479000.5, 4639700.25},
-                    {"vertice", "12.1", "42.1", "2479000", "4639700", "201.5", "30", "T001",
-                     "20250615091500", "1"}},
-                   {geo_point{2479100, 4639700},
-                    {"pozzo", "12.2", "42.2", "2479100", "4639700", "199", "12", "T002",
-                     "20250616", "2"}}});
+  write_work_file(
+      f + "V001_gps_punti.slt", kGpsPointColumns, geometry_kind::point,
+      {{geo_point{2479000.5, 4639700.25},
+        {"vertice", "12.1", "42.1", "2479000", "4639700", "201.5", "30", "T001", "20250615091500",
+         "1"}},
+       {geo_point{2479100, 4639700},
+        {"pozzo", "12.2", "42.2", "2479100", "4639700", "199", "12", "T002", "20250616", "2"}}});
   write_work_file(f + "V001_gps_poligoni.slt", kGpsPolygonColumns, geometry_kind::polygon,
                   {{square_at(2479000, 4639700),
                     {"1", "1", "RTK", "5", "301", "T001", "20250615100000", "8", "10"}},

@@ -155,10 +155,11 @@ TEST_F(Upload, TheListsAsTheServerStoredThem) {
   std::map<std::string, std::string> shot_of, stored_of;
   for (size_t k = 0; k < 2; ++k) {
     shot_of[parcels[k]] = linked[k];
-    stored_of[parcels[k]] =
-        query_column(g.db(), "SELECT name FROM archive_files WHERE archive = "
-                             "'storage:fotocampo' AND id = " + files[k])
-            .at(0);
+    stored_of[parcels[k]] = query_column(g.db(),
+                                         "SELECT name FROM archive_files WHERE archive = "
+                                         "'storage:fotocampo' AND id = " +
+                                             files[k])
+                                .at(0);
     EXPECT_EQ(names.at(k), "arc" + files[k] + ".jpg");
   }
   EXPECT_EQ(shot_of, (std::map<std::string, std::string>{{"1001", shots[0]}, {"1004", shots[1]}}));
@@ -182,8 +183,8 @@ TEST_F(Upload, SuccessMarksTheParcelsAndEmptiesTheWork) {
   std::map<int32_t, std::string> codes;
   for (l->first(); !l->eof(); l->next())
     codes[l->get_long("id_particella")] = l->get_text("cod_lavorazione");
-  EXPECT_EQ(codes, (std::map<int32_t, std::string>{
-                       {1001, "L"}, {1002, "L"}, {1003, "m"}, {1004, "L"}}));
+  EXPECT_EQ(codes,
+            (std::map<int32_t, std::string>{{1001, "L"}, {1002, "L"}, {1003, "m"}, {1004, "L"}}));
   // Photos and their links are gone; the GPS files hold no record.
   EXPECT_TRUE(platform::list_folder(folder + "scatti").empty());
   for (const char* gps : {"V001_gps_punti.slt", "V001_gps_poligoni.slt"})
@@ -245,8 +246,8 @@ TEST_F(Upload, MissingIdsAndNothingToSend) {
 
 TEST_F(Upload, FewerNewIdsThanPointsSendNothing) {
   // A sequence service that always answers one value.
-  ASSERT_EQ(g.command({"service", "tvlt", "get_seq_val", "13", "--columns", "seqval:2",
-                       "--sql", "SELECT 5"}),
+  ASSERT_EQ(g.command({"service", "tvlt", "get_seq_val", "13", "--columns", "seqval:2", "--sql",
+                       "SELECT 5"}),
             0);
   const std::vector<std::string> lines = upload();
   // V001 has two points with photos and two GPS points; V002 one of each
@@ -280,17 +281,19 @@ TEST_F(Upload, PhotosAreArchivedBehindLinks) {
   upload();
   std::set<std::string> names;
   for (const auto& e : platform::list_folder(scatti)) names.insert(e.name);
-  EXPECT_EQ(names, (std::set<std::string>{"1001_56.slt", "1004_57.slt", "1004_57.jpg",
-                                          "2001_77.slt", "999999_56.jpg", "1003_58.jpg",
-                                          "1003_58.slt"}));
+  EXPECT_EQ(names,
+            (std::set<std::string>{"1001_56.slt", "1004_57.slt", "1004_57.jpg", "2001_77.slt",
+                                   "999999_56.jpg", "1003_58.jpg", "1003_58.slt"}));
   EXPECT_EQ(testing::file_bytes(scatti + "1004_57.slt"), std::string("\x92\x10\0\0", 4));
   const std::string link = testing::file_bytes(scatti + "1001_56.slt");
   ASSERT_EQ(link.size(), 4u);
   int32_t id = 0;
   std::memcpy(&id, link.data(), 4);
-  EXPECT_EQ(query_column(g.db(), "SELECT name FROM archive_files WHERE archive = 'storage:fotocampo' AND id = " +
-                                     std::to_string(id)),
-            std::vector<std::string>{"V001/1/1/1001_56.jpg"});
+  EXPECT_EQ(
+      query_column(g.db(),
+                   "SELECT name FROM archive_files WHERE archive = 'storage:fotocampo' AND id = " +
+                       std::to_string(id)),
+      std::vector<std::string>{"V001/1/1/1001_56.jpg"});
   // Stored: the new photos, the blocked one too; not the linked one.
   using V = std::vector<std::string>;
   for (const auto& [photo, stored] :
@@ -299,9 +302,10 @@ TEST_F(Upload, PhotosAreArchivedBehindLinks) {
                                                  {"2001\\_77", true},
                                                  {"1004\\_57", false},
                                                  {"999999\\_56", false}})
-    EXPECT_EQ(query_column(g.db(), "SELECT count(*) FROM archive_files WHERE archive = "
-                                   "'storage:fotocampo' AND name LIKE '%/" +
-                                       photo + ".jpg' ESCAPE '\\'"),
+    EXPECT_EQ(query_column(g.db(),
+                           "SELECT count(*) FROM archive_files WHERE archive = "
+                           "'storage:fotocampo' AND name LIKE '%/" +
+                               photo + ".jpg' ESCAPE '\\'"),
               V{stored ? "1" : "0"})
         << photo;
 }
