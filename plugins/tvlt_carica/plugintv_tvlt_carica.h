@@ -12,8 +12,9 @@
 // One municipality (upload_municipality): its work list is loaded (a list
 // that does not load fails the municipality and its file stays as it is),
 // its new photos are archived (carica_photos.cpp), and one "carica_dati"
-// request carries fifteen lists (carica_upload.cpp, whose head documents
-// them): the worked parcels ("M") three times, their soil, plants and tree
+// request carries fifteen lists (carica_upload.cpp; their layout is
+// documented with the server's reader, gisserver/upload_services.h): the
+// worked parcels ("M") three times, their soil, plants and tree
 // units, the shooting points with photos and the photo links, four empty
 // cross-compliance lists, the GPS points and the polygons by tolerance
 // (carica_gps.cpp). On success the parcels become "L", the municipality's
