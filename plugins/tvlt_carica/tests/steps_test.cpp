@@ -21,14 +21,9 @@ namespace {
 using testing::carica_host;
 namespace ui = platform::ui;
 
-// Nothing listens there: every connection fails at once.
-int32_t closed_port() {
-  testing::gisserver_process g;
-  EXPECT_TRUE(g.start());
-  const int32_t port = g.port;
-  g.stop();
-  return port;
-}
+// Nothing listens on port 1 (no test server binds a port below 1024):
+// every connection fails at once.
+int32_t closed_port() { return 1; }
 
 class Steps : public ::testing::Test {
  protected:
