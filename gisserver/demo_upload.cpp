@@ -11,8 +11,7 @@ namespace gisserver {
 bool build_demo_upload(gis_database& db, const std::string& application, std::string& why) {
   if (!put_upload_services(db, application, kMainApplication, why)) return false;
   statement overlay(db.handle(),
-                    "INSERT OR IGNORE INTO overlays VALUES(?1, 2008, 'Condizionalita 2008', "
-                    "'ovr_condiz_2008')");
+                    "INSERT OR IGNORE INTO tvlt_overlay_condiz VALUES(?1, 'Condizionalita 2008')");
   overlay.bind(1, kDemoConditionOverlay);
   if (overlay.step() != SQLITE_DONE ||
       !db.exec("INSERT OR IGNORE INTO sequences VALUES('CAMPO_SEQ', 30000);"

@@ -25,6 +25,8 @@ constexpr uint32_t kNoHandler = 38;
 constexpr size_t kLists = 15;
 
 const char* const kTables = R"sql(
+CREATE TABLE IF NOT EXISTS tvlt_overlay_condiz(ovr_id INTEGER PRIMARY KEY,
+  descrizione TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS tvlt_carichi(id_carico INTEGER PRIMARY KEY, utente TEXT NOT NULL,
   ricevuto TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS tvlt_carico_valori(id_carico INTEGER NOT NULL, lista INTEGER NOT NULL,
@@ -118,8 +120,8 @@ bool put_upload_services(gis_database& db, const std::string& application, const
     }
   }
   if (!put_strict_service(db, application, "get_id_condiz", 1, "t", "", false, "ovr_id int",
-                          "SELECT ovr_id FROM overlays WHERE descrizione LIKE ?1 ORDER BY ovr_id "
-                          "LIMIT 1",
+                          "SELECT ovr_id FROM tvlt_overlay_condiz WHERE descrizione LIKE ?1 ORDER "
+                          "BY ovr_id LIMIT 1",
                           kRightRead) ||
       !put_strict_service(db, application, "carica_dati", 4, kUploadLayout, "upload", false, "", "",
                           kRightRead | kRightWrite)) {

@@ -4,8 +4,9 @@
 // Copied from the main program's catalogue (entity_services.h,
 // demo_map.h): "get_id_indirizzo", "get_ip_from_idp", "get_seq_val" and
 // the photo archive "storage:fotocampo". Added:
-//   get_id_condiz [1], "t": the first overlay (lowest ovr_id) whose
-//       description matches the pattern (bound as LIKE) → ovr_id int.
+//   get_id_condiz [1], "t": the first cross-compliance overlay of
+//       tvlt_overlay_condiz (lowest ovr_id) whose description matches the
+//       pattern (bound as LIKE) → ovr_id int.
 //   carica_dati [4], kUploadLayout:upload: one municipality's field work,
 //       taken whole or refused whole. No rows.
 //
