@@ -4,6 +4,7 @@
 // cross-compliance list is refused whole.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "gisserver/tests/param_bytes.h"
 #include "gisserver/upload_services.h"
 #include "platform/base/temp_dir.h"
+#include "server/service_reply.h"
 
 namespace gisserver {
 namespace {
@@ -125,6 +127,39 @@ TEST_F(UploadService, MalformedOrForeignRequestsAreRefusedWhole) {
   }
   EXPECT_TRUE(column("SELECT id_carico FROM tvlt_carichi").empty());
   EXPECT_TRUE(column("SELECT id_carico FROM tvlt_carico_valori").empty());
+}
+
+TEST_F(UploadService, TheConditionOverlayIsTheFirstThePatternMatches) {
+  ASSERT_TRUE(
+      db.exec("INSERT INTO tvlt_overlay_condiz VALUES(12, 'Condizionalita 2008'), "
+              "(9, 'Condizionalita 2009'), (15, 'Altro 2008')"));
+  const std::vector<service_row> rows = db.services_of("tvlt");
+  const service_row* service = nullptr;
+  for (const service_row& s : rows)
+    if (s.name == "get_id_condiz") service = &s;
+  ASSERT_NE(service, nullptr);
+  struct Case {
+    const char* pattern;
+    std::vector<int32_t> ids;
+  } const cases[] = {
+      {"%2008%", {12}}, {"%2010%", {}}, {"x' OR '1'='1", {}}, {"Condizionalita 2009", {9}}};
+  const service_settings settings;
+  for (const Case& c : cases) {
+    const service_result r =
+        service_runner(db).run(*service, 1, params().t(c.pattern).b, {"demo", 1, settings});
+    ASSERT_EQ(r.status, 1) << c.pattern;
+    uint32_t count = 0;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(velmo::inflate_data_block(r.bytes(), count, data)) << c.pattern;
+    std::vector<int32_t> ids;
+    for (size_t at = 0; at + 5 <= data.size() && data[at] == 1; at += 5) {
+      int32_t id = 0;
+      std::memcpy(&id, &data[at + 1], 4);
+      ids.push_back(id);
+    }
+    EXPECT_EQ(count, c.ids.size()) << c.pattern;
+    EXPECT_EQ(ids, c.ids) << c.pattern;
+  }
 }
 
 }  // namespace
