@@ -5,6 +5,7 @@
 
 #include "gisserver/demo_download.h"
 #include "gisserver/demo_municipality.h"
+#include "gisserver/demo_upload.h"
 
 namespace gisserver {
 
@@ -21,7 +22,8 @@ bool build_demo_console(gis_database& db, std::string& why) {
       return false;
     }
   }
-  return build_demo_download(db, kConsoleApplication, why);
+  return build_demo_download(db, kConsoleApplication, why) &&
+         build_demo_upload(db, kConsoleApplication, why);
 }
 
 bool write_demo_repository(const std::string& folder, std::string& why) {
@@ -54,7 +56,7 @@ bool write_demo_repository(const std::string& folder, std::string& why) {
   const std::filesystem::path catalogue =
       dir / (std::string("client.") + kConsoleApplication + ".config");
   std::ofstream commands(catalogue, std::ios::binary | std::ios::trunc);
-  commands << demo_download_catalogue();
+  commands << demo_download_catalogue() << demo_upload_catalogue();
   commands.close();
   if (!commands) {
     why = "cannot write " + catalogue.string();

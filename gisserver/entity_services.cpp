@@ -14,6 +14,7 @@
 #include "gisserver/save_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
+#include "gisserver/upload_services.h"
 #include "gisserver/vino_services.h"
 #include "gisserver/wine_list_services.h"
 
@@ -433,6 +434,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (lock_action run = find_lock_action(action)) return run(db, p, call.user, call.rights);
   if (save_action run = find_save_action(action)) return run(db, p, call.user, call.rights);
   if (download_action run = find_download_action(action)) return run(db, p, call.user, call.rights);
+  if (upload_action run = find_upload_action(action)) return run(db, p, call.user, call.rights);
   if (field_work_action run = find_field_work_action(action))
     return run(db, p, call.user, call.rights);
   if (save_action run = find_vino_action(action)) return run(db, p, call.user, call.rights);

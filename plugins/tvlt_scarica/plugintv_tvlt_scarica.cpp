@@ -3,8 +3,6 @@
 #include "core/files.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
-#include "platform/base/secret.h"
-#include "server/server_session.h"
 
 namespace velmo {
 
@@ -14,9 +12,6 @@ constexpr std::string_view kParcelsCommand = "scarica_particelle";
 constexpr std::string_view kLastStep = "operazione_terminata";
 constexpr std::string_view kNoConnection = "Connessione a tarno non riuscita!!!";
 constexpr std::string_view kStartPrompt = "Premi avanti per iniziare il download";
-// Buffer files go to the user's temporary folder, never to the current one.
-constexpr std::string_view kOpenText = "session_path=TMPDIR";
-constexpr std::string_view kLoginText = "version=1;tag=dich";
 
 // What a step's prepare shows before its prompt.
 enum class shows {
@@ -82,8 +77,7 @@ const char* text_of(const char* p) { return p ? p : ""; }
 
 }  // namespace
 
-plugintv_tvlt_scarica::plugintv_tvlt_scarica(map_control& map)
-    : plugintv_base(map), sessions_(map) {
+plugintv_tvlt_scarica::plugintv_tvlt_scarica(map_control& map) : plugintv_base(map), server_(map) {
   map.default_wait_caption = std::string(kScaricaCaption);
 }
 
@@ -154,7 +148,7 @@ int32_t plugintv_tvlt_scarica::dostep(int32_t fid, int32_t) {
   }
   if (name != download_step(centroids)) return 0;
   folder = add_trailing_backslash(add_trailing_backslash(read_text(3)) + list_or_province);
-  if (session_id_ == 0) {
+  if (session_id() == 0) {
     write_text(1, kNoConnection);
   } else {
     make_dir(folder);
@@ -176,26 +170,9 @@ int32_t plugintv_tvlt_scarica::status(int32_t fid, int32_t) {
 bool plugintv_tvlt_scarica::connect(const std::string& address, int32_t port,
                                     const std::string& connection, const std::string& user,
                                     const std::string& password) {
-  disconnect();
-  session_id_ = create_session(sessions_, address, port);
-  connection_settings open_fields;
-  open_fields.user = user;
-  bool logged_in = false;
-  if (open_session(sessions_, session_id_, kOpenText, open_fields)) {
-    connection_settings login_fields;
-    login_fields.user = user;
-    login_fields.password = password;
-    logged_in =
-        login_session(sessions_, session_id_, kLoginText, connection, login_fields) == login_ok;
-    platform::wipe_secret(*login_fields.password);
-  }
-  if (!logged_in) disconnect();
-  return logged_in;
+  return server_.connect(address, port, connection, user, password);
 }
 
-void plugintv_tvlt_scarica::disconnect() {
-  if (session_id_ != 0) close_session(sessions_, session_id_);
-  session_id_ = 0;
-}
+void plugintv_tvlt_scarica::disconnect() { server_.disconnect(); }
 
 }  // namespace velmo

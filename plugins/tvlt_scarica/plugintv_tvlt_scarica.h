@@ -40,8 +40,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/repository/session_opener.h"
 #include "core/geometry_values.h"
+#include "plugins/common/plugin_connection.h"
 #include "plugins/common/plugintv_base.h"
 
 namespace velmo {
@@ -65,7 +65,7 @@ class plugintv_tvlt_scarica : public plugintv_base {
   bool connect(const std::string& address, int32_t port, const std::string& connection,
                const std::string& user, const std::string& password);
   void disconnect();
-  int32_t session_id() const { return session_id_; }
+  int32_t session_id() const { return server_.session_id(); }
 
   // ---- downloads (scarica_downloads.cpp): true when the file was written ----
   bool download_table(const std::string& service, const std::string& file_name);
@@ -114,8 +114,7 @@ class plugintv_tvlt_scarica : public plugintv_base {
   void report_failure(const std::string& file_name);
   bool is_centroid_command() const;
 
-  session_table sessions_;
-  int32_t session_id_ = 0;
+  plugin_connection server_;
 };
 
 }  // namespace velmo

@@ -66,13 +66,13 @@ bool plugintv_tvlt_scarica::table_download(const std::string& service, geometry_
   map_control& m = map();
   const std::string connection_name =
       context() && context()->connection ? context()->connection : "";
-  server_session* session = m.find_server_id(session_id_);
+  server_session* session = m.find_server_id(session_id());
   server_connection* connection = session ? session->find_application(connection_name) : nullptr;
   m.create_recordset(service, connection ? connection->source_schema(service) : std::string());
   m.add_layer(service, kind, service);
   bool written = false;
   if (service_reply* reply =
-          m.execute_service(1, session_id_, connection_name, service, params, "")) {
+          m.execute_service(1, session_id(), connection_name, service, params, "")) {
     m.set_reply_handling(reply->id, service, true, "", kScaricaCaption, "");
     int32_t errors = 0;
     m.wait_replies(errors);
@@ -98,7 +98,7 @@ bool plugintv_tvlt_scarica::server_layer_download(const std::string& service, in
       context() && context()->connection ? context()->connection : "";
   bool written = false;
   if (service_reply* reply =
-          m.execute_service(kind, session_id_, connection_name, service, &params, "")) {
+          m.execute_service(kind, session_id(), connection_name, service, &params, "")) {
     reply->set_handling(mode, true);
     if (m.wait_replies_default_caption()) {
       if (map_layer* layer = m.find_layer(service_layer_name(kTag, service))) {

@@ -8,49 +8,19 @@
 #include <memory>
 #include <string>
 
-#include "console/command_list_dialog.h"
-#include "console/console_resources.h"
-#include "console/console_state.h"
-#include "console/login_dialog.h"
-#include "console/repository/session_opener.h"
-#include "console/step_dialog.h"
-#include "core/files.h"
-#include "mapctl/map_control.h"
 #include "mapctl/tests/golden_image.h"
-#include "platform/base/codepage.h"
-#include "platform/base/fs.h"
-#include "platform/base/temp_dir.h"
 #include "platform/gfx/bitmap.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/modal_hooks.h"
+#include "plugins/common/tests/console_run.h"
 #include "plugins/tvlt_scarica/tests/demo_server.h"
-#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
 
 namespace ui = platform::ui;
 
-void press(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
-
-bool choose(ui::ComboBox* c, const std::u16string& text) {
-  const int at = c->FindStringExact(-1, text);
-  if (at >= 0) c->SelectByUser(at);
-  return at >= 0;
-}
-
 TEST(ConsoleRun, AMunicipalityDownloadInTheStepDialog) {
-  register_console_resources();
   testing::demo_server demo;
-  // The demo's catalogue, beside a server list naming the port it serves.
-  platform::temp_dir repo;
-  ASSERT_TRUE(copy_file(demo.g.folder() + "repository/client.tvlt.config",
-                        repo.file("client.tvlt.config"), false));
-  ASSERT_TRUE(platform::write_file_atomic(
-      repo.file("demo.config"), "<server>\n<name>Demo</name>\n<ip>127.0.0.1</ip>\n<port>" +
-                                    std::to_string(demo.g.port) +
-                                    "</port>\n<application>tvlt</application>\n</server>\n"));
-  testing::scoped_env repository("TARNO_REPOSITORY", repo.path());
+  testing::console_run console(demo.g);
   // The download folder is relative to the current folder, so the picture
   // shows the same folder text on every run.
   platform::temp_dir work;
@@ -59,55 +29,19 @@ TEST(ConsoleRun, AMunicipalityDownloadInTheStepDialog) {
   ASSERT_TRUE(make_dir("scarico"));
 
   std::unique_ptr<platform::gfx::Bitmap> shot;
-  int step_dialogs = 0;
-  ui::ModalHooks h;
-  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
-  h.message_box = [](const ui::MessageBoxCall& c) {
-    ADD_FAILURE() << "box: " << platform::utf16_to_utf8(c.text);
-    return ui::IDOK;
-  };
-  h.dialog = [&](ui::Dialog& d) -> int {
-    if (auto* login = dynamic_cast<CtolmconsolleDlg*>(&d)) {
-      EXPECT_TRUE(choose(login->Item<ui::ComboBox>(IDC_SERVER), u"Demo"));
-      login->SetDlgItemText(IDC_USER, std::string("demo"));
-      login->SetDlgItemText(IDC_PASSWORD, std::string("demo"));
-      press(*login, ui::IDOK);
-      return ui::kNoAnswer;
-    }
-    if (auto* list = dynamic_cast<Coperation*>(&d)) {
-      EXPECT_TRUE(choose(list->Item<ui::ComboBox>(IDC_GROUPS), u"Scarico"));
-      auto* commands = list->Item<ui::ListBox>(IDC_COMMANDS);
-      const int at = commands->FindStringExact(-1, u"Scarico di un elenco di lavorazione");
-      EXPECT_GE(at, 0);
-      commands->SelectByUser(at);
-      press(*list, IDC_ESEGUI);
-      return ui::IDOK;
-    }
-    if (auto* step = dynamic_cast<CTrnCommand*>(&d)) {
-      ++step_dialogs;
-      EXPECT_EQ(step->GetDlgItemTextW(IDC_MESSAGE_AREA), u"Immetti anno di riferimento\n");
-      step->SetAreaText(3, u"scarico", 0);
-      for (const char16_t* input : {u"2025", u"11", u"v001", u""}) {
-        step->SetDlgItemText(IDC_INPUT, std::u16string(input));
-        press(*step, IDC_GO);
-      }
-      EXPECT_EQ(step->current_step(), 4);
-      ui::pump_until_idle();
-      shot = ui::grab_window(*step);
-      return ui::IDCANCEL;
-    }
-    ADD_FAILURE() << "dialog " << d.template_id();
-    return ui::IDCANCEL;
-  };
-  {
-    ui::ScopedModalHooks scoped(h);
-    map_control map;
-    session_table sessions(map);
-    console_state state;
-    Coperation dlg(sessions, state, std::string(VELMO_BINARY_DIR) + "/bin");
-    EXPECT_EQ(dlg.DoModal(), ui::IDOK);
-  }
-  EXPECT_EQ(step_dialogs, 1);
+  const int dialogs =
+      console.run(u"Scarico", u"Scarico di un elenco di lavorazione", [&](CTrnCommand& step) {
+        EXPECT_EQ(step.GetDlgItemTextW(IDC_MESSAGE_AREA), u"Immetti anno di riferimento\n");
+        step.SetAreaText(3, u"scarico", 0);
+        for (const char16_t* input : {u"2025", u"11", u"v001", u""}) {
+          step.SetDlgItemText(IDC_INPUT, std::u16string(input));
+          step.Item<ui::Button>(IDC_GO)->Click();
+        }
+        EXPECT_EQ(step.current_step(), 4);
+        ui::pump_until_idle();
+        shot = ui::grab_window(step);
+      });
+  EXPECT_EQ(dialogs, 1);
   const size_t files = platform::list_folder("scarico/11").size();
   ASSERT_TRUE(platform::set_current_folder(was));
   EXPECT_EQ(files, 16u);

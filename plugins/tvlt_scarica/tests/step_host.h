@@ -1,8 +1,7 @@
 // The console's side of a run of the download plug-in, for the tests that
 // drive the plug-in's object directly: a context with the demo catalogue's
-// two commands and the console's login, and a host whose areas behave as
-// the step dialog's (the message and result areas gather lines, "" empties
-// them; the input and folder hold one value). run_to moves through the
+// two commands and the console's login, and the step dialog's areas
+// (plugins/common/tests/dialog_areas.h). run_to moves through the
 // steps as "Vai avanti" does.
 #pragma once
 
@@ -16,6 +15,7 @@
 #include "console/step_plugin.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
+#include "plugins/common/tests/dialog_areas.h"
 #include "plugins/tvlt_scarica/plugintv_tvlt_scarica.h"
 
 namespace velmo::testing {
@@ -23,7 +23,7 @@ namespace velmo::testing {
 inline constexpr int32_t kParcelsFid = 1;
 inline constexpr int32_t kCentroidsFid = 2;
 
-class step_host {
+class step_host : public dialog_areas {
  public:
   // The object attached to a context whose running command is `function`
   // (fid 1 "scarica_particelle" or fid 2 "scarica_cent_isole"), logging in
@@ -49,16 +49,11 @@ class step_host {
     context.tag = "gis";
     context.commands = commands_.data();
     context.command_count = int32_t(commands_.size());
-    context.step_dialog = this;
+    context.step_dialog = static_cast<dialog_areas*>(this);
     plugin = std::make_unique<plugintv_tvlt_scarica>(map);
     plugin->attach(&context, &services);
   }
   ~step_host() { plugin.reset(); }
-
-  // The lines of area 0 or 1 since it was last emptied.
-  const std::vector<std::string>& lines(int32_t area) { return lines_[area]; }
-  void set_value(int32_t area, const std::string& text) { values_[area] = to_wide(text); }
-  std::string value(int32_t area) { return to_narrow(values_[area]); }
 
   // prepare(fid, 0), as the step dialog opens.
   void start() { plugin->prepare(context.fid, step); }
@@ -82,38 +77,6 @@ class step_host {
   int32_t step = 0;
 
  private:
-  static step_host& of(void* dialog) { return *static_cast<step_host*>(dialog); }
-  static void clear_area(void* d, int32_t area) {
-    of(d).lines_[area].clear();
-    of(d).values_[area].clear();
-  }
-  static void write_area(void* d, int32_t area, const char16_t* text, int32_t) {
-    const std::u16string t = text ? text : u"";
-    if (area == 0 || area == 1) {
-      if (t.empty()) of(d).lines_[area].clear();
-      else of(d).lines_[area].push_back(to_narrow(t));
-    } else {
-      of(d).values_[area] = t;
-    }
-  }
-  static void read_area(void* d, int32_t area, char16_t* buffer, int32_t size) {
-    const std::u16string t = of(d).values_[area].substr(0, size_t(size - 1));
-    std::copy(t.begin(), t.end(), buffer);
-    buffer[t.size()] = 0;
-  }
-  static step_host_service services(int32_t n) {
-    switch (n) {
-      case 1:
-        return reinterpret_cast<step_host_service>(&clear_area);
-      case 2:
-        return reinterpret_cast<step_host_service>(&write_area);
-      case 4:
-        return reinterpret_cast<step_host_service>(&read_area);
-      default:
-        return nullptr;  // the download plug-in offers no choices
-    }
-  }
-
   inline static const std::vector<std::pair<int32_t, std::vector<const char*>>> kCommands = {
       {kParcelsFid,
        {"chiedi_anno", "chiedi_prov_rif", "chiedi_cod_nazionale", "scarica_tutto",
@@ -125,8 +88,6 @@ class step_host {
   std::string function_, user_, password_;
   std::vector<std::vector<const char*>> names_;
   std::vector<step_command> commands_;
-  std::map<int32_t, std::vector<std::string>> lines_;
-  std::map<int32_t, std::u16string> values_;
 };
 
 }  // namespace velmo::testing

@@ -1,0 +1,101 @@
+// A step plug-in as the data console runs it, for the plug-ins' picture
+// tests: a repository holding the served demo's command catalogue and a
+// server list naming its port (TARNO_REPOSITORY while the object lives),
+// the console's login as demo/demo, the command chosen in its group, the
+// plug-in loaded from the programs' folder and its step dialog handed to
+// the test. Every message box fails the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/command_list_dialog.h"
+#include "console/console_resources.h"
+#include "console/console_state.h"
+#include "console/login_dialog.h"
+#include "console/repository/session_opener.h"
+#include "console/step_dialog.h"
+#include "core/files.h"
+#include "mapctl/map_control.h"
+#include "platform/base/codepage.h"
+#include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/modal_hooks.h"
+#include "testsupport/gisserver.h"
+#include "testsupport/scoped_env.h"
+
+namespace velmo::testing {
+
+class console_run {
+ public:
+  explicit console_run(gisserver_process& g) : repository_("TARNO_REPOSITORY", repo_.path()) {
+    register_console_resources();
+    EXPECT_TRUE(copy_file(g.folder() + "repository/client.tvlt.config",
+                          repo_.file("client.tvlt.config"), false));
+    EXPECT_TRUE(platform::write_file_atomic(
+        repo_.file("demo.config"), "<server>\n<name>Demo</name>\n<ip>127.0.0.1</ip>\n<port>" +
+                                       std::to_string(g.port) +
+                                       "</port>\n<application>tvlt</application>\n</server>\n"));
+  }
+
+  // Runs the command; the number of step dialogs that opened (each handed
+  // to `step`, then cancelled).
+  int run(const std::u16string& group, const std::u16string& command,
+          const std::function<void(CTrnCommand&)>& step) {
+    namespace ui = platform::ui;
+    auto press = [](ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); };
+    auto choose = [](ui::ComboBox* c, const std::u16string& text) {
+      const int at = c->FindStringExact(-1, text);
+      if (at >= 0) c->SelectByUser(at);
+      return at >= 0;
+    };
+    int step_dialogs = 0;
+    ui::ModalHooks h;
+    h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+    h.message_box = [](const ui::MessageBoxCall& c) {
+      ADD_FAILURE() << "box: " << platform::utf16_to_utf8(c.text);
+      return ui::IDOK;
+    };
+    h.dialog = [&](ui::Dialog& d) -> int {
+      if (auto* login = dynamic_cast<CtolmconsolleDlg*>(&d)) {
+        EXPECT_TRUE(choose(login->Item<ui::ComboBox>(IDC_SERVER), u"Demo"));
+        login->SetDlgItemText(IDC_USER, std::string("demo"));
+        login->SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        press(*login, ui::IDOK);
+        return ui::kNoAnswer;
+      }
+      if (auto* list = dynamic_cast<Coperation*>(&d)) {
+        EXPECT_TRUE(choose(list->Item<ui::ComboBox>(IDC_GROUPS), group));
+        auto* commands = list->Item<ui::ListBox>(IDC_COMMANDS);
+        const int at = commands->FindStringExact(-1, command);
+        EXPECT_GE(at, 0);
+        commands->SelectByUser(at);
+        press(*list, IDC_ESEGUI);
+        return ui::IDOK;
+      }
+      if (auto* s = dynamic_cast<CTrnCommand*>(&d)) {
+        ++step_dialogs;
+        step(*s);
+        return ui::IDCANCEL;
+      }
+      ADD_FAILURE() << "dialog " << d.template_id();
+      return ui::IDCANCEL;
+    };
+    ui::ScopedModalHooks scoped(h);
+    map_control map;
+    session_table sessions(map);
+    console_state state;
+    Coperation dlg(sessions, state, std::string(VELMO_BINARY_DIR) + "/bin");
+    EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+    return step_dialogs;
+  }
+
+ private:
+  platform::temp_dir repo_;
+  scoped_env repository_;
+};
+
+}  // namespace velmo::testing
