@@ -10,6 +10,7 @@
 #include "gisserver/save_services.h"
 #include "gisserver/unar_services.h"
 #include "gisserver/vino_services.h"
+#include "gisserver/worklist_services.h"
 
 namespace gisserver {
 
@@ -27,7 +28,7 @@ bool build_demo(gis_database& db, std::string& why) {
          put_field_work_demo(db, kMainApplication, why) &&
          put_vino_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
-         build_demo_console(db, why);
+         build_demo_console(db, why) && put_worklist_demo(db, kMainApplication, why);
 }
 
 }  // namespace gisserver
