@@ -40,13 +40,14 @@ INSERT INTO lavorate_prima
 
 // The island filters every level shares (island alias i): year ?1, sector
 // ?2 = ?3, status ?4 = ?5, kind ?7 = ?8.
-#define VELMO_ISLAND_FILTER                                                      \
+#define VELMO_ISLAND_FILTER                                                    \
   " i.anno = ?1 AND ?3 = ?2 AND (?4 IS NULL OR i.lavorata = ?4) AND ?5 IS ?4 " \
   "AND (?7 IS NULL OR i.tipo_lavorazione = ?7) AND ?8 IS ?7 "
 // The island is in the user's work list `list` (in that sector unless 0).
 std::string in_work_list(const char* list) {
-  return std::string(" AND EXISTS (SELECT 1 FROM elenco_isole e JOIN lavorazioni w USING(id_lav) "
-                     "WHERE e.id_ilo = i.id_ilo AND e.id_lav = ") +
+  return std::string(
+             " AND EXISTS (SELECT 1 FROM elenco_isole e JOIN lavorazioni w USING(id_lav) "
+             "WHERE e.id_ilo = i.id_ilo AND e.id_lav = ") +
          list + " AND w.utente = :user AND (?2 = 0 OR e.settore = ?2)) ";
 }
 // The island is in the tray of the user named by `name`. SQLite numbers a
@@ -99,7 +100,8 @@ const char* const kParcelsSql =
     "p.id_foglio JOIN cata_comuni c ON c.id_comune = f.id_comune JOIN comuni_provincia cp ON "
     "cp.id_comune = c.id_comune JOIN province pr ON pr.id_prov = cp.id_prov LEFT JOIN "
     "lavorate_prima b ON b.id_lav = l.id_lav AND b.id_particella = l.id_particella "
-    "WHERE (?5 IS NULL OR (?5 = :user AND EXISTS (SELECT 1 FROM isole i WHERE i.id_foglio = p.id_foglio AND i.vassoio = :user AND "
+    "WHERE (?5 IS NULL OR (?5 = :user AND EXISTS (SELECT 1 FROM isole i WHERE i.id_foglio = "
+    "p.id_foglio AND i.vassoio = :user AND "
     "(p.minx + p.maxx) / 2 BETWEEN i.minx AND i.maxx AND (p.miny + p.maxy) / 2 BETWEEN i.miny "
     "AND i.maxy))) AND l.id_lav = ?4 AND w.utente = :user AND (?1 = 1 OR l.lav = 'N') AND "
     "((?3 = 1 AND ?2 IS NULL) OR (?3 = 0 AND c.cod_comune = ?2)) ORDER BY p.id_particella";
@@ -126,7 +128,8 @@ bool put_worklist_demo(gis_database& db, const std::string& application, std::st
     return false;
   }
   const char* const kProvinces = "ID_PROV int,ISTATP string,DENO_PROV string,QUANTI int";
-  const char* const kSections = "id_sezione int,ISTATC string,SEZIONE string,nome string,QUANTI int";
+  const char* const kSections =
+      "id_sezione int,ISTATC string,SEZIONE string,nome string,QUANTI int";
   const char* const kSheets = "id_comune int,id_foglio int,foglio int,QUANTI int,bo int";
   const char* const kParcels =
       "istat string,codi_fisc_luna string,cod_nazionale string,foglio int,particella string,"
@@ -143,8 +146,7 @@ bool put_worklist_demo(gis_database& db, const std::string& application, std::st
       {"tolmplav_provincie_iso_tl", 1, "iiiTTiTT", kProvinces, provinces_sql(false), kRightRead},
       {"tolmplav_provincie_vassoio", 1, "iiiTTiTTt", kProvinces, provinces_sql(true), kRightRead},
       {"tolmplav_comuni_iso_tl", 1, "iiiTTiTTi", kSections, municipalities_sql(false), kRightRead},
-      {"tolmplav_comuni_vassoio", 1, "iiiTTiTTit", kSections, municipalities_sql(true),
-       kRightRead},
+      {"tolmplav_comuni_vassoio", 1, "iiiTTiTTit", kSections, municipalities_sql(true), kRightRead},
       {"tolmplav_fogli_iso_tl", 1, "iiiTTiTT", kSheets, sheets_sql(false), kRightRead},
       {"tolmplav_fogli_vassoio", 1, "iiiTTiTTt", kSheets, sheets_sql(true), kRightRead},
       {"elenco_di_lav_particella", 1, "sTsiT|nTsiT", kParcels, kParcelsSql, kRightRead},

@@ -32,8 +32,8 @@
 #include <string_view>
 
 #include "gisserver/database.h"
-#include "gisserver/strict_params.h"
 #include "gisserver/services.h"
+#include "gisserver/strict_params.h"
 
 namespace gisserver {
 

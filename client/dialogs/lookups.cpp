@@ -63,11 +63,11 @@ void JumpToObject(map_control& map, lookup_entity& entity, int32_t server_id, in
 VELMO_BEGIN_MESSAGE_MAP(CLookups, ui::Dialog)
   ui::on_notify(ui::NM_DBLCLK, IDC_LOOKUPS_LIST, &CLookups::OnDoubleClick),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CLookups::CLookups(map_control* map, std::string layer, int32_t overlay_filter, ui::Wnd* parent,
-                   bool multiple, lookup_entity* entity, int32_t server_id,
-                   const settings_store* catalogue)
+    CLookups::CLookups(map_control* map, std::string layer, int32_t overlay_filter, ui::Wnd* parent,
+                       bool multiple, lookup_entity* entity, int32_t server_id,
+                       const settings_store* catalogue)
     : Dialog((register_template(), IDD_LOOKUPS), parent),
       map_(map),
       layer_(std::move(layer)),
@@ -135,10 +135,10 @@ void CLookups::OnOK() {
   std::vector<int> rows;
   list.GetSelectedItems(rows);
   if (rows.size() > 1 && !multiple_) {
-    ui::MessageBox(this,
-                   message("multisel_error", "lookup_dialog",
-                           u"Selezionare un solo elemento della lista"),
-                   message("lbl_error", "GLOBAL", u"Attenzione"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    ui::MessageBox(
+        this,
+        message("multisel_error", "lookup_dialog", u"Selezionare un solo elemento della lista"),
+        message("lbl_error", "GLOBAL", u"Attenzione"), ui::MB_OK | ui::MB_ICONINFORMATION);
     return;
   }
   if (rows.empty()) return;

@@ -69,9 +69,7 @@ void register_template() {
     ui::DialogTemplate t;
     t.caption = u"Consulta elenco di lavorazione";
     t.controls = {
-        ctl(ControlKind::ComboBox, IDC_LAVORA_STATO, u"", ui::CBS_DROPDOWNLIST)
-            .at(0, 0)
-            .size(220),
+        ctl(ControlKind::ComboBox, IDC_LAVORA_STATO, u"", ui::CBS_DROPDOWNLIST).at(0, 0).size(220),
         ctl(ControlKind::ComboBox, IDC_LAVORA_SETTORE, u"", ui::CBS_DROPDOWNLIST | ui::CBS_SORT)
             .at(0, 1)
             .size(220),
@@ -115,10 +113,10 @@ VELMO_BEGIN_MESSAGE_MAP(CLavoraElenco, ui::Dialog)
   ui::on_bn_clicked(IDC_LAVORA_STAMPA_A3, &CLavoraElenco::OnPrintA3),
   ui::on_bn_clicked(IDC_LAVORA_STAMPA_A4, &CLavoraElenco::OnPrintA4),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CLavoraElenco::CLavoraElenco(map_control* map, int32_t server_id, int32_t year,
-                             int32_t work_list_id)
+    CLavoraElenco::CLavoraElenco(map_control* map, int32_t server_id, int32_t year,
+                                 int32_t work_list_id)
     : Dialog((register_template(), IDD_LAVORA_ELENCO), nullptr),
       year(year),
       work_list_id(work_list_id),
@@ -247,8 +245,8 @@ void CLavoraElenco::Load(level at, int32_t key) {
                                             l->get_wtext("QUANTI")});
             municipalities.SetItemData(r, uint64_t(uint32_t(l->get_long("id_sezione"))));
           } else {
-            sheet_table.push_back({l->get_long("id_foglio"), key, l->get_long("id_comune"),
-                                   l->get_long("foglio")});
+            sheet_table.push_back(
+                {l->get_long("id_foglio"), key, l->get_long("id_comune"), l->get_long("foglio")});
             const int r = sheets.InsertItem(
                 kReportAppend, l->get_wtext("FOGLIO"),
                 std::vector<std::u16string>{l->get_wtext("QUANTI"),

@@ -136,10 +136,10 @@ class SheetCommands : public testing::panel_window_test {
 TEST_F(SheetCommands, ASheetCommandOnAnotherBlockChangesNothing) {
   select_row(municipality_row);
   doc->work_area.load_mode = 3;
-  for (int32_t id : {ID_LOAD_AREA_LAV_TODO, ID_LOAD_AREA_LAV_ALL, ID_LOAD_ISOLE_TODO,
-                     ID_LOAD_ISOLE_ALL, ID_LOAD_ISOLE_VASSOIO, ID_ELENCO_PARTICELLE_FOGLIO,
-                     ID_SCARICA_LIMITE_PARTICELLE, ID_SEGNALA_BACKOFFICE, ID_LOAD_CXF,
-                     ID_CXF_SAVE_CALIBRATION}) {
+  for (int32_t id :
+       {ID_LOAD_AREA_LAV_TODO, ID_LOAD_AREA_LAV_ALL, ID_LOAD_ISOLE_TODO, ID_LOAD_ISOLE_ALL,
+        ID_LOAD_ISOLE_VASSOIO, ID_ELENCO_PARTICELLE_FOGLIO, ID_SCARICA_LIMITE_PARTICELLE,
+        ID_SEGNALA_BACKOFFICE, ID_LOAD_CXF, ID_CXF_SAVE_CALIBRATION}) {
     EXPECT_TRUE(command(id)) << id;
     EXPECT_TRUE(sent().empty()) << id;
     EXPECT_EQ(doc->work_area.load_mode, 3) << "not even the mode: " << id;
@@ -290,8 +290,8 @@ TEST_F(SheetCommands, TheTrayTheSurveysEndAndTheCalibrationPoint) {
   command(ID_SVUOTA_VASSOIO);
   const auto requests = sent();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0], (std::pair<std::string, std::string>{"delete_vassoio_user 2",
-                                                              text("demo")}));
+  EXPECT_EQ(requests[0],
+            (std::pair<std::string, std::string>{"delete_vassoio_user 2", text("demo")}));
   EXPECT_TRUE(boxes.empty()) << "no question, no message";
   doc->technician_code = "T001";
   doc->field_check_date = "20250415";

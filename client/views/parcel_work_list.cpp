@@ -67,9 +67,9 @@ VELMO_BEGIN_MESSAGE_MAP(CListaPartLavo, ui::Dialog)
   ui::on_bn_clicked(IDC_LISTA_PART_GIS, &CListaPartLavo::OnGis),
   ui::on_bn_clicked(IDC_LISTA_PART_MARCA, &CListaPartLavo::OnMarcaLavorata),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CListaPartLavo::CListaPartLavo(CTolmviewV2Doc* doc, ui::Wnd* parent)
+    CListaPartLavo::CListaPartLavo(CTolmviewV2Doc* doc, ui::Wnd* parent)
     : Dialog((register_template(), IDD_LISTA_PART_LAVO), parent), doc_(doc) {}
 
 void CListaPartLavo::DoDataExchange(ui::DataExchange& dx) {
@@ -100,8 +100,8 @@ void CListaPartLavo::OnCaricaLista() {
   else params.put_null();
   map_control& map = doc_->map;
   list.SetRedraw(false);
-  if (service_reply* reply = map.execute_service(1, doc_->main_session, kMainApplication, kService,
-                                                 &params, "")) {
+  if (service_reply* reply =
+          map.execute_service(1, doc_->main_session, kMainApplication, kService, &params, "")) {
     reply->set_handling("svc:layer", true);
     if (map.wait_replies_default_caption())
       if (map_layer* layer = map.find_layer(service_layer_name("gis", kService))) {
@@ -138,17 +138,16 @@ void CListaPartLavo::OnGis() {
 void CListaPartLavo::OnMarcaLavorata() {
   int32_t id = 0;
   if (!doc_ || !OneSelected(id)) return;
-  if (ui::MessageBox(this,
-                     message("vuoi_lavorare", "info_edit",
-                             u"Vuoi marcare la particella come lavorata?"),
-                     message("lbl_info", "GLOBAL", u"Informazione"),
-                     ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+  if (ui::MessageBox(
+          this, message("vuoi_lavorare", "info_edit", u"Vuoi marcare la particella come lavorata?"),
+          message("lbl_info", "GLOBAL", u"Informazione"),
+          ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
     return;
   bin_store params = bin_store::init_marked();
   doc_->AddLavorazioneParams(params, id, "");
   map_control& map = doc_->map;
-  if (service_reply* reply = map.execute_service(2, doc_->main_session, kMainApplication,
-                                                 kMarkService, &params, "")) {
+  if (service_reply* reply =
+          map.execute_service(2, doc_->main_session, kMainApplication, kMarkService, &params, "")) {
     map.set_reply_handling(reply->id, "execute_service", false, "", kDefaultWaitCaption, "");
     int32_t errors = 0;
     map.wait_replies(errors);

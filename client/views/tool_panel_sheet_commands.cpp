@@ -226,9 +226,8 @@ void CToolPanel::OpenSheetFromWorkList() {
   const CLavoraElenco::sheet_entry* chosen = browser ? browser->ChosenSheet() : nullptr;
   if (!doc || !chosen) return;
   entitaFoglio sheet;
-  sheet.SetKeys(
-      MakeFoglioLabel(browser->municipality_name, browser->section, chosen->sheet_number),
-      int_to_wstring(chosen->sheet_number), chosen->sheet_id, chosen->municipality_id);
+  sheet.SetKeys(MakeFoglioLabel(browser->municipality_name, browser->section, chosen->sheet_number),
+                int_to_wstring(chosen->sheet_number), chosen->sheet_id, chosen->municipality_id);
   doc->filter_number = browser->sector_at_sheet_load;
   doc->filter_text = browser->kind_at_sheet_load;
   doc->filter_user_tray = browser->tray_used;

@@ -32,7 +32,9 @@ params& head(params& p, const filters& f) {
   p.i(f.year).i(f.sector).i(f.sector);
   return f.status ? p.t(f.status).t(f.status) : p.null().null();
 }
-params& kinds(params& p, const filters& f) { return f.kind ? p.t(f.kind).t(f.kind) : p.null().null(); }
+params& kinds(params& p, const filters& f) {
+  return f.kind ? p.t(f.kind).t(f.kind) : p.null().null();
+}
 
 class WorklistServices : public testing::demo_services {
  protected:
@@ -174,8 +176,9 @@ TEST_F(WorklistServices, TheWorkListsParcelsFollowTheirFiveParameters) {
   };
   EXPECT_NE(outcome(call(demo, "lavora_particella_lav", block(1002), 2)), "");
   EXPECT_EQ(outcome(call(demo, "lavora_particella_lav", block(1005), 2)), "");
-  EXPECT_EQ(value("SELECT lav FROM lavorazione_particelle WHERE id_lav = 11 AND id_particella = 1005"),
-            "S");
+  EXPECT_EQ(
+      value("SELECT lav FROM lavorazione_particelle WHERE id_lav = 11 AND id_particella = 1005"),
+      "S");
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ class recording_entity : public lookup_entity {
     return box;
   }
   void Reload(map_control&, int32_t) override { calls.push_back("reload"); }
-  void PickAlone(map_control&, int32_t id) override { calls.push_back("pick " + std::to_string(id)); }
+  void PickAlone(map_control&, int32_t id) override {
+    calls.push_back("pick " + std::to_string(id));
+  }
 
   extent box;
   bool fetched = false;
@@ -91,8 +93,8 @@ class LookupsTest : public ::testing::Test {
       out += trim(to_narrow(d.list.GetColumnHeading(c))) + " " +
              std::to_string(d.list.GetColumnWidth(c)) + ";";
     for (int r = 0; r < d.list.GetItemCount(); ++r)
-      out += "\n" + to_narrow(d.list.GetItemTextW(r, 0)) + "|" +
-             to_narrow(d.list.GetItemTextW(r, 1));
+      out +=
+          "\n" + to_narrow(d.list.GetItemTextW(r, 0)) + "|" + to_narrow(d.list.GetItemTextW(r, 1));
     return out;
   }
 
@@ -114,22 +116,41 @@ TEST_F(LookupsTest, EachOpenersModeListsItsLayerAsItShouldShowIt) {
     const settings_store* catalogue;
     std::string shown;
   } cases[] = {
-      {"parcels: the code column hidden", "pkid_descrizione",
-       {{"1001", "Particella 1"}, {"1002", "Particella 2"}}, 0, &parcels, nullptr,
+      {"parcels: the code column hidden",
+       "pkid_descrizione",
+       {{"1001", "Particella 1"}, {"1002", "Particella 2"}},
+       0,
+       &parcels,
+       nullptr,
        "Cod 0;Particella 300;\n1001|Particella 1\n1002|Particella 2"},
-      {"dated: a full stamp reformatted, a short one kept", "pkid_data_descrizione",
+      {"dated: a full stamp reformatted, a short one kept",
+       "pkid_data_descrizione",
        {{"1", "20240131093000Verifica #NUM# 3"}, {"2", "2024013109 breve"}, {"3", "CXF 2019"}},
-       0, nullptr, nullptr,
+       0,
+       nullptr,
+       nullptr,
        "Cod 80;Descrizione 300;\n1|31/01/2024 09:30:00 - Verifica Numero 3\n"
        "2|2024013109 breve\n3|CXF 2019"},
-      {"dated: the catalogue's word, the first #NUM# only", "pkid_data_descrizione",
-       {{"1", "20240131093000#NUM# #NUM#"}}, 0, nullptr, &catalogue,
+      {"dated: the catalogue's word, the first #NUM# only",
+       "pkid_data_descrizione",
+       {{"1", "20240131093000#NUM# #NUM#"}},
+       0,
+       nullptr,
+       &catalogue,
        "Cod 80;Descrizione 300;\n1|31/01/2024 09:30:00 - N. #NUM#"},
-      {"another schema: the stamp shown as it is", "pkid_descrizione",
-       {{"1", "20240131093000Verifica #NUM# 3"}}, 0, nullptr, nullptr,
+      {"another schema: the stamp shown as it is",
+       "pkid_descrizione",
+       {{"1", "20240131093000Verifica #NUM# 3"}},
+       0,
+       nullptr,
+       nullptr,
        "Cod 80;Descrizione 300;\n1|20240131093000Verifica #NUM# 3"},
-      {"overlay filter: only the overlay's codes", "ovr_codici",
-       {{"A1", "Uno", 3}, {"B2", "Due", 4}, {"C3", "Tre", 3}}, 3, nullptr, nullptr,
+      {"overlay filter: only the overlay's codes",
+       "ovr_codici",
+       {{"A1", "Uno", 3}, {"B2", "Due", 4}, {"C3", "Tre", 3}},
+       3,
+       nullptr,
+       nullptr,
        "Cod 80;Descrizione 300;\nA1|Uno\nC3|Tre"},
   };
   int n = 0;
@@ -138,13 +159,17 @@ TEST_F(LookupsTest, EachOpenersModeListsItsLayerAsItShouldShowIt) {
     fill(layer, c.schema, c.rows);
     CLookups d(&map, layer, c.filter, nullptr, true, c.entity, 7, c.catalogue);
     std::string shown;
-    EXPECT_EQ(run(d, [&](CLookups& l) { shown = view(l); }, false), ui::IDCANCEL) << c.what;
+    EXPECT_EQ(run(
+                  d, [&](CLookups& l) { shown = view(l); }, false),
+              ui::IDCANCEL)
+        << c.what;
     EXPECT_EQ(shown, c.shown) << c.what;
     EXPECT_EQ(d.codes, "") << c.what;
   }
   CLookups missing(&map, "nessuno", 0, nullptr, false, nullptr, 7);
   std::string shown;
-  run(missing, [&](CLookups& l) { shown = view(l); }, false);
+  run(
+      missing, [&](CLookups& l) { shown = view(l); }, false);
   EXPECT_EQ(shown, "Cod 80;Descrizione 300;") << "a missing layer: an empty list";
 }
 
@@ -193,12 +218,24 @@ TEST_F(LookupsTest, ADoubleClickJumpsToTheOneSelectedObjectAndKeepsTheDialogOpen
     std::vector<std::string> calls;
     bool moved;
   } cases[] = {
-      {"held by the layer", {2479100, 4640000, 2479140, 4640030}, false, {1},
-       {"find 1002 on 7", "pick 1002"}, true},
-      {"fetched: reloaded before the pick", {2479100, 4640000, 2479140, 4640030}, true, {0},
-       {"find 1001 on 7", "reload", "pick 1001"}, true},
-      {"a box without width: no move", {2479100, 4640000, 2479100, 4640030}, false, {0},
-       {"find 1001 on 7", "pick 1001"}, false},
+      {"held by the layer",
+       {2479100, 4640000, 2479140, 4640030},
+       false,
+       {1},
+       {"find 1002 on 7", "pick 1002"},
+       true},
+      {"fetched: reloaded before the pick",
+       {2479100, 4640000, 2479140, 4640030},
+       true,
+       {0},
+       {"find 1001 on 7", "reload", "pick 1001"},
+       true},
+      {"a box without width: no move",
+       {2479100, 4640000, 2479100, 4640030},
+       false,
+       {0},
+       {"find 1001 on 7", "pick 1001"},
+       false},
       {"two selected: nothing", {2479100, 4640000, 2479140, 4640030}, false, {0, 1}, {}, false},
   };
   for (const Case& c : cases) {
@@ -246,7 +283,8 @@ TEST_F(LookupsTest, TheDialogWithDatedCxfMaps) {
         {"3", "Mappa senza data"}});
   CLookups d(&map, "tmp_lista_data", 0, nullptr, true, nullptr, 7);
   std::unique_ptr<platform::gfx::Bitmap> shot;
-  run(d,
+  run(
+      d,
       [&](CLookups& l) {
         l.list.SelectItem(1);
         ui::pump_until_idle();

@@ -132,18 +132,19 @@ testing::gisserver_process* WorkListBrowser::demo = nullptr;
 TEST_F(WorkListBrowser, EachLevelSendsTheFiltersOfItsTableToItsService) {
   struct Case {
     const char* what;
-    int status;        // entry number
-    int64_t kind;      // entry value
-    int64_t sector;    // entry value
+    int status;      // entry number
+    int64_t kind;    // entry value
+    int64_t sector;  // entry value
     bool tray, gis;
     std::string status_bytes, kind_bytes;
     bool vassoio;
   } cases[] = {
-      {"lavorato, Campo", 1, 1, 0, false, true, text("L") + text("L"), text("C") + text("C"), false},
+      {"lavorato, Campo", 1, 1, 0, false, true, text("L") + text("L"), text("C") + text("C"),
+       false},
       {"sospese, Satellite, sector 22", 2, 2, 22, false, true, text("S") + text("S"),
        text("S") + text("S"), false},
-      {"da lavorare, Fotoint.", 3, 3, 0, false, true, text("N") + text("N"),
-       text("F") + text("F"), false},
+      {"da lavorare, Fotoint.", 3, 3, 0, false, true, text("N") + text("N"), text("F") + text("F"),
+       false},
       {"no filter, kind prompt, tray", 4, 0, 21, true, true, kNull + kNull, kNull + kNull, true},
       {"tray without a gis connection", 4, 0, 0, true, false, kNull + kNull, kNull + kNull, false},
   };
@@ -154,8 +155,8 @@ TEST_F(WorkListBrowser, EachLevelSendsTheFiltersOfItsTableToItsService) {
     b.CheckDlgButton(IDC_LAVORA_VASSOIO, c.tray ? 1 : 0);
     b.status_filter->SelectByUser(c.status);
     down_to_sheets(b, 0, 1);
-    const std::string head = i32(2025) + i32(int32_t(c.sector)) + i32(int32_t(c.sector)) +
-                             c.status_bytes;
+    const std::string head =
+        i32(2025) + i32(int32_t(c.sector)) + i32(int32_t(c.sector)) + c.status_bytes;
     const std::string user = c.vassoio ? text("demo") : "";
     const std::string suffix = c.vassoio ? "vassoio" : "iso_tl";
     const auto sent = demo->requests();
