@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,39 @@ TEST_F(ParcelWorkList, TheDialogFilled) {
   const auto shot = ui::grab_window(d);
   ASSERT_NE(shot, nullptr);
   testing::expect_golden(*shot, "lista_part_lavo.png");
+}
+
+// The document's code chooser (the suspension code) is the look-up dialog
+// over the layer, one code only.
+TEST_F(SheetCommands, TheDocumentsCodeChooserIsTheLookUpDialog) {
+  make_table_layer(doc->map, "cod_sospensione", "codice string,descrizione string");
+  for (const char* code : {"S01", "S02"}) {
+    testing::add_record(doc->map, "cod_sospensione");
+    doc->map.find_layer("cod_sospensione")->set_text("codice", code);
+  }
+  struct Case {
+    const char* what;
+    std::vector<int> rows;
+    std::optional<std::string> code;
+    size_t boxes;
+  } cases[] = {
+      {"one row", {1}, "S02", 0},
+      {"two rows: refused, then cancelled", {0, 1}, std::nullopt, 1},
+      {"cancelled", {}, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    on_dialog = [&](ui::Dialog& d) {
+      auto& look = dynamic_cast<CLookups&>(d);
+      EXPECT_EQ(look.list.GetItemCount(), 2) << c.what;
+      for (int r : c.rows) look.list.SelectItem(r);
+      if (!c.rows.empty()) d.Item<ui::Button>(ui::IDOK)->Click();
+      return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
+    };
+    EXPECT_EQ(doc->outside.choose_code("cod_sospensione", panel), c.code) << c.what;
+    EXPECT_EQ(boxes.size(), c.boxes) << c.what;
+  }
+  EXPECT_EQ(opened, std::vector<int32_t>(std::size(cases), IDD_LOOKUPS));
 }
 
 }  // namespace
