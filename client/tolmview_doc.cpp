@@ -1,6 +1,7 @@
 #include "client/tolmview_doc.h"
 
 #include "client/dialogs/impianto_regolare.h"
+#include "client/dialogs/lookups.h"
 #include "client/dialogs/multi_sel.h"
 #include "client/dialogs/scheda_ril_vino.h"
 #include "client/tolmview_app.h"
@@ -62,6 +63,13 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
   outside.survey_card = [this](int32_t card_id, int32_t polygon_id) {
     CSchedaRilVino card(RilievoContext(), card_id, polygon_id);
     card.DoModal();
+  };
+  outside.choose_code = [this](std::string_view layer,
+                               platform::ui::Wnd* parent) -> std::optional<std::string> {
+    CLookups look(&map, std::string(layer), 0, parent, false, nullptr, main_session,
+                  &theApp().message_catalogue);
+    if (look.DoModal() != platform::ui::IDOK) return std::nullopt;
+    return look.codes;
   };
   outside.choose_in_selection = [this](std::string_view data, std::string_view selection) {
     map_layer* records = map.find_layer(data);

@@ -124,7 +124,8 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // taken as complete and left as it is, contents and all. The CXF layers
   // use the login's definitions cxf_particella and cxf_foglio.
   void CreateCxfLayers();
-  void CreateCalibPointLayers();
+  // True when it made the calibration point layers.
+  bool CreateCalibPointLayers();
 
   // ---- work-list consultation ----
   // The state of its check box "Filtra vassoio utente", left in the

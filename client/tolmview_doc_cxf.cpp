@@ -26,9 +26,9 @@ void CTolmviewV2Doc::CreateCxfLayers() {
     if (!l.descr_env.empty()) map.set_env(l.name, l.descr_env);
 }
 
-void CTolmviewV2Doc::CreateCalibPointLayers() {
+bool CTolmviewV2Doc::CreateCalibPointLayers() {
   const std::span<const calib_point_layer_row> layers = calib_point_layers();
-  if (map.find_layer(layers.front().name)) return;
+  if (map.find_layer(layers.front().name)) return false;
   map.create_recordset(kCalibPointsDefinition.name, kCalibPointsDefinition.columns);
   for (const calib_point_layer_row& l : layers) {
     map.add_layer(l.name, geometry_kind::point, kCalibPointsDefinition.name);
@@ -36,6 +36,7 @@ void CTolmviewV2Doc::CreateCalibPointLayers() {
     map.set_layer_style(l.name, l.name);
     map.set_env(l.name, l.env);
   }
+  return true;
 }
 
 }  // namespace velmo

@@ -24,7 +24,14 @@ void register_tolmview_resources() {
                                 ui::menu_item(u"&Apri...\tCtrl+O", ID_FILE_OPEN),
                                 ui::menu_separator(), ui::menu_item(u"&Esci", ID_APP_EXIT)}),
       ui::menu_popup(u"&Plugins", {ui::menu_popup(u"&Admin", std::move(plugins))}),
-      ui::menu_popup(u"Lavorazione", {ui::menu_item(u"Info superficie 3D", ID_INFO_SUPERFICIE_3D)}),
+      ui::menu_popup(
+          u"Lavorazione",
+          {ui::menu_item(u"Elenco di lavorazione", ID_ELENCO_LAVORAZIONE),
+           ui::menu_item(u"Elenco di lavorazione per particella", ID_ELENCO_PER_PARTICELLA),
+           ui::menu_separator(), ui::menu_item(u"Attiva rilievo di campo", ID_ATTIVA_RILIEVO_CAMPO),
+           ui::menu_item(u"Disattiva rilievo di campo", ID_DISATTIVA_RILIEVO_CAMPO),
+           ui::menu_separator(), ui::menu_item(u"Svuota Vassoio Utente", ID_SVUOTA_VASSOIO),
+           ui::menu_separator(), ui::menu_item(u"Info superficie 3D", ID_INFO_SUPERFICIE_3D)}),
       ui::menu_popup(u"&?", {ui::menu_item(u"&Informazioni su TolmviewV2...", ID_APP_ABOUT)}),
   };
   ui::resources::add_menu(IDR_MAINFRAME, std::move(main));

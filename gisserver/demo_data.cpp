@@ -13,6 +13,7 @@
 #include "gisserver/terrain_services.h"
 #include "gisserver/unar_services.h"
 #include "gisserver/vino_services.h"
+#include "gisserver/worklist_services.h"
 
 namespace gisserver {
 
@@ -32,7 +33,8 @@ bool build_demo(gis_database& db, std::string& why) {
          build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
          put_terrain_demo(db, kMainApplication, why) && build_demo_console(db, why) &&
          put_peoplebook_demo(db, kRegistryApplication, why) &&
-         put_wine_list_demo(db, kMainApplication, why);
+         put_wine_list_demo(db, kMainApplication, why) &&
+         put_worklist_demo(db, kMainApplication, why);
 }
 
 }  // namespace gisserver

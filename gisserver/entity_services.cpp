@@ -17,6 +17,7 @@
 #include "gisserver/upload_services.h"
 #include "gisserver/vino_services.h"
 #include "gisserver/wine_list_services.h"
+#include "gisserver/worklist_services.h"
 
 namespace gisserver {
 
@@ -441,6 +442,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (peoplebook_action run = find_peoplebook_action(action))
     return run(db, p, call.user, call.rights);
   if (save_action run = find_wine_list_action(action)) return run(db, p, call.user, call.rights);
+  if (worklist_action run = find_worklist_action(action)) return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

@@ -278,6 +278,8 @@ TEST_F(GisViewCallbacks, ADrawingClosedOnALayerCompletesWhatThatLayerWants) {
        nothing, 1},
       {"a suspension without a code chooser goes again", "sospensioni",
        [&] {
+         // The document binds the look-up dialog; this case has none.
+         doc->outside.choose_code = nullptr;
          doc->link.set_mode(7, 0);
          return add("sospensioni", square(1500000, 5000000, 30));
        },

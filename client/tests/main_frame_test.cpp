@@ -32,9 +32,10 @@ TEST_F(MainFrame, TheMainToolbarWithItsImagesAndTexts) {
     }
   }
   // Buttons whose commands nobody takes yet are greyed; menu items are not.
+  // The side panel takes the work-list browser's.
   frame->UpdateCommandUI();
   EXPECT_TRUE(bar->IsButtonEnabled(ID_FILE_LOGIN));
-  EXPECT_FALSE(bar->IsButtonEnabled(ID_ELENCO_LAVORAZIONE));
+  EXPECT_TRUE(bar->IsButtonEnabled(ID_ELENCO_LAVORAZIONE));
   EXPECT_TRUE(frame->GetMenu()->IsEnabled(ID_APP_EXIT));
   EXPECT_EQ(bar->GetToolTip(ID_FILE_LOGIN), u"Finestra di Login");
   EXPECT_EQ(bar->GetToolTip(ID_ELENCO_LAVORAZIONE), u"Lavora elenco di lavorazione");

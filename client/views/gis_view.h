@@ -191,6 +191,10 @@ class CGISView : public platform::ui::View {
   void OnSchedaRilievoVino();
   void OnSuoloDaRilievoVino();
 
+  // ---- prints (gis_view_prints.cpp) ----
+  void StampaFoglio(int width, int height);
+  void StampaQuadroUnione(int width, int height);
+
   VELMO_DECLARE_MESSAGE_MAP()
 
  protected:

@@ -3,8 +3,10 @@
 #include <array>
 
 #include "client/controls/tc_image_list.h"
+#include "client/dialogs/work_list_browser.h"
 #include "client/entities/entita_area.h"
 #include "client/tolmview_doc.h"
+#include "client/views/parcel_work_list.h"
 #include "client/views/tool_panel_layout.h"
 #include "client/views/view_resources.h"
 #include "platform/ui/app.h"
@@ -96,6 +98,23 @@ VELMO_BEGIN_MESSAGE_MAP(CToolPanel, View)
   on_command(ID_CXF_CALIBRA, &CToolPanel::OnCxfIgnored),
   on_command(ID_CXF_PREVIEW, &CToolPanel::OnCxfIgnored),
   on_command(ID_INFO_SUPERFICIE_3D, &CToolPanel::OnInfoSuperficie3D),
+  on_command(ID_LOAD_AREA_LAV_TODO, &CToolPanel::OnLoadAreaLavToDo),
+  on_command(ID_LOAD_AREA_LAV_ALL, &CToolPanel::OnLoadAreaLavAll),
+  on_command(ID_LOAD_ISOLE_TODO, &CToolPanel::OnLoadIsoleToDo),
+  on_command(ID_LOAD_ISOLE_ALL, &CToolPanel::OnLoadIsoleAll),
+  on_command(ID_LOAD_ISOLE_VASSOIO, &CToolPanel::OnLoadIsoleVassoio),
+  on_command(ID_ELENCO_PARTICELLE_FOGLIO, &CToolPanel::OnElencoParticelleFoglio),
+  on_command(ID_SCARICA_LIMITE_PARTICELLE, &CToolPanel::OnScaricaLimiteParticelle),
+  on_command(ID_SEGNALA_BACKOFFICE, &CToolPanel::OnSegnalaBackoffice),
+  on_command(ID_LOAD_CXF, &CToolPanel::OnLoadCxf),
+  on_command(ID_ZOOM_EXTENT, &CToolPanel::OnZoomExtent),
+  on_command(ID_CXF_SAVE_CALIBRATION, &CToolPanel::OnSaveCxfCalibration),
+  on_command(ID_TAKE_CALIB_POINT, &CToolPanel::OnTakeCalibPoint),
+  on_command(ID_ELENCO_LAVORAZIONE, &CToolPanel::OnElencoLavorazione),
+  on_command(ID_ELENCO_PER_PARTICELLA, &CToolPanel::OnElencoPerParticella),
+  on_command(ID_ATTIVA_RILIEVO_CAMPO, &CToolPanel::OnAttivaRilievoCampo),
+  on_command(ID_DISATTIVA_RILIEVO_CAMPO, &CToolPanel::OnDisattivaRilievoCampo),
+  on_command(ID_SVUOTA_VASSOIO, &CToolPanel::OnSvuotaVassoio),
 VELMO_END_MESSAGE_MAP()
 
 CToolPanel::CToolPanel() = default;

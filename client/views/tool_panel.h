@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@
 namespace velmo {
 
 class CTolmviewV2Doc;
+class CLavoraElenco;
+class CListaPartLavo;
 class entitaBase;
 
 class CToolPanel : public platform::ui::View {
@@ -130,6 +133,49 @@ class CToolPanel : public platform::ui::View {
 
   // "Info superficie 3D" (client/views/terrain_view_command.h).
   void OnInfoSuperficie3D();
+  // ---- sheet and work-list commands (tool_panel_sheet_commands.cpp) ----
+  // Menu 181 on the selected sheet block (nothing for another kind): the
+  // work area to work or whole, its islands (to work, all, the user's
+  // tray), its parcels in the look-up dialog ("tmp_lista", gone after),
+  // the parcel limits, the back-office report (refused while editing, after
+  // the note dialog's OK), a CXF map chosen in the look-up dialog
+  // ("tmp_lista_data", gone after; the first chosen opens as a block).
+  void OnLoadAreaLavToDo();
+  void OnLoadAreaLavAll();
+  void OnLoadIsoleToDo();
+  void OnLoadIsoleAll();
+  void OnLoadIsoleVassoio();
+  void OnElencoParticelleFoglio();
+  void OnScaricaLimiteParticelle();
+  void OnSegnalaBackoffice();
+  void OnLoadCxf();
+  // Menu 149: any selected block zoomed to. Menu 226: the selected CXF
+  // map's calibration saved. 33002 (bound, offered by no menu): the
+  // calibration point layers, the prompt, point purpose 4 and map mode 1.
+  void OnZoomExtent();
+  void OnSaveCxfCalibration();
+  void OnTakeCalibPoint();
+  // Menu "Lavorazione": the two work-list windows (made once, with a
+  // session only; shown and activated, the browser with the document's
+  // year and work list), the field survey's start and end (the end only
+  // empties the technician and date), the user's tray emptied on the
+  // server (nothing without a "gis" connection).
+  void OnElencoLavorazione();
+  void OnElencoPerParticella();
+  void OnAttivaRilievoCampo();
+  void OnDisattivaRilievoCampo();
+  void OnSvuotaVassoio();
+  // The browser's sheet callback (context: the panel) and what it runs:
+  // the chosen sheet as a new, selected block with the browser's sector,
+  // kind and tray; during a print run also loaded and printed.
+  static void SheetCallback(void* panel);
+  void OpenSheetFromWorkList();
+  // The print run's two prints (width, height in pixels); empty: the map
+  // view's StampaFoglio and StampaQuadroUnione.
+  std::function<void(int32_t, int32_t)> print_sheet;
+  std::function<void(int32_t, int32_t)> print_overview;
+  CLavoraElenco* work_list_browser() const { return m_workListBrowser.get(); }
+  CListaPartLavo* parcel_work_list() const { return m_parcelWorkListDlg.get(); }
 
   // ---- members, in declaration order ----
   platform::ui::ToolBar m_blockToolBar;
@@ -144,8 +190,8 @@ class CToolPanel : public platform::ui::View {
   CReportCtrl m_parcelList;
   bool m_layoutPending = false;
   // The two work-list windows, made by their commands on first use.
-  std::unique_ptr<platform::ui::Dialog> m_workListBrowser;
-  std::unique_ptr<platform::ui::Dialog> m_parcelWorkListDlg;
+  std::unique_ptr<CLavoraElenco> m_workListBrowser;
+  std::unique_ptr<CListaPartLavo> m_parcelWorkListDlg;
   CReportCtrl m_islandList;
   // The block-list row the last update added; -1 before any.
   int m_lastAddedRow = -1;

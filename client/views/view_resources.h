@@ -65,6 +65,25 @@ inline constexpr int32_t ID_LAYER_WINDOW_SELECT = 32816;
 inline constexpr int32_t ID_CXF_CALIBRA = 33000;
 inline constexpr int32_t ID_CXF_PREVIEW = 33004;
 
+// The sheet, CXF and work-list commands of the panel (menus 181, 149, 226
+// and "Lavorazione"); 33002 is offered by no menu.
+inline constexpr int32_t ID_LOAD_AREA_LAV_TODO = 32835;
+inline constexpr int32_t ID_LOAD_AREA_LAV_ALL = 32823;
+inline constexpr int32_t ID_LOAD_ISOLE_TODO = 32864;
+inline constexpr int32_t ID_LOAD_ISOLE_ALL = 32837;
+inline constexpr int32_t ID_LOAD_ISOLE_VASSOIO = 32980;
+inline constexpr int32_t ID_ELENCO_PARTICELLE_FOGLIO = 32918;
+inline constexpr int32_t ID_SCARICA_LIMITE_PARTICELLE = 33012;
+inline constexpr int32_t ID_SEGNALA_BACKOFFICE = 32945;
+inline constexpr int32_t ID_LOAD_CXF = 32998;
+inline constexpr int32_t ID_ZOOM_EXTENT = 32788;
+inline constexpr int32_t ID_CXF_SAVE_CALIBRATION = 33005;
+inline constexpr int32_t ID_TAKE_CALIB_POINT = 33002;
+inline constexpr int32_t ID_ELENCO_PER_PARTICELLA = 33031;
+inline constexpr int32_t ID_ATTIVA_RILIEVO_CAMPO = 32843;
+inline constexpr int32_t ID_DISATTIVA_RILIEVO_CAMPO = 32855;
+inline constexpr int32_t ID_SVUOTA_VASSOIO = 32981;
+
 // Commands of the block toolbar and of the islands, work-list parcel and
 // parcel toolbars that the panel takes.
 inline constexpr int32_t ID_BLOCK_ADD = 32783;
