@@ -118,12 +118,14 @@ void CTvViewerDlg::attach_photo() {
   if (const auto chosen = ui::ChooseOpenFile(nullptr, options)) {
     const std::string path = platform::utf16_to_cp1252(*chosen);
     const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || compare_nocase(std::string_view(path).substr(dot + 1), "jpg") != 0)
+    if (dot == std::string::npos ||
+        compare_nocase(std::string_view(path).substr(dot + 1), "jpg") != 0)
       return;
     parcels->first();
     shots_picked->first();
-    const std::string target = photo_file_name(ws_.local_db_folder, parcels->get_long("id_particella"),
-                                               shots_picked->get_long("id_scatto"));
+    const std::string target =
+        photo_file_name(ws_.local_db_folder, parcels->get_long("id_particella"),
+                        shots_picked->get_long("id_scatto"));
     // Through a temporary file, so that a failed copy keeps the old photo.
     std::string bytes;
     if (!platform::read_file(path, bytes) || !platform::write_file_atomic(target, bytes, 0644))
@@ -148,7 +150,8 @@ void CTvViewerDlg::OnScattoAssociaUltimo() {
 void CTvViewerDlg::OnScattoCancella() {
   map_layer* shots = m_map.find_layer("tv2_scatti");
   map_layer* picked = m_map.find_layer("tv2_scatti_picked");
-  if (shots && picked && picked->count() > 0) shots->recordset()->remove_picked(*picked->pick_set());
+  if (shots && picked && picked->count() > 0)
+    shots->recordset()->remove_picked(*picked->pick_set());
 }
 
 }  // namespace velmo

@@ -29,15 +29,14 @@ void no_group_box(ui::Wnd* owner) {
 std::string counting_extent_text(double x1, double y1, double x2, double y2) {
   // Six digits would move the box by metres at national-grid magnitudes.
   const auto num = [](double v) { return platform::format_double(v, 17); };
-  return "ext_x1:" + num(x1) + ";ext_y1:" + num(y2) + ";ext_x2:" + num(x2) + ";ext_y2:" +
-         num(y1) + ";pixel_value:1";
+  return "ext_x1:" + num(x1) + ";ext_y1:" + num(y2) + ";ext_x2:" + num(x2) + ";ext_y2:" + num(y1) +
+         ";pixel_value:1";
 }
 
 std::string counting_options_text() {
   static constexpr const char* kParts[] = {
-      "type:olicount;", "th_min:0;",       "th_max:80;",           "size_min:3;",
-      "size_max:8;",    "ratio_min:0.5;",  "ratio_max:1;",         "surf_ratio_min:0.4;",
-      "surf_ratio_max:0.8;", "search:4"};
+      "type:olicount;", "th_min:0;",    "th_max:80;",          "size_min:3;",         "size_max:8;",
+      "ratio_min:0.5;", "ratio_max:1;", "surf_ratio_min:0.4;", "surf_ratio_max:0.8;", "search:4"};
   std::string text;
   for (const char* p : kParts) text += p;
   return text;

@@ -65,8 +65,9 @@ void CTvViewerDlg::divide_by_parcels(std::string_view name) {
   if (!layer) return;
   map_layer* picked = m_map.find_layer(std::string(name) + "_picked");
   std::array<pick_set*, 1> views{picked ? picked->pick_set() : nullptr};
-  layer_decompose(*layer, kDecomposeTolerance,
-                  picked && views[0] ? std::span<pick_set* const>(views) : std::span<pick_set* const>());
+  layer_decompose(
+      *layer, kDecomposeTolerance,
+      picked && views[0] ? std::span<pick_set* const>(views) : std::span<pick_set* const>());
 }
 
 void CTvViewerDlg::OnSuoloDisegna(int32_t id) {
@@ -78,14 +79,13 @@ void CTvViewerDlg::OnSuoloDisegna(int32_t id) {
   m_nDrawFrom = soil->recordset()->last_id();
   m_map.select_layer("suolo_lav");
   m_map.set_env("suolo_lav", id == ID_SUOLO_RITAGLIA_PRESENTI ? "drawing_polygon_cut:cut_layer"
-                                                               : "drawing_polygon_cut:cut_drawn");
+                                                              : "drawing_polygon_cut:cut_drawn");
   m_nInteraction = kInteractSoilDraw;
   set_mode(m_map, 7, 7);
 }
 
 void CTvViewerDlg::complete_soil() {
-  if (map_layer* soil = m_map.find_layer("suolo_lav"))
-    give_null_code(*soil, "COD_VARIETA", false);
+  if (map_layer* soil = m_map.find_layer("suolo_lav")) give_null_code(*soil, "COD_VARIETA", false);
   divide_by_parcels("suolo_lav");
   ws_.busy_kind = kBusyIdle;
   m_map.select_layer("suolo_lav");

@@ -121,7 +121,8 @@ void dlgLavorazioni::FillVarietyList() {
   for (varieties->first(); !varieties->eof(); varieties->next()) {
     const int32_t code = varieties->get_long("cod_vari");
     if (!m_setVarieta.count(code)) continue;
-    const int at = m_listVarieta.AddString(varieties->eval_expression("cod_vari||' - '||descrizione"));
+    const int at =
+        m_listVarieta.AddString(varieties->eval_expression("cod_vari||' - '||descrizione"));
     m_listVarieta.SetItemData(at, code);
   }
 }

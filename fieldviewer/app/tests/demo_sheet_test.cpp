@@ -167,8 +167,10 @@ TEST_F(DemoYearOne, CountedCrownsLieOnTheTreesOfTheParcel) {
   std::vector<geo_point> trees;
   const int32_t parcel = olive_parcel(trees);
   ASSERT_NE(parcel, 0) << "an olive parcel of sheet 1";
-  const double* box = layer("part_lav").recordset()->record_at(
-      layer("part_lav").recordset()->slot_of(parcel))->bbox();
+  const double* box = layer("part_lav")
+                          .recordset()
+                          ->record_at(layer("part_lav").recordset()->slot_of(parcel))
+                          ->bbox();
   map().set_extent(box[0] - 20, box[1] - 20, box[2] + 20, box[3] + 20);
   ASSERT_TRUE(command(ID_VISUALIZZA_ORTOFOTO_1));
   ASSERT_GT(layer("0ortofoto").count(), 0) << "the year's image";

@@ -51,9 +51,7 @@ class Editing : public testing::tvviewer_fixture {
     map().create_polygon_from_points(id, into);
     dlg->OnPointEntered(2, p.contour.front().points[0].x, p.contour.front().points[0].y);
   }
-  void pick(std::string_view selection, int32_t id) {
-    layer(selection).pick_set()->add(id);
-  }
+  void pick(std::string_view selection, int32_t id) { layer(selection).pick_set()->add(id); }
   // Each record of the layer: (parcel id, code text), and the total area.
   std::multiset<std::pair<int32_t, std::string>> records(std::string_view name,
                                                          std::string_view code) {
@@ -131,9 +129,9 @@ TEST_F(Editing, SoilCommandsRefusedWhileBusyOrWithoutEnoughSelected) {
   ASSERT_TRUE(command(ID_SUOLO_RITAGLIA_DISEGNATO));
   EXPECT_EQ(map().get_env("suolo_lav", "drawing_polygon_cut"), "cut_drawn");
   const int asked = variety_asked;
-  for (int32_t id : {ID_SUOLO_RITAGLIA_PRESENTI, ID_SUOLO_CANCELLA, ID_SUOLO_TAGLIA,
-                     ID_SUOLO_IMPORTA, ID_SUOLO_UNISCI, ID_PIANTE_PUNTINATURA,
-                     ID_PIANTE_CANCELLA_POLIGONO, ID_SCATTO_DA_MAPPA}) {
+  for (int32_t id :
+       {ID_SUOLO_RITAGLIA_PRESENTI, ID_SUOLO_CANCELLA, ID_SUOLO_TAGLIA, ID_SUOLO_IMPORTA,
+        ID_SUOLO_UNISCI, ID_PIANTE_PUNTINATURA, ID_PIANTE_CANCELLA_POLIGONO, ID_SCATTO_DA_MAPPA}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(command(id));
     EXPECT_EQ(ws.busy_kind, kBusySoilDraw);
@@ -153,8 +151,9 @@ TEST_F(Editing, SoilCommandsRefusedWhileBusyOrWithoutEnoughSelected) {
   boxes.clear();
   ASSERT_TRUE(command(ID_SUOLO_DA_PIANTE));
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text,
-            u"Error: #14937 - Cursor table is in an inconsistent state.\n\nPlease try again later!");
+  EXPECT_EQ(
+      boxes[0].text,
+      u"Error: #14937 - Cursor table is in an inconsistent state.\n\nPlease try again later!");
   EXPECT_EQ(boxes[0].caption, u"Error");
   EXPECT_EQ(boxes[0].icon, ui::MB_ICONEXCLAMATION);
   EXPECT_EQ(layer("suolo_lav").count(), 1);
@@ -217,8 +216,7 @@ TEST_F(Editing, ConditionalityLooksUpItsCodeAndIsDivided) {
   draw(grid_rect(kEast + 15, kNorth + 5, kEast + 25, kNorth + 10));
   EXPECT_EQ(ws.busy_kind, kBusyIdle);
   EXPECT_EQ(records("condiz", "codice_dettaglio"),
-            (std::multiset<std::pair<int32_t, std::string>>{{kWest, "C01"},
-                                                            {kEastParcel, "C01"}}));
+            (std::multiset<std::pair<int32_t, std::string>>{{kWest, "C01"}, {kEastParcel, "C01"}}));
   pick("condiz_picked", int32_t(layer("condiz").recordset()->last_id()));
   ASSERT_TRUE(command(ID_CONDIZ_CANCELLA));
   EXPECT_EQ(layer("condiz").count(), 1);
@@ -234,8 +232,10 @@ TEST_F(Editing, DottedPlantsBecomeOneGroupWithItsParcel) {
   EXPECT_EQ(layer("piante_lav_picked").count(), 0) << "the command lets the selection go";
   pick("piante_lav_picked", selected);
   // The first click only clears the selection; three more dot three trees.
-  const geo_point clicks[] = {
-      {kEast + 1, kNorth + 1}, {kEast + 2, kNorth + 2}, {kEast + 3, kNorth + 3}, {kEast + 4, kNorth + 4}};
+  const geo_point clicks[] = {{kEast + 1, kNorth + 1},
+                              {kEast + 2, kNorth + 2},
+                              {kEast + 3, kNorth + 3},
+                              {kEast + 4, kNorth + 4}};
   for (const geo_point& p : clicks) dlg->OnPointEntered(1, p.x, p.y);
   EXPECT_EQ(layer("piante_lav").count(), 4);
   dlg->OnPointEntered(2, kEast, kNorth);

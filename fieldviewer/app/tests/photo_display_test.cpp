@@ -30,7 +30,8 @@ class PhotoDisplay : public testing::tvviewer_fixture {
     // The map shows 200 m a side in 400 pixels.
     map().transform.set_window(extent(0, 0, 399, 399));
     map().transform.set_map(extent(kEast - 100, kNorth - 100, kEast + 100, kNorth + 100));
-    add("part_lav", grid_rect(kEast, kNorth, kEast + 20, kNorth + 20)).set_long("ID_PARTICELLA", 1234);
+    add("part_lav", grid_rect(kEast, kNorth, kEast + 20, kNorth + 20))
+        .set_long("ID_PARTICELLA", 1234);
     parcel = last_id;
   }
   // The shooting point drawn as a drag from (x1, y1) to (x2, y2).
@@ -88,7 +89,8 @@ TEST_F(PhotoDisplay, ShotDirections) {
   for (const auto& c : shots) {
     SCOPED_TRACE(c.what);
     if (c.id == 6) add("tv2_scatti", geo_point{kEast + 5, kNorth + 5}).set_long("id_scatto", 5);
-    const geo_point a = map().window_to_map(200, 200), b = map().window_to_map(200 + c.dx, 200 + c.dy);
+    const geo_point a = map().window_to_map(200, 200),
+                    b = map().window_to_map(200 + c.dx, 200 + c.dy);
     drag(a.x, a.y, b.x, b.y);
     EXPECT_EQ(last_shot(), std::make_pair(c.id, c.rotation));
     EXPECT_EQ(ws.busy_kind, kBusyIdle);
@@ -206,7 +208,8 @@ TEST_F(PhotoDisplay, LabelSwitchesSetTheirStyles) {
   for (const auto& c : cases) {
     // The opposite state first, so that each command must change it.
     for (const char* l : c.layers)
-      map().define_style(l, c.on ? "label_field:x;label_on_off:off" : "label_field:x;label_on_off:on");
+      map().define_style(l,
+                         c.on ? "label_field:x;label_on_off:off" : "label_field:x;label_on_off:on");
     ASSERT_TRUE(command(c.id));
     for (const char* l : c.layers) {
       const layer_style* s = map().find_style(l);

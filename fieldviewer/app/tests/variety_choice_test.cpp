@@ -156,7 +156,8 @@ TEST_F(VarietyChoice, OnlyAClickRefreshesAndOkNeedsAVariety) {
   std::string description;
   map_layer& varieties = layer("decvari");
   for (varieties.first(); !varieties.eof(); varieties.next())
-    if (varieties.get_long("cod_vari") == first_code) description = varieties.get_text("descrizione");
+    if (varieties.get_long("cod_vari") == first_code)
+      description = varieties.get_text("descrizione");
   EXPECT_EQ(first_text, std::to_string(first_code) + " - " + description)
       << "shown as code, \" - \", description";
 }
