@@ -15,27 +15,17 @@
 #include "platform/base/fs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fixed_client.h"
-#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {
 
 namespace ui = platform::ui;
 
-class DemoSheet : public testing::tvviewer_fixture {
+class DemoSheet : public testing::tvviewer_demo_fixture {
  protected:
-  static void SetUpTestSuite() {
-    tvviewer_fixture::SetUpTestSuite();
-    demo = new platform::temp_dir;
-    ASSERT_EQ(testing::gisserver_command({"demo", demo->file("demo.db")}), 0);
-  }
-  static void TearDownTestSuite() {
-    delete demo;
-    demo = nullptr;
-  }
   // A copy of the demo's folder of the test's own, as the work files change.
   void SetUp() override {
-    tvviewer_fixture::SetUp();
+    tvviewer_demo_fixture::SetUp();
     campo = dir.file("campo");
     ASSERT_TRUE(platform::make_dir(campo));
     for (const auto& e : platform::list_folder(demo->file("campo"))) {
@@ -74,10 +64,8 @@ class DemoSheet : public testing::tvviewer_fixture {
     soil.set_long("cod_varieta", variety);
   }
 
-  static platform::temp_dir* demo;
   std::string campo;
 };
-platform::temp_dir* DemoSheet::demo = nullptr;
 
 TEST_F(DemoSheet, OpenSaveAndCancelASheet) {
   EXPECT_GT(layer("decvari").count(), 0) << "the decode tables of the demo";

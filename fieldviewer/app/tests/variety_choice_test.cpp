@@ -11,26 +11,16 @@
 #include "mapctl/tests/golden_image.h"
 #include "platform/base/fs.h"
 #include "platform/ui/controls.h"
-#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {
 
 namespace ui = platform::ui;
 
-class VarietyChoice : public testing::tvviewer_fixture {
+class VarietyChoice : public testing::tvviewer_demo_fixture {
  protected:
-  static void SetUpTestSuite() {
-    tvviewer_fixture::SetUpTestSuite();
-    demo = new platform::temp_dir;
-    ASSERT_EQ(testing::gisserver_command({"demo", demo->file("demo.db")}), 0);
-  }
-  static void TearDownTestSuite() {
-    delete demo;
-    demo = nullptr;
-  }
   void SetUp() override {
-    tvviewer_fixture::SetUp();
+    tvviewer_demo_fixture::SetUp();
     open(demo->file("campo"));
   }
   // The codes of the variety list, each as often as it is listed.
@@ -62,9 +52,7 @@ class VarietyChoice : public testing::tvviewer_fixture {
     r.set_long("cod_vari", variety);
     r.set_text("accoppiato", coupled);
   }
-  static platform::temp_dir* demo;
 };
-platform::temp_dir* VarietyChoice::demo = nullptr;
 
 TEST_F(VarietyChoice, FiltersOfferTheVarietiesOfTheirCouplings) {
   // The demo's last variety has no coupling: here it gets two that are not
