@@ -160,6 +160,21 @@ TEST_F(Editing, SoilCommandsRefusedWhileBusyOrWithoutEnoughSelected) {
   EXPECT_TRUE(map().mode_message.empty());
 }
 
+TEST_F(Editing, VarietyCodeOfTheSelectedSoil) {
+  for (double x : {2.0, 8.0}) {
+    add("suolo_lav", grid_rect(kEast + x, kNorth + 2, kEast + x + 6, kNorth + 8))
+        .set_long("COD_VARIETA", 3);
+  }
+  pick("suolo_lav_picked", last_id);
+  variety_answer = ui::IDCANCEL;
+  ASSERT_TRUE(command(ID_SUOLO_CODICE_VARIETA));
+  EXPECT_EQ(records("suolo_lav", "COD_VARIETA").count({0, "3"}), 2u);
+  variety_answer = ui::IDOK;
+  ASSERT_TRUE(command(ID_SUOLO_CODICE_VARIETA));
+  EXPECT_EQ(records("suolo_lav", "COD_VARIETA"),
+            (std::multiset<std::pair<int32_t, std::string>>{{0, "3"}, {0, "77"}}));
+}
+
 TEST_F(Editing, FillAddsOnlyAboveTwoSquareMetresAndAlwaysDivides) {
   struct Case {
     const char* what;
@@ -253,6 +268,23 @@ TEST_F(Editing, DottedPlantsBecomeOneGroupWithItsParcel) {
     EXPECT_EQ(g->points[2], clicks[3]);
   }
   EXPECT_EQ(groups_of_three, 1);
+}
+
+TEST_F(Editing, ADottedPointDeletedMeanwhileIsSkipped) {
+  add("suolo_lav", grid_rect(kEast, kNorth, kEast + 20, kNorth + 20))
+      .set_long("ID_PARTICELLA", kWest);
+  ASSERT_TRUE(command(ID_PIANTE_PUNTINATURA));
+  dlg->OnPointEntered(1, kEast + 1, kNorth + 1);
+  const int32_t gone = int32_t(layer("piante_lav").recordset()->last_id());
+  dlg->OnPointEntered(1, kEast + 2, kNorth + 2);
+  // "Cancella gruppo" does not wait for the dotting to end.
+  pick("piante_lav_picked", gone);
+  ASSERT_TRUE(command(ID_PIANTE_CANCELLA));
+  dlg->OnPointEntered(2, kEast, kNorth);
+  ASSERT_EQ(layer("piante_lav").count(), 1);
+  layer("piante_lav").first();
+  EXPECT_EQ(plant_count(layer("piante_lav").current_id()), 1u);
+  EXPECT_EQ(ws.busy_kind, kBusyIdle);
 }
 
 TEST_F(Editing, MergeEraseAndDeleteGroups) {
