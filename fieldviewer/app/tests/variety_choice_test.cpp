@@ -109,12 +109,16 @@ TEST_F(VarietyChoice, FiltersOfferTheVarietiesOfTheirCouplings) {
 }
 
 TEST_F(VarietyChoice, OnlyAClickRefreshesAndOkNeedsAVariety) {
-  std::multiset<int32_t> all, after_keys, after_click;
+  std::multiset<int32_t> all, after_keys, after_click, again;
   int32_t first_code = 0;
   std::string first_text;
-  int ok_refused = 0;
+  int shown = 0;
   hooks.dialog = [&](ui::Dialog& d) {
     auto& v = dynamic_cast<dlgLavorazioni&>(d);
+    if (shown++ > 0) {
+      again = listed(v);
+      return ui::IDCANCEL;
+    }
     all = listed(v);
     // A keyboard move of the selection to "DISACCOPPIATO" only.
     v.m_listFiltro.SelectItem(2);
@@ -122,20 +126,22 @@ TEST_F(VarietyChoice, OnlyAClickRefreshesAndOkNeedsAVariety) {
     v.m_listFiltro.ClickItem(2);
     after_click = listed(v);
     // OK with nothing chosen leaves it open.
-    if (ok_refused++ == 0) {
-      v.Item<ui::Button>(ui::IDOK)->Click();
-      EXPECT_TRUE(v.IsWindowVisible());
-      v.m_listVarieta.SelectByUser(0);
-      first_code = int32_t(v.m_listVarieta.GetItemData(0));
-      first_text = v.m_listVarieta.GetText(0);
-      v.Item<ui::Button>(ui::IDOK)->Click();
-      return ui::kNoAnswer;
-    }
-    return ui::IDCANCEL;
+    v.Item<ui::Button>(ui::IDOK)->Click();
+    EXPECT_TRUE(v.IsWindowVisible());
+    v.m_listVarieta.SelectByUser(0);
+    first_code = int32_t(v.m_listVarieta.GetItemData(0));
+    first_text = v.m_listVarieta.GetText(0);
+    v.Item<ui::Button>(ui::IDOK)->Click();
+    return ui::kNoAnswer;
   };
   rehook();
   int32_t code = 0;
   EXPECT_EQ(dlg->m_runVarietyChoice(code), ui::IDOK);
+  int32_t unchanged = code;
+  EXPECT_EQ(dlg->m_runVarietyChoice(unchanged), ui::IDCANCEL);
+  EXPECT_EQ(unchanged, code);
+  EXPECT_EQ(again, all);
+  EXPECT_EQ(dlg->m_dlgLavorazioni.m_nCodVari, code) << "kept after the cancel";
   EXPECT_EQ(after_keys, all);
   EXPECT_NE(after_click, all);
   EXPECT_EQ(after_click, expected([](const std::string& a, int32_t) { return a == "DIS"; }));
