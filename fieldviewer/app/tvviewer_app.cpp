@@ -41,6 +41,7 @@ bool CTvViewerApp::InitInstance() {
   workspace.local_db_folder = user_settings.get("db_path", kGlobalSection, "");
   make_photo_folder(workspace.local_db_folder);
   CTvViewerDlg dlg(workspace, user_settings, &instance);
+  dlg.m_strWorkFolder = work_folder;
   set_main_wnd(&dlg);
   dialog_result = dlg.DoModal();
   set_main_wnd(nullptr);

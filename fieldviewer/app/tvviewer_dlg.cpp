@@ -107,6 +107,51 @@ VELMO_BEGIN_MESSAGE_MAP(CTvViewerDlg, Dialog)
   on_command_range(ID_GPS_VEDI_ORIGINALI, ID_GPS_VEDI_CORRETTI, &CTvViewerDlg::OnVediPoligoni),
   on_command(ID_GPS_POSIZIONA_RIFERIMENTO, &CTvViewerDlg::OnPosizionaRiferimento),
   on_message(kGpsFixMessage, &CTvViewerDlg::OnGpsFix),
+  on_command_range(ID_SUOLO_RITAGLIA_PRESENTI, ID_SUOLO_RITAGLIA_DISEGNATO,
+                   &CTvViewerDlg::OnSuoloDisegna),
+  on_command(ID_SUOLO_CANCELLA, &CTvViewerDlg::OnSuoloCancella),
+  on_command(ID_SUOLO_TAGLIA, &CTvViewerDlg::OnSuoloTaglia),
+  on_command(ID_SUOLO_IMPORTA, &CTvViewerDlg::OnSuoloImporta),
+  on_command(ID_SUOLO_DA_PIANTE, &CTvViewerDlg::OnSuoloDaPiante),
+  on_command(ID_SUOLO_UNISCI, &CTvViewerDlg::OnSuoloUnisci),
+  on_command(ID_SUOLO_CODICE_VARIETA, &CTvViewerDlg::OnSuoloCodiceVarieta),
+  on_command(ID_CONDIZ_DISEGNA, &CTvViewerDlg::OnCondizDisegna),
+  on_command(ID_CONDIZ_CANCELLA, &CTvViewerDlg::OnCondizCancella),
+  on_command(ID_PIANTE_PUNTINATURA, &CTvViewerDlg::OnPiantePuntinatura),
+  on_command(ID_PIANTE_CANCELLA, &CTvViewerDlg::OnPianteCancella),
+  on_command(ID_PIANTE_CANCELLA_POLIGONO, &CTvViewerDlg::OnPianteCancellaPoligono),
+  on_command(ID_PIANTE_DA_ORTOFOTO, &CTvViewerDlg::OnPianteDaOrtofoto),
+  on_command(ID_PIANTE_UNISCI, &CTvViewerDlg::OnPianteUnisci),
+  on_command(ID_PIANTE_DIVIDI, &CTvViewerDlg::OnPianteDividi),
+  on_command(ID_PIANTE_IMPIANTO, &CTvViewerDlg::OnPianteImpianto),
+  on_command(ID_SCATTO_DA_MAPPA, &CTvViewerDlg::OnScattoDaMappa),
+  on_command(ID_SCATTO_DA_GPS, &CTvViewerDlg::OnScattoDaGps),
+  on_command(ID_SCATTO_ASSOCIA_SELEZIONATO, &CTvViewerDlg::OnScattoAssociaSelezionato),
+  on_command(ID_SCATTO_ASSOCIA_ULTIMO, &CTvViewerDlg::OnScattoAssociaUltimo),
+  on_command(ID_SCATTO_CANCELLA, &CTvViewerDlg::OnScattoCancella),
+  on_command_range(ID_ETICHETTA_PART_TIPO, ID_ETICHETTA_PART_NESSUNA, &CTvViewerDlg::OnEtichetta),
+  on_command_range(ID_ETICHETTA_SUOLO_NUMERO, ID_ETICHETTA_SUOLO_VARIETA,
+                   &CTvViewerDlg::OnEtichetta),
+  on_command_range(ID_ETICHETTA_CONDIZ_CODICE, ID_ETICHETTA_CONDIZ_NESSUNA,
+                   &CTvViewerDlg::OnEtichetta),
+  on_command_range(ID_ETICHETTA_GPSPOLY_VARIETA, ID_ETICHETTA_GPSPOLY_NESSUNA,
+                   &CTvViewerDlg::OnEtichetta),
+  on_command_range(ID_ETICHETTA_GPSPUNTI_NESSUNA, ID_ETICHETTA_GPSPUNTI_DESCRIZIONE,
+                   &CTvViewerDlg::OnEtichetta),
+  on_command_range(ID_IMPOSTA_ANNUALITA_1, ID_IMPOSTA_ANNUALITA_1, &CTvViewerDlg::OnImpostaAnnualita),
+  on_command_range(ID_IMPOSTA_ANNUALITA_2, ID_IMPOSTA_ANNUALITA_2, &CTvViewerDlg::OnImpostaAnnualita),
+  on_command_range(ID_IMPOSTA_ANNUALITA_3, ID_IMPOSTA_ANNUALITA_3, &CTvViewerDlg::OnImpostaAnnualita),
+  on_command_range(ID_IMPOSTA_ANNUALITA_4, ID_IMPOSTA_ANNUALITA_4, &CTvViewerDlg::OnImpostaAnnualita),
+  on_command_range(ID_VISUALIZZA_ORTOFOTO_1, ID_VISUALIZZA_ORTOFOTO_1,
+                   &CTvViewerDlg::OnVisualizzaOrtofoto),
+  on_command_range(ID_VISUALIZZA_ORTOFOTO_2, ID_VISUALIZZA_ORTOFOTO_2,
+                   &CTvViewerDlg::OnVisualizzaOrtofoto),
+  on_command_range(ID_VISUALIZZA_ORTOFOTO_3, ID_VISUALIZZA_ORTOFOTO_3,
+                   &CTvViewerDlg::OnVisualizzaOrtofoto),
+  on_command_range(ID_VISUALIZZA_ORTOFOTO_4, ID_VISUALIZZA_ORTOFOTO_4,
+                   &CTvViewerDlg::OnVisualizzaOrtofoto),
+  on_command(ID_PULISCI_SELEZIONE, &CTvViewerDlg::OnPulisciSelezione),
+  on_command(ID_MISURA, &CTvViewerDlg::OnMisura),
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
@@ -198,6 +243,7 @@ bool CTvViewerDlg::OnInitDialog() {
   load_decode_tables();
   // 13.
   m_dlgInputCoFo.map = &m_map;
+  bind_editing_actions();
   return true;
 }
 
@@ -217,6 +263,35 @@ void CTvViewerDlg::install_host_callbacks() {
   slots.on_records_selected.set([](void* u, map_layer* selection,
                                    int32_t id) { dialog_of(u).OnRecordsSelected(selection, id); },
                                 this);
+}
+
+void CTvViewerDlg::bind_editing_actions() {
+  m_runVarietyChoice = [this](int32_t& code) {
+    const int result = m_dlgLavorazioni.DoModal();
+    if (result == ui::IDOK) code = m_dlgLavorazioni.m_nCodVari;
+    return result;
+  };
+  bind_map_action(map_action::complete_soil, [this](const map_report&) { complete_soil(); });
+  bind_map_action(map_action::complete_condiz, [this](const map_report&) { complete_condiz(); });
+  bind_map_action(map_action::add_plant_point, [this](const map_report& r) {
+    map_layer* plants = m_map.find_layer("piante_lav");
+    map_layer* picked = m_map.find_layer("piante_lav_picked");
+    if (!plants || !picked) return;
+    // A click while a group is selected only lets it go.
+    if (picked->count() > 0) {
+      picked->clear();
+      return;
+    }
+    recordset& rs = *plants->recordset();
+    if (const int32_t id = rs.add_point(0, r.x1, r.y1)) m_PlantPoints.push_back(id);
+    m_map.repaint_now();
+  });
+  bind_map_action(map_action::finish_plant_points,
+                  [this](const map_report&) { finish_plant_points(); });
+  bind_map_action(map_action::erase_plants, [this](const map_report&) { erase_plants(); });
+  bind_map_action(map_action::add_photo_point,
+                  [this](const map_report& r) { add_photo_point(r.x1, r.y1, r.x2, r.y2); });
+  bind_map_action(map_action::show_measure, [this](const map_report& r) { show_measure(r.id); });
 }
 
 // Without a local database folder there is nothing to read.

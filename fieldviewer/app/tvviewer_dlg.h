@@ -27,9 +27,11 @@
 #include <string_view>
 #include <vector>
 
+#include "client/raster/raster_mosaic.h"
 #include "client/views/map_host.h"
 #include "client/views/map_link.h"
 #include "fieldviewer/app/gps_dialogs.h"
+#include "fieldviewer/app/variety_choice.h"
 #include "fieldviewer/pipes/pipe_channels.h"
 #include "fieldviewer/sheet/input_co_fo_dlg.h"
 #include "fieldviewer/sheet/sheet_workspace.h"
@@ -119,6 +121,20 @@ void make_photo_folder(const std::string& db_folder);
 // The caption with a sheet open.
 std::string tvviewer_caption(std::string_view municipality, int32_t sheet);
 
+// The direction of a shot from window point (x1, y1) to (x2, y2), window y
+// growing downwards: +90 towards the top, 0 towards the right (degrees, by
+// the constant 3.141592).
+double shot_rotation(double x1, double y1, double x2, double y2);
+// The photo file of a shooting point in the local database folder.
+std::string photo_file_name(const std::string& db_folder, int32_t parcel, int32_t shot);
+// The counting extent from the widened corners P1 (upper left) and P2
+// (lower right), each number with round-trip precision.
+std::string counting_extent_text(double x1, double y1, double x2, double y2);
+// The options of the tree-crown counting.
+std::string counting_options_text();
+// The measure box's text for a polygon's area and perimeter.
+std::u16string measure_text(double area, double perimeter);
+
 class CTvViewerDlg : public platform::ui::Dialog {
  public:
   CTvViewerDlg(sheet_workspace& ws, settings_store& user_settings,
@@ -157,6 +173,50 @@ class CTvViewerDlg : public platform::ui::Dialog {
   std::function<int(int32_t& code)> m_runVarietyChoice;
   // The pipe channels "sv_tv2" and "tv2_sv", opened at set-up.
   pipe_channels m_pipes;
+  // The variety choice dialog (135) over this map (m_runVarietyChoice runs
+  // it); the ids of the one-point records dotted so far, in click order.
+  dlgLavorazioni m_dlgLavorazioni{&m_map, this};
+  std::vector<int32_t> m_PlantPoints;
+  // The orthophoto years' raster readers, filled on first display; whether
+  // the raster formats have been bound. The work folder holds the
+  // orthophoto caches ("" none).
+  std::array<CRasterMosaic, 4> m_OrtoReaders;
+  bool m_bEcwLoaded = false;
+  std::string m_strWorkFolder;
+
+  // Soil and conditionality (soil_editing.cpp).
+  void OnSuoloDisegna(int32_t id);
+  void OnSuoloCancella();
+  void OnSuoloTaglia();
+  void OnSuoloImporta();
+  void OnSuoloDaPiante();
+  void OnSuoloUnisci();
+  void OnSuoloCodiceVarieta();
+  void OnCondizDisegna();
+  void OnCondizCancella();
+
+  // Plants (plant_editing.cpp).
+  void OnPiantePuntinatura();
+  void OnPianteCancella();
+  void OnPianteCancellaPoligono();
+  void OnPianteDaOrtofoto();
+  void OnPianteUnisci();
+  void OnPianteDividi();
+  void OnPianteImpianto();
+
+  // Shooting points (photo_points.cpp).
+  void OnScattoDaMappa();
+  void OnScattoDaGps();
+  void OnScattoAssociaSelezionato();
+  void OnScattoAssociaUltimo();
+  void OnScattoCancella();
+
+  // Display (display_commands.cpp).
+  void OnEtichetta(int32_t id);
+  void OnImpostaAnnualita(int32_t id);
+  void OnVisualizzaOrtofoto(int32_t id);
+  void OnPulisciSelezione();
+  void OnMisura();
 
   // Commands of the sheet and its parcels.
   void OnApriFoglio();
@@ -201,6 +261,20 @@ class CTvViewerDlg : public platform::ui::Dialog {
   void record_reference_point(const gps_sums& average, int32_t count);
   void finish_gps_polygon();
   void run(map_action a, const map_report& r) const;
+  // The editing work's handlers of the map's reports, bound at set-up.
+  void bind_editing_actions();
+  // The variety choice; on IDOK its code is the current one.
+  bool choose_variety();
+  void complete_soil();
+  void complete_condiz();
+  void give_null_code(map_layer& layer, std::string_view column, bool text_code);
+  void divide_by_parcels(std::string_view layer);
+  void finish_plant_points();
+  void delete_picked_plants();
+  void erase_plants();
+  void add_photo_point(double x1, double y1, double x2, double y2);
+  void attach_photo();
+  void show_measure(int32_t id);
   void install_host_callbacks();
   void load_decode_tables();
 
@@ -208,6 +282,9 @@ class CTvViewerDlg : public platform::ui::Dialog {
   settings_store& settings_;
   single_instance* instance_slot_;
   uint64_t m_nLastGpsFix = 0;
+  // The drawn layer's last record id when a soil or conditionality drawing
+  // began: only records above it are new.
+  uint32_t m_nDrawFrom = 0;
   std::array<std::function<void(const map_report&)>, size_t(map_action::count)> actions_;
 };
 

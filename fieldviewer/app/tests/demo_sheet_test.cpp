@@ -15,27 +15,17 @@
 #include "platform/base/fs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fixed_client.h"
-#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {
 
 namespace ui = platform::ui;
 
-class DemoSheet : public testing::tvviewer_fixture {
+class DemoSheet : public testing::tvviewer_demo_fixture {
  protected:
-  static void SetUpTestSuite() {
-    tvviewer_fixture::SetUpTestSuite();
-    demo = new platform::temp_dir;
-    ASSERT_EQ(testing::gisserver_command({"demo", demo->file("demo.db")}), 0);
-  }
-  static void TearDownTestSuite() {
-    delete demo;
-    demo = nullptr;
-  }
   // A copy of the demo's folder of the test's own, as the work files change.
   void SetUp() override {
-    tvviewer_fixture::SetUp();
+    tvviewer_demo_fixture::SetUp();
     campo = dir.file("campo");
     ASSERT_TRUE(platform::make_dir(campo));
     for (const auto& e : platform::list_folder(demo->file("campo"))) {
@@ -74,10 +64,8 @@ class DemoSheet : public testing::tvviewer_fixture {
     soil.set_long("cod_varieta", variety);
   }
 
-  static platform::temp_dir* demo;
   std::string campo;
 };
-platform::temp_dir* DemoSheet::demo = nullptr;
 
 TEST_F(DemoSheet, OpenSaveAndCancelASheet) {
   EXPECT_GT(layer("decvari").count(), 0) << "the decode tables of the demo";
@@ -122,6 +110,87 @@ TEST_F(DemoSheet, PictureWithSheetOneOpen) {
   auto shot = ui::grab_window(*dlg);
   ASSERT_NE(shot, nullptr);
   testing::expect_golden(*shot, "tvviewer_sheet_1.png");
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The demo's year-1 orthophoto (the GeoTIFFs beside the demo database) under
+// sheet 1, and the crowns it shows counted inside an olive parcel.
+class DemoYearOne : public DemoSheet {
+ protected:
+  void SetUp() override {
+    DemoSheet::SetUp();
+    const std::string work = dir.file("work");
+    ASSERT_TRUE(platform::make_dir(work));
+    dlg->m_strWorkFolder = work + "/";
+    ws.orto_cov[0] = demo->file("demo");
+    ws.orto_ecw[0] = "Y";
+    answer_sheet_one();
+    ASSERT_TRUE(command(ID_APRI_FOGLIO));
+    hooks.dialog = nullptr;
+    rehook();
+  }
+  // The record of the first plant group's parcel, and the group's trees.
+  int32_t olive_parcel(std::vector<geo_point>& trees) {
+    map_layer& plants = layer("piante_lav");
+    int32_t parcel = 0;
+    for (plants.first(); !plants.eof() && parcel == 0; plants.next()) {
+      const auto* g = std::get_if<vertex_list>(plants.current_geometry());
+      if (!g || g->points.size() < 4) continue;
+      parcel = plants.get_long("ID_PARTICELLA");
+      trees = g->points;
+    }
+    map_layer& parcels = layer("part_lav");
+    for (parcels.first(); !parcels.eof(); parcels.next())
+      if (parcels.get_long("ID_PARTICELLA") == parcel) return parcels.current_id();
+    return 0;
+  }
+};
+
+TEST_F(DemoYearOne, CountedCrownsLieOnTheTreesOfTheParcel) {
+  std::vector<geo_point> trees;
+  const int32_t parcel = olive_parcel(trees);
+  ASSERT_NE(parcel, 0) << "an olive parcel of sheet 1";
+  const double* box = layer("part_lav")
+                          .recordset()
+                          ->record_at(layer("part_lav").recordset()->slot_of(parcel))
+                          ->bbox();
+  map().set_extent(box[0] - 20, box[1] - 20, box[2] + 20, box[3] + 20);
+  ASSERT_TRUE(command(ID_VISUALIZZA_ORTOFOTO_1));
+  ASSERT_GT(layer("0ortofoto").count(), 0) << "the year's image";
+  layer("part_lav_picked").pick_set()->add(parcel);
+  const int32_t before = layer("piante_lav").count();
+  ASSERT_TRUE(command(ID_PIANTE_DA_ORTOFOTO));
+  ASSERT_EQ(layer("piante_lav").count(), before + 1);
+  map_layer& picked = layer("piante_lav_picked");
+  ASSERT_EQ(picked.count(), 1);
+  picked.first();
+  const auto* counted = std::get_if<vertex_list>(picked.current_geometry());
+  ASSERT_NE(counted, nullptr);
+  EXPECT_GE(counted->points.size(), trees.size() / 2);
+  for (const geo_point& p : counted->points) {
+    double nearest = 1e9;
+    for (const geo_point& t : trees) nearest = std::min(nearest, std::hypot(p.x - t.x, p.y - t.y));
+    EXPECT_LT(nearest, 2.0) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(map().find_layer("ll_tmp_p"), nullptr);
+  EXPECT_EQ(map().find_raster("segm"), nullptr);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DemoYearOne, PictureOfSheetOneOverYearOne) {
+  ui::size_client(*dlg, {1024, 768});
+  ui::pump_until_idle();
+  ASSERT_TRUE(command(ID_VISUALIZZA_ORTOFOTO_1));
+  ASSERT_GT(layer("0ortofoto").count(), 0);
+  ui::pump_until_idle();
+  auto shot = ui::grab_window(*dlg);
+  ASSERT_NE(shot, nullptr);
+  testing::expect_golden(*shot, "tvviewer_sheet_1_year_1.png");
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ class GpsCapture : public testing::tvviewer_fixture {
     rehook();
     open(dir.path());
     ws.cod_tecnico = "T002";
+    // The variety dialog (135) has its own tests: here it answers OK with
+    // the current code.
+    dlg->m_runVarietyChoice = [](int32_t&) { return ui::IDOK; };
     ASSERT_TRUE(command(ID_ATTIVA_GPS));
     ASSERT_TRUE(dlg->m_pGps);
     dlg->m_pGps->OnStart();

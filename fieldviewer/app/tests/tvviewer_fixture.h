@@ -17,6 +17,7 @@
 #include "fieldviewer/app/tvviewer_resources.h"
 #include "fieldviewer/sheet/tests/sheet_fixture.h"
 #include "platform/ui/modal_hooks.h"
+#include "testsupport/gisserver.h"
 
 namespace velmo::testing {
 
@@ -70,6 +71,22 @@ class tvviewer_fixture : public ::testing::Test {
   platform::ui::ModalHooks hooks;
   std::vector<platform::ui::MessageBoxCall> boxes;
   int32_t last_id = 0;
+};
+
+// The same with the demo that `gisserver demo` writes once per suite: its
+// local database folder campo/ and its orthophotos demo/ beside demo.db.
+class tvviewer_demo_fixture : public tvviewer_fixture {
+ protected:
+  static void SetUpTestSuite() {
+    tvviewer_fixture::SetUpTestSuite();
+    demo = new platform::temp_dir;
+    ASSERT_EQ(gisserver_command({"demo", demo->file("demo.db")}), 0);
+  }
+  static void TearDownTestSuite() {
+    delete demo;
+    demo = nullptr;
+  }
+  static inline platform::temp_dir* demo = nullptr;
 };
 
 }  // namespace velmo::testing
