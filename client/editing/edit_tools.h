@@ -163,6 +163,11 @@ class CEditTools : public platform::ui::Dialog, public edit_tools_window {
   void hide_for_map_input();
   // The drawing commands once their entity is known (null: nothing).
   void draw_on(entitaBase* entity, polygon_cut cut);
+  // The layer's cut option and the cursor set, the drawing mode entered
+  // unless the map is in it already, the palette shown.
+  void begin_drawing(const std::string& layer, std::string_view cut_text, int32_t cursor);
+  // Cutting mode on the layer, the palette shown, the window hidden.
+  void begin_cut(const std::string& layer, bool decompose_soil);
   // Deletes the selection of `layer` or shows the layer's message.
   void delete_selection(const std::string& layer);
   // The message box of the commands: (error_edit, key) under (GLOBAL,

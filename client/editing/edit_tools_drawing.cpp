@@ -53,14 +53,10 @@ void CEditTools::tell(std::string_view key, std::u16string_view text, std::strin
                  c.get_wstring(caption_key, caption, "GLOBAL"), icon | ui::MB_OK);
 }
 
-void CEditTools::StartPolygonDrawing(polygon_cut cut, const std::string& layer) {
-  if (!m_pDoc) return;
+void CEditTools::begin_drawing(const std::string& layer, std::string_view cut_text,
+                               int32_t cursor) {
   map_control& map = m_pDoc->map;
-  const bool existing = cut == polygon_cut::existing;
-  map.set_env(layer, existing ? "drawing_polygon_cut:cut_layer" : "drawing_polygon_cut:cut_drawn");
-  const int32_t cursor = m_bPolyFromLine
-                             ? (existing ? kCursorExistingFromLine : kCursorDrawnFromLine)
-                             : (existing ? kCursorExisting : kCursorDrawn);
+  map.set_env(layer, cut_text);
   if (m_pViewCursor) *m_pViewCursor = cursor;
   if (m_pDoc->map_host) m_pDoc->map_host->set_cursor(cursor);
   const int32_t mode = m_bPolyFromLine ? kModeDrawFromLine : kModeDraw;
@@ -69,6 +65,24 @@ void CEditTools::StartPolygonDrawing(polygon_cut cut, const std::string& layer) 
     m_pDoc->link.set_mode(mode, mode);
   }
   m_pDoc->ShowEditUtility();
+}
+
+void CEditTools::begin_cut(const std::string& layer, bool decompose_soil) {
+  m_pDoc->map.select_layer(layer);
+  m_pDoc->link.set_mode(kModeCut, 0);
+  if (decompose_soil) m_bDecomposeAfterCut = true;
+  m_pDoc->ShowEditUtility();
+  hide_for_map_input();
+}
+
+void CEditTools::StartPolygonDrawing(polygon_cut cut, const std::string& layer) {
+  if (!m_pDoc) return;
+  const bool existing = cut == polygon_cut::existing;
+  const int32_t cursor = m_bPolyFromLine
+                             ? (existing ? kCursorExistingFromLine : kCursorDrawnFromLine)
+                             : (existing ? kCursorExisting : kCursorDrawn);
+  begin_drawing(layer, existing ? "drawing_polygon_cut:cut_layer" : "drawing_polygon_cut:cut_drawn",
+                cursor);
 }
 
 void CEditTools::draw_on(entitaBase* entity, polygon_cut cut) {
@@ -87,47 +101,25 @@ void CEditTools::OnDrawCutDrawn() { draw_on(current_overlay(), polygon_cut::draw
 void CEditTools::OnDrawCutExisting() { draw_on(current_overlay(), polygon_cut::existing); }
 
 void CEditTools::OnCutSuolo() {
-  if (!m_pDoc || m_pDoc->link.mode() == kModeCut) return;
-  m_pDoc->map.select_layer("tolmsuolo");
-  m_pDoc->link.set_mode(kModeCut, 0);
-  m_bDecomposeAfterCut = true;
-  m_pDoc->ShowEditUtility();
-  hide_for_map_input();
+  if (m_pDoc && m_pDoc->link.mode() != kModeCut) begin_cut("tolmsuolo", true);
 }
 
 void CEditTools::OnCutOverlay() {
   if (!m_pDoc || m_pDoc->link.mode() == kModeCut) return;
-  entitaBase* e = current_overlay();
-  if (!e) return;
-  m_pDoc->map.select_layer(e->GetLayerName());
-  m_pDoc->link.set_mode(kModeCut, 0);
   // The view then decomposes the soil, not the overlay.
-  m_bDecomposeAfterCut = true;
-  m_pDoc->ShowEditUtility();
-  hide_for_map_input();
+  if (entitaBase* e = current_overlay()) begin_cut(e->GetLayerName(), true);
 }
 
 void CEditTools::OnDrawNewParticella() {
   if (!m_pDoc) return;
-  map_control& map = m_pDoc->map;
-  map.set_env(kParcels, "drawing_polygon_cut:cut_drawn");
-  if (m_pViewCursor) *m_pViewCursor = kMapCursor;
-  if (m_pDoc->map_host) m_pDoc->map_host->set_cursor(kMapCursor);
-  const int32_t mode = m_bPolyFromLine ? kModeDrawFromLine : kModeDraw;
-  if (m_pDoc->link.mode() != mode) {
-    map.select_layer(kParcels);
-    m_pDoc->link.set_mode(mode, mode);
-  }
-  m_pDoc->ShowEditUtility();
+  begin_drawing(kParcels, "drawing_polygon_cut:cut_drawn", kMapCursor);
   hide_for_map_input();
 }
 
+// Unlike the soil's, the parcels' cut does not ask for the soil's
+// decomposition.
 void CEditTools::OnCutParticella() {
-  if (!m_pDoc || m_pDoc->link.mode() == kModeCut) return;
-  m_pDoc->map.select_layer(kParcels);
-  m_pDoc->link.set_mode(kModeCut, 0);
-  m_pDoc->ShowEditUtility();
-  hide_for_map_input();
+  if (m_pDoc && m_pDoc->link.mode() != kModeCut) begin_cut(kParcels, false);
 }
 
 void CEditTools::OnUnionParticelle() {

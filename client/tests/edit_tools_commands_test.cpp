@@ -16,6 +16,7 @@
 #include "client/entities/entita_factory.h"
 #include "client/setup/layer_setup.h"
 #include "client/tests/main_window_fixture.h"
+#include "client/tests/soil_edit_fixture.h"
 #include "client/tolmview_doc.h"
 #include "core/geometry_measures.h"
 #include "core/text_utils.h"
@@ -29,11 +30,7 @@ namespace ui = platform::ui;
 
 constexpr double kE = 2480000, kN = 4640000;
 
-polygon rect(double x1, double y1, double x2, double y2) {
-  polygon p;
-  p.add_contour(vertex_list{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}}, 0);
-  return p;
-}
+using testing::box_polygon;
 
 // A tree group of `n` plants in a row from (x, y), 5 m apart.
 vertex_list trees(double x, double y, int n) {
@@ -214,8 +211,8 @@ TEST_F(EditCommandsTest, AMapAlreadyInTheModeIsNotRestarted) {
 }
 
 TEST_F(EditCommandsTest, OverlayCommandsWithoutACurrentOverlayDoNothing) {
-  const int32_t id = put(overlay_layer, rect(kE, kN, kE + 10, kN + 10), {}, true);
-  put(overlay_layer, rect(kE + 20, kN, kE + 30, kN + 10), {}, true);
+  const int32_t id = put(overlay_layer, box_polygon(kE, kN, kE + 10, kN + 10), {}, true);
+  put(overlay_layer, box_polygon(kE + 20, kN, kE + 30, kN + 10), {}, true);
   reset_map();
   for (int32_t command : {32831, 32829, 32879, 32877, 32881}) {
     ASSERT_TRUE(run(command)) << command;
@@ -247,10 +244,11 @@ TEST_F(EditCommandsTest, DeletingTheSelection) {
     geometry_value shape;
     std::string message;
   } cases[] = {
-      {1, 32819, "tolmsuolo", rect(kE, kN, kE + 20, kN + 20),
+      {1, 32819, "tolmsuolo", box_polygon(kE, kN, kE + 20, kN + 20),
        "Suolo: Selezionare almeno un poligono suolo"},
       {3, 32910, "tolmpiante", trees(kE, kN, 3), "Piante: Selezionare almeno un gruppo di piante"},
-      {2, 32877, "", rect(kE, kN, kE + 20, kN + 20), "Attenzione: Selezionare almeno un poligono"},
+      {2, 32877, "", box_polygon(kE, kN, kE + 20, kN + 20),
+       "Attenzione: Selezionare almeno un poligono"},
   };
   for (const Case& c : cases) {
     const std::string data = c.data.empty() ? overlay_layer : c.data;
@@ -307,8 +305,8 @@ TEST_F(EditCommandsTest, DividingAGroupAlongTheSoilAndStartingAPlantation) {
   EXPECT_EQ(box_texts(),
             std::vector<std::string>{"Piante: Selezionare almeno un gruppo di piante"});
   boxes.clear();
-  put("tolmsuolo", rect(kE, kN - 5, kE + 20, kN + 5));
-  put("tolmsuolo", rect(kE + 20, kN - 5, kE + 40, kN + 5));
+  put("tolmsuolo", box_polygon(kE, kN - 5, kE + 20, kN + 5));
+  put("tolmsuolo", box_polygon(kE + 20, kN - 5, kE + 40, kN + 5));
   put("tolmpiante", trees(kE + 2, kN, 8), {}, true);  // 2 .. 37
   ASSERT_TRUE(run(32914));
   std::vector<int> sizes;
@@ -330,7 +328,8 @@ TEST_F(EditCommandsTest, DividingAGroupAlongTheSoilAndStartingAPlantation) {
 }
 
 TEST_F(EditCommandsTest, TheChosenVarietyGoesToTheTabCurrentWhenItArrives) {
-  const int32_t soil = put("tolmsuolo", rect(kE, kN, kE + 10, kN + 10), {{"cod_varieta", 1}}, true);
+  const int32_t soil =
+      put("tolmsuolo", box_polygon(kE, kN, kE + 10, kN + 10), {{"cod_varieta", 1}}, true);
   const int32_t group = put("tolmpiante", trees(kE, kN, 2), {{"cod_varieta", 1}}, true);
   struct Case {
     int tab;
@@ -343,7 +342,9 @@ TEST_F(EditCommandsTest, TheChosenVarietyGoesToTheTabCurrentWhenItArrives) {
   for (const Case& c : cases) {
     tab(c.tab);
     CEditTools::OnCodiceChosen(tools, c.code);
-    if (c.summary) EXPECT_EQ(text(IDC_SEL_CODE), c.summary) << c.tab;
+    if (c.summary) {
+      EXPECT_EQ(text(IDC_SEL_CODE), c.summary) << c.tab;
+    }
     layer("tolmsuolo")->seek(soil);
     EXPECT_EQ(layer("tolmsuolo")->get_long("cod_varieta"), c.soil_code) << c.tab;
     layer("tolmpiante")->seek(group);
@@ -368,7 +369,7 @@ TEST_F(EditCommandsTest, OverlayCodesCountTheLayerNotTheSelection) {
     codes->set_text("codice", code);
     codes->set_long("ovrid", ovrid);
   }
-  const int32_t unpicked = put(overlay_layer, rect(kE, kN, kE + 10, kN + 10));
+  const int32_t unpicked = put(overlay_layer, box_polygon(kE, kN, kE + 10, kN + 10));
   std::vector<int> rows;
   on_dialog = [&](ui::Dialog& d) {
     auto& l = static_cast<CLookups&>(d);
@@ -383,7 +384,7 @@ TEST_F(EditCommandsTest, OverlayCodesCountTheLayerNotTheSelection) {
   layer(overlay_layer)->seek(unpicked);
   EXPECT_EQ(layer(overlay_layer)->get_text("codice"), "") << "nothing was selected";
 
-  const int32_t picked = put(overlay_layer, rect(kE + 20, kN, kE + 30, kN + 10), {}, true);
+  const int32_t picked = put(overlay_layer, box_polygon(kE + 20, kN, kE + 30, kN + 10), {}, true);
   click_label(IDC_LBL_CODICE);
   layer(overlay_layer)->seek(picked);
   EXPECT_EQ(layer(overlay_layer)->get_text("codice"), "V1");
@@ -392,15 +393,16 @@ TEST_F(EditCommandsTest, OverlayCodesCountTheLayerNotTheSelection) {
 
 TEST_F(EditCommandsTest, SoilUnions) {
   // One selected polygon: nothing.
-  const int32_t one = put("tolmsuolo", rect(kE, kN, kE + 10, kN + 10), {{"cod_varieta", 10}}, true);
+  const int32_t one =
+      put("tolmsuolo", box_polygon(kE, kN, kE + 10, kN + 10), {{"cod_varieta", 10}}, true);
   ASSERT_TRUE(run(32986));
   EXPECT_EQ(ids("tolmsuolo"), std::vector<int32_t>{one});
 
   // Codes 10 on three polygons (two touching, one apart) and 20 on one.
-  put("tolmsuolo", rect(kE + 10, kN, kE + 20, kN + 10), {{"cod_varieta", 10}});
-  put("tolmsuolo", rect(kE + 50, kN, kE + 60, kN + 10), {{"cod_varieta", 10}});
+  put("tolmsuolo", box_polygon(kE + 10, kN, kE + 20, kN + 10), {{"cod_varieta", 10}});
+  put("tolmsuolo", box_polygon(kE + 50, kN, kE + 60, kN + 10), {{"cod_varieta", 10}});
   const int32_t twenty =
-      put("tolmsuolo", rect(kE + 20, kN, kE + 30, kN + 10), {{"cod_varieta", 20}});
+      put("tolmsuolo", box_polygon(kE + 20, kN, kE + 30, kN + 10), {{"cod_varieta", 20}});
   const uint32_t last = layer("tolmsuolo")->recordset()->last_id();
   ASSERT_TRUE(run(32987));
   std::map<int32_t, std::vector<double>> areas;  // code -> areas of the new records
@@ -426,8 +428,8 @@ TEST_F(EditCommandsTest, SoilUnions) {
 }
 
 TEST_F(EditCommandsTest, TheUnisciAndUnarButtonsOfferTheirMenus) {
-  put("tolmsuolo", rect(kE, kN, kE + 10, kN + 10), {{"cod_varieta", 10}});
-  put("tolmsuolo", rect(kE + 10, kN, kE + 20, kN + 10), {{"cod_varieta", 10}});
+  put("tolmsuolo", box_polygon(kE, kN, kE + 10, kN + 10), {{"cod_varieta", 10}});
+  put("tolmsuolo", box_polygon(kE + 10, kN, kE + 20, kN + 10), {{"cod_varieta", 10}});
   popup_answer = 32987;
   ASSERT_TRUE(run(32827));
   popup_answer = 0;
@@ -455,8 +457,8 @@ TEST_F(EditCommandsTest, DetailCodesAndClearingTheSelection) {
     details->set_text("codice", code);
     details->set_long("ovrid", 5);
   }
-  const int32_t picked = put(overlay_layer, rect(kE, kN, kE + 10, kN + 10), {}, true);
-  const int32_t other = put(overlay_layer, rect(kE + 20, kN, kE + 30, kN + 10));
+  const int32_t picked = put(overlay_layer, box_polygon(kE, kN, kE + 10, kN + 10), {}, true);
+  const int32_t other = put(overlay_layer, box_polygon(kE + 20, kN, kE + 30, kN + 10));
   on_dialog = [&](ui::Dialog& d) {
     auto& l = static_cast<CLookups&>(d);
     for (int r = 0; r < l.list.GetItemCount(); ++r)
@@ -479,7 +481,7 @@ TEST_F(EditCommandsTest, DetailCodesAndClearingTheSelection) {
     states->seek(id);
     states->set_text("codice", code);
   }
-  const int32_t soil = put("tolmsuolo", rect(kE, kN, kE + 10, kN + 10), {}, true);
+  const int32_t soil = put("tolmsuolo", box_polygon(kE, kN, kE + 10, kN + 10), {}, true);
   tab(1);
   click_label(IDC_LBL_DETTAGLIO);
   EXPECT_EQ(box_texts(),
@@ -488,7 +490,7 @@ TEST_F(EditCommandsTest, DetailCodesAndClearingTheSelection) {
   EXPECT_TRUE(layer("tolmsuolo")->is_null("stato_colt"));
 
   // Label 1047 empties every pickable selection.
-  put("tolmpart", rect(kE, kN, kE + 10, kN + 10), {}, true);
+  put("tolmpart", box_polygon(kE, kN, kE + 10, kN + 10), {}, true);
   click_label(IDC_LBL_CLEAR);
   for (const std::string name : {"tolmsuolo", "tolmpart", overlay_layer.c_str()})
     EXPECT_TRUE(ids(name + "_picked").empty()) << name;
@@ -507,9 +509,9 @@ TEST_F(EditCommandsTest, CollectLongValues) {
   std::set<int32_t> values = {7};
   EXPECT_EQ(CollectLongValues(*soil, "cod_varieta", values), 0);
   EXPECT_EQ(values, std::set<int32_t>{7});
-  const int32_t a = put("tolmsuolo", rect(kE, kN, kE + 1, kN + 1), {{"cod_varieta", 20}});
-  put("tolmsuolo", rect(kE, kN, kE + 1, kN + 1), {{"cod_varieta", 10}}, true);
-  put("tolmsuolo", rect(kE, kN, kE + 1, kN + 1), {{"cod_varieta", 20}});
+  const int32_t a = put("tolmsuolo", box_polygon(kE, kN, kE + 1, kN + 1), {{"cod_varieta", 20}});
+  put("tolmsuolo", box_polygon(kE, kN, kE + 1, kN + 1), {{"cod_varieta", 10}}, true);
+  put("tolmsuolo", box_polygon(kE, kN, kE + 1, kN + 1), {{"cod_varieta", 20}});
   soil->seek(a);
   EXPECT_EQ(CollectLongValues(*soil, "cod_varieta", values), 3);
   EXPECT_EQ(values, (std::set<int32_t>{7, 10, 20}));
@@ -520,11 +522,11 @@ TEST_F(EditCommandsTest, CollectLongValues) {
 }
 
 TEST_F(EditCommandsTest, ParcelUnionAndNumberNeedTheirSelection) {
-  put("tolmpart", rect(kE, kN, kE + 10, kN + 10), {}, true);
+  put("tolmpart", box_polygon(kE, kN, kE + 10, kN + 10), {}, true);
   ASSERT_TRUE(run(32991));
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Attenzione: Selezionare almeno una particella"});
   boxes.clear();
-  put("tolmpart", rect(kE + 10, kN, kE + 20, kN + 10), {}, true);
+  put("tolmpart", box_polygon(kE + 10, kN, kE + 20, kN + 10), {}, true);
   ASSERT_TRUE(run(32993));
   EXPECT_EQ(box_texts(),
             std::vector<std::string>{"Attenzione: Selezionare una e una sola particella"});
@@ -567,7 +569,7 @@ TEST_F(EditCommandsTest, ASoilPolygonDrawnWithTheMouseIsTrimmedAsChosen) {
   for (const Case& c : cases) {
     layer("tolmsuolo")->clear();
     const geo_point sw = at(100, 200), ne = at(200, 100);
-    const int32_t old = put("tolmsuolo", rect(sw.x, sw.y, ne.x, ne.y),
+    const int32_t old = put("tolmsuolo", box_polygon(sw.x, sw.y, ne.x, ne.y),
                             {{"id_particella", 0}, {"prog_poligono", 1}, {"cod_varieta", 301}});
     reset_map();
     ASSERT_TRUE(run(c.command));
