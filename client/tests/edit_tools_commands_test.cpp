@@ -185,6 +185,11 @@ TEST_F(EditCommandsTest, AMapAlreadyInTheModeIsNotRestarted) {
   doc->map.select_layer("tolmpart");
   doc->link.set_mode(7, 7);
   const size_t depth = doc->map.mode_stack.size();
+  // F on the Suolo tab runs 32817.
+  doc->OnShortcutKey('F');
+  EXPECT_EQ(doc->map.get_env("tolmsuolo", "drawing_polygon_cut"), "cut_layer");
+  EXPECT_EQ(host->cursor, 176);
+  EXPECT_EQ(doc->map.current_layer->name, "tolmpart");
   for (int32_t command : {32818, 32817, 32831, 32990}) {
     ASSERT_TRUE(run(command));
     EXPECT_EQ(doc->map.current_layer->name, "tolmpart") << command;
