@@ -60,7 +60,7 @@ class CLookups : public platform::ui::Dialog {
   std::string layer_name_;
   int32_t overlay_filter_;
   bool multiple_;
-  int32_t server_id_;
+  [[maybe_unused]] int32_t server_id_;
   const settings_store* catalogue_;
 };
 
