@@ -132,7 +132,7 @@ const std::vector<entity_service>& services() {
        "JOIN fogli f USING(id_foglio) WHERE p.id_particella = ?1",
        kRightRead},
       {"elenco_particelle_foglio", 1, "i", "", false, "codice int,descrizione string",
-       "SELECT id_particella, 'Particella ' || particella FROM particelle WHERE id_foglio = ?1 "
+       "SELECT id_particella, 'Particella:' || particella FROM particelle WHERE id_foglio = ?1 "
        "ORDER BY id_particella",
        kRightRead},
       {"elenco_cxf", 1, "i", "", false, "codice int,descrizione string",

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "client/controls/label.h"
 #include "client/document/edit_tools_window.h"
@@ -25,6 +27,8 @@ namespace velmo {
 
 class CGISView;
 class CTolmviewV2Doc;
+class entitaBase;
+class map_layer;
 
 inline constexpr int32_t IDD_EDIT_TOOLS = 166;
 inline constexpr int32_t IDC_EDIT_TABS = 1030;
@@ -56,6 +60,11 @@ void register_edit_tools_resources();
 // The selection summary of the records of a selection layer (computed by
 // CEditTools::UpdateSelectionInfo): count, the first record's value of
 // each field or "+" once one differs ignoring case, and the total measure.
+// Inserts the field's value, read as a long, of every record of the
+// layer (the picked ones of a selection) and puts the current record back;
+// the number of records visited, 0 (the set untouched) for an empty layer.
+int32_t CollectLongValues(map_layer& layer, std::string_view field, std::set<int32_t>& values);
+
 struct selection_summary {
   int32_t count = 0;
   std::u16string code, second;
@@ -88,9 +97,45 @@ class CEditTools : public platform::ui::Dialog, public edit_tools_window {
   void OnImportMenu(int32_t button);
   void OnImportCommand(int32_t id);
 
+  // Drawing and cutting (edit_tools_drawing.cpp): a polygon on the soil
+  // or the current overlay, trimmed as `cut` says; a cutting line on
+  // either; the parcel commands; the overlay union.
+  enum class polygon_cut { drawn, existing };
+  void OnDrawSuoloCutDrawn();
+  void OnDrawSuoloCutExisting();
+  void OnDrawCutDrawn();
+  void OnDrawCutExisting();
+  void StartPolygonDrawing(polygon_cut cut, const std::string& layer);
+  void OnCutSuolo();
+  void OnCutOverlay();
+  void OnDrawNewParticella();
+  void OnCutParticella();
+  void OnUnionParticelle();
+  void OnAssignNumeroParticella();
+  void OnUnionOverlay();
+  // Deletion and tree groups, codes and soil unions (edit_tools_codes.cpp).
+  void OnDeleteSuolo();
+  void OnDeleteOverlay();
+  void OnDeletePiante();
+  void OnDividePiante();
+  void OnMergePiante();
+  void OnImpiantoRegolare();
+  void OnSelectCodice();
+  static void OnCodiceChosen(void* user, int32_t code);
+  void SetCodVarieta(int32_t code);
+  void SetFieldOnSelection(const std::string& value, const std::string& layer,
+                           const std::string& field);
+  void OnUnionSuolo();
+  void OnUnionSuoloByCodice();
+  // Labels 1046 and 1047 and the popup buttons (edit_tools_labels.cpp).
+  void OnSelectCodiceDettaglio();
+  void OnClearSelection();
+  void OnMenuUnisci();
+  void OnMenuUnar();
+
   // ---- edit_tools_window ----
-  // Soil overlaps come with the geometry commands; nothing yet.
-  void OnResolveSuoloOverlaps() override {}
+  // "resolve_intersections" on the soil, then a repaint.
+  void OnResolveSuoloOverlaps() override;
   void RunCommand(int32_t command_id) override;
   void ShowPickLayer(const std::u16string& description) override;
 
@@ -100,7 +145,6 @@ class CEditTools : public platform::ui::Dialog, public edit_tools_window {
   CGISView* m_pView;
   CTolmviewV2Doc* m_pDoc;
   int32_t* m_pViewCursor;
-  bool m_bDecomposeAfterCut = false;
 
   VELMO_DECLARE_MESSAGE_MAP()
 
@@ -112,6 +156,24 @@ class CEditTools : public platform::ui::Dialog, public edit_tools_window {
   // The tab's layer name ("" for Particelle or Overlay without a current
   // overlay).
   std::string tab_layer(int tab) const;
+  // The current overlay entity, null without one.
+  entitaBase* current_overlay() const;
+  // The tool window hidden for a map input: the right click that ends it
+  // keeps the selection.
+  void hide_for_map_input();
+  // The drawing commands once their entity is known (null: nothing).
+  void draw_on(entitaBase* entity, polygon_cut cut);
+  // The layer's cut option and the cursor set, the drawing mode entered
+  // unless the map is in it already, the palette shown.
+  void begin_drawing(const std::string& layer, std::string_view cut_text, int32_t cursor);
+  // Cutting mode on the layer, the palette shown, the window hidden.
+  void begin_cut(const std::string& layer, bool decompose_soil);
+  // Deletes the selection of `layer` or shows the layer's message.
+  void delete_selection(const std::string& layer);
+  // The message box of the commands: (error_edit, key) under (GLOBAL,
+  // caption_key).
+  void tell(std::string_view key, std::u16string_view text, std::string_view caption_key,
+            std::u16string_view caption, uint32_t icon);
   void place_controls();
 
   CCustomTabCtrl m_tabCtrl;

@@ -180,6 +180,9 @@ ui::DialogTemplate tools_template() {
 
 }  // namespace
 
+std::vector<ui::MapEntry> edit_tools_command_entries();
+void register_edit_tools_menus();
+
 std::vector<ui::MapEntry> edit_tools_entries() {
   using T = CEditTools;
   std::vector<ui::MapEntry> entries = {
@@ -201,9 +204,16 @@ std::vector<ui::MapEntry> edit_tools_entries() {
   };
   for (const import_row& r : ImportRows())
     entries.push_back(ui::on_command_range(r.id, r.id, &T::OnImportCommand));
+  const std::vector<ui::MapEntry> commands = edit_tools_command_entries();
+  auto bound_command = [&commands](int32_t id) {
+    for (const ui::MapEntry& e : commands)
+      if (e.first == id) return true;
+    return false;
+  };
+  entries.insert(entries.end(), commands.begin(), commands.end());
   for (const command& c : kCommands)
     if (std::find(std::begin(kBound), std::end(kBound), c.id) == std::end(kBound) &&
-        !imported(c.id))
+        !imported(c.id) && !bound_command(c.id))
       entries.push_back(ui::on_update_command_ui(c.id, &T::OnUpdateUnbound));
   return entries;
 }
@@ -228,6 +238,7 @@ void register_edit_tools_resources() {
         if (c.id == id && id != 0 && c.caption)
           ui::resources::add_string(id, std::u16string(c.caption) + u"\n" + c.caption);
   ui::resources::add_dialog(IDD_EDIT_TOOLS, tools_template());
+  register_edit_tools_menus();
 }
 
 }  // namespace velmo
