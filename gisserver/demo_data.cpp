@@ -2,6 +2,7 @@
 
 #include "gisserver/demo_console.h"
 #include "gisserver/demo_map.h"
+#include "gisserver/demo_map_sheets.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/field_work_services.h"
 #include "gisserver/lock_services.h"
@@ -26,8 +27,8 @@ bool build_demo(gis_database& db, std::string& why) {
          put_save_services(db, kMainApplication, why) && put_unar_demo(db, kMainApplication, why) &&
          put_field_work_demo(db, kMainApplication, why) &&
          put_vino_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
-         build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
-         build_demo_console(db, why);
+         build_ortho_services(db, kMainApplication, why) && put_map_sheet_demo(db, why) &&
+         build_raster_services(db, why) && build_demo_console(db, why);
 }
 
 }  // namespace gisserver
