@@ -24,12 +24,12 @@ void register_tolmview_resources() {
                                 ui::menu_item(u"&Nuovo\tCtrl+N", ID_FILE_NEW),
                                 ui::menu_item(u"&Apri...\tCtrl+O", ID_FILE_OPEN),
                                 ui::menu_separator(), ui::menu_item(u"&Esci", ID_APP_EXIT)}),
+      ui::menu_popup(u"&Plugins", {ui::menu_popup(u"&Admin", std::move(plugins))}),
       ui::menu_popup(
           u"Sfondi Aggiuntivi",
           {ui::menu_item(u"Imposta percorso ortofoto in locale", ID_IMPOSTA_PERCORSO_LOCALE),
            ui::menu_item(u"Visualizza multi-finestra ortofoto", ID_MULTI_FINESTRA_ORTOFOTO),
            ui::menu_item(u"Apri cartella stampe", ID_APRI_CARTELLA_STAMPE)}),
-      ui::menu_popup(u"&Plugins", {ui::menu_popup(u"&Admin", std::move(plugins))}),
       ui::menu_popup(u"&?", {ui::menu_item(u"&Informazioni su TolmviewV2...", ID_APP_ABOUT)}),
   };
   ui::resources::add_menu(IDR_MAINFRAME, std::move(main));

@@ -7,10 +7,12 @@
 
 #include "client/dialogs/nota.h"
 #include "client/tests/demo_window_fixture.h"
+#include "client/tolmview_resources.h"
 #include "client/views/view_commands.h"
 #include "core/files.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
+#include "platform/ui/menu.h"
 
 namespace velmo {
 namespace {
@@ -175,6 +177,29 @@ TEST_F(OrtofotoCommands, ZoomWindowAndMeasureDoNotStackTheirModes) {
   EXPECT_EQ(doc->link.mode(), 7);
   EXPECT_EQ(doc->map.mode.argument, argument) << "pressed twice, the first drawing stays";
   EXPECT_EQ(argument, 2) << "the mode it came from";
+}
+
+TEST_F(OrtofotoCommands, SfondiAggiuntiviMenuHoldsTheBackgroundCommands) {
+  ui::Menu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+  ui::Menu* sfondi = menu.GetSubMenu(2);
+  ASSERT_NE(sfondi, nullptr);
+  const struct {
+    int32_t id;
+    std::u16string text;
+  } items[] = {{ID_IMPOSTA_PERCORSO_LOCALE, u"Imposta percorso ortofoto in locale"},
+               {ID_MULTI_FINESTRA_ORTOFOTO, u"Visualizza multi-finestra ortofoto"},
+               {ID_APRI_CARTELLA_STAMPE, u"Apri cartella stampe"}};
+  ASSERT_EQ(sfondi->GetMenuItemCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(sfondi->GetMenuItemID(i), items[i].id) << i;
+    EXPECT_EQ(sfondi->GetMenuItemText(items[i].id), items[i].text) << i;
+  }
+  chooser_answer = [](const ui::ChooserCall&) -> std::optional<std::u16string> {
+    return u"/srv/orto";
+  };
+  ASSERT_TRUE(frame->SendCommand(ID_IMPOSTA_PERCORSO_LOCALE)) << "the view takes it";
+  EXPECT_EQ(doc->ortofoto_local_folder, "/srv/orto");
 }
 
 }  // namespace
