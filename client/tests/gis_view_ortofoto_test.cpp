@@ -2,6 +2,7 @@
 // in to the demo GIS server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -166,7 +167,7 @@ TEST_F(OrtofotoCommands, MapSheetFromTheArchivePlacedByItsWorldFile) {
   EXPECT_EQ(sheet->count(), 0);
 }
 
-TEST_F(OrtofotoCommands, ZoomWindowAndMeasureDoNotStackTheirModes) {
+TEST_F(OrtofotoCommands, ZoomWindowMeasureAndPresetZooms) {
   ASSERT_TRUE(frame->SendCommand(ID_ZOOM_FINESTRA));
   EXPECT_EQ(doc->link.mode(), 2);
   ASSERT_TRUE(frame->SendCommand(ID_MISURA));
@@ -177,6 +178,14 @@ TEST_F(OrtofotoCommands, ZoomWindowAndMeasureDoNotStackTheirModes) {
   EXPECT_EQ(doc->link.mode(), 7);
   EXPECT_EQ(doc->map.mode.argument, argument) << "pressed twice, the first drawing stays";
   EXPECT_EQ(argument, 2) << "the mode it came from";
+
+  // The preset zooms: menu 216 at the cursor.
+  ASSERT_TRUE(frame->SendCommand(ID_ZOOM_PREDEFINITI));
+  ASSERT_EQ(popups.size(), 1u);
+  std::vector<int32_t> ids;
+  for (const auto& item : popups[0].items) ids.push_back(item.id);
+  for (int32_t id : {ID_ZOOM_LIMITE_FOGLIO, ID_ZOOM_ISOLE, ID_ZOOM_SCALA_1500})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
 }
 
 TEST_F(OrtofotoCommands, SfondiAggiuntiviMenuHoldsTheBackgroundCommands) {
