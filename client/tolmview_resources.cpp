@@ -4,6 +4,7 @@
 
 #include "client/dialogs/login_dialog.h"
 #include "client/views/gis_view.h"
+#include "client/views/view_commands.h"
 #include "client/views/view_resources.h"
 #include "platform/ui/resources.h"
 
@@ -32,6 +33,11 @@ void register_tolmview_resources() {
            ui::menu_item(u"Disattiva rilievo di campo", ID_DISATTIVA_RILIEVO_CAMPO),
            ui::menu_separator(), ui::menu_item(u"Svuota Vassoio Utente", ID_SVUOTA_VASSOIO),
            ui::menu_separator(), ui::menu_item(u"Info superficie 3D", ID_INFO_SUPERFICIE_3D)}),
+      ui::menu_popup(
+          u"Sfondi Aggiuntivi",
+          {ui::menu_item(u"Imposta percorso ortofoto in locale", ID_IMPOSTA_PERCORSO_LOCALE),
+           ui::menu_item(u"Visualizza multi-finestra ortofoto", ID_MULTI_FINESTRA_ORTOFOTO),
+           ui::menu_item(u"Apri cartella stampe", ID_APRI_CARTELLA_STAMPE)}),
       ui::menu_popup(u"&?", {ui::menu_item(u"&Informazioni su TolmviewV2...", ID_APP_ABOUT)}),
   };
   ui::resources::add_menu(IDR_MAINFRAME, std::move(main));

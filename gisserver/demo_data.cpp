@@ -2,6 +2,7 @@
 
 #include "gisserver/demo_console.h"
 #include "gisserver/demo_map.h"
+#include "gisserver/demo_map_sheets.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/demo_peoplebook.h"
 #include "gisserver/demo_wine_lists.h"
@@ -30,9 +31,9 @@ bool build_demo(gis_database& db, std::string& why) {
          put_save_services(db, kMainApplication, why) && put_unar_demo(db, kMainApplication, why) &&
          put_field_work_demo(db, kMainApplication, why) &&
          put_vino_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
-         build_ortho_services(db, kMainApplication, why) && build_raster_services(db, why) &&
-         put_terrain_demo(db, kMainApplication, why) && build_demo_console(db, why) &&
-         put_peoplebook_demo(db, kRegistryApplication, why) &&
+         build_ortho_services(db, kMainApplication, why) && put_map_sheet_demo(db, why) &&
+         build_raster_services(db, why) && put_terrain_demo(db, kMainApplication, why) &&
+         build_demo_console(db, why) && put_peoplebook_demo(db, kRegistryApplication, why) &&
          put_wine_list_demo(db, kMainApplication, why) &&
          put_worklist_demo(db, kMainApplication, why);
 }

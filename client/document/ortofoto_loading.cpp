@@ -82,6 +82,10 @@ void CTolmviewV2Doc::LoadOrtofoto(int32_t slot, bool message_mode) {
   if (!tiled && ortofoto_loader)
     ortofoto_loader->LoadOrtofotoImageService(context, s.raster_id, std::string(kOrtofotoLayer),
                                               s.folder, s.ecw_flag, s.mosaic, slot);
+  if (delta_foto != nullptr) {
+    delta_foto->PointAtSlot(slot, &s.shift_x, &s.shift_y);
+    delta_foto->SetDeltaSliders(s.shift_x, s.shift_y);
+  }
   app.ApplyOrtofotoShift(link, s.description, message_mode);
   map.invalidate();
 }

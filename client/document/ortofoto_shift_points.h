@@ -2,7 +2,8 @@
 // orthophoto adjustment dialog while it takes a shift from two points
 // clicked on the map. The dialog derives from it and sets
 // CTolmviewV2Doc::delta_foto to itself while it exists (null otherwise);
-// it sets point_counter to 1 when it asks for the first point.
+// it sets point_counter to 1 when it asks for the first point. Loading a
+// slot's orthophoto points it at that slot and shows the slot's shift.
 //
 // UI thread only.
 #pragma once
@@ -25,6 +26,9 @@ class ortofoto_shift_points {
 
   // The shift (whole metres) the two points give, shown on the sliders.
   virtual void SetDeltaSliders(int32_t dx, int32_t dy) = 0;
+  // The slot whose stored shift (borrowed, may be null) the dialog now
+  // writes; the orthophoto loading points it at each slot it loads.
+  virtual void PointAtSlot(int32_t, int32_t*, int32_t*) {}
 };
 
 }  // namespace velmo

@@ -73,10 +73,11 @@ TEST_F(GisViewTest, ToolbarAboveTheHostWithItsButtonsTooltipsAndBoundCommands) {
   EXPECT_EQ(bar->GetToolTip(ID_IMPOSTA_ANNUALITA_2), u"Imposta annualit\u00e0 (2)");
 
   bar->UpdateCommandUI();
-  for (int32_t id : {ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_PRECEDENTE})
+  for (int32_t id :
+       {ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_PRECEDENTE, ID_ZOOM_FINESTRA, ID_ZOOM_PREDEFINITI,
+        ID_CARICA_MAPPA, ID_DELTA_ORTOFOTO, ID_MISURA, ID_IMPOSTA_ANNUALITA_1})
     EXPECT_TRUE(bar->IsButtonEnabled(id)) << id << " is bound";
-  for (int32_t id : {ID_ZOOM_FINESTRA, ID_ZOOM_PREDEFINITI, ID_CARICA_MAPPA, ID_DELTA_ORTOFOTO,
-                     ID_MISURA, ID_IMPOSTA_ANNUALITA_1, ID_VISUALIZZA_ORTOFOTO_4})
+  for (int32_t id : {ID_VISUALIZZA_ORTOFOTO_1, ID_VISUALIZZA_ORTOFOTO_4})
     EXPECT_FALSE(bar->IsButtonEnabled(id)) << id << " comes later";
   // The main menu's items route the same way.
   for (int32_t id :

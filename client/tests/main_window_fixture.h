@@ -2,8 +2,8 @@
 // application object over a registry and data folder of its own, its main
 // frame with the side panel and the map view, and every modal request
 // answered and recorded (dialogs by `on_dialog`, message boxes, popup menus
-// by `popup_answer`, beeps counted, links handed to the desktop recorded and
-// answered by `open_url_answer`). A test may change the user settings in
+// by `popup_answer`, file and folder choosers by `chooser_answer`, beeps counted, links handed to
+// the desktop recorded and answered by `open_url_answer`). A test may change the user settings in
 // `before_start` before the frame is made.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ class main_window_test : public ::testing::Test {
       return popup_answer;
     };
     h.beep = [this](uint32_t) { ++beeps; };
+    h.chooser = [this](const platform::ui::ChooserCall& c) -> std::optional<std::u16string> {
+      choosers.push_back(c);
+      if (!chooser_answer) ADD_FAILURE() << "a chooser nobody answers";
+      return chooser_answer ? chooser_answer(c) : std::nullopt;
+    };
     h.open_url = [this](const std::u16string& target) {
       opened.push_back(target);
       return open_url_answer;
@@ -81,6 +87,8 @@ class main_window_test : public ::testing::Test {
   std::vector<platform::ui::MessageBoxCall> boxes;
   std::vector<platform::ui::PopupMenuCall> popups;
   int32_t popup_answer = 0;
+  std::vector<platform::ui::ChooserCall> choosers;
+  std::function<std::optional<std::u16string>(const platform::ui::ChooserCall&)> chooser_answer;
   int beeps = 0;
   std::vector<std::u16string> opened;
   bool open_url_answer = true;

@@ -11,6 +11,7 @@
 #include "client/tolmview_doc.h"
 #include "client/tolmview_resources.h"
 #include "client/user_settings.h"
+#include "client/views/parametri_ortofoto.h"
 #include "client/views/view_commands.h"
 #include "core/text_utils.h"
 #include "platform/base/codepage.h"
@@ -92,6 +93,17 @@ std::vector<ui::MapEntry> view_entries() {
       ui::on_command(ID_CANCELLA_UNAR_VINO, &V::OnCancellaUnarVino),
       ui::on_command(ID_RILIEVO_DA_POLIGONO_GPS, &V::OnRilievoDaPoligonoGps),
       ui::on_command(ID_MULTI_FINESTRA_ORTOFOTO, &V::OnMultiFinestraOrtofoto),
+      ui::on_command(ID_IMPOSTA_ANNUALITA_1, &V::OnImpostaAnnualita1),
+      ui::on_command(ID_IMPOSTA_ANNUALITA_2, &V::OnImpostaAnnualita2),
+      ui::on_command(ID_IMPOSTA_ANNUALITA_3, &V::OnImpostaAnnualita3),
+      ui::on_command(ID_IMPOSTA_ANNUALITA_4, &V::OnImpostaAnnualita4),
+      ui::on_command(ID_IMPOSTA_PERCORSO_LOCALE, &V::OnImpostaPercorsoLocale),
+      ui::on_command(ID_DELTA_ORTOFOTO, &V::OnDeltaOrtofoto),
+      ui::on_command(ID_CARICA_MAPPA, &V::OnCaricaMappa),
+      ui::on_command(ID_ZOOM_FINESTRA, &V::OnZoomFinestra),
+      ui::on_command(ID_ZOOM_PREDEFINITI, &V::OnZoomPredefiniti),
+      ui::on_command(ID_MISURA, &V::OnMisura),
+      ui::on_command(ID_APRI_CARTELLA_STAMPE, &V::OnApriCartellaStampe),
   };
   for (int32_t id : kUnboundViewCommands)
     entries.push_back(ui::on_update_command_ui(id, &V::OnUpdateUnbound));
@@ -132,6 +144,7 @@ CGISView::~CGISView() {
     forget(slots.on_point_entered, this);
     forget(slots.on_object_picked, this);
     doc->outside.enter_editing = nullptr;
+    if (delta_foto_ && doc->delta_foto == delta_foto_.get()) doc->delta_foto = nullptr;
     if (doc->map_view == this) doc->map_view = nullptr;
     if (doc->map_host == &map_host_) doc->map_host = nullptr;
   }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "client/views/map_host.h"
@@ -24,6 +25,7 @@
 
 namespace velmo {
 
+class CDeltaFoto;
 class CTolmviewV2Doc;
 class map_control;
 
@@ -139,6 +141,46 @@ class CGISView : public platform::ui::View {
   // slot shown before is loaded again and dialog 212 opens on the folder.
   void OnMultiFinestraOrtofoto();
 
+  // ---- orthophoto and map-sheet commands (gis_view_ortofoto.cpp) ----
+  // The year of slot 0 to 3 from "quadri_ortofoto" (the document's code
+  // look-up): a flight by its number, a coverage or local folder by its
+  // text, or an ECW folder chosen here with a note as its description; the
+  // slot's shift goes back to 0, its BACKGROUND keys are written and the
+  // slot is loaded. A cancelled look-up changes nothing.
+  void ImpostaAnnualita(int32_t slot);
+  void OnImpostaAnnualita1();
+  void OnImpostaAnnualita2();
+  void OnImpostaAnnualita3();
+  void OnImpostaAnnualita4();
+  // The local orthophoto folder (orto_local); a cancel stores "".
+  void OnImpostaPercorsoLocale();
+  // The folder chooser "Seleziona percorso cartella locale..." as an
+  // absolute path in the code page; "" when cancelled. The current folder
+  // stays as it is.
+  std::string ScegliCartellaLocale();
+  // Dialog 209, made once and kept, pointed at the slot last shown.
+  void OnDeltaOrtofoto();
+  CDeltaFoto* delta_foto_dialog() const { return delta_foto_.get(); }
+  // A scanned sheet of "quadri_mappe" fetched from "storage:mappe" as
+  // "mappa.tif" and "mappa.tfw" in the program's data folder and shown in
+  // "1mappa"; a failed or empty reply ends the command.
+  void OnCaricaMappa();
+  void OnZoomFinestra();
+  void OnZoomPredefiniti();
+  // A polygon drawn on "ll_misura"; twice does not stack a second mode.
+  void OnMisura();
+
+  // ---- map prints (gis_view_prints.cpp) ----
+  // The JPEG prints of the work list into <data>/controlli_v2/DD-MM-YYYY/,
+  // drawn off screen at width x height pixels: the current sheet with its
+  // islands, parcels and the orthophoto of slot 0, appended to "gis_qu";
+  // then the overview of the sheets of "gis_qu" over "gis_comu", which
+  // empties "gis_qu". Nothing is reported; the document's map keeps its view.
+  void StampaFoglio(int width, int height);
+  void StampaQuadroUnione(int width, int height);
+  // Command 33015: the desktop opens <data>/controlli_v2/.
+  void OnApriCartellaStampe();
+
   // ---- the map's interaction callbacks (gis_view_callbacks.cpp) ----
   // Installed at the first update with the view as user data; each calls
   // the handler of the same name.
@@ -191,10 +233,6 @@ class CGISView : public platform::ui::View {
   void OnSchedaRilievoVino();
   void OnSuoloDaRilievoVino();
 
-  // ---- prints (gis_view_prints.cpp) ----
-  void StampaFoglio(int width, int height);
-  void StampaQuadroUnione(int width, int height);
-
   VELMO_DECLARE_MESSAGE_MAP()
 
  protected:
@@ -212,6 +250,9 @@ class CGISView : public platform::ui::View {
 
   std::unique_ptr<platform::ui::ToolBar> toolbar_;
   MapHost map_host_;
+  std::unique_ptr<CDeltaFoto> delta_foto_;
+  // The print names written since the last overview.
+  std::set<std::string> print_names_;
 };
 
 }  // namespace velmo

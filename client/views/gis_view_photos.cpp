@@ -22,6 +22,7 @@
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
 #include "client/views/gis_view.h"
+#include "client/views/gis_view_archive.h"
 #include "core/bin_store.h"
 #include "core/files.h"
 #include "core/text_utils.h"
@@ -82,20 +83,6 @@ bool is_jpeg_data(std::string_view bytes) {
          uint8_t(bytes[2]) == 0xFF;
 }
 
-// The file bytes of a fetch result: after the information record (an
-// integer and four texts), a u32 length and the bytes; nullopt when cut.
-std::optional<std::string> fetched_content(bin_store& result) {
-  result.rewind();
-  result.get_int();
-  for (int i = 0; i < 4; ++i)
-    if (!result.get_string()) return std::nullopt;
-  const uint8_t* bytes = nullptr;
-  uint32_t length = 0;
-  result.get_blob(&bytes, &length);
-  if (!bytes && length != 0) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(bytes), length);
-}
-
 }  // namespace
 
 void CGISView::OnAggiungiScatto() {
@@ -135,7 +122,7 @@ void CGISView::OnVisualizzaFotoCampo() {
   if (doc->map.archive_fetch_file(doc->client_number, kPhotoArchive, 0, key, result) != 0 ||
       result.size() == 0)
     return;
-  const std::optional<std::string> content = fetched_content(result);
+  const std::optional<std::string> content = fetched_archive_content(result);
   if (!content) return;
   if (!is_jpeg_data(*content)) {
     ui::MessageBox(this, refused, caption, ui::MB_ICONEXCLAMATION | ui::MB_OK);

@@ -41,7 +41,7 @@ tile_rect image_rect(double left, double bottom, double res) {
 // The server's image of one tile into `path`; the number of server errors.
 int32_t request_tile(OrtofotoContext& context, int32_t raster_id, const std::string& coverage,
                      const tile_rect& r, const std::string& path) {
-  map_control& map = *context.map;
+  map_control& map = context.service_map ? *context.service_map : *context.map;
   bin_store params = bin_store::init_marked();
   auto put_rect = [&] {
     params.put_double(r.left);

@@ -33,6 +33,9 @@ struct OrtofotoContext {
 
   int32_t server_id;
   map_control* map;
+  // The control whose session server_id names, when it is not `map` (a
+  // print's own control borrows the document's for its requests).
+  map_control* service_map = nullptr;
   std::string data_folder;
   std::string cache_root;  // data folder + "local_orto/"
   std::string local_root;  // orto_local + "/", "" when not set

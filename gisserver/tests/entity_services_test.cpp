@@ -768,7 +768,9 @@ TEST_F(EntityServices, AConsultOnlyUserChangesNothing) {
   ASSERT_GT(id, 0);
   EXPECT_EQ(call(verdi, "storage:fotocampo", fetch_request(id), 10).state, velmo::reply_complete);
   EXPECT_EQ(call(c, "storage:fotocampo", fetch_request(id + 1), 10).state, velmo::reply_failed);
-  EXPECT_EQ(call(c, "storage:mappe", fetch_request(1), 10).state, velmo::reply_failed);
+  // The demo's map sheets are files 1 to 4 of the maps' archive.
+  EXPECT_EQ(call(c, "storage:mappe", fetch_request(4), 10).state, velmo::reply_complete);
+  EXPECT_EQ(call(c, "storage:mappe", fetch_request(5), 10).state, velmo::reply_failed);
 }
 
 // An archive takes files up to its size limit (a setting of serve) and
