@@ -13,6 +13,7 @@
 #include "gisserver/save_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
+#include "gisserver/unar_services.h"
 #include "gisserver/vino_services.h"
 
 namespace gisserver {
@@ -434,6 +435,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
   if (field_work_action run = find_field_work_action(action))
     return run(db, p, call.user, call.rights);
   if (save_action run = find_vino_action(action)) return run(db, p, call.user, call.rights);
+  if (unar_action run = find_unar_action(action)) return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

@@ -87,6 +87,15 @@ class CEditTools : public platform::ui::Dialog, public edit_tools_window {
   void OnCleanSuolo();
   void OnImportMenu(int32_t button);
   void OnImportCommand(int32_t id);
+  // The plant-tab and tree-unit commands (edit_tools_trees.cpp;
+  // client/editing/tree_commands.h, client/editing/unar_commands.h).
+  void OnRicavaPianteDaOrtofoto();
+  void OnDrawPuntinaturaPiante();
+  void OnSuoloDaPiante();
+  void OnDeletePianteInPolygon();
+  void OnUnarOfSuolo();
+  void OnUnarOfParticella();
+  void OnSplitSuoloOnBuffer();
 
   // ---- edit_tools_window ----
   // Soil overlaps come with the geometry commands; nothing yet.

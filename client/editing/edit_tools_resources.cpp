@@ -92,7 +92,7 @@ const command kCommands[] = {
 // vertex tools, the cleanings and the import buttons (their menu items are
 // bound from the import table).
 constexpr int32_t kBound[] = {32935, 32936, IDC_LBL_SET_LAYER, 32811, 32978, 32982, 32983,
-                              32850, 32883};
+                              32850, 32883, 32911, 32912, 32947, 32965, 33026, 33027, 33029};
 
 struct bar {
   int32_t id, normal, hot;
@@ -193,6 +193,13 @@ std::vector<ui::MapEntry> edit_tools_entries() {
       ui::on_command(32983, &T::OnCleanSuolo),
       ui::on_command_range(32850, 32850, &T::OnImportMenu),
       ui::on_command_range(32883, 32883, &T::OnImportMenu),
+      ui::on_command(32911, &T::OnRicavaPianteDaOrtofoto),
+      ui::on_command(32912, &T::OnDrawPuntinaturaPiante),
+      ui::on_command(32947, &T::OnSuoloDaPiante),
+      ui::on_command(32965, &T::OnDeletePianteInPolygon),
+      ui::on_command(33026, &T::OnUnarOfSuolo),
+      ui::on_command(33027, &T::OnUnarOfParticella),
+      ui::on_command(33029, &T::OnSplitSuoloOnBuffer),
   };
   auto imported = [](int32_t id) {
     for (const import_row& r : ImportRows())

@@ -67,6 +67,45 @@ class EditToolsTest : public testing::main_window_test {
   }
 };
 
+// The plant and tree-unit rows of the window's map run their commands:
+// the tree-unit list is asked for through the document, single-tree entry
+// hides the window.
+TEST_F(EditToolsTest, PlantAndTreeUnitCommandsRunFromTheWindow) {
+  CEditTools& t = open();
+  std::vector<std::pair<int32_t, int32_t>> lists;
+  doc->show_unars = [&](int32_t parcel, int32_t soil) { lists.emplace_back(parcel, soil); };
+  constexpr double kE = 2480000, kN = 4640000;
+  map_layer* parcels = doc->map.find_layer("tolmpart");
+  const int32_t parcel = parcels->recordset()->add_geometry(rect(kE, kN, kE + 40, kN + 40), 0);
+  parcels->seek(parcel);
+  parcels->set_long("id_particella", 1001);
+  doc->map.find_layer("tolmpart_picked")->pick_set()->add(parcel);
+  map_layer* soil = doc->map.find_layer("tolmsuolo");
+  const int32_t polygon_id = soil->recordset()->add_geometry(rect(kE, kN, kE + 20, kN + 40), 0);
+  soil->seek(polygon_id);
+  soil->set_long("id_particella", 1001);
+  soil->set_long("prog_poligono", 3);
+  doc->map.find_layer("tolmsuolo_picked")->pick_set()->add(polygon_id);
+
+  t.RunCommand(33026);
+  t.RunCommand(33027);
+  EXPECT_EQ(lists, (std::vector<std::pair<int32_t, int32_t>>{{1001, 3}, {1001, 0}}));
+  EXPECT_TRUE(boxes.empty());
+
+  for (int32_t id : {32911, 32912, 32947, 32965, 33026, 33027, 33029}) {
+    ui::CmdUI state(id);
+    ui::CmdMsg update;
+    update.id = id;
+    update.ui = &state;
+    t.OnCmdMsg(update);
+    EXPECT_TRUE(state.enabled()) << id << " is bound";
+  }
+  ASSERT_TRUE(t.IsWindowVisible());
+  t.RunCommand(32912);
+  EXPECT_EQ(doc->pending_action, CTolmviewV2Doc::kPendingTrees);
+  EXPECT_FALSE(t.IsWindowVisible());
+}
+
 TEST_F(EditToolsTest, OpensOnSuoloAndEachTabShowsItsOwnControls) {
   CEditTools& t = open();
   EXPECT_EQ(t.m_nTab, 1);
