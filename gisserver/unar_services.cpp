@@ -48,6 +48,13 @@ CREATE TABLE IF NOT EXISTS tolmunar_storico(id_particella INTEGER NOT NULL, unar
   prog_poligono INTEGER, data_inizio TEXT, data_fine TEXT NOT NULL, utente TEXT NOT NULL);
 )sql";
 
+// The columns of a unit, as tolmunar and tolmunar_storico hold them.
+constexpr const char* kUnitColumns =
+    "id_particella, unar, tipo_unar, gruppo, area, area_serv, sesto_su_fila, sesto_tra_file, "
+    "num_ceppi, anno_impi, forma_all, flag_irri, cod_dest_prod, cod_tipo_colt, cod_varieta, "
+    "num_pian_prod, cod_tipo_vari, campagna, cod_tipo_vign, tipo_impi, iden_regi, supplementari, "
+    "prog_poligono";
+
 constexpr uint32_t kBadParameters = 22;
 constexpr uint32_t kNoRights = 13;
 constexpr uint32_t kSqlFailed = 5;
@@ -96,10 +103,10 @@ service_result insert_unar(gis_database& db, const strict_params& p, const std::
   write_transaction tx(db);
   if (!tx.ok()) return sql_refused(db);
   {
-    statement st(db.handle(),
-                 "INSERT INTO tolmunar_storico SELECT u.*, "
-                 "(SELECT data_inizio FROM unar_validita WHERE id_particella = ?1), ?2, ?3 "
-                 "FROM tolmunar u WHERE u.id_particella = ?1");
+    const std::string close = std::string("INSERT INTO tolmunar_storico SELECT ") + kUnitColumns +
+                              ", (SELECT data_inizio FROM unar_validita WHERE id_particella = ?1), "
+                              "?2, ?3 FROM tolmunar WHERE id_particella = ?1";
+    statement st(db.handle(), close.c_str());
     st.bind(1, parcel).bind(2, closing).bind(3, user);
     if (st.step() != SQLITE_DONE) return sql_refused(db);
   }
@@ -111,13 +118,14 @@ service_result insert_unar(gis_database& db, const strict_params& p, const std::
   for (const auto& u : units) {
     // Places 5 to 23 of the item are the columns unar ... supplementari,
     // without area_serv and campagna; the unit's polygon is its group.
-    statement st(db.handle(),
-                 "INSERT INTO tolmunar(id_particella, unar, tipo_unar, gruppo, area, sesto_su_fila, "
-                 "sesto_tra_file, num_ceppi, anno_impi, forma_all, flag_irri, cod_dest_prod, "
-                 "cod_tipo_colt, cod_varieta, num_pian_prod, cod_tipo_vari, cod_tipo_vign, "
-                 "tipo_impi, iden_regi, supplementari, campagna, prog_poligono) VALUES(?1, ?2, ?3, "
-                 "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-                 "?21, ?4)");
+    statement st(
+        db.handle(),
+        "INSERT INTO tolmunar(id_particella, unar, tipo_unar, gruppo, area, sesto_su_fila, "
+        "sesto_tra_file, num_ceppi, anno_impi, forma_all, flag_irri, cod_dest_prod, "
+        "cod_tipo_colt, cod_varieta, num_pian_prod, cod_tipo_vari, cod_tipo_vign, "
+        "tipo_impi, iden_regi, supplementari, campagna, prog_poligono) VALUES(?1, ?2, ?3, "
+        "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+        "?21, ?4)");
     st.bind(1, parcel);
     for (int i = 4; i <= 22; ++i) bind_value(st.get(), i - 2, u[size_t(i)]);
     bind_value(st.get(), 21, u[23]);

@@ -36,15 +36,12 @@ struct unit_column {
 };
 // Places 5 to 23 of an item of list 2.
 constexpr unit_column kColumns[] = {
-    {"unar", col::whole},           {"tipo_unar", col::whole},
-    {"gruppo", col::nullable_group}, {"area", col::whole},
-    {"sesto_su_fila", col::whole},  {"sesto_tra_file", col::whole},
-    {"num_ceppi", col::whole},      {"anno_impi", col::whole},
-    {"forma_all", col::text},       {"flag_irri", col::whole},
-    {"cod_dest_prod", col::whole},  {"cod_tipo_colt", col::whole},
-    {"cod_varieta", col::code},     {"num_pian_prod", col::whole},
-    {"cod_tipo_vari", col::whole},  {"cod_tipo_vign", col::whole},
-    {"tipo_impi", col::whole},      {"iden_regi", col::text},
+    {"unar", col::whole},          {"tipo_unar", col::whole},     {"gruppo", col::nullable_group},
+    {"area", col::whole},          {"sesto_su_fila", col::whole}, {"sesto_tra_file", col::whole},
+    {"num_ceppi", col::whole},     {"anno_impi", col::whole},     {"forma_all", col::text},
+    {"flag_irri", col::whole},     {"cod_dest_prod", col::whole}, {"cod_tipo_colt", col::whole},
+    {"cod_varieta", col::code},    {"num_pian_prod", col::whole}, {"cod_tipo_vari", col::whole},
+    {"cod_tipo_vign", col::whole}, {"tipo_impi", col::whole},     {"iden_regi", col::text},
     {"supplementari", col::whole},
 };
 

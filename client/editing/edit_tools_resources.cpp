@@ -92,7 +92,9 @@ const command kCommands[] = {
 // vertex tools, the cleanings and the import buttons (their menu items are
 // bound from the import table).
 constexpr int32_t kBound[] = {32935, 32936, IDC_LBL_SET_LAYER, 32811, 32978, 32982, 32983,
-                              32850, 32883, 32911, 32912, 32947, 32965, 33026, 33027, 33029};
+                              32850, 32883};
+// The plant and tree-unit commands (edit_tools_trees.cpp).
+constexpr int32_t kBoundTrees[] = {32911, 32912, 32947, 32965, 33026, 33027, 33029};
 
 struct bar {
   int32_t id, normal, hot;
@@ -210,6 +212,7 @@ std::vector<ui::MapEntry> edit_tools_entries() {
     entries.push_back(ui::on_command_range(r.id, r.id, &T::OnImportCommand));
   for (const command& c : kCommands)
     if (std::find(std::begin(kBound), std::end(kBound), c.id) == std::end(kBound) &&
+        std::find(std::begin(kBoundTrees), std::end(kBoundTrees), c.id) == std::end(kBoundTrees) &&
         !imported(c.id))
       entries.push_back(ui::on_update_command_ui(c.id, &T::OnUpdateUnbound));
   return entries;

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "client/editing/edit_message.h"
 #include "client/editing/soil_import.h"
-#include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
 #include "mapctl/control_mode.h"
 #include "mapctl/map_control.h"
 #include "platform/base/numtext.h"
-#include "platform/ui/message_box.h"
 
 namespace velmo {
 
@@ -30,10 +29,7 @@ constexpr int32_t kPointMode = 1;
 constexpr int32_t kPolygonMode = 7;
 
 void tell(ui::Wnd* owner, std::string_view key, std::u16string_view text) {
-  const settings_store& c = theApp().message_catalogue;
-  ui::MessageBox(owner, c.get_wstring(key, text, "error_edit"),
-                 c.get_wstring("lbl_piante", u"Piante", "GLOBAL"),
-                 ui::MB_ICONINFORMATION | ui::MB_OK);
+  ShowEditMessage(owner, key, text, "lbl_piante", u"Piante");
 }
 
 bool plants_loaded(CTolmviewV2Doc& doc) {
@@ -90,6 +86,7 @@ void RicavaPianteDaOrtofoto(CTolmviewV2Doc& doc, ui::Wnd* owner) {
          u"Le particelle selezionate coprono un'area troppo estesa per la ricerca delle piante");
     return;
   }
+  map.remove_layer(kFound);
   map.add_layer(kFound, geometry_kind::point);
   map.create_raster(kRaster);
   map.raster_pixel_values(kRaster, kOrtho, pixel_copy_text(xa, yb, xb, ya));
@@ -144,8 +141,7 @@ void SuoloDaPiante(CTolmviewV2Doc& doc, ui::Wnd* owner,
   if (const geometry_value* g = picked->current_geometry()) {
     if (const vertex_list* v = std::get_if<vertex_list>(g))
       for (const geo_point& t : v->points) points.push_back({t.x, t.y});
-    else if (const geo_point* t = std::get_if<geo_point>(g))
-      points.push_back({t->x, t->y});
+    else if (const geo_point* t = std::get_if<geo_point>(g)) points.push_back({t->x, t->y});
   }
   const oli_trees trees{int32_t(points.size()), points.data()};
   double radius = 10;
@@ -153,8 +149,7 @@ void SuoloDaPiante(CTolmviewV2Doc& doc, ui::Wnd* owner,
   int32_t isolated = 0;
   double area = 0;
   doc.oli_get_ntt_ingombro(nullptr, &radius, p.raggio_int, p.trascura_buco, p.sup_isolata,
-                           p.analisi_vicinanza, &trees, 0, &result, &isolated, &area, 5.0,
-                           9999999);
+                           p.analisi_vicinanza, &trees, 0, &result, &isolated, &area, 5.0, 9999999);
   if (!result) return;
   map.add_layer(kFootprint, geometry_kind::polygon);
   if (map_layer* footprint = map.find_layer(kFootprint))

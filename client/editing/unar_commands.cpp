@@ -2,12 +2,11 @@
 
 #include <string_view>
 
-#include "client/tolmview_app.h"
+#include "client/editing/edit_message.h"
 #include "client/tolmview_doc.h"
 #include "mapctl/map_control.h"
 #include "mapctl/spatial_ops.h"
 #include "mapctl/table_ops.h"
-#include "platform/ui/message_box.h"
 
 namespace velmo {
 
@@ -23,10 +22,7 @@ constexpr std::string_view kBand = "tmp_graf_s1";
 constexpr std::string_view kRest = "tmp_graf_s2";
 
 void tell(ui::Wnd* owner, std::string_view key, std::u16string_view text) {
-  const settings_store& c = theApp().message_catalogue;
-  ui::MessageBox(owner, c.get_wstring(key, text, "error_edit"),
-                 c.get_wstring("lbl_suolo", u"Suolo", "GLOBAL"),
-                 ui::MB_ICONINFORMATION | ui::MB_OK);
+  ShowEditMessage(owner, key, text, "lbl_suolo", u"Suolo");
 }
 
 // The selection layer when it holds exactly one record, made current.

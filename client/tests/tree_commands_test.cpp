@@ -70,10 +70,10 @@ class TreeDetection : public TreeCommands {
     // Parcel 1001 a triangle (its box holds three trees outside it), 1005
     // a square to the east, 2001 north of the image, 3001 far away.
     parcel_a = put("tolmpart", triangle(kE0, kN0, 40), {{"id_particella", 1001}});
-    parcel_b = put("tolmpart", box_polygon(kE0 + 50, kN0, kE0 + 90, kN0 + 40),
-                   {{"id_particella", 1005}});
-    parcel_bare = put("tolmpart", box_polygon(kE0, kN0 + 60, kE0 + 40, kN0 + 100),
-                      {{"id_particella", 2001}});
+    parcel_b =
+        put("tolmpart", box_polygon(kE0 + 50, kN0, kE0 + 90, kN0 + 40), {{"id_particella", 1005}});
+    parcel_bare =
+        put("tolmpart", box_polygon(kE0, kN0 + 60, kE0 + 40, kN0 + 100), {{"id_particella", 2001}});
     parcel_far = put("tolmpart", box_polygon(kE0 + 6000, kN0 + 5000, kE0 + 6040, kN0 + 5040),
                      {{"id_particella", 3001}});
     gfx::Bitmap image(kOrthoWidth, kOrthoHeight, gfx::PixelFormat::kRgb32);
@@ -93,10 +93,10 @@ class TreeDetection : public TreeCommands {
     ASSERT_EQ(gfx::save_image(image, dir.file("ortho.png"), "image/png"), gfx::Status::kOk);
     map_layer* ortho = doc.map.find_layer("0ortofoto");
     ASSERT_NE(ortho, nullptr);
-    ASSERT_NE(ortho->recordset()->add_raster_file(dir.file("ortho.png"), kOrthoWest, kOrthoSouth,
-                                                  kOrthoWest + kOrthoWidth,
-                                                  kOrthoSouth + kOrthoHeight),
-              0);
+    ASSERT_NE(
+        ortho->recordset()->add_raster_file(dir.file("ortho.png"), kOrthoWest, kOrthoSouth,
+                                            kOrthoWest + kOrthoWidth, kOrthoSouth + kOrthoHeight),
+        0);
   }
 
   // Each found point within a metre of one expected tree, every tree once.
@@ -198,8 +198,9 @@ TEST(TreeSearchWindow, SevenDigitEdgesGoToMultiplesOfTenOutsideTheParcels) {
   EXPECT_EQ(pixel_copy_text(2478998, 4639646, 2479046, 4639594.5),
             "ext_x1:2.479e+06;ext_y1:4.63965e+06;ext_x2:2.47905e+06;ext_y2:4.63959e+06;"
             "pixel_value:1");
-  EXPECT_EQ(pixel_copy_text(12.5, 20, 1.25e6, -3), "ext_x1:12.5;ext_y1:20;ext_x2:1.25e+06;ext_y2:-3;"
-                                                  "pixel_value:1");
+  EXPECT_EQ(pixel_copy_text(12.5, 20, 1.25e6, -3),
+            "ext_x1:12.5;ext_y1:20;ext_x2:1.25e+06;ext_y2:-3;"
+            "pixel_value:1");
   // Whatever the last digit of a parcel's extent, the window as written
   // lies on multiples of 10 and holds the extent.
   for (int d = 0; d < 10; ++d) {

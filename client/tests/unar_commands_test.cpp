@@ -23,9 +23,10 @@ class UnarCommands : public testing::soil_document {
  protected:
   void SetUp() override {
     doc.show_unars = [this](int32_t parcel, int32_t soil) { opened.emplace_back(parcel, soil); };
-    parcel_a = put("tolmpart", box_polygon(kE0, kN0, kE0 + 40, kN0 + 40), {{"id_particella", 1001}});
-    parcel_b = put("tolmpart", box_polygon(kE0 + 40, kN0, kE0 + 80, kN0 + 40),
-                   {{"id_particella", 1005}});
+    parcel_a =
+        put("tolmpart", box_polygon(kE0, kN0, kE0 + 40, kN0 + 40), {{"id_particella", 1001}});
+    parcel_b =
+        put("tolmpart", box_polygon(kE0 + 40, kN0, kE0 + 80, kN0 + 40), {{"id_particella", 1005}});
     chosen = put("tolmsuolo", box_polygon(kE0, kN0, kE0 + 20, kN0 + 40),
                  {{"id_particella", 1001}, {"prog_poligono", 1}, {"cod_varieta", 301}});
   }
@@ -48,9 +49,8 @@ class UnarCommands : public testing::soil_document {
 };
 
 TEST_F(UnarCommands, TheListOpensForExactlyOneSelectedPolygonOrParcel) {
-  const int32_t other =
-      put("tolmsuolo", box_polygon(kE0 + 50, kN0, kE0 + 60, kN0 + 10),
-          {{"id_particella", 1005}, {"prog_poligono", 4}});
+  const int32_t other = put("tolmsuolo", box_polygon(kE0 + 50, kN0, kE0 + 60, kN0 + 10),
+                            {{"id_particella", 1005}, {"prog_poligono", 4}});
   using opening = std::vector<std::pair<int32_t, int32_t>>;
   struct Case {
     const char* what;
@@ -60,19 +60,41 @@ TEST_F(UnarCommands, TheListOpensForExactlyOneSelectedPolygonOrParcel) {
     opening expected;
     const char* message;  // null: none
   } cases[] = {
-      {"one soil polygon", &UnarOfSuolo, "tolmsuolo_picked", {&UnarCommands::chosen},
-       opening{{1001, 1}}, nullptr},
-      {"no soil polygon", &UnarOfSuolo, "tolmsuolo_picked", {}, {},
+      {"one soil polygon",
+       &UnarOfSuolo,
+       "tolmsuolo_picked",
+       {&UnarCommands::chosen},
+       opening{{1001, 1}},
+       nullptr},
+      {"no soil polygon",
+       &UnarOfSuolo,
+       "tolmsuolo_picked",
+       {},
+       {},
        "Selezionare uno e un solo pol. suolo"},
-      {"two soil polygons", &UnarOfSuolo, "tolmsuolo_picked",
-       {&UnarCommands::chosen, &UnarCommands::chosen_other}, {},
+      {"two soil polygons",
+       &UnarOfSuolo,
+       "tolmsuolo_picked",
+       {&UnarCommands::chosen, &UnarCommands::chosen_other},
+       {},
        "Selezionare uno e un solo pol. suolo"},
-      {"one parcel: all its units", &UnarOfParticella, "tolmpart_picked",
-       {&UnarCommands::parcel_b}, opening{{1005, 0}}, nullptr},
-      {"two parcels", &UnarOfParticella, "tolmpart_picked",
-       {&UnarCommands::parcel_a, &UnarCommands::parcel_b}, {},
+      {"one parcel: all its units",
+       &UnarOfParticella,
+       "tolmpart_picked",
+       {&UnarCommands::parcel_b},
+       opening{{1005, 0}},
+       nullptr},
+      {"two parcels",
+       &UnarOfParticella,
+       "tolmpart_picked",
+       {&UnarCommands::parcel_a, &UnarCommands::parcel_b},
+       {},
        "Selezionare una e una sola particella"},
-      {"no parcel", &UnarOfParticella, "tolmpart_picked", {}, {},
+      {"no parcel",
+       &UnarOfParticella,
+       "tolmpart_picked",
+       {},
+       {},
        "Selezionare una e una sola particella"},
   };
   chosen_other = other;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/document/tests/save_fixture.h"
 #include "client/document/edit_tools_window.h"
+#include "client/document/tests/save_fixture.h"
 #include "core/bin_store.h"
 
 namespace velmo {
@@ -111,8 +111,8 @@ TEST_F(RebuildUnar, TheSaveTakesItsStartFromTheServerAndTheServerKeepsTheNewSet)
     std::string clock;         // che_ore_sono
     std::string start, close;  // S and C sent
     std::vector<unit> units;
-    std::string stored;     // the parcel's units after, "unar:gruppo:variety" each
-    std::string history;    // closed rows: "data_fine" count
+    std::string stored;   // the parcel's units after, "unar:gruppo:variety" each
+    std::string history;  // closed rows: "data_fine" count
   } cases[] = {
       // No start yet: the server's time, C across midnight and a month end.
       {"the server's time",
@@ -145,11 +145,13 @@ TEST_F(RebuildUnar, TheSaveTakesItsStartFromTheServerAndTheServerKeepsTheNewSet)
     EXPECT_EQ(sent[1].params, params().i(kParcelA).b);
     EXPECT_EQ(sent[2].service, "inserisci_unar");
     EXPECT_EQ(sent[2].kind, 4);
-    const std::string head = params().item().t(k.close).t("demo").i(kParcelA).end().item().t(k.start).b;
+    const std::string head =
+        params().item().t(k.close).t("demo").i(kParcelA).end().item().t(k.start).b;
     EXPECT_EQ(plain_params(sent[2]).substr(0, head.size()), head);
-    EXPECT_EQ(query("SELECT group_concat(unar || ':' || coalesce(gruppo, '') || ':' || cod_varieta, "
-                    "',') FROM (SELECT * FROM tolmunar WHERE id_particella = 1001 ORDER BY unar)"),
-              std::vector<std::string>{k.stored});
+    EXPECT_EQ(
+        query("SELECT group_concat(unar || ':' || coalesce(gruppo, '') || ':' || cod_varieta, "
+              "',') FROM (SELECT * FROM tolmunar WHERE id_particella = 1001 ORDER BY unar)"),
+        std::vector<std::string>{k.stored});
     EXPECT_EQ(query("SELECT data_inizio FROM unar_validita WHERE id_particella = 1001"),
               std::vector<std::string>{"20260301000000"});
     EXPECT_EQ(query("SELECT data_fine || ':' || count(*) FROM tolmunar_storico "
