@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -471,6 +472,22 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // code makes a new one. The document's end destroys it too.
   void ReleaseCodePicker();
   std::unique_ptr<CScegliCodici> code_picker;
+  // ---- the tree-unit save (client/document/rebuild_unar.cpp) ----
+  // Appends the three lists of inserisci_unar to `store` (marked): the
+  // closing date C, the user and the parcel; one item per record of layer
+  // tolmunar, valid from S; the parcel. Sends nothing, changes no layer.
+  static void RebuildUnar(const std::string& closing_date, bin_store& store, CTolmviewV2Doc& doc,
+                          const std::string& start_date, int32_t parcel);
+  // The tree-unit list's save for `parcel`: nothing while the editing tool
+  // window is open or without a server time; S is the parcel's data_inizio
+  // of get_data_inizio_unar when not null, else the server time, C one
+  // second before; then inserisci_unar. True when it came back without a
+  // server error.
+  bool SaveUnars(int32_t parcel);
+  // The tree-unit list (dialog 199) for a parcel and one of its soil
+  // polygons (0: all its units); bound by the dialog's own code, empty
+  // until then (the tool window's commands then open nothing).
+  std::function<void(int32_t parcel, int32_t soil_polygon)> show_unars;
   // ---- suspensions, vineyard splitting, map completions (client/document/) ----
   // After a new polygon `suspension_id` of sospensioni: the code among
   // cod_sospensione (outside.choose_code, owned by `parent`), for "G" a note

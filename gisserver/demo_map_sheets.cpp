@@ -10,6 +10,7 @@
 #include "gisserver/sqlite_statement.h"
 #include "platform/base/folders.h"
 #include "platform/base/fs.h"
+#include "platform/base/process.h"
 #include "platform/raster/raster.h"
 
 namespace gisserver {
@@ -75,7 +76,9 @@ bool put_map_sheet_demo(gis_database& db, std::string& why) {
     why = db.error();
     return false;
   }
-  const std::string scratch = platform::private_temp_folder() + "/demo_mappa.tif";
+  // One scratch file per process: demos are built side by side by tests.
+  const std::string scratch = platform::private_temp_folder() + "/demo_mappa_" +
+                              std::to_string(platform::current_process_id()) + ".tif";
   const double north = kSheetSouth + kSheetHeight;
   for (int sheet = 1; sheet <= kSheetCount; ++sheet) {
     const double west = kSheetWest + (sheet - 1) * kSheetWidth;

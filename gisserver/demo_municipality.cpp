@@ -57,6 +57,8 @@ const char* const kDemoHelpText =
     "    check of the editing start (particella_in_elenco_moti, moti_rich 0-2);\n"
     "  - the save of an editing phase (che_ore_sono, get_particelle_isole, get_ovr_seq,\n"
     "    save_editing_parcels, lavora_particella_lav) with its history tables;\n"
+    "  - the save of a parcel's tree units (get_data_inizio_unar, inserisci_unar),\n"
+    "    the units it replaces kept in tolmunar_storico;\n"
     "  - the cadastral search catalogue: Valdoliva (code V001, sections \" \" and \"A\")\n"
     "    and Montefalc\xC3\xB2 (M140, section \" \", sheets 1-3 without outlines);\n"
     "  - suspension codes S01, S02 and G (the one with a note), vineyard tree units\n"

@@ -15,6 +15,7 @@
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/strict_params.h"
 #include "gisserver/upload_services.h"
+#include "gisserver/unar_services.h"
 #include "gisserver/vino_services.h"
 #include "gisserver/wine_list_services.h"
 #include "gisserver/worklist_services.h"
@@ -443,6 +444,7 @@ service_result run_strict_service(gis_database& db, const service_row& s, std::s
     return run(db, p, call.user, call.rights);
   if (save_action run = find_wine_list_action(action)) return run(db, p, call.user, call.rights);
   if (worklist_action run = find_worklist_action(action)) return run(db, p, call.user, call.rights);
+  if (unar_action run = find_unar_action(action)) return run(db, p, call.user, call.rights);
   return failure(kNoHandler, "Gestore sconosciuto: " + action);
 }
 

@@ -4,6 +4,7 @@
 
 #include "gisserver/entity_services.h"
 #include "gisserver/sqlite_statement.h"
+#include "gisserver/write_transaction.h"
 
 namespace gisserver {
 
@@ -33,6 +34,114 @@ SELECT s.id_particella,
 FROM suolo s WHERE s.id = (SELECT max(id) FROM suolo WHERE cod_varieta = 410);
 )sql";
 
+// The start of each parcel's current set of units, and the units a later
+// set closed, with their validity.
+const char* const kValidityTables = R"sql(
+CREATE TABLE IF NOT EXISTS unar_validita(id_particella INTEGER PRIMARY KEY,
+  data_inizio TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS tolmunar_storico(id_particella INTEGER NOT NULL, unar INTEGER NOT NULL,
+  tipo_unar INTEGER NOT NULL, gruppo INTEGER, area INTEGER, area_serv INTEGER,
+  sesto_su_fila INTEGER, sesto_tra_file INTEGER, num_ceppi INTEGER, anno_impi INTEGER,
+  forma_all TEXT, flag_irri INTEGER, cod_dest_prod INTEGER, cod_tipo_colt INTEGER,
+  cod_varieta TEXT, num_pian_prod INTEGER, cod_tipo_vari INTEGER, campagna INTEGER,
+  cod_tipo_vign INTEGER, tipo_impi INTEGER, iden_regi TEXT, supplementari INTEGER,
+  prog_poligono INTEGER, data_inizio TEXT, data_fine TEXT NOT NULL, utente TEXT NOT NULL);
+)sql";
+
+// The columns of a unit, as tolmunar and tolmunar_storico hold them.
+constexpr const char* kUnitColumns =
+    "id_particella, unar, tipo_unar, gruppo, area, area_serv, sesto_su_fila, sesto_tra_file, "
+    "num_ceppi, anno_impi, forma_all, flag_irri, cod_dest_prod, cod_tipo_colt, cod_varieta, "
+    "num_pian_prod, cod_tipo_vari, campagna, cod_tipo_vign, tipo_impi, iden_regi, supplementari, "
+    "prog_poligono";
+
+constexpr uint32_t kBadParameters = 22;
+constexpr uint32_t kNoRights = 13;
+constexpr uint32_t kSqlFailed = 5;
+
+service_result refused(uint32_t code, const std::string& text) {
+  return {2, status_block(code, text)};
+}
+service_result sql_refused(gis_database& db) {
+  return refused(kSqlFailed, sqlite3_errmsg(db.handle()));
+}
+
+bool is_date_time(const std::string& t) {
+  return t.size() == 14 && t.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// {C, user, parcel}; per unit the 25 values; {parcel}.
+service_result insert_unar(gis_database& db, const strict_params& p, const std::string& user,
+                           int32_t) {
+  const auto& v = p.values;
+  const auto& units = p.lists.at(0);
+  const std::string& closing = v[0].text;
+  const int64_t parcel = v[2].integer;
+  if (v[1].text != user)
+    return refused(kNoRights, "Utente della richiesta diverso da quello collegato: " + v[1].text);
+  if (v[3].integer != parcel || !is_date_time(closing))
+    return refused(kBadParameters, "Parametri non validi: particella o data di chiusura");
+  int64_t address = -1;
+  {
+    statement st(db.handle(), "SELECT id_indirizzo FROM utenti_dati WHERE utente = ?1");
+    st.bind(1, user);
+    if (st.step() == SQLITE_ROW) address = st.integer(0);
+  }
+  std::string start;
+  for (const auto& u : units) {
+    if (u[0].text != u[1].text || !is_date_time(u[0].text) || u[0].text <= closing ||
+        (!start.empty() && u[0].text != start))
+      return refused(kBadParameters, "Parametri non validi: date di validita' delle unita'");
+    start = u[0].text;
+    if (u[2].text != user)
+      return refused(kNoRights, "Utente della richiesta diverso da quello collegato: " + u[2].text);
+    if (u[3].integer != parcel)
+      return refused(kBadParameters, "Parametri non validi: unita' di un'altra particella");
+    if (u[24].integer != address)
+      return refused(kNoRights, "id_indirizzo diverso da quello dell'utente collegato");
+  }
+  write_transaction tx(db);
+  if (!tx.ok()) return sql_refused(db);
+  {
+    const std::string close = std::string("INSERT INTO tolmunar_storico SELECT ") + kUnitColumns +
+                              ", (SELECT data_inizio FROM unar_validita WHERE id_particella = ?1), "
+                              "?2, ?3 FROM tolmunar WHERE id_particella = ?1";
+    statement st(db.handle(), close.c_str());
+    st.bind(1, parcel).bind(2, closing).bind(3, user);
+    if (st.step() != SQLITE_DONE) return sql_refused(db);
+  }
+  {
+    statement st(db.handle(), "DELETE FROM tolmunar WHERE id_particella = ?1");
+    st.bind(1, parcel);
+    if (st.step() != SQLITE_DONE) return sql_refused(db);
+  }
+  for (const auto& u : units) {
+    // Places 5 to 23 of the item are the columns unar ... supplementari,
+    // without area_serv and campagna; the unit's polygon is its group.
+    statement st(
+        db.handle(),
+        "INSERT INTO tolmunar(id_particella, unar, tipo_unar, gruppo, area, sesto_su_fila, "
+        "sesto_tra_file, num_ceppi, anno_impi, forma_all, flag_irri, cod_dest_prod, "
+        "cod_tipo_colt, cod_varieta, num_pian_prod, cod_tipo_vari, cod_tipo_vign, "
+        "tipo_impi, iden_regi, supplementari, campagna, prog_poligono) VALUES(?1, ?2, ?3, "
+        "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+        "?21, ?4)");
+    st.bind(1, parcel);
+    for (int i = 4; i <= 22; ++i) bind_value(st.get(), i - 2, u[size_t(i)]);
+    bind_value(st.get(), 21, u[23]);
+    if (st.step() != SQLITE_DONE) return sql_refused(db);
+  }
+  if (!start.empty()) {
+    statement st(db.handle(),
+                 "INSERT INTO unar_validita VALUES(?1, ?2) ON CONFLICT(id_particella) "
+                 "DO UPDATE SET data_inizio = excluded.data_inizio");
+    st.bind(1, parcel).bind(2, start);
+    if (st.step() != SQLITE_DONE) return sql_refused(db);
+  }
+  if (!tx.commit()) return sql_refused(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
 struct unar_service {
   const char* name;
   const char* layout;
@@ -52,11 +161,35 @@ const unar_service kServices[] = {
     // The row spacing of the units linked to one soil polygon.
     {"unar_sesto_particella", "ii", false, "sesto int",
      "SELECT sesto_tra_file FROM tolmunar WHERE id_particella = ?1 AND gruppo = ?2 ORDER BY unar"},
+    // The start of the parcel's current units; null when none was saved.
+    {"get_data_inizio_unar", "i", false, "data_inizio string",
+     "SELECT (SELECT data_inizio FROM unar_validita WHERE id_particella = ?1)"},
 };
 
 }  // namespace
 
+unar_action find_unar_action(std::string_view name) {
+  if (name == "insert_unar") return &insert_unar;
+  return nullptr;
+}
+
 bool put_unar_services(gis_database& db, const std::string& application, std::string& why) {
+  if (!db.exec(kValidityTables)) {
+    why = db.error();
+    return false;
+  }
+  {
+    service_row s;
+    s.application = application;
+    s.name = s.title = "inserisci_unar";
+    s.kind = 4;
+    s.handler = "strict:[tti]*[tttiiiIiiiiitiiitiiiitiii][i]:insert_unar";
+    s.rights = kRightRead | kRightWrite;
+    if (!db.put_service(s)) {
+      why = db.error();
+      return false;
+    }
+  }
   for (const unar_service& u : kServices) {
     service_row s;
     s.application = application;

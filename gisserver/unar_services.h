@@ -11,6 +11,19 @@
 //   unar_sesto_particella [1] ii     the row spacing (cm, sesto_tra_file) of
 //       the units linked to a soil polygon (id_particella, prog_poligono):
 //       sesto, in unit order
+//   get_data_inizio_unar [1] i       the start (14 digits) of the parcel's
+//       current units: one row, data_inizio, null when none was saved
+//   inserisci_unar [4], "[tti]*[tttiiiIiiiiitiiitiiiitiii][i]": {closing
+//       date C, user, parcel}; per unit {S, S, user, parcel, unar,
+//       tipo_unar, gruppo or null, area, sesto_su_fila, sesto_tra_file,
+//       num_ceppi, anno_impi, forma_all, flag_irri, cod_dest_prod,
+//       cod_tipo_colt, cod_varieta, num_pian_prod, cod_tipo_vari,
+//       cod_tipo_vign, tipo_impi, iden_regi, supplementari, campaign year,
+//       id_indirizzo}; {parcel}. In the session user's name and address
+//       only, one parcel, one S after C. In one transaction the parcel's
+//       units move to tolmunar_storico closed at C (with their start and
+//       the user), the new set takes their place (prog_poligono its group)
+//       and, with any unit, S becomes the parcel's data_inizio. No rows.
 //
 // Demo: every job has the filter 1 "OLI" (the olive varieties of
 // elenco_filtri_vari); the last two Sangiovese soil polygons are vineyards
@@ -19,13 +32,22 @@
 // Not thread-safe: one call at a time on the database.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "gisserver/database.h"
+#include "gisserver/services.h"
+#include "gisserver/strict_params.h"
 
 namespace gisserver {
 
-// The four services in the catalogue of `application`; false with the
+using unar_action = service_result (*)(gis_database& db, const strict_params& p,
+                                       const std::string& user, int32_t rights);
+// The strict action of that name ("insert_unar"), or null.
+unar_action find_unar_action(std::string_view name);
+
+// The validity tables and the six services in the catalogue of `application`; false with the
 // database's error in `why`.
 bool put_unar_services(gis_database& db, const std::string& application, std::string& why);
 

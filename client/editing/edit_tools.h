@@ -96,6 +96,15 @@ class CEditTools : public platform::ui::Dialog, public edit_tools_window {
   void OnCleanSuolo();
   void OnImportMenu(int32_t button);
   void OnImportCommand(int32_t id);
+  // The plant-tab and tree-unit commands (edit_tools_trees.cpp;
+  // client/editing/tree_commands.h, client/editing/unar_commands.h).
+  void OnRicavaPianteDaOrtofoto();
+  void OnDrawPuntinaturaPiante();
+  void OnSuoloDaPiante();
+  void OnDeletePianteInPolygon();
+  void OnUnarOfSuolo();
+  void OnUnarOfParticella();
+  void OnSplitSuoloOnBuffer();
 
   // Drawing and cutting (edit_tools_drawing.cpp): a polygon on the soil
   // or the current overlay, trimmed as `cut` says; a cutting line on

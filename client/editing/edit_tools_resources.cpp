@@ -93,6 +93,8 @@ const command kCommands[] = {
 // bound from the import table).
 constexpr int32_t kBound[] = {32935, 32936, IDC_LBL_SET_LAYER, 32811, 32978, 32982, 32983,
                               32850, 32883};
+// The plant and tree-unit commands (edit_tools_trees.cpp).
+constexpr int32_t kBoundTrees[] = {32911, 32912, 32947, 32965, 33026, 33027, 33029};
 
 struct bar {
   int32_t id, normal, hot;
@@ -196,6 +198,13 @@ std::vector<ui::MapEntry> edit_tools_entries() {
       ui::on_command(32983, &T::OnCleanSuolo),
       ui::on_command_range(32850, 32850, &T::OnImportMenu),
       ui::on_command_range(32883, 32883, &T::OnImportMenu),
+      ui::on_command(32911, &T::OnRicavaPianteDaOrtofoto),
+      ui::on_command(32912, &T::OnDrawPuntinaturaPiante),
+      ui::on_command(32947, &T::OnSuoloDaPiante),
+      ui::on_command(32965, &T::OnDeletePianteInPolygon),
+      ui::on_command(33026, &T::OnUnarOfSuolo),
+      ui::on_command(33027, &T::OnUnarOfParticella),
+      ui::on_command(33029, &T::OnSplitSuoloOnBuffer),
   };
   auto imported = [](int32_t id) {
     for (const import_row& r : ImportRows())
@@ -213,6 +222,7 @@ std::vector<ui::MapEntry> edit_tools_entries() {
   entries.insert(entries.end(), commands.begin(), commands.end());
   for (const command& c : kCommands)
     if (std::find(std::begin(kBound), std::end(kBound), c.id) == std::end(kBound) &&
+        std::find(std::begin(kBoundTrees), std::end(kBoundTrees), c.id) == std::end(kBoundTrees) &&
         !imported(c.id) && !bound_command(c.id))
       entries.push_back(ui::on_update_command_ui(c.id, &T::OnUpdateUnbound));
   return entries;

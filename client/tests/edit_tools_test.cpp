@@ -49,6 +49,16 @@ class EditToolsTest : public testing::main_window_test {
     ui::pump_until_idle();
     return *w;
   }
+  // A record of the layer with its parcel and number, picked.
+  int32_t pick_record(const char* layer, const polygon& shape, int32_t parcel, int32_t number = 0) {
+    map_layer* l = doc->map.find_layer(layer);
+    const int32_t id = l->recordset()->add_geometry(shape, 0);
+    l->seek(id);
+    l->set_long("id_particella", parcel);
+    if (number) l->set_long("prog_poligono", number);
+    doc->map.find_layer(std::string(layer) + "_picked")->pick_set()->add(id);
+    return id;
+  }
   bool shown(CEditTools& t, int32_t id) {
     ui::Wnd* w = t.GetDlgItem(id);
     return w && w->IsWindowVisible();
@@ -66,6 +76,36 @@ class EditToolsTest : public testing::main_window_test {
     return id;
   }
 };
+
+// The plant and tree-unit rows of the window's map run their commands:
+// the tree-unit list is asked for through the document, single-tree entry
+// hides the window.
+TEST_F(EditToolsTest, PlantAndTreeUnitCommandsRunFromTheWindow) {
+  CEditTools& t = open();
+  std::vector<std::pair<int32_t, int32_t>> lists;
+  doc->show_unars = [&](int32_t parcel, int32_t soil) { lists.emplace_back(parcel, soil); };
+  constexpr double kE = 2480000, kN = 4640000;
+  pick_record("tolmpart", rect(kE, kN, kE + 40, kN + 40), 1001);
+  pick_record("tolmsuolo", rect(kE, kN, kE + 20, kN + 40), 1001, 3);
+
+  t.RunCommand(33026);
+  t.RunCommand(33027);
+  EXPECT_EQ(lists, (std::vector<std::pair<int32_t, int32_t>>{{1001, 3}, {1001, 0}}));
+  EXPECT_TRUE(boxes.empty());
+
+  for (int32_t id : {32911, 32912, 32947, 32965, 33026, 33027, 33029}) {
+    ui::CmdUI state(id);
+    ui::CmdMsg update;
+    update.id = id;
+    update.ui = &state;
+    t.OnCmdMsg(update);
+    EXPECT_TRUE(state.enabled()) << id << " is bound";
+  }
+  ASSERT_TRUE(t.IsWindowVisible());
+  t.RunCommand(32912);
+  EXPECT_EQ(doc->pending_action, CTolmviewV2Doc::kPendingTrees);
+  EXPECT_FALSE(t.IsWindowVisible());
+}
 
 TEST_F(EditToolsTest, OpensOnSuoloAndEachTabShowsItsOwnControls) {
   CEditTools& t = open();
@@ -245,11 +285,7 @@ TEST_F(EditToolsTest, SelectionSummary) {
 TEST_F(EditToolsTest, TheImportButtonRunsTheItemChosenFromItsMenu) {
   CEditTools& t = open();
   constexpr double kE = 2480000, kN = 4640000;
-  map_layer* parcels = doc->map.find_layer("tolmpart");
-  const int32_t parcel = parcels->recordset()->add_geometry(rect(kE, kN, kE + 40, kN + 40), 0);
-  parcels->seek(parcel);
-  parcels->set_long("id_particella", 1001);
-  doc->map.find_layer("tolmpart_picked")->pick_set()->add(parcel);
+  pick_record("tolmpart", rect(kE, kN, kE + 40, kN + 40), 1001);
   map_layer* soil = doc->map.find_layer("tolmsuolo");
   const int32_t before = soil->recordset()->count();
   auto command = [&](int32_t id) {
