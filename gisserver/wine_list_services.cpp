@@ -125,8 +125,8 @@ service_result insert_loaded(gis_database& db, const strict_params& p, const std
   if (p.lists.size() != 1) return failure(kBadParameters, "Servizio mal definito: inserimento");
   for (const auto& item : p.lists[0])
     if (!own_list(db, item[0].integer, user, nullptr))
-      return failure(kBadParameters, "Elenco di lavorazione sconosciuto: " +
-                                         std::to_string(item[0].integer));
+      return failure(kBadParameters,
+                     "Elenco di lavorazione sconosciuto: " + std::to_string(item[0].integer));
   if (!db.exec("SAVEPOINT wine_load")) return failure(kSqlFailed, db.error());
   for (const auto& item : p.lists[0]) {
     statement st(db.handle(), "INSERT OR IGNORE INTO vino_caricate VALUES(?1, ?2)");
@@ -147,8 +147,8 @@ service_result process_list(gis_database& db, const strict_params& p, const std:
   if (!has_loader_software(db, user)) return not_a_loader();
   if (p.values.size() != 2) return failure(kBadParameters, "Servizio mal definito: elenco");
   if (!own_list(db, p.values[1].integer, user, p.values[0].text.c_str()))
-    return failure(kBadParameters, "Elenco di lavorazione sconosciuto: " +
-                                       std::to_string(p.values[1].integer));
+    return failure(kBadParameters,
+                   "Elenco di lavorazione sconosciuto: " + std::to_string(p.values[1].integer));
   statement st(db.handle(),
                "INSERT OR IGNORE INTO vino_caricate SELECT id_lav, id_particella FROM "
                "lavorazione_particelle WHERE id_lav = ?1");

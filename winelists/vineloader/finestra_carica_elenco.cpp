@@ -243,7 +243,8 @@ void FinestraCaricaElenco::OnBnClickedCarica() {
     };
     bool go_on = true;
     if (id.empty()) {
-      go_on = ask("Attenzione: il records n." + number + " non \xE8 stato decodificato correttamente!!!");
+      go_on = ask("Attenzione: il records n." + number +
+                  " non \xE8 stato decodificato correttamente!!!");
     } else {
       if (!is_numeric(id))
         go_on = ask("Attenzione: la decodifica del records n." + number +

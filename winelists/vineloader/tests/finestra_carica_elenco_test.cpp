@@ -49,7 +49,11 @@ class Vineloader : public testing::wine_fixture {
     start_vineloader();
     hooks.message_box = [this](const ui::MessageBoxCall& c) {
       boxes.push_back({platform::utf16_to_cp1252(c.text), c.icon});
+      // The loader's own boxes, or the server's under the caption's title.
+      const std::string title = platform::utf16_to_cp1252(c.caption);
+      EXPECT_TRUE(title == "Vineloader" || title == "VELMO") << title;
       if (c.buttons != ui::MB_YESNO) return ui::IDOK;
+      EXPECT_EQ(title, "Vineloader");
       EXPECT_EQ(c.icon, ui::MB_ICONQUESTION);
       if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << boxes.back().text;
@@ -133,18 +137,18 @@ TEST_F(Vineloader, RecordEstimate) {
 }
 
 TEST_F(Vineloader, TenRowsTwoBadAnsweredYesGoInOneInsert) {
-  const std::string path = csv(
-      "V001;1;00030;X\r\n"
-      "V001;1;00031;X\r\n"
-      "v001;1;00032;X\r\n"
-      "\r\n"
-      "V001;1;00033;\r\n"
-      " V001 ; 1 ;00034;X\r\n"
-      "V001;1;00035;X\r\n"
-      "\"V001\";\"1\";\"00036\";\"X\"\r\n"
-      "V001;;00037;X\r\n"
-      "V001;1;00038;X\r\n"
-      "V001;1;00039;X\r\n");
+  const std::string path =
+      csv("V001;1;00030;X\r\n"
+          "V001;1;00031;X\r\n"
+          "v001;1;00032;X\r\n"
+          "\r\n"
+          "V001;1;00033;\r\n"
+          " V001 ; 1 ;00034;X\r\n"
+          "V001;1;00035;X\r\n"
+          "\"V001\";\"1\";\"00036\";\"X\"\r\n"
+          "V001;;00037;X\r\n"
+          "V001;1;00038;X\r\n"
+          "V001;1;00039;X\r\n");
   const std::string here = platform::current_folder();
   ASSERT_TRUE(platform::set_current_folder(dir.path()));
   answers = {true, true};
@@ -186,8 +190,7 @@ TEST_F(Vineloader, TenRowsTwoBadAnsweredYesGoInOneInsert) {
   EXPECT_EQ(decodes[3].params, params().t("V001").i(1).t("00034").t("X").b) << "trimmed";
   ASSERT_EQ(inserts.size(), 1u);
   EXPECT_EQ(inserts[0].kind, 4);
-  EXPECT_EQ(inflated(inserts[0].params),
-            items({1030, 1031, 1033, 1034, 1035, 1036, 1038, 1039}));
+  EXPECT_EQ(inflated(inserts[0].params), items({1030, 1031, 1033, 1034, 1035, 1036, 1038, 1039}));
   EXPECT_EQ(std::count(order.begin(), order.end(), "exists_particella_vino"), 8);
   EXPECT_EQ(order.back(), "insert_particella_vino");
   EXPECT_FALSE(file_exists(dir.file("LOG.html"))) << "the log lets nothing through";
@@ -217,14 +220,20 @@ TEST_F(Vineloader, NoAtAnyQuestionSendsNothingEvenWithSvuota) {
     std::deque<bool> answers;
     std::string last_question;
   } cases[] = {
-      {"a bad row", "V001;1;00040;X\nV001;1;0040;X\nV001;1;00041;X\n", {false},
+      {"a bad row",
+       "V001;1;00040;X\nV001;1;0040;X\nV001;1;00041;X\n",
+       {false},
        "Attenzione: formato di input errato alla riga n.2\n\nLunghezza numero particella diversa "
        "da 5 caratteri (0040)" +
            std::string(kSkip)},
-      {"an undecodable row", "V001;1;00999;X\n", {false},
+      {"an undecodable row",
+       "V001;1;00999;X\n",
+       {false},
        "Attenzione: il records n.1 non \xE8 stato decodificato correttamente!!!" +
            std::string(kSkip)},
-      {"a letters-only id, No at the second question", "V001;9;ABCDE;X\n", {true, false},
+      {"a letters-only id, No at the second question",
+       "V001;9;ABCDE;X\n",
+       {true, false},
        "Attenzione: la decodifica del records n.1 ha restituito una particella con ID nullo!!!" +
            std::string(kSkip)},
   };
@@ -382,8 +391,7 @@ TEST_F(Vineloader, TheServerRefusesTheLoadingServicesToAUserWithoutTheSoftware) 
     boxes.clear();
     EXPECT_FALSE(s.execute_only(c.service, c.store, program_caption(), c.kind)) << c.service;
     ASSERT_EQ(boxes.size(), 1u) << c.service;
-    EXPECT_NE(boxes[0].text.find("Utente non autorizzato a caricare dati VINO"),
-              std::string::npos)
+    EXPECT_NE(boxes[0].text.find("Utente non autorizzato a caricare dati VINO"), std::string::npos)
         << boxes[0].text;
   }
   s.close();
@@ -444,17 +452,25 @@ TEST_F(VineloaderEmptying, FailuresOfTheEmptyingAndOfTheInsert) {
     const char* what;
     const char* failing;  // the service made to fail
     std::deque<bool> answers;
-    std::vector<std::string> services;  // sent after the decodes
+    std::vector<std::string> services;  // sent after the decode
     std::string closing;
     uint32_t icon;
   } cases[] = {
-      {"emptying failed, No", "svuota_particella_vino", {false}, {"svuota_particella_vino"},
-       kNothing, ui::MB_ICONWARNING},
-      {"emptying failed, Yes", "svuota_particella_vino", {true},
+      {"emptying failed, No",
+       "svuota_particella_vino",
+       {false},
+       {"svuota_particella_vino"},
+       kNothing,
+       ui::MB_ICONWARNING},
+      {"emptying failed, Yes",
+       "svuota_particella_vino",
+       {true},
        {"svuota_particella_vino", "insert_particella_vino"},
        "1 records caricati con successo (su un totale di 1 records letti da csv)",
        ui::MB_ICONINFORMATION},
-      {"emptied, then the insert failed", "insert_particella_vino", {},
+      {"emptied, then the insert failed",
+       "insert_particella_vino",
+       {},
        {"svuota_particella_vino", "insert_particella_vino"},
        "Attenzione: la tabella \xE8 stata svuotata e nessun dato \xE8 stato caricato!!!",
        ui::MB_ICONWARNING},
@@ -472,9 +488,10 @@ TEST_F(VineloaderEmptying, FailuresOfTheEmptyingAndOfTheInsert) {
     });
     ASSERT_EQ(g->command({"fail", "tolmviewv2", c.failing, "0"}), 0);
     std::vector<std::string> services;
-    for (auto& r : g->requests())
-      if (r.service != "decode_particella") services.push_back(r.service);
-    EXPECT_EQ(services, c.services) << c.what;
+    for (auto& r : g->requests()) services.push_back(r.service);
+    std::vector<std::string> expected = {"decode_particella"};  // the whole file first
+    expected.insert(expected.end(), c.services.begin(), c.services.end());
+    EXPECT_EQ(services, expected) << c.what;
     ASSERT_FALSE(boxes.empty()) << c.what;
     EXPECT_NE(boxes[0].text.find("Tabella bloccata"), std::string::npos) << c.what;
     EXPECT_EQ(boxes.back().text, c.closing) << c.what;

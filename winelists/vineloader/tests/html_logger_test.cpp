@@ -33,8 +33,9 @@ TEST_F(HtmlLog, EachEntryIsABreakALineEndAndTheMessage) {
   ASSERT_EQ(when.substr(2, 1) + when.substr(5, 1) + when.substr(13, 1), "//:");
   log_info(log, "Apertura del file a.csv");
   log_info(log, "Chiusura del file a.csv");
-  EXPECT_EQ(contents(log.file_name), "<BR>\nINFO " + when + " - Apertura del file a.csv<BR>\nINFO " +
-                                         when + " - Chiusura del file a.csv");
+  EXPECT_EQ(contents(log.file_name), "<BR>\nINFO " + when +
+                                         " - Apertura del file a.csv<BR>\nINFO " + when +
+                                         " - Chiusura del file a.csv");
   EXPECT_EQ(log.message, "");
 }
 

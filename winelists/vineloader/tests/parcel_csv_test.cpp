@@ -38,12 +38,14 @@ TEST(ParcelCsv, RowChecksReportEveryFailingRuleInOrder) {
     const char* what;
     std::string line;
     std::string errors;
-    fields after;  // empty: not compared
+    fields after{};  // empty: not compared
   } cases[] = {
       {"valid", "A123;12;00045;X", "", {"A123", "12", "00045", "X"}},
       {"lower-case parcel letter", "A123;12;0004b;X",
        "Numero particella non alpha-numerico (0004b)"},
-      {"blanks trimmed, empty fourth field made a blank", " A123 ; 12 ;00045;", "",
+      {"blanks trimmed, empty fourth field made a blank",
+       " A123 ; 12 ;00045;",
+       "",
        {"A123", "12", "00045", " "}},
       {"lower-case first letter", "a123;12;00045;X",
        "Primo carattere del codice nazionale errato (a)"},
@@ -62,7 +64,8 @@ TEST(ParcelCsv, RowChecksReportEveryFailingRuleInOrder) {
       {"two length messages", "X;1;2;3",
        "Lunghezza codice nazionale diversa da 4 caratteri (X)\n"
        "Lunghezza numero particella diversa da 5 caratteri (2)"},
-      {"every field empty", ";;;",
+      {"every field empty",
+       ";;;",
        "Codice nazionale vuoto\nNumero foglio vuoto\nNumero particella vuoto",
        {" ", " ", " ", " "}},
       {"letter and numeric rules together", "1BCD;x;0000a;",
@@ -70,13 +73,17 @@ TEST(ParcelCsv, RowChecksReportEveryFailingRuleInOrder) {
        "La seconda parte del codice nazionale non \xE8 numerica (1BCD)\n"
        "Numero foglio non numerico (x)\n"
        "Numero particella non alpha-numerico (0000a)"},
-      {"two fields, the missing ones unchecked", ";12",
-       "Trovati 2 campi anzich\xE8 4\nCodice nazionale vuoto", {" ", "12"}},
+      {"two fields, the missing ones unchecked",
+       ";12",
+       "Trovati 2 campi anzich\xE8 4\nCodice nazionale vuoto",
+       {" ", "12"}},
   };
   for (const Case& c : cases) {
     fields f = split_csv_line(c.line);
     EXPECT_EQ(check_parcel_row(f), c.errors) << c.what;
-    if (!c.after.empty()) EXPECT_EQ(f, c.after) << c.what;
+    if (!c.after.empty()) {
+      EXPECT_EQ(f, c.after) << c.what;
+    }
   }
 }
 
