@@ -11,7 +11,6 @@
 
 #include "core/bin_store.h"
 #include "core/files.h"
-#include "core/zlib_buffer.h"
 #include "mapctl/tests/golden_image.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
@@ -29,15 +28,8 @@ namespace {
 
 namespace ui = platform::ui;
 using testing::params;
+using testing::inflated;
 using testing::set_user_values;
-
-// The plain bytes of a compressing kind's parameters (u32 length, stream).
-std::string inflated(const std::string& sent) {
-  std::vector<uint8_t> out;
-  if (sent.size() < 4) return "";
-  zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(sent.data()) + 4, sent.size() - 4, out);
-  return std::string(out.begin(), out.end());
-}
 
 constexpr const char* kSkip = "\n\nVuoi saltare questo record e proseguire con la procedura?";
 constexpr const char* kNothing = "Attenzione: nessun dato caricato!!!";
