@@ -8,6 +8,9 @@ namespace gisserver {
 
 namespace {
 
+// The loader's: "demo" holds its software, "verdi" not; three parcels of
+// list 11 already loaded; one row whose decode is letters only.
+//
 // The first eight listed parcels of V001 in lists 11 and 12, in parcel
 // order; odd rows are split, with vine record 7000 + row id; the counts of
 // every row but the first of each four and the next are from before their
@@ -28,6 +31,10 @@ UPDATE vino_particelle SET unar = 0 WHERE id % 4 IN (2, 3);
 INSERT INTO vino_particelle(id_lav, id_particella, cod_nazionale, foglio, particella, sub,
     lavorata, unar, scomposto, id_vite)
   VALUES(11, 0, 'V002', '3', '12', 'A', 'N', 0, 0, 0);
+INSERT INTO utente_software VALUES('demo', 'VINELOADER'), ('demo', 'VINEWORK'),
+  ('verdi', 'VINEWORK');
+INSERT INTO vino_caricate VALUES(11, 1001), (11, 1005), (11, 1009);
+INSERT INTO vino_decodifiche VALUES('V001', 9, 'ABCDE', 'ABC');
 )sql";
 
 }  // namespace

@@ -5,7 +5,10 @@
 // record, half of their tree-unit counts from before the units came (0, so
 // a recalculation changes them), and in list 11 one parcel of V002 that
 // the registry lacks. The user "demo" gets the wine
-// right (kRightWine), "verdi" not. After the main municipality and its
+// right (kRightWine), "verdi" not. For the loader: "demo" holds the
+// VINELOADER software, "verdi" only VINEWORK; parcels 1001, 1005 and 1009
+// of list 11 are loaded already; V001 sheet 9 parcel ABCDE decodes to the
+// letters-only id "ABC". After the main municipality and its
 // tree units.
 #pragma once
 

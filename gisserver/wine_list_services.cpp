@@ -30,7 +30,15 @@ CREATE TABLE IF NOT EXISTS vino_particelle(id INTEGER PRIMARY KEY, id_lav INTEGE
   scomposto INTEGER NOT NULL, id_vite INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS vino_vassoio(utente TEXT NOT NULL, id_particella INTEGER NOT NULL,
   PRIMARY KEY(utente, id_particella));
+CREATE TABLE IF NOT EXISTS utente_software(utente TEXT NOT NULL, codice_software TEXT NOT NULL,
+  PRIMARY KEY(utente, codice_software));
+CREATE TABLE IF NOT EXISTS vino_caricate(id_lav INTEGER NOT NULL, id_particella INTEGER NOT NULL,
+  PRIMARY KEY(id_lav, id_particella));
+CREATE TABLE IF NOT EXISTS vino_decodifiche(cod_nazionale TEXT NOT NULL, foglio INTEGER NOT NULL,
+  particella TEXT NOT NULL, id_testo TEXT NOT NULL);
 )sql";
+
+constexpr const char* kLoaderSoftware = "VINELOADER";
 
 constexpr const char* kWorkListColumns = "id_lav int,prov_rif string(20),DESCRIZIONE string(255)";
 #define VELMO_WORK_LISTS "SELECT id_lav, provrif, descrizione FROM lavorazioni WHERE"
@@ -76,6 +84,79 @@ service_result fill_tray(gis_database& db, const strict_params& p, const std::st
   return pack_rows(velmo::bin_store(0), 0);
 }
 
+// The loader's changes are refused to a user whose software lacks the
+// loader, whatever the client checked.
+bool has_loader_software(gis_database& db, const std::string& user) {
+  statement st(db.handle(),
+               "SELECT 1 FROM utente_software WHERE upper(utente) = upper(?1) AND "
+               "upper(codice_software) = ?2");
+  st.bind(1, user).bind(2, kLoaderSoftware);
+  return st.step() == SQLITE_ROW;
+}
+
+service_result not_a_loader() {
+  return failure(kNoRights, "Utente non autorizzato a caricare dati VINO");
+}
+
+service_result sql_failure(gis_database& db) {
+  return failure(kSqlFailed, sqlite3_errmsg(db.handle()));
+}
+
+bool own_list(gis_database& db, int64_t list, const std::string& user, const char* prov_rif) {
+  statement st(db.handle(),
+               "SELECT 1 FROM lavorazioni WHERE id_lav = ?1 AND utente = ?2 AND (?3 IS NULL OR "
+               "provrif = ?3)");
+  st.bind(1, list).bind(2, user);
+  if (prov_rif) st.bind(3, std::string(prov_rif));
+  return st.step() == SQLITE_ROW;
+}
+
+service_result empty_loaded(gis_database& db, const strict_params&, const std::string& user,
+                            int32_t) {
+  if (!has_loader_software(db, user)) return not_a_loader();
+  if (!db.exec("DELETE FROM vino_caricate")) return failure(kSqlFailed, db.error());
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// Every item (list, parcel) or none: a list not the user's refuses all.
+service_result insert_loaded(gis_database& db, const strict_params& p, const std::string& user,
+                             int32_t) {
+  if (!has_loader_software(db, user)) return not_a_loader();
+  if (p.lists.size() != 1) return failure(kBadParameters, "Servizio mal definito: inserimento");
+  for (const auto& item : p.lists[0])
+    if (!own_list(db, item[0].integer, user, nullptr))
+      return failure(kBadParameters,
+                     "Elenco di lavorazione sconosciuto: " + std::to_string(item[0].integer));
+  if (!db.exec("SAVEPOINT wine_load")) return failure(kSqlFailed, db.error());
+  for (const auto& item : p.lists[0]) {
+    statement st(db.handle(), "INSERT OR IGNORE INTO vino_caricate VALUES(?1, ?2)");
+    st.bind(1, item[0].integer).bind(2, item[1].integer);
+    if (st.step() != SQLITE_DONE) {
+      service_result why = sql_failure(db);
+      db.exec("ROLLBACK TO wine_load; RELEASE wine_load");
+      return why;
+    }
+  }
+  if (!db.exec("RELEASE wine_load")) return failure(kSqlFailed, db.error());
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// The work list's own parcels into the loaded table.
+service_result process_list(gis_database& db, const strict_params& p, const std::string& user,
+                            int32_t) {
+  if (!has_loader_software(db, user)) return not_a_loader();
+  if (p.values.size() != 2) return failure(kBadParameters, "Servizio mal definito: elenco");
+  if (!own_list(db, p.values[1].integer, user, p.values[0].text.c_str()))
+    return failure(kBadParameters,
+                   "Elenco di lavorazione sconosciuto: " + std::to_string(p.values[1].integer));
+  statement st(db.handle(),
+               "INSERT OR IGNORE INTO vino_caricate SELECT id_lav, id_particella FROM "
+               "lavorazione_particelle WHERE id_lav = ?1");
+  st.bind(1, p.values[1].integer);
+  if (st.step() != SQLITE_DONE) return sql_failure(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
 std::vector<strict_service> service_rows() {
   return {
       {"elenco_id_lavorazione_filtrata", 1, "strict:ti", reply_columns(false, kWorkListColumns),
@@ -111,13 +192,36 @@ std::vector<strict_service> service_rows() {
        kRightRead | kRightWine},
       {"carica_vassoio_particelle", 4, "strict:[t]*[it]:wine_tray", "", "",
        kRightRead | kRightWine},
+      // The loader's.
+      {"elenco_software_per_utente", 1, "strict:t",
+       reply_columns(false, "CODICE_SOFTWARE string(30)"),
+       "SELECT codice_software FROM utente_software WHERE upper(utente) = upper(?1) AND "
+       "upper(?1) = upper(:user) ORDER BY codice_software",
+       kRightRead},
+      {"decode_particella", 1, "strict:titt", reply_columns(false, "id_particella string(12)"),
+       "SELECT CAST(p.id_particella AS TEXT) FROM particelle p JOIN fogli f USING(id_foglio) "
+       "WHERE p.comune = ?1 AND f.numero = ?2 AND p.particella = ltrim(?3, '0') AND ?4 IS NOT "
+       "NULL UNION ALL SELECT id_testo FROM vino_decodifiche WHERE cod_nazionale = ?1 AND "
+       "foglio = ?2 AND particella = ?3",
+       kRightRead},
+      {"exists_particella_vino", 1, "strict:i", reply_columns(false, "esiste string(1)"),
+       "SELECT CASE WHEN EXISTS (SELECT 1 FROM vino_caricate WHERE id_particella = ?1) THEN '1' "
+       "ELSE '0' END",
+       kRightRead},
+      {"svuota_particella_vino", 2, "strict::wine_empty_loaded", "", "", kRightRead},
+      {"insert_particella_vino", 4, "strict:*[ii]:wine_insert_loaded", "", "", kRightRead},
+      {"processa_elenco", 2, "strict:ti:wine_process_list", "", "", kRightRead},
   };
 }
 
 }  // namespace
 
 save_action find_wine_list_action(std::string_view name) {
-  return name == "wine_tray" ? &fill_tray : nullptr;
+  if (name == "wine_tray") return &fill_tray;
+  if (name == "wine_empty_loaded") return &empty_loaded;
+  if (name == "wine_insert_loaded") return &insert_loaded;
+  if (name == "wine_process_list") return &process_list;
+  return nullptr;
 }
 
 bool put_wine_list_services(gis_database& db, const std::string& application, std::string& why) {

@@ -26,6 +26,20 @@
 //       user): the parcel of each vine record into the user's tray
 //       (vino_vassoio); vine record 0 is none and skipped
 // Work lists are the session user's own. The last two need kRightWine.
+// The loader's, over the loaded wine parcels (vino_caricate):
+//   elenco_software_per_utente t      (user upper-cased, the session's):
+//       CODICE_SOFTWARE of the user's software (utente_software)
+//   decode_particella titt            (national code, sheet, parcel, fourth
+//       field): id_particella as text, the registry's parcel (the parcel
+//       number without its leading zeros) or an odd decode of
+//       vino_decodifiche; no record when unknown
+//   exists_particella_vino i          (parcel): esiste "1" or "0"
+//   svuota_particella_vino [2]        no parameters: the table emptied
+//   insert_particella_vino [4] *[ii]  (per parcel: list, parcel), all or
+//       none; every list must be the user's
+//   processa_elenco [2] ti            (reference province, list): the
+//       list's parcels into the table
+// The last three refuse a user without the VINELOADER software.
 //
 // Runs on the calling worker's connection, one call at a time.
 #pragma once

@@ -31,6 +31,11 @@ int message_box(const std::string& text, uint32_t style) {
   return ui::MessageBox(nullptr, text, current_wine_program().title, style | ui::MB_OK);
 }
 
+bool ask_yes_no(const std::string& text) {
+  return ui::MessageBox(nullptr, text, current_wine_program().title,
+                        ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+}
+
 bool register_program(const std::string& key, const std::string& version) {
   settings_store store;
   load(store, key);  // a key not there yet is made by the save

@@ -39,6 +39,9 @@ inline constexpr uint32_t kBoxInformation = 64;
 
 // The text in a box titled with the program's title.
 int message_box(const std::string& text, uint32_t style);
+// The text with a question icon and Yes/No (style 0x24) under the same
+// title; true for Yes.
+bool ask_yes_no(const std::string& text);
 
 // VERSION and PATH (the program's folder) under the key; false when the
 // store could not be written.

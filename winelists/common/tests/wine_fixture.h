@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/text_utils.h"
+#include "core/zlib_buffer.h"
 #include "gisserver/tests/param_bytes.h"
 #include "platform/base/codepage.h"
 #include "platform/base/registry.h"
@@ -48,6 +49,14 @@ inline void set_user_values(const std::map<std::string, std::string>& values) {
     platform::registry_key& k = root.make(kUserKey);
     for (const auto& [name, value] : values) k.set_value(name, value);
   }));
+}
+
+// The plain bytes of a compressing kind's parameters (u32 length, stream).
+inline std::string inflated(const std::string& sent) {
+  std::vector<uint8_t> out;
+  if (sent.size() < 4) return "";
+  zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(sent.data()) + 4, sent.size() - 4, out);
+  return std::string(out.begin(), out.end());
 }
 
 struct box_seen {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/zlib_buffer.h"
 #include "mapctl/tests/golden_image.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
@@ -22,15 +21,8 @@ namespace {
 
 namespace ui = platform::ui;
 using testing::params;
+using testing::inflated;
 using testing::set_user_values;
-
-// The plain bytes of a compressing kind's parameters (u32 length, stream).
-std::string inflated(const std::string& sent) {
-  std::vector<uint8_t> out;
-  if (sent.size() < 4) return "";
-  zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(sent.data()) + 4, sent.size() - 4, out);
-  return std::string(out.begin(), out.end());
-}
 
 const std::vector<std::string> kParticelle = {"1", "5", "9", "13", "17", "21", "25", "29"};
 
