@@ -131,9 +131,11 @@ bool all_texts(const strict_params& p) {
   return true;
 }
 
-// A person's municipality columns (name, province) follow its code.
-constexpr const char* kPlace = "(SELECT denocomu FROM pb_comuni WHERE codcomu = ?%1$d), "
-                               "(SELECT prov FROM pb_comuni WHERE codcomu = ?%1$d)";
+// A person's municipality columns (name, province) follow its code; an
+// unknown code leaves them empty.
+constexpr const char* kPlace =
+    "COALESCE((SELECT denocomu FROM pb_comuni WHERE codcomu = ?%1$d), ''), "
+    "COALESCE((SELECT prov FROM pb_comuni WHERE codcomu = ?%1$d), '')";
 
 // One write of a person: the texts bound in order, the date made compact.
 service_result write_person(gis_database& db, const strict_params& p, const std::string& sql,
