@@ -164,8 +164,8 @@ service_result insert_person(gis_database& db, const strict_params& p, const std
   const std::string sql =
       "INSERT INTO pb_soggetti VALUES((SELECT 'S' || printf('%04d', "
       "COALESCE(MAX(CAST(substr(soggetto, 2) AS INTEGER)), 0) + 1) FROM pb_soggetti), "
-      "?3, ?1, ?2, ?4, ?5, ?6, " + place_of(6) + ", ?7, ?8, " + place_of(8) +
-      ", ?9, ?10, ?11, ?12, ?13, " + place_of(13) +
+      "?3, ?1, ?2, ?4, ?5, ?6, " +
+      place_of(6) + ", ?7, ?8, " + place_of(8) + ", ?9, ?10, ?11, ?12, ?13, " + place_of(13) +
       ", ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26)";
   return write_person(db, p, sql, 5);
 }
@@ -178,11 +178,16 @@ service_result update_person(gis_database& db, const strict_params& p, const std
                              int32_t) {
   const std::string sql =
       "UPDATE pb_soggetti SET cognome = ?1, nome = ?2, sesso = ?3, data_nascita = ?4, "
-      "comu_nascita = ?5, (denocomu_nascita, prov_nascita) = (SELECT " + place_of(5) +
+      "comu_nascita = ?5, (denocomu_nascita, prov_nascita) = (SELECT " +
+      place_of(5) +
       "), cap_nascita = ?6, comu_residenza = ?7, (denocomu_residenza, prov_residenza) = "
-      "(SELECT " + place_of(7) + "), cap_residenza = ?8, via_residenza = ?9, "
+      "(SELECT " +
+      place_of(7) +
+      "), cap_residenza = ?8, via_residenza = ?9, "
       "nciv_residenza = ?10, comu_domicilio = ?11, (denocomu_domicilio, prov_domicilio) = "
-      "(SELECT " + place_of(11) + "), cap_domicilio = ?12, via_domicilio = ?13, "
+      "(SELECT " +
+      place_of(11) +
+      "), cap_domicilio = ?12, via_domicilio = ?13, "
       "nciv_domicilio = ?14, email = ?15, cellulare = ?16, tel_casa = ?17, tel_ufficio = ?18, "
       "fax = ?19, tipovia_residenza = ?20, tipovia_domicilio = ?21, sitoweb = ?22, msn = ?23, "
       "skype = ?24, url = ?25 WHERE cf_soggetto = ?26";
@@ -231,8 +236,9 @@ service_result update_card(gis_database& db, const strict_params& p, const std::
 
 // A bound text as a LIKE prefix: its own wildcards and the escape are
 // taken literally.
-#define LIKE_PREFIX(p)                                                                      \
-  "replace(replace(replace(" p ", '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%' " \
+#define VELMO_LIKE_PREFIX(p)                                \
+  "replace(replace(replace(" p                        \
+  ", '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%' " \
   "ESCAPE '\\'"
 
 struct peoplebook_service {
@@ -270,20 +276,23 @@ constexpr peoplebook_service kServices[] = {
      "SELECT cap FROM pb_comuni WHERE upper(denocomu) = upper(?1) ORDER BY codcomu"},
     {"elenco_comuni", 1, "titi", "", "CODCOMU string(4),DENOCOMU string(120),PROV string(2)",
      "SELECT codcomu, denocomu, prov FROM pb_comuni WHERE (?2 = 1 OR upper(prov) = upper(?1)) "
-     "AND (?4 = 1 OR denocomu LIKE " LIKE_PREFIX("?3") ") ORDER BY denocomu, prov"},
+     "AND (?4 = 1 OR denocomu LIKE " VELMO_LIKE_PREFIX("?3") ") ORDER BY denocomu, prov"},
     {"elenco_cap", 1, "t", "", "CAP string(5),INDIRIZZO string(120)",
-     "SELECT cap, indirizzo FROM pb_cap WHERE indirizzo LIKE " LIKE_PREFIX("?1")
-     " ORDER BY indirizzo, cap"},
-    {"elenco_vie", 1, "tititi", "",
-     "DENOCOMU string,PROV string,PREFISSO string,INDIRIZZO string",
+     "SELECT cap, indirizzo FROM pb_cap WHERE indirizzo LIKE " VELMO_LIKE_PREFIX(
+         "?1") " ORDER BY indirizzo, cap"},
+    {"elenco_vie", 1, "tititi", "", "DENOCOMU string,PROV string,PREFISSO string,INDIRIZZO string",
      "SELECT c.denocomu, c.prov, v.prefisso, v.indirizzo FROM pb_vie v JOIN pb_comuni c ON "
-     "c.codcomu = v.codcomu WHERE (?2 = 1 OR c.denocomu LIKE " LIKE_PREFIX("?1") ") "
-     "AND (?4 = 1 OR upper(v.prefisso) = upper(?3)) "
-     "AND (?6 = 1 OR v.indirizzo LIKE " LIKE_PREFIX("?5") ") "
-     "ORDER BY c.denocomu, v.indirizzo, v.prefisso"},
+     "c.codcomu = v.codcomu WHERE (?2 = 1 OR c.denocomu LIKE " VELMO_LIKE_PREFIX(
+         "?1") ") "
+               "AND (?4 = 1 OR upper(v.prefisso) = upper(?3)) "
+               "AND (?6 = 1 OR v.indirizzo LIKE " VELMO_LIKE_PREFIX(
+                   "?5") ") "
+                         "ORDER BY c.denocomu, v.indirizzo, v.prefisso"},
     {"get_tipi_vie", 1, "", "", "PREFISSO string(20)",
      "SELECT prefisso FROM pb_tipi_vie ORDER BY prefisso"},
 };
+#undef VELMO_LIKE_PREFIX
+
 
 }  // namespace
 

@@ -34,9 +34,9 @@ VELMO_BEGIN_MESSAGE_MAP(AssociaSoggetto, Dialog)
   ui::on_notify(ui::LVN_ITEMCHANGED, IDC_ASSOCIA_LISTA, &AssociaSoggetto::OnSelectionChanged),
   ui::on_notify(ui::NM_CLICK, IDC_ASSOCIA_LISTA, &AssociaSoggetto::OnListClick),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-AssociaSoggetto::AssociaSoggetto(profile_context& context, ui::Wnd* parent)
+    AssociaSoggetto::AssociaSoggetto(profile_context& context, ui::Wnd* parent)
     : Dialog(IDD_ASSOCIA_SOGGETTO, parent), context_(context) {}
 
 void AssociaSoggetto::DoDataExchange(ui::DataExchange& dx) {
@@ -56,8 +56,9 @@ bool AssociaSoggetto::OnInitDialog() {
                        u"Annulla la selezione del soggetto anagrafico");
   SetWindowText("Associa un soggetto anagrafico all'utente " + to_upper(context_.user()));
   ShowNone();
-  list_.SetColumnHeader(u"CF,0;Cognome,80;Nome,80;Data e luogo di nascita,200;Residenza,150;"
-                        u"Domicilio,150");
+  list_.SetColumnHeader(
+      u"CF,0;Cognome,80;Nome,80;Data e luogo di nascita,200;Residenza,150;"
+      u"Domicilio,150");
   if (ui::Wnd* w = GetDlgItem(IDC_ASSOCIA_COGNOME)) set_field_text(*w, cognome);
   if (ui::Wnd* w = GetDlgItem(IDC_ASSOCIA_NOME)) set_field_text(*w, nome);
   Load();
@@ -95,8 +96,8 @@ void AssociaSoggetto::Load() {
   reply_ = reply;
   list_.DeleteAllItems();
   for (reply->first(); !reply->eof(); reply->next()) {
-    const std::string birth = apply_date_mask(reply->get_text("DATA_NASCITA"), "dd/mm/yyyy") +
-                              " " + reply->get_text("DENOCOMU_NASCITA") + " " +
+    const std::string birth = apply_date_mask(reply->get_text("DATA_NASCITA"), "dd/mm/yyyy") + " " +
+                              reply->get_text("DENOCOMU_NASCITA") + " " +
                               reply->get_text("PROV_NASCITA");
     const int row = list_.InsertItem(
         list_.GetItemCount(), reply->get_text("CF_SOGGETTO"),

@@ -103,8 +103,12 @@ void reload(gfx::Graphics& g) {
   g.fill_polygon(gfx::SolidBrush(gfx::Color(40, 90, 190)), head);
 }
 
-ui::ControlDef label(const char16_t* text) { return ctl(ControlKind::Static, ui::IDC_STATIC, text); }
-ui::ControlDef edit(int32_t id, uint32_t style = 0) { return ctl(ControlKind::Edit, id, u"", style); }
+ui::ControlDef label(const char16_t* text) {
+  return ctl(ControlKind::Static, ui::IDC_STATIC, text);
+}
+ui::ControlDef edit(int32_t id, uint32_t style = 0) {
+  return ctl(ControlKind::Edit, id, u"", style);
+}
 ui::ControlDef image_button(int32_t id, const char16_t* text = u"") {
   return ctl(ControlKind::Button, id, text, kImageButton);
 }
@@ -165,7 +169,9 @@ ui::DialogTemplate association() {
   ui::DialogTemplate t;
   t.caption = u"Associa soggetto anagrafico";
   t.controls = {
-      ctl(ControlKind::GroupBox, kGroupFilters, u"Filtri di ricerca dei soggetti").at(0, 0).span(1, 4),
+      ctl(ControlKind::GroupBox, kGroupFilters, u"Filtri di ricerca dei soggetti")
+          .at(0, 0)
+          .span(1, 4),
       label(u"Cognome").in(kGroupFilters).at(0, 0),
       edit(IDC_ASSOCIA_COGNOME).in(kGroupFilters).at(0, 1),
       label(u"Nome").in(kGroupFilters).at(0, 2),
@@ -184,16 +190,25 @@ ui::DialogTemplate user_card() {
   t.caption = u"Scheda utente";
   constexpr uint32_t kDigits = ui::ES_NUMBER;
   t.controls = {
-      label(u"e-mail").at(0, 0),          edit(IDC_EMAIL).at(0, 1),
-      label(u"cellulare").at(1, 0),       edit(IDC_CELLULARE, kDigits).at(1, 1),
-      label(u"tel. casa").at(2, 0),       edit(IDC_TEL_CASA, kDigits).at(2, 1),
-      label(u"tel. ufficio").at(3, 0),    edit(IDC_TEL_UFFICIO, kDigits).at(3, 1),
-      label(u"fax").at(4, 0),             edit(IDC_FAX, kDigits).at(4, 1),
-      label(u"sito web").at(5, 0),        edit(IDC_SITOWEB).at(5, 1),
+      label(u"e-mail").at(0, 0),
+      edit(IDC_EMAIL).at(0, 1),
+      label(u"cellulare").at(1, 0),
+      edit(IDC_CELLULARE, kDigits).at(1, 1),
+      label(u"tel. casa").at(2, 0),
+      edit(IDC_TEL_CASA, kDigits).at(2, 1),
+      label(u"tel. ufficio").at(3, 0),
+      edit(IDC_TEL_UFFICIO, kDigits).at(3, 1),
+      label(u"fax").at(4, 0),
+      edit(IDC_FAX, kDigits).at(4, 1),
+      label(u"sito web").at(5, 0),
+      edit(IDC_SITOWEB).at(5, 1),
       image_button(IDC_SCHEDA_SITO_BTN).at(5, 2),
-      label(u"contatto msn").at(6, 0),    edit(IDC_SCHEDA_MSN).at(6, 1),
-      label(u"contatto skype").at(7, 0),  edit(IDC_SCHEDA_SKYPE).at(7, 1),
-      label(u"url immagine personale").at(8, 0), edit(IDC_SCHEDA_URL).at(8, 1),
+      label(u"contatto msn").at(6, 0),
+      edit(IDC_SCHEDA_MSN).at(6, 1),
+      label(u"contatto skype").at(7, 0),
+      edit(IDC_SCHEDA_SKYPE).at(7, 1),
+      label(u"url immagine personale").at(8, 0),
+      edit(IDC_SCHEDA_URL).at(8, 1),
       image_button(IDC_SCHEDA_APRI_BTN).at(8, 2),
       image_button(IDC_SCHEDA_SCARICA_BTN).at(8, 3),
       ctl(ControlKind::Button, ui::IDOK, u"Conferma").at(9, 1),
@@ -259,16 +274,25 @@ ui::DialogTemplate person_editor() {
   add_street(c, kGroupDomicile, IDC_DOM_TIPOVIA, IDC_DOM_VIA, IDC_DOM_CERCA_VIA, IDC_DOM_NCIV);
   const uint32_t digits = ui::ES_NUMBER;
   const std::vector<ui::ControlDef> other = {
-      label(u"e-mail").at(0, 0),        edit(IDC_EMAIL).at(0, 1),
-      label(u"cellulare").at(0, 2),     edit(IDC_CELLULARE, digits).at(0, 3),
-      label(u"tel. casa").at(1, 0),     edit(IDC_TEL_CASA, digits).at(1, 1),
-      label(u"tel. ufficio").at(1, 2),  edit(IDC_TEL_UFFICIO, digits).at(1, 3),
-      label(u"fax").at(2, 0),           edit(IDC_FAX, digits).at(2, 1),
-      label(u"sito web").at(2, 2),      edit(IDC_SITOWEB).at(2, 3),
+      label(u"e-mail").at(0, 0),
+      edit(IDC_EMAIL).at(0, 1),
+      label(u"cellulare").at(0, 2),
+      edit(IDC_CELLULARE, digits).at(0, 3),
+      label(u"tel. casa").at(1, 0),
+      edit(IDC_TEL_CASA, digits).at(1, 1),
+      label(u"tel. ufficio").at(1, 2),
+      edit(IDC_TEL_UFFICIO, digits).at(1, 3),
+      label(u"fax").at(2, 0),
+      edit(IDC_FAX, digits).at(2, 1),
+      label(u"sito web").at(2, 2),
+      edit(IDC_SITOWEB).at(2, 3),
       image_button(IDC_PERS_SITO_BTN).at(2, 4),
-      label(u"contatto msn").at(3, 0),  edit(IDC_PERS_MSN).at(3, 1),
-      label(u"contatto skype").at(3, 2), edit(IDC_PERS_SKYPE).at(3, 3),
-      label(u"url immagine").at(4, 0),  edit(IDC_PERS_URL).at(4, 1).span(1, 3),
+      label(u"contatto msn").at(3, 0),
+      edit(IDC_PERS_MSN).at(3, 1),
+      label(u"contatto skype").at(3, 2),
+      edit(IDC_PERS_SKYPE).at(3, 3),
+      label(u"url immagine").at(4, 0),
+      edit(IDC_PERS_URL).at(4, 1).span(1, 3),
       image_button(IDC_PERS_APRI_BTN).at(4, 4),
       image_button(IDC_PERS_SCARICA_BTN).at(4, 5),
   };
@@ -296,9 +320,12 @@ void register_editor_resources() {
   ui::resources::add_bitmap(IDB_COPIA, picture(kKey, arrow));
   ui::resources::add_bitmap(IDB_CANCELLA, picture(kKey, eraser));
   ui::resources::add_bitmap(IDB_SCARICA, picture(kKey, download));
-  ui::resources::add_icon(IDI_CONFERMA, picture(gfx::Color(0, 0, 0, 0), tick, gfx::PixelFormat::kArgb32));
-  ui::resources::add_icon(IDI_ANNULLA, picture(gfx::Color(0, 0, 0, 0), cross, gfx::PixelFormat::kArgb32));
-  ui::resources::add_icon(IDI_RICARICA, picture(gfx::Color(0, 0, 0, 0), reload, gfx::PixelFormat::kArgb32));
+  ui::resources::add_icon(IDI_CONFERMA,
+                          picture(gfx::Color(0, 0, 0, 0), tick, gfx::PixelFormat::kArgb32));
+  ui::resources::add_icon(IDI_ANNULLA,
+                          picture(gfx::Color(0, 0, 0, 0), cross, gfx::PixelFormat::kArgb32));
+  ui::resources::add_icon(IDI_RICARICA,
+                          picture(gfx::Color(0, 0, 0, 0), reload, gfx::PixelFormat::kArgb32));
 }
 
 }  // namespace velmo

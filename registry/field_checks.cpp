@@ -31,12 +31,10 @@ std::string check_tax_code(std::string_view code) {
     return "I 3 caratteri del cognome non sono lettere dalla A alla Z";
   if (!is_letters(code.substr(3, 3)))
     return "I 3 caratteri del nome non sono lettere dalla A alla Z";
-  if (!is_digits(code.substr(6, 2)))
-    return "I 2 caratteri dell'anno di nascita non sono numerici";
+  if (!is_digits(code.substr(6, 2))) return "I 2 caratteri dell'anno di nascita non sono numerici";
   if (!is_letter(code[8]))
     return "Il carattere del mese di nascita non \xE8 una lettera dalla A alla Z";
-  if (!is_digits(code.substr(9, 2)))
-    return "I 2 caratteri del giorno di nascita non sono numerici";
+  if (!is_digits(code.substr(9, 2))) return "I 2 caratteri del giorno di nascita non sono numerici";
   if (!is_letter(code[11]) || !is_digits(code.substr(12, 3)))
     return "Codice fiscale del comune di nascita errato";
   if (!is_letter(code[15])) return "Carattere di controllo errato";

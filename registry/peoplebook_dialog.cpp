@@ -290,8 +290,7 @@ void CPeoplebookDlg::OnAssocia() {
 }
 
 void CPeoplebookDlg::OnScheda() {
-  if (!person_record_ || person_list_.GetItemCount() == 0 || card_list_.GetItemCount() == 0)
-    return;
+  if (!person_record_ || person_list_.GetItemCount() == 0 || card_list_.GetItemCount() == 0) return;
   ModificaSchedaUtente dialog(context_, this);
   person_record_->first();
   dialog.record[0] = person_record_->get_text("COGNOME");

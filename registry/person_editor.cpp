@@ -1,7 +1,7 @@
 #include "registry/person_editor.h"
 
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 #include "core/bin_store.h"
 #include "core/text_utils.h"
@@ -22,14 +22,38 @@ namespace velmo {
 namespace ui = platform::ui;
 
 const std::array<const char*, kPersonFieldCount> kPersonFields = {
-    "COGNOME",        "NOME",           "CF_SOGGETTO",        "SESSO",
-    "DATA_NASCITA",   "COMU_NASCITA",   "DENOCOMU_NASCITA",   "PROV_NASCITA",
-    "CAP_NASCITA",    "COMU_RESIDENZA", "DENOCOMU_RESIDENZA", "PROV_RESIDENZA",
-    "CAP_RESIDENZA",  "TIPOVIA_RESIDENZA", "VIA_RESIDENZA",   "NCIV_RESIDENZA",
-    "COMU_DOMICILIO", "DENOCOMU_DOMICILIO", "PROV_DOMICILIO", "CAP_DOMICILIO",
-    "TIPOVIA_DOMICILIO", "VIA_DOMICILIO", "NCIV_DOMICILIO",   "EMAIL",
-    "SITOWEB",        "CELLULARE",      "TEL_CASA",           "TEL_UFFICIO",
-    "FAX",            "MSN",            "SKYPE",              "URL",
+    "COGNOME",
+    "NOME",
+    "CF_SOGGETTO",
+    "SESSO",
+    "DATA_NASCITA",
+    "COMU_NASCITA",
+    "DENOCOMU_NASCITA",
+    "PROV_NASCITA",
+    "CAP_NASCITA",
+    "COMU_RESIDENZA",
+    "DENOCOMU_RESIDENZA",
+    "PROV_RESIDENZA",
+    "CAP_RESIDENZA",
+    "TIPOVIA_RESIDENZA",
+    "VIA_RESIDENZA",
+    "NCIV_RESIDENZA",
+    "COMU_DOMICILIO",
+    "DENOCOMU_DOMICILIO",
+    "PROV_DOMICILIO",
+    "CAP_DOMICILIO",
+    "TIPOVIA_DOMICILIO",
+    "VIA_DOMICILIO",
+    "NCIV_DOMICILIO",
+    "EMAIL",
+    "SITOWEB",
+    "CELLULARE",
+    "TEL_CASA",
+    "TEL_UFFICIO",
+    "FAX",
+    "MSN",
+    "SKYPE",
+    "URL",
 };
 
 namespace {
@@ -131,9 +155,9 @@ VELMO_BEGIN_MESSAGE_MAP(AddEditSoggetto, Dialog)
   ui::on_command(IDC_PERS_APRI_BTN, &AddEditSoggetto::OnApriImmagine),
   ui::on_command(IDC_PERS_SCARICA_BTN, &AddEditSoggetto::OnScaricaImmagine),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-AddEditSoggetto::AddEditSoggetto(profile_context& context, ui::Wnd* parent)
+    AddEditSoggetto::AddEditSoggetto(profile_context& context, ui::Wnd* parent)
     : Dialog(IDD_ADD_EDIT_SOGGETTO, parent), context_(context) {}
 
 int AddEditSoggetto::field_index(const char* name) {
@@ -191,7 +215,8 @@ bool AddEditSoggetto::OnInitDialog() {
     if (auto* tax_code = Item<ui::Edit>(IDC_PERS_CF)) tax_code->SetReadOnly(true);
     for (const field_control& c : kControls) SetField(c.id, at(c.field));
     if (sex) sex->SetCurSel(to_upper(at("SESSO")) == "M" ? 0 : 1);
-    if (auto* date = Item<ui::DateTimeCtrl>(IDC_PERS_DATA)) set_date_picker(*date, at("DATA_NASCITA"));
+    if (auto* date = Item<ui::DateTimeCtrl>(IDC_PERS_DATA))
+      set_date_picker(*date, at("DATA_NASCITA"));
   }
   return true;
 }
@@ -259,8 +284,8 @@ void AddEditSoggetto::OnCopiaResidenza() {
   if (!context_.show_message("conf_copy", ui::MB_YESNO | ui::MB_ICONQUESTION)) return;
   // The domicile's province display stays as it is.
   const std::pair<int32_t, int32_t> copies[] = {
-      {IDC_RES_COMUNE, IDC_DOM_COMUNE}, {IDC_RES_CODICE, IDC_DOM_CODICE},
-      {IDC_RES_CAP, IDC_DOM_CAP},       {IDC_RES_VIA, IDC_DOM_VIA},
+      {IDC_RES_COMUNE, IDC_DOM_COMUNE},   {IDC_RES_CODICE, IDC_DOM_CODICE},
+      {IDC_RES_CAP, IDC_DOM_CAP},         {IDC_RES_VIA, IDC_DOM_VIA},
       {IDC_RES_TIPOVIA, IDC_DOM_TIPOVIA}, {IDC_RES_NCIV, IDC_DOM_NCIV},
   };
   for (const auto& [from, to] : copies) SetField(to, Field(from));
@@ -355,11 +380,27 @@ void AddEditSoggetto::OnOK() {
     params.put_string(to_upper(tax_code));
     params.put_string(sex);
     params.put_string(birth);
-    for (const char* f : {"COMU_NASCITA", "CAP_NASCITA", "COMU_RESIDENZA", "CAP_RESIDENZA",
-                          "TIPOVIA_RESIDENZA", "VIA_RESIDENZA", "NCIV_RESIDENZA",
-                          "COMU_DOMICILIO", "CAP_DOMICILIO", "TIPOVIA_DOMICILIO", "VIA_DOMICILIO",
-                          "NCIV_DOMICILIO", "EMAIL", "CELLULARE", "TEL_CASA", "TEL_UFFICIO", "FAX",
-                          "SITOWEB", "MSN", "SKYPE", "URL"})
+    for (const char* f : {"COMU_NASCITA",
+                          "CAP_NASCITA",
+                          "COMU_RESIDENZA",
+                          "CAP_RESIDENZA",
+                          "TIPOVIA_RESIDENZA",
+                          "VIA_RESIDENZA",
+                          "NCIV_RESIDENZA",
+                          "COMU_DOMICILIO",
+                          "CAP_DOMICILIO",
+                          "TIPOVIA_DOMICILIO",
+                          "VIA_DOMICILIO",
+                          "NCIV_DOMICILIO",
+                          "EMAIL",
+                          "CELLULARE",
+                          "TEL_CASA",
+                          "TEL_UFFICIO",
+                          "FAX",
+                          "SITOWEB",
+                          "MSN",
+                          "SKYPE",
+                          "URL"})
       params.put_string(text(f));
     params.finish();
     saved = context_.run_service("insert_soggetto", &params, false);
@@ -370,11 +411,27 @@ void AddEditSoggetto::OnOK() {
     params.put_string(name);
     params.put_string(sex);
     params.put_string(birth);
-    for (const char* f : {"COMU_NASCITA", "CAP_NASCITA", "COMU_RESIDENZA", "CAP_RESIDENZA",
-                          "VIA_RESIDENZA", "NCIV_RESIDENZA", "COMU_DOMICILIO", "CAP_DOMICILIO",
-                          "VIA_DOMICILIO", "NCIV_DOMICILIO", "EMAIL", "CELLULARE", "TEL_CASA",
-                          "TEL_UFFICIO", "FAX", "TIPOVIA_RESIDENZA", "TIPOVIA_DOMICILIO",
-                          "SITOWEB", "MSN", "SKYPE", "URL"})
+    for (const char* f : {"COMU_NASCITA",
+                          "CAP_NASCITA",
+                          "COMU_RESIDENZA",
+                          "CAP_RESIDENZA",
+                          "VIA_RESIDENZA",
+                          "NCIV_RESIDENZA",
+                          "COMU_DOMICILIO",
+                          "CAP_DOMICILIO",
+                          "VIA_DOMICILIO",
+                          "NCIV_DOMICILIO",
+                          "EMAIL",
+                          "CELLULARE",
+                          "TEL_CASA",
+                          "TEL_UFFICIO",
+                          "FAX",
+                          "TIPOVIA_RESIDENZA",
+                          "TIPOVIA_DOMICILIO",
+                          "SITOWEB",
+                          "MSN",
+                          "SKYPE",
+                          "URL"})
       params.put_string(text(f));
     params.put_string(tax_code);
     params.finish();

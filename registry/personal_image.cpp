@@ -40,8 +40,7 @@ std::optional<std::string> fetch(const std::string& address) {
 
 }  // namespace
 
-void download_personal_image(profile_context& context, ui::Wnd* owner,
-                             const std::string& address) {
+void download_personal_image(profile_context& context, ui::Wnd* owner, const std::string& address) {
   if (address.empty()) {
     context.show_message("url_vuoto", ui::MB_ICONERROR);
     return;
@@ -58,7 +57,8 @@ void download_personal_image(profile_context& context, ui::Wnd* owner,
   }
   const size_t slash = address.find_last_of("\\/");
   ui::FileDialogOptions options;
-  options.initial = to_wide(to_upper(slash == std::string::npos ? address : address.substr(slash + 1)));
+  options.initial =
+      to_wide(to_upper(slash == std::string::npos ? address : address.substr(slash + 1)));
   options.overwrite_prompt = true;
   const std::optional<std::u16string> target = ui::ChooseSaveFile(owner, options);
   if (!target) {

@@ -105,9 +105,9 @@ VELMO_BEGIN_MESSAGE_MAP(RicercaComune, Dialog)
   ui::on_command(IDC_COMUNE_CERCA, &RicercaComune::OnCerca),
   ui::on_notify(ui::NM_DBLCLK, IDC_COMUNE_LISTA, &RicercaComune::OnOK),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-RicercaComune::RicercaComune(profile_context& context, ui::Wnd* parent)
+    RicercaComune::RicercaComune(profile_context& context, ui::Wnd* parent)
     : postal_search(context, parent,
                     {IDD_RICERCA_COMUNE,
                      IDC_COMUNE_CERCA,
@@ -153,9 +153,9 @@ VELMO_BEGIN_MESSAGE_MAP(RicercaCAP, Dialog)
   ui::on_command(IDC_CAP_CERCA, &RicercaCAP::OnCerca),
   ui::on_notify(ui::NM_DBLCLK, IDC_CAP_LISTA, &RicercaCAP::OnOK),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-RicercaCAP::RicercaCAP(profile_context& context, ui::Wnd* parent)
+    RicercaCAP::RicercaCAP(profile_context& context, ui::Wnd* parent)
     : postal_search(context, parent,
                     {IDD_RICERCA_CAP,
                      IDC_CAP_CERCA,
@@ -189,9 +189,9 @@ VELMO_BEGIN_MESSAGE_MAP(RicercaVIE, Dialog)
   ui::on_command(IDC_VIE_CERCA, &RicercaVIE::OnCerca),
   ui::on_notify(ui::NM_DBLCLK, IDC_VIE_LISTA, &RicercaVIE::OnOK),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-RicercaVIE::RicercaVIE(profile_context& context, ui::Wnd* parent)
+    RicercaVIE::RicercaVIE(profile_context& context, ui::Wnd* parent)
     : postal_search(context, parent,
                     {IDD_RICERCA_VIE,
                      IDC_VIE_CERCA,

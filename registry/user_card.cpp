@@ -27,9 +27,9 @@ struct card_field {
 
 // In the order of the service's parameters.
 constexpr card_field kFields[] = {
-    {IDC_EMAIL, 3, 50},           {IDC_CELLULARE, 5, 15},     {IDC_TEL_CASA, 6, 15},
-    {IDC_TEL_UFFICIO, 7, 15},     {IDC_FAX, 8, 15},           {IDC_SITOWEB, 4, 255},
-    {IDC_SCHEDA_MSN, 9, 50},      {IDC_SCHEDA_SKYPE, 10, 50}, {IDC_SCHEDA_URL, 11, 255},
+    {IDC_EMAIL, 3, 50},       {IDC_CELLULARE, 5, 15},     {IDC_TEL_CASA, 6, 15},
+    {IDC_TEL_UFFICIO, 7, 15}, {IDC_FAX, 8, 15},           {IDC_SITOWEB, 4, 255},
+    {IDC_SCHEDA_MSN, 9, 50},  {IDC_SCHEDA_SKYPE, 10, 50}, {IDC_SCHEDA_URL, 11, 255},
 };
 
 }  // namespace
@@ -40,9 +40,9 @@ VELMO_BEGIN_MESSAGE_MAP(ModificaSchedaUtente, Dialog)
   ui::on_command(IDC_SCHEDA_APRI_BTN, &ModificaSchedaUtente::OnApriImmagine),
   ui::on_command(IDC_SCHEDA_SCARICA_BTN, &ModificaSchedaUtente::OnScaricaImmagine),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-ModificaSchedaUtente::ModificaSchedaUtente(profile_context& context, ui::Wnd* parent)
+    ModificaSchedaUtente::ModificaSchedaUtente(profile_context& context, ui::Wnd* parent)
     : Dialog(IDD_SCHEDA_UTENTE, parent), context_(context) {}
 
 void ModificaSchedaUtente::DoDataExchange(ui::DataExchange& dx) {
@@ -82,9 +82,7 @@ std::string ModificaSchedaUtente::Field(int32_t id) const {
 }
 
 void ModificaSchedaUtente::OnSitoWeb() { open_web_address(context_, Field(IDC_SITOWEB)); }
-void ModificaSchedaUtente::OnApriImmagine() {
-  open_web_address(context_, Field(IDC_SCHEDA_URL));
-}
+void ModificaSchedaUtente::OnApriImmagine() { open_web_address(context_, Field(IDC_SCHEDA_URL)); }
 void ModificaSchedaUtente::OnScaricaImmagine() {
   download_personal_image(context_, this, Field(IDC_SCHEDA_URL));
 }

@@ -125,17 +125,25 @@ TEST_F(association, UserCardSendsElevenValuesAndStaysOpenOnFailure) {
   };
   const std::string e = T("");
   const Case cases[] = {
-      {"all empty", {}, false, T("demo") + e + e + e + e + e + e + e + e + e + T("demo"),
-       ui::IDOK},
+      {"all empty", {}, false, T("demo") + e + e + e + e + e + e + e + e + e + T("demo"), ui::IDOK},
       {"typed",
-       {{IDC_EMAIL, " a@b.it "}, {IDC_CELLULARE, "333"}, {IDC_TEL_CASA, "0543"},
-        {IDC_TEL_UFFICIO, "0544"}, {IDC_FAX, "0545"}, {IDC_SITOWEB, "http://s.it"},
-        {IDC_SCHEDA_MSN, "m%sn"}, {IDC_SCHEDA_SKYPE, "Sky"}, {IDC_SCHEDA_URL, "http://u/x.gif"}},
+       {{IDC_EMAIL, " a@b.it "},
+        {IDC_CELLULARE, "333"},
+        {IDC_TEL_CASA, "0543"},
+        {IDC_TEL_UFFICIO, "0544"},
+        {IDC_FAX, "0545"},
+        {IDC_SITOWEB, "http://s.it"},
+        {IDC_SCHEDA_MSN, "m%sn"},
+        {IDC_SCHEDA_SKYPE, "Sky"},
+        {IDC_SCHEDA_URL, "http://u/x.gif"}},
        false,
        T("demo") + T("a@b.it") + T("333") + T("0543") + T("0544") + T("0545") + T("http://s.it") +
            T("msn") + T("Sky") + T("http://u/x.gif") + T("demo"),
        ui::IDOK},
-      {"refused", {}, true, T("demo") + e + e + e + e + e + e + e + e + e + T("demo"),
+      {"refused",
+       {},
+       true,
+       T("demo") + e + e + e + e + e + e + e + e + e + T("demo"),
        ui::IDCANCEL},
   };
   for (const Case& c : cases) {
@@ -204,9 +212,11 @@ TEST_F(association, CreatingAPersonAssociatesItWithTheUser) {
       person_after = main.person_list().GetItemTextA(3, 1);
       return int(ui::IDCANCEL);
     }
-    const std::pair<int32_t, std::string> fields[] = {
-        {IDC_PERS_COGNOME, "neri"}, {IDC_PERS_NOME, "ada"}, {IDC_PERS_CF, "nrxdaa90a41d704k"},
-        {IDC_NASC_CODICE, "D704"},  {IDC_NASC_CAP, "47121"}};
+    const std::pair<int32_t, std::string> fields[] = {{IDC_PERS_COGNOME, "neri"},
+                                                      {IDC_PERS_NOME, "ada"},
+                                                      {IDC_PERS_CF, "nrxdaa90a41d704k"},
+                                                      {IDC_NASC_CODICE, "D704"},
+                                                      {IDC_NASC_CAP, "47121"}};
     for (const auto& [id, text] : fields) set_field_text(*d.GetDlgItem(id), text);
     d.Item<ui::DateTimeCtrl>(IDC_PERS_DATA)->SetTime({1990, 1, 25});
     return int(ui::IDOK);
@@ -215,7 +225,8 @@ TEST_F(association, CreatingAPersonAssociatesItWithTheUser) {
   main.DoModal();
   EXPECT_TRUE(lists_after);
   EXPECT_EQ(person_after, "NRXDAA90A41D704K");
-  EXPECT_EQ(sent("AssociaUtenteAnagrafica"), (std::vector<std::string>{T("demo") + T("NRXDAA90A41D704K")}));
+  EXPECT_EQ(sent("AssociaUtenteAnagrafica"),
+            (std::vector<std::string>{T("demo") + T("NRXDAA90A41D704K")}));
 }
 
 }  // namespace

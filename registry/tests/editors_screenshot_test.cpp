@@ -2,10 +2,10 @@
 // municipality search with demo rows, as they are drawn.
 #include <gtest/gtest.h>
 
+#include "core/date_text.h"
 #include "mapctl/map_layer.h"
 #include "mapctl/tests/golden_image.h"
 #include "platform/gfx/bitmap.h"
-#include "core/date_text.h"
 #include "registry/association.h"
 #include "registry/person_editor.h"
 #include "registry/searches.h"
@@ -32,7 +32,8 @@ TEST_F(editors_screenshot, PersonEditorAssociationAndMunicipalitySearch) {
   person->first();
   AddEditSoggetto editor(*context, nullptr);
   editor.creation = false;
-  for (size_t i = 0; i < kPersonFieldCount; ++i) editor.record[i] = person->get_text(kPersonFields[i]);
+  for (size_t i = 0; i < kPersonFieldCount; ++i)
+    editor.record[i] = person->get_text(kPersonFields[i]);
   editor.at("DATA_NASCITA") = apply_date_mask(editor.at("DATA_NASCITA"), "dd/mm/yyyy");
   on_dialog = [&](ui::Dialog& d) {
     expect_shot(d, "peoplebook_person_editor.png");

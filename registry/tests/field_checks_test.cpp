@@ -109,14 +109,13 @@ TEST(csv_fields, SplitKeepsEmptyFieldsAndTakesOffOnePairOfQuotes) {
       {"", {}},
       {";", {"", ""}},
       {"\"say \"\"x\"\"\"", {"say \"\"x\"\""}},  // doubled quotes stay doubled
-      {"\"a;b\"", {"\"a", "b\""}},              // a ";" inside quotes splits
+      {"\"a;b\"", {"\"a", "b\""}},               // a ";" inside quotes splits
       {"\"", {"\""}},
       {"\"ROSSI\";\"MARIO\"", {"ROSSI", "MARIO"}},
   };
   for (const Case& c : cases) EXPECT_EQ(csv_split(c.line), c.fields) << c.line;
   // Round trip: the fields come back without ";" and with doubled quotes.
-  EXPECT_EQ(csv_split(csv_join({"a;b", "q\"", ""})),
-            (std::vector<std::string>{"ab", "q\"\"", ""}));
+  EXPECT_EQ(csv_split(csv_join({"a;b", "q\"", ""})), (std::vector<std::string>{"ab", "q\"\"", ""}));
   EXPECT_EQ(remove_chars("a%b;c%", "%;"), "abc");
 }
 
@@ -169,11 +168,9 @@ TEST_F(control_helpers, DatePickerTextAndANonDateKeepsThePicker) {
     const char* after;
   };
   const Case cases[] = {
-      {"25/12/1999", "25/12/1999"},
-      {"29/02/2000", "29/02/2000"},
+      {"25/12/1999", "25/12/1999"}, {"29/02/2000", "29/02/2000"},
       {"31/02/2011", "29/02/2000"},  // no such day: the date stays
-      {"xx/yy/zzzz", "29/02/2000"},
-      {"01/01/1970", "01/01/1970"},
+      {"xx/yy/zzzz", "29/02/2000"}, {"01/01/1970", "01/01/1970"},
   };
   for (const Case& c : cases) {
     set_date_picker(picker, c.text);

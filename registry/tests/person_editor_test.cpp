@@ -21,27 +21,44 @@ class person_editor : public editor_fixture {
   // A complete new person, as typed.
   static std::vector<std::pair<int32_t, std::string>> full_person() {
     return {
-        {IDC_PERS_COGNOME, " Verdi "},   {IDC_PERS_NOME, "luca"},
-        {IDC_PERS_CF, "vrdlcu80a01d704x"}, {IDC_NASC_CODICE, "D704"},
-        {IDC_NASC_COMUNE, "FORL\xCC"},   {IDC_NASC_PROV, "FC"},
-        {IDC_NASC_CAP, "47121"},         {IDC_RES_CODICE, "V001"},
-        {IDC_RES_COMUNE, "VALLEVERDE"},  {IDC_RES_PROV, "VL"},
-        {IDC_RES_CAP, "01010"},          {IDC_RES_TIPOVIA, "via"},
-        {IDC_RES_VIA, "dei mille"},      {IDC_RES_NCIV, "12b"},
-        {IDC_DOM_CODICE, "D704"},        {IDC_DOM_COMUNE, "FORL\xCC"},
-        {IDC_DOM_PROV, "FC"},            {IDC_DOM_CAP, "47122"},
-        {IDC_DOM_TIPOVIA, "viale"},      {IDC_DOM_VIA, "nuova"},
-        {IDC_DOM_NCIV, "3"},             {IDC_EMAIL, "l.verdi@example.it"},
-        {IDC_CELLULARE, "333"},          {IDC_TEL_CASA, "0543"},
-        {IDC_TEL_UFFICIO, "0544"},       {IDC_FAX, "0545"},
-        {IDC_SITOWEB, "http://example.it"}, {IDC_PERS_MSN, "lv"},
-        {IDC_PERS_SKYPE, "lv.s"},        {IDC_PERS_URL, "http://127.0.0.1/x.png"},
+        {IDC_PERS_COGNOME, " Verdi "},
+        {IDC_PERS_NOME, "luca"},
+        {IDC_PERS_CF, "vrdlcu80a01d704x"},
+        {IDC_NASC_CODICE, "D704"},
+        {IDC_NASC_COMUNE, "FORL\xCC"},
+        {IDC_NASC_PROV, "FC"},
+        {IDC_NASC_CAP, "47121"},
+        {IDC_RES_CODICE, "V001"},
+        {IDC_RES_COMUNE, "VALLEVERDE"},
+        {IDC_RES_PROV, "VL"},
+        {IDC_RES_CAP, "01010"},
+        {IDC_RES_TIPOVIA, "via"},
+        {IDC_RES_VIA, "dei mille"},
+        {IDC_RES_NCIV, "12b"},
+        {IDC_DOM_CODICE, "D704"},
+        {IDC_DOM_COMUNE, "FORL\xCC"},
+        {IDC_DOM_PROV, "FC"},
+        {IDC_DOM_CAP, "47122"},
+        {IDC_DOM_TIPOVIA, "viale"},
+        {IDC_DOM_VIA, "nuova"},
+        {IDC_DOM_NCIV, "3"},
+        {IDC_EMAIL, "l.verdi@example.it"},
+        {IDC_CELLULARE, "333"},
+        {IDC_TEL_CASA, "0543"},
+        {IDC_TEL_UFFICIO, "0544"},
+        {IDC_FAX, "0545"},
+        {IDC_SITOWEB, "http://example.it"},
+        {IDC_PERS_MSN, "lv"},
+        {IDC_PERS_SKYPE, "lv.s"},
+        {IDC_PERS_URL, "http://127.0.0.1/x.png"},
     };
   }
   static void fill(ui::Dialog& d, const std::vector<std::pair<int32_t, std::string>>& fields) {
     for (const auto& [id, text] : fields) set_field_text(*d.GetDlgItem(id), text);
   }
-  static ui::DateTimeCtrl& picker(ui::Dialog& d) { return *d.Item<ui::DateTimeCtrl>(IDC_PERS_DATA); }
+  static ui::DateTimeCtrl& picker(ui::Dialog& d) {
+    return *d.Item<ui::DateTimeCtrl>(IDC_PERS_DATA);
+  }
   static ui::Date today_plus(int days) {
     const std::time_t t = std::time(nullptr) + std::time_t(days) * 86400;
     const std::tm* l = std::localtime(&t);
@@ -74,13 +91,12 @@ TEST_F(person_editor, CreationSendsUpperCasedNamesAndTheStreets) {
                   return int(ui::IDOK);
                 }),
             ui::IDOK);
-  const std::string expected = T("VERDI") + T("LUCA") + T("VRDLCU80A01D704X") + T("M") +
-                               T("25/06/1980") + T("D704") + T("47121") + T("V001") + T("01010") +
-                               T("VIA") + T("DEI MILLE") + T("12B") + T("D704") + T("47122") +
-                               T("VIALE") + T("NUOVA") + T("3") + T("l.verdi@example.it") +
-                               T("333") + T("0543") + T("0544") + T("0545") +
-                               T("http://example.it") + T("lv") + T("lv.s") +
-                               T("http://127.0.0.1/x.png");
+  const std::string expected =
+      T("VERDI") + T("LUCA") + T("VRDLCU80A01D704X") + T("M") + T("25/06/1980") + T("D704") +
+      T("47121") + T("V001") + T("01010") + T("VIA") + T("DEI MILLE") + T("12B") + T("D704") +
+      T("47122") + T("VIALE") + T("NUOVA") + T("3") + T("l.verdi@example.it") + T("333") +
+      T("0543") + T("0544") + T("0545") + T("http://example.it") + T("lv") + T("lv.s") +
+      T("http://127.0.0.1/x.png");
   EXPECT_EQ(sent("insert_soggetto"), (std::vector<std::string>{expected}));
   EXPECT_EQ(sent("insert_via"), (std::vector<std::string>{T("V001") + T("VIA") + T("DEI MILLE"),
                                                           T("D704") + T("VIALE") + T("NUOVA")}));
@@ -126,9 +142,8 @@ TEST_F(person_editor, ModificationSendsAsTypedWithTheKeyLastUnchecked) {
   EXPECT_TRUE(read_only);
   const std::string e = T("");
   const std::string expected = T("Rossi") + T("mario") + T("F") + T("01/01/1970") + T("H501") +
-                               T("00100") + e + e + e + e + e + e + e + e + T("m@example.it") +
-                               e + e + e + e + T("PIAZZA") + e + e + e + e + e +
-                               T("RSSMRA70A01H501U");
+                               T("00100") + e + e + e + e + e + e + e + e + T("m@example.it") + e +
+                               e + e + e + T("PIAZZA") + e + e + e + e + e + T("RSSMRA70A01H501U");
   EXPECT_EQ(sent("update_soggetto"), (std::vector<std::string>{expected}));
   EXPECT_TRUE(sent("insert_via").empty());  // no code and street beside the type
 
@@ -160,23 +175,54 @@ TEST_F(person_editor, ChecksRefuseInOrderAndSendNothing) {
     uint32_t icon;
   };
   const Case cases[] = {
-      {"surname", {{IDC_PERS_COGNOME, "  "}, {IDC_PERS_NOME, ""}}, 0, false, "Campo cognome vuoto",
+      {"surname",
+       {{IDC_PERS_COGNOME, "  "}, {IDC_PERS_NOME, ""}},
+       0,
+       false,
+       "Campo cognome vuoto",
        ui::MB_ICONWARNING},
-      {"name", {{IDC_PERS_NOME, "%"}, {IDC_PERS_CF, ""}}, 0, false, "Campo nome vuoto",
+      {"name",
+       {{IDC_PERS_NOME, "%"}, {IDC_PERS_CF, ""}},
+       0,
+       false,
+       "Campo nome vuoto",
        ui::MB_ICONWARNING},
-      {"tax code", {{IDC_PERS_CF, ""}}, 0, false, "Campo codice fiscale vuoto",
+      {"tax code", {{IDC_PERS_CF, ""}}, 0, false, "Campo codice fiscale vuoto", ui::MB_ICONWARNING},
+      {"tax code form",
+       {{IDC_PERS_CF, "VRDLCU80A01D7O4X"}, {IDC_NASC_CODICE, ""}},
+       0,
+       false,
+       "Codice fiscale: Codice fiscale del comune di nascita errato",
+       ui::MB_OK},
+      {"birth place",
+       {{IDC_NASC_CODICE, ""}, {IDC_NASC_CAP, ""}},
+       0,
+       false,
+       "Selezionare il comune di nascita",
        ui::MB_ICONWARNING},
-      {"tax code form", {{IDC_PERS_CF, "VRDLCU80A01D7O4X"}, {IDC_NASC_CODICE, ""}}, 0, false,
-       "Codice fiscale: Codice fiscale del comune di nascita errato", ui::MB_OK},
-      {"birth place", {{IDC_NASC_CODICE, ""}, {IDC_NASC_CAP, ""}}, 0, false,
-       "Selezionare il comune di nascita", ui::MB_ICONWARNING},
-      {"birth postal code", {{IDC_NASC_CAP, ""}}, 0, false,
-       "Selezionare il CAP del comune di nascita", ui::MB_ICONWARNING},
-      {"born today", {}, 0, true, "La data di nascita \xE8 maggiore/uguale alla data corrente",
+      {"birth postal code",
+       {{IDC_NASC_CAP, ""}},
+       0,
+       false,
+       "Selezionare il CAP del comune di nascita",
        ui::MB_ICONWARNING},
-      {"born tomorrow", {}, 1, true,
-       "La data di nascita \xE8 maggiore/uguale alla data corrente", ui::MB_ICONWARNING},
-      {"optional data declined", {{IDC_DOM_TIPOVIA, ""}, {IDC_EMAIL, ""}}, 0, false, question,
+      {"born today",
+       {},
+       0,
+       true,
+       "La data di nascita \xE8 maggiore/uguale alla data corrente",
+       ui::MB_ICONWARNING},
+      {"born tomorrow",
+       {},
+       1,
+       true,
+       "La data di nascita \xE8 maggiore/uguale alla data corrente",
+       ui::MB_ICONWARNING},
+      {"optional data declined",
+       {{IDC_DOM_TIPOVIA, ""}, {IDC_EMAIL, ""}},
+       0,
+       false,
+       question,
        ui::MB_ICONQUESTION},
   };
   for (const Case& c : cases) {
@@ -265,10 +311,9 @@ TEST_F(person_editor, CopyKeepsTheDomicileProvinceAndClearKeepsThePostalCode) {
   });
   EXPECT_EQ(domicile, (std::vector<std::string>{"VALLEVERDE", "V001", "01010", "dei mille", "via",
                                                 "12b", "XX", "", "", "", "47121"}));
-  EXPECT_EQ(box_texts(),
-            (std::vector<std::string>{
-                "Confermi la copia dei dati della residenza sui dati del domicilio?",
-                "Confermi la cancellazione?"}));
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                             "Confermi la copia dei dati della residenza sui dati del domicilio?",
+                             "Confermi la cancellazione?"}));
 }
 
 TEST_F(person_editor, ImageAndSiteAddressesAreChecked) {

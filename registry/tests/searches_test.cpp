@@ -34,21 +34,51 @@ TEST_F(searches, FilterRulesWarnOrSendTheirTextsWithFlags) {
   const Case cases[] = {
       {IDD_RICERCA_COMUNE, {{IDC_COMUNE_PROV, "F"}}, -1, "elenco_comuni", "", {kOne}, 0},
       {IDD_RICERCA_COMUNE, {}, -1, "elenco_comuni", "", {kOne}, 0},
-      {IDD_RICERCA_COMUNE, {{IDC_COMUNE_PROV, "FC"}}, -1, "elenco_comuni",
-       T("FC") + I(0) + T("") + I(1), {}, 2},
-      {IDD_RICERCA_COMUNE, {{IDC_COMUNE_PROV, "F"}, {IDC_COMUNE_NOME, "ces"}}, -1,
-       "elenco_comuni", T("F") + I(0) + T("ces") + I(0), {}, 0},
-      {IDD_RICERCA_COMUNE, {{IDC_COMUNE_NOME, " for%l "}}, -1, "elenco_comuni",
-       T("") + I(1) + T("forl") + I(0), {}, 1},
+      {IDD_RICERCA_COMUNE,
+       {{IDC_COMUNE_PROV, "FC"}},
+       -1,
+       "elenco_comuni",
+       T("FC") + I(0) + T("") + I(1),
+       {},
+       2},
+      {IDD_RICERCA_COMUNE,
+       {{IDC_COMUNE_PROV, "F"}, {IDC_COMUNE_NOME, "ces"}},
+       -1,
+       "elenco_comuni",
+       T("F") + I(0) + T("ces") + I(0),
+       {},
+       0},
+      {IDD_RICERCA_COMUNE,
+       {{IDC_COMUNE_NOME, " for%l "}},
+       -1,
+       "elenco_comuni",
+       T("") + I(1) + T("forl") + I(0),
+       {},
+       1},
       {IDD_RICERCA_COMUNE, {{IDC_COMUNE_NOME, "%"}}, -1, "elenco_comuni", "", {kOne}, 0},
       {IDD_RICERCA_CAP, {{IDC_CAP_TESTO, "F"}}, -1, "elenco_cap", "", {kAddress}, 0},
       {IDD_RICERCA_CAP, {{IDC_CAP_TESTO, "fo%"}}, -1, "elenco_cap", T("fo"), {}, 2},
-      {IDD_RICERCA_VIE, {{IDC_VIE_COMUNE, "F"}, {IDC_VIE_VIA, "R"}}, -1, "elenco_vie", "",
-       {kStreet}, 0},
-      {IDD_RICERCA_VIE, {{IDC_VIE_COMUNE, "Forl"}}, -1, "elenco_vie",
-       T("Forl") + I(0) + T("") + I(1) + T("") + I(1), {}, 3},
-      {IDD_RICERCA_VIE, {{IDC_VIE_VIA, "ga"}}, 0, "elenco_vie",
-       T("") + I(1) + T("PIAZZA") + I(0) + T("ga") + I(0), {}, 1},
+      {IDD_RICERCA_VIE,
+       {{IDC_VIE_COMUNE, "F"}, {IDC_VIE_VIA, "R"}},
+       -1,
+       "elenco_vie",
+       "",
+       {kStreet},
+       0},
+      {IDD_RICERCA_VIE,
+       {{IDC_VIE_COMUNE, "Forl"}},
+       -1,
+       "elenco_vie",
+       T("Forl") + I(0) + T("") + I(1) + T("") + I(1),
+       {},
+       3},
+      {IDD_RICERCA_VIE,
+       {{IDC_VIE_VIA, "ga"}},
+       0,
+       "elenco_vie",
+       T("") + I(1) + T("PIAZZA") + I(0) + T("ga") + I(0),
+       {},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dialog) + " " + c.params);
@@ -64,12 +94,15 @@ TEST_F(searches, FilterRulesWarnOrSendTheirTextsWithFlags) {
       rows = dynamic_cast<postal_search&>(d).list().GetItemCount();
       return int(ui::IDCANCEL);
     };
-    if (c.dialog == IDD_RICERCA_COMUNE) EXPECT_EQ(RicercaComune(*context, nullptr).DoModal(), ui::IDCANCEL);
-    if (c.dialog == IDD_RICERCA_CAP) EXPECT_EQ(RicercaCAP(*context, nullptr).DoModal(), ui::IDCANCEL);
-    if (c.dialog == IDD_RICERCA_VIE) EXPECT_EQ(RicercaVIE(*context, nullptr).DoModal(), ui::IDCANCEL);
+    if (c.dialog == IDD_RICERCA_COMUNE)
+      EXPECT_EQ(RicercaComune(*context, nullptr).DoModal(), ui::IDCANCEL);
+    if (c.dialog == IDD_RICERCA_CAP)
+      EXPECT_EQ(RicercaCAP(*context, nullptr).DoModal(), ui::IDCANCEL);
+    if (c.dialog == IDD_RICERCA_VIE)
+      EXPECT_EQ(RicercaVIE(*context, nullptr).DoModal(), ui::IDCANCEL);
     const std::vector<std::string> params = sent(c.service);
-    EXPECT_EQ(params, c.params.empty() ? std::vector<std::string>{}
-                                       : std::vector<std::string>{c.params});
+    EXPECT_EQ(params,
+              c.params.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.params});
     EXPECT_EQ(box_texts(), c.boxes);
     EXPECT_EQ(rows, c.rows);
   }
