@@ -236,7 +236,7 @@ service_result update_card(gis_database& db, const strict_params& p, const std::
 
 // A bound text as a LIKE prefix: its own wildcards and the escape are
 // taken literally.
-#define VELMO_LIKE_PREFIX(p)                                \
+#define VELMO_LIKE_PREFIX(p)                          \
   "replace(replace(replace(" p                        \
   ", '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%' " \
   "ESCAPE '\\'"
@@ -292,7 +292,6 @@ constexpr peoplebook_service kServices[] = {
      "SELECT prefisso FROM pb_tipi_vie ORDER BY prefisso"},
 };
 #undef VELMO_LIKE_PREFIX
-
 
 }  // namespace
 
