@@ -94,12 +94,11 @@ TEST_F(searches, FilterRulesWarnOrSendTheirTextsWithFlags) {
       rows = dynamic_cast<postal_search&>(d).list().GetItemCount();
       return int(ui::IDCANCEL);
     };
-    if (c.dialog == IDD_RICERCA_COMUNE)
-      EXPECT_EQ(RicercaComune(*context, nullptr).DoModal(), ui::IDCANCEL);
-    if (c.dialog == IDD_RICERCA_CAP)
-      EXPECT_EQ(RicercaCAP(*context, nullptr).DoModal(), ui::IDCANCEL);
-    if (c.dialog == IDD_RICERCA_VIE)
-      EXPECT_EQ(RicercaVIE(*context, nullptr).DoModal(), ui::IDCANCEL);
+    int result = 0;
+    if (c.dialog == IDD_RICERCA_COMUNE) result = RicercaComune(*context, nullptr).DoModal();
+    if (c.dialog == IDD_RICERCA_CAP) result = RicercaCAP(*context, nullptr).DoModal();
+    if (c.dialog == IDD_RICERCA_VIE) result = RicercaVIE(*context, nullptr).DoModal();
+    EXPECT_EQ(result, ui::IDCANCEL);
     const std::vector<std::string> params = sent(c.service);
     EXPECT_EQ(params,
               c.params.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.params});
