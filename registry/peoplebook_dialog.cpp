@@ -263,19 +263,29 @@ void CPeoplebookDlg::OnSoggetto() {
   bin_store find(1);
   find.put_string(user);
   find.finish();
+  std::string previous;  // bound again should the new binding fail
   map_layer* association = context_.query_service("TrovaAssociazioneUtenteAnagrafica", &find);
   if (association && association->count() == 1) {
+    association->first();
+    previous = association->get_text("SOGGETTO");
     bin_store dissociate(1);
     dissociate.put_string(user);
     dissociate.finish();
     if (!context_.run_service("DissociaUtenteAnagrafica", &dissociate, false)) return;
   }
-  bin_store associate(1);
-  associate.put_string(user);
-  associate.put_string(editor.at("CF_SOGGETTO"));
-  associate.finish();
-  if (context_.run_service("AssociaUtenteAnagrafica", &associate, false)) refresh();
-  else context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
+  auto associate = [&](const std::string& person) {
+    bin_store params(1);
+    params.put_string(user);
+    params.put_string(person);
+    params.finish();
+    return context_.run_service("AssociaUtenteAnagrafica", &params, false);
+  };
+  if (associate(editor.at("CF_SOGGETTO"))) {
+    refresh();
+    return;
+  }
+  if (!previous.empty()) associate(previous);
+  context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
 }
 
 void CPeoplebookDlg::OnAssocia() {
