@@ -148,12 +148,36 @@ void AssociaSoggetto::ShowNone() {
       .SetCaption(std::string("ATTENZIONE: NESSUN SOGGETTO ANAGRAFICO SELEZIONATO"));
 }
 
-bool AssociaSoggetto::Associate(const std::string& tax_code) {
+namespace {
+
+bool associate(profile_context& context, const std::string& person) {
   bin_store params(1);
-  params.put_string(context_.user());
-  params.put_string(tax_code);
+  params.put_string(context.user());
+  params.put_string(person);
   params.finish();
-  return context_.run_service("AssociaUtenteAnagrafica", &params, false);
+  return context.run_service("AssociaUtenteAnagrafica", &params, false);
+}
+
+}  // namespace
+
+rebind_result rebind_user(profile_context& context, const std::string& person) {
+  bin_store find(1);
+  find.put_string(context.user());
+  find.finish();
+  std::string previous;
+  map_layer* association = context.query_service("TrovaAssociazioneUtenteAnagrafica", &find);
+  if (association && association->count() == 1) {
+    association->first();
+    previous = association->get_text("SOGGETTO");
+    bin_store dissociate(1);
+    dissociate.put_string(context.user());
+    dissociate.finish();
+    if (!context.run_service("DissociaUtenteAnagrafica", &dissociate, false))
+      return rebind_result::not_dissociated;
+  }
+  if (associate(context, person)) return rebind_result::bound;
+  if (!previous.empty()) associate(context, previous);
+  return rebind_result::not_bound;
 }
 
 void AssociaSoggetto::OnOK() {
@@ -162,26 +186,13 @@ void AssociaSoggetto::OnOK() {
     context_.show_message("select_row", ui::MB_ICONWARNING);
     return;
   }
-  const std::string chosen = cf_soggetto;
-  bin_store find(1);
-  find.put_string(context_.user());
-  find.finish();
-  std::string previous;  // the person the user had, bound again should the change fail
-  map_layer* association = context_.query_service("TrovaAssociazioneUtenteAnagrafica", &find);
-  if (association && association->count() == 1) {
-    association->first();
-    previous = association->get_text("SOGGETTO");
-    bin_store dissociate(1);
-    dissociate.put_string(context_.user());
-    dissociate.finish();
-    if (!context_.run_service("DissociaUtenteAnagrafica", &dissociate, false)) return;
+  switch (rebind_user(context_, cf_soggetto)) {
+    case rebind_result::bound: EndDialog(ui::IDOK); break;
+    case rebind_result::not_dissociated: break;  // silent, the dialog stays
+    case rebind_result::not_bound:
+      context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
+      break;
   }
-  if (Associate(chosen)) {
-    EndDialog(ui::IDOK);
-    return;
-  }
-  if (!previous.empty()) Associate(previous);
-  context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
 }
 
 }  // namespace velmo

@@ -19,6 +19,12 @@ namespace velmo {
 class map_layer;
 class profile_context;
 
+// Binds the logged-in user to `person` (tax code): his present person, if
+// he has exactly one, is let go first and bound again when the new binding
+// fails. No box is shown.
+enum class rebind_result { bound, not_dissociated, not_bound };
+rebind_result rebind_user(profile_context& context, const std::string& person);
+
 class AssociaSoggetto : public platform::ui::Dialog {
  public:
   AssociaSoggetto(profile_context& context, platform::ui::Wnd* parent);
@@ -41,7 +47,6 @@ class AssociaSoggetto : public platform::ui::Dialog {
   void OnListClick();
   void ShowSelected(int row);
   void ShowNone();
-  bool Associate(const std::string& tax_code);
 
   profile_context& context_;
   CReportCtrl list_;

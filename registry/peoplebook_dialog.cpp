@@ -259,33 +259,13 @@ void CPeoplebookDlg::OnSoggetto() {
     refresh();
     return;
   }
-  const std::string user = context_.user();
-  bin_store find(1);
-  find.put_string(user);
-  find.finish();
-  std::string previous;  // bound again should the new binding fail
-  map_layer* association = context_.query_service("TrovaAssociazioneUtenteAnagrafica", &find);
-  if (association && association->count() == 1) {
-    association->first();
-    previous = association->get_text("SOGGETTO");
-    bin_store dissociate(1);
-    dissociate.put_string(user);
-    dissociate.finish();
-    if (!context_.run_service("DissociaUtenteAnagrafica", &dissociate, false)) return;
+  switch (rebind_user(context_, editor.at("CF_SOGGETTO"))) {
+    case rebind_result::bound: refresh(); break;
+    case rebind_result::not_dissociated: break;  // ends without a message
+    case rebind_result::not_bound:
+      context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
+      break;
   }
-  auto associate = [&](const std::string& person) {
-    bin_store params(1);
-    params.put_string(user);
-    params.put_string(person);
-    params.finish();
-    return context_.run_service("AssociaUtenteAnagrafica", &params, false);
-  };
-  if (associate(editor.at("CF_SOGGETTO"))) {
-    refresh();
-    return;
-  }
-  if (!previous.empty()) associate(previous);
-  context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
 }
 
 void CPeoplebookDlg::OnAssocia() {
