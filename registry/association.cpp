@@ -187,8 +187,11 @@ void AssociaSoggetto::OnOK() {
     return;
   }
   switch (rebind_user(context_, cf_soggetto)) {
-    case rebind_result::bound: EndDialog(ui::IDOK); break;
-    case rebind_result::not_dissociated: break;  // silent, the dialog stays
+    case rebind_result::bound:
+      EndDialog(ui::IDOK);
+      break;
+    case rebind_result::not_dissociated:
+      break;  // silent, the dialog stays
     case rebind_result::not_bound:
       context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
       break;

@@ -260,8 +260,11 @@ void CPeoplebookDlg::OnSoggetto() {
     return;
   }
   switch (rebind_user(context_, editor.at("CF_SOGGETTO"))) {
-    case rebind_result::bound: refresh(); break;
-    case rebind_result::not_dissociated: break;  // ends without a message
+    case rebind_result::bound:
+      refresh();
+      break;
+    case rebind_result::not_dissociated:
+      break;  // ends without a message
     case rebind_result::not_bound:
       context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
       break;

@@ -232,11 +232,11 @@ TEST_F(association, CreatingAPersonAssociatesItWithTheUser) {
 TEST_F(association, ANewPersonRefusedLeavesTheUserWithThePersonHeHad) {
   // "demo" keeps his association, but its person cannot be read: the main
   // dialog offers the creation; binding the new person then fails.
-  ASSERT_EQ(g.command({"service", kApplicationId, "ElencoSoggettiAnagrafici", "1", "--columns",
-                       text_columns(std::vector<std::string>(kPersonFields.begin(),
-                                                             kPersonFields.end())),
-                       "--sql", "SELECT 1 WHERE 0"}),
-            0);
+  ASSERT_EQ(
+      g.command({"service", kApplicationId, "ElencoSoggettiAnagrafici", "1", "--columns",
+                 text_columns(std::vector<std::string>(kPersonFields.begin(), kPersonFields.end())),
+                 "--sql", "SELECT 1 WHERE 0"}),
+      0);
   ASSERT_EQ(g.command({"service", kApplicationId, "AssociaUtenteAnagrafica", "2", "--parameters",
                        "u:3,cf:3", "--sql",
                        "INSERT INTO pb_associazioni(utente, soggetto) SELECT ?1, (SELECT soggetto "
@@ -249,9 +249,11 @@ TEST_F(association, ANewPersonRefusedLeavesTheUserWithThePersonHeHad) {
       main.OnSoggetto();
       return int(ui::IDCANCEL);
     }
-    const std::pair<int32_t, std::string> fields[] = {
-        {IDC_PERS_COGNOME, "neri"}, {IDC_PERS_NOME, "ada"}, {IDC_PERS_CF, "nrxdaa90a41d704k"},
-        {IDC_NASC_CODICE, "D704"},  {IDC_NASC_CAP, "47121"}};
+    const std::pair<int32_t, std::string> fields[] = {{IDC_PERS_COGNOME, "neri"},
+                                                      {IDC_PERS_NOME, "ada"},
+                                                      {IDC_PERS_CF, "nrxdaa90a41d704k"},
+                                                      {IDC_NASC_CODICE, "D704"},
+                                                      {IDC_NASC_CAP, "47121"}};
     for (const auto& [id, text] : fields) set_field_text(*d.GetDlgItem(id), text);
     d.Item<ui::DateTimeCtrl>(IDC_PERS_DATA)->SetTime({1990, 1, 25});
     return int(ui::IDOK);
