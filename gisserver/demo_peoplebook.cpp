@@ -9,6 +9,17 @@ namespace {
 // Fixed demo rows (no outside text), replaced when the demo is built again.
 constexpr const char* kDemoRows = R"sql(
 DELETE FROM pb_soggetti; DELETE FROM pb_associazioni; DELETE FROM pb_schede;
+DELETE FROM pb_comuni; DELETE FROM pb_cap; DELETE FROM pb_vie; DELETE FROM pb_tipi_vie;
+INSERT INTO pb_comuni VALUES('H501', 'ROMA', 'RM', '00100'), ('F205', 'MILANO', 'MI', '20100'),
+  ('L219', 'TORINO', 'TO', '10100'), ('D704', 'FORLÌ', 'FC', '47121'),
+  ('C573', 'CESENA', 'FC', '47521'), ('V001', 'VALLEVERDE', 'VL', '01010');
+INSERT INTO pb_cap VALUES('47121', 'FORLÌ, CORSO DELLA REPUBBLICA'),
+  ('47122', 'FORLÌ, VIALE DELL''APPENNINO'), ('00100', 'ROMA, VIA DEL CORSO'),
+  ('01010', 'VALLEVERDE, VIA DEI MILLE'), ('47521', 'CESENA, PIAZZA DEL POPOLO');
+INSERT INTO pb_vie VALUES('D704', 'VIA', 'ROMA'), ('D704', 'PIAZZA', 'SAFFI'),
+  ('D704', 'VIALE', 'DELL''APPENNINO'), ('V001', 'VIA', 'DEI MILLE'),
+  ('V001', 'PIAZZA', 'GARIBALDI'), ('H501', 'VIA', 'DEL CORSO');
+INSERT INTO pb_tipi_vie VALUES('VIA'), ('PIAZZA'), ('VIALE');
 INSERT INTO pb_soggetti VALUES('S0001', 'RSSMRA70A01H501U', 'ROSSI', 'MARIO', 'M', '19700101',
   'H501', 'ROMA', 'RM', '00100',
   'V001', 'VALLEVERDE', 'VL', '01010', 'VIA', 'DEI MILLE', '12',

@@ -1,7 +1,9 @@
 // The registry program's demo: its services (peoplebook_services.h) in the
 // catalogue of "vonk_manager" and three persons: Mario Rossi, whom user
 // "demo" is associated with and who has a card; Nicolò D'Amico, without a
-// domicile; Anna Bianchi. User "verdi" is associated with nobody.
+// domicile; Anna Bianchi. User "verdi" is associated with nobody. Six
+// municipalities (among them FORLÌ) with postal codes and streets, and the
+// street types VIA, PIAZZA and VIALE.
 //
 // Not thread-safe: one call at a time on the database.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "core/value_types.h"
@@ -41,6 +42,13 @@ CREATE TABLE IF NOT EXISTS pb_schede(utente TEXT PRIMARY KEY, email TEXT NOT NUL
   tel_ufficio TEXT NOT NULL DEFAULT '', fax TEXT NOT NULL DEFAULT '',
   sitoweb TEXT NOT NULL DEFAULT '', msn TEXT NOT NULL DEFAULT '', skype TEXT NOT NULL DEFAULT '',
   url TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS pb_comuni(codcomu TEXT PRIMARY KEY, denocomu TEXT NOT NULL,
+  prov TEXT NOT NULL, cap TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS pb_cap(cap TEXT NOT NULL, indirizzo TEXT NOT NULL,
+  PRIMARY KEY(cap, indirizzo));
+CREATE TABLE IF NOT EXISTS pb_vie(codcomu TEXT NOT NULL, prefisso TEXT NOT NULL,
+  indirizzo TEXT NOT NULL, PRIMARY KEY(codcomu, prefisso, indirizzo));
+CREATE TABLE IF NOT EXISTS pb_tipi_vie(prefisso TEXT PRIMARY KEY);
 )sql";
 
 constexpr const char* kCardColumns =
@@ -111,6 +119,128 @@ service_result dissociate(gis_database& db, const strict_params& p, const std::s
   return pack_rows(velmo::bin_store(0), 0);
 }
 
+// "DD/MM/YYYY" as the table keeps dates, "YYYYMMDD"; other texts as they are.
+std::string compact_date(const std::string& text) {
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return text;
+  return text.substr(6, 4) + text.substr(3, 2) + text.substr(0, 2);
+}
+
+bool all_texts(const strict_params& p) {
+  for (const strict_value& v : p.values)
+    if (v.type != strict_value::kind::text) return false;
+  return true;
+}
+
+// A person's municipality columns (name, province) follow its code; an
+// unknown code leaves them empty.
+constexpr const char* kPlace =
+    "COALESCE((SELECT denocomu FROM pb_comuni WHERE codcomu = ?%1$d), ''), "
+    "COALESCE((SELECT prov FROM pb_comuni WHERE codcomu = ?%1$d), '')";
+
+// One write of a person: the texts bound in order, the date made compact.
+service_result write_person(gis_database& db, const strict_params& p, const std::string& sql,
+                            int date_at) {
+  if (p.values.size() != 26 || !all_texts(p)) return failure(kSqlFailed, "Parametri errati");
+  statement st(db.handle(), sql.c_str());
+  for (int i = 0; i < 26; ++i)
+    st.bind(i + 1, i + 1 == date_at ? compact_date(p.values[i].text) : p.values[i].text);
+  if (st.step() != SQLITE_DONE) return sql_failure(db);
+  if (sqlite3_changes(db.handle()) == 0) return failure(kNothingDone, "Soggetto non trovato");
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+std::string place_of(int code_at) {
+  char text[256];
+  std::snprintf(text, sizeof text, kPlace, code_at);
+  return text;
+}
+
+// 1 COGNOME 2 NOME 3 CF 4 SESSO 5 DATA 6 COMU_N 7 CAP_N 8 COMU_R 9 CAP_R
+// 10 TIPOVIA_R 11 VIA_R 12 NCIV_R 13 COMU_D 14 CAP_D 15 TIPOVIA_D 16 VIA_D
+// 17 NCIV_D 18 EMAIL 19 CELL 20 TEL_CASA 21 TEL_UFF 22 FAX 23 SITO 24 MSN
+// 25 SKYPE 26 URL
+service_result insert_person(gis_database& db, const strict_params& p, const std::string&,
+                             int32_t) {
+  const std::string sql =
+      "INSERT INTO pb_soggetti VALUES((SELECT 'S' || printf('%04d', "
+      "COALESCE(MAX(CAST(substr(soggetto, 2) AS INTEGER)), 0) + 1) FROM pb_soggetti), "
+      "?3, ?1, ?2, ?4, ?5, ?6, " +
+      place_of(6) + ", ?7, ?8, " + place_of(8) + ", ?9, ?10, ?11, ?12, ?13, " + place_of(13) +
+      ", ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26)";
+  return write_person(db, p, sql, 5);
+}
+
+// 1 COGNOME 2 NOME 3 SESSO 4 DATA 5 COMU_N 6 CAP_N 7 COMU_R 8 CAP_R 9 VIA_R
+// 10 NCIV_R 11 COMU_D 12 CAP_D 13 VIA_D 14 NCIV_D 15 EMAIL 16 CELL
+// 17 TEL_CASA 18 TEL_UFF 19 FAX 20 TIPOVIA_R 21 TIPOVIA_D 22 SITO 23 MSN
+// 24 SKYPE 25 URL 26 CF (the key)
+service_result update_person(gis_database& db, const strict_params& p, const std::string&,
+                             int32_t) {
+  const std::string sql =
+      "UPDATE pb_soggetti SET cognome = ?1, nome = ?2, sesso = ?3, data_nascita = ?4, "
+      "comu_nascita = ?5, (denocomu_nascita, prov_nascita) = (SELECT " +
+      place_of(5) +
+      "), cap_nascita = ?6, comu_residenza = ?7, (denocomu_residenza, prov_residenza) = "
+      "(SELECT " +
+      place_of(7) +
+      "), cap_residenza = ?8, via_residenza = ?9, "
+      "nciv_residenza = ?10, comu_domicilio = ?11, (denocomu_domicilio, prov_domicilio) = "
+      "(SELECT " +
+      place_of(11) +
+      "), cap_domicilio = ?12, via_domicilio = ?13, "
+      "nciv_domicilio = ?14, email = ?15, cellulare = ?16, tel_casa = ?17, tel_ufficio = ?18, "
+      "fax = ?19, tipovia_residenza = ?20, tipovia_domicilio = ?21, sitoweb = ?22, msn = ?23, "
+      "skype = ?24, url = ?25 WHERE cf_soggetto = ?26";
+  return write_person(db, p, sql, 4);
+}
+
+service_result insert_street(gis_database& db, const strict_params& p, const std::string&,
+                             int32_t) {
+  if (p.values.size() != 3 || !all_texts(p)) return failure(kSqlFailed, "Parametri errati");
+  statement st(db.handle(),
+               "INSERT OR IGNORE INTO pb_vie(codcomu, prefisso, indirizzo) VALUES(?1, ?2, ?3)");
+  for (int i = 0; i < 3; ++i) st.bind(i + 1, p.values[i].text);
+  if (st.step() != SQLITE_DONE) return sql_failure(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// The person named by tax code or key; a user keeps at most one.
+service_result associate(gis_database& db, const strict_params& p, const std::string& user,
+                         int32_t) {
+  if (!own_user(p, user)) return not_own_user();
+  if (p.values.size() != 2 || !all_texts(p)) return failure(kSqlFailed, "Parametri errati");
+  statement st(db.handle(),
+               "INSERT INTO pb_associazioni(utente, soggetto) SELECT ?1, soggetto FROM "
+               "pb_soggetti WHERE (cf_soggetto = ?2 OR soggetto = ?2) AND NOT EXISTS "
+               "(SELECT 1 FROM pb_associazioni WHERE utente = ?1) LIMIT 1");
+  st.bind(1, p.values[0].text);
+  st.bind(2, p.values[1].text);
+  if (st.step() != SQLITE_DONE) return sql_failure(db);
+  if (sqlite3_changes(db.handle()) == 0)
+    return failure(kNothingDone, "Soggetto non trovato o utente gi\xC3\xA0 associato");
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// The user, nine contacts, the user again: both must be the session's.
+service_result update_card(gis_database& db, const strict_params& p, const std::string& user,
+                           int32_t) {
+  if (!own_user(p, user) || p.values.size() != 11 || p.values[10].text != user)
+    return not_own_user();
+  statement st(db.handle(),
+               "INSERT OR REPLACE INTO pb_schede(utente, email, cellulare, tel_casa, tel_ufficio, "
+               "fax, sitoweb, msn, skype, url) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+  for (int i = 0; i < 10; ++i) st.bind(i + 1, p.values[i].text);
+  if (st.step() != SQLITE_DONE) return sql_failure(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// A bound text as a LIKE prefix: its own wildcards and the escape are
+// taken literally.
+#define VELMO_LIKE_PREFIX(p)                          \
+  "replace(replace(replace(" p                        \
+  ", '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%' " \
+  "ESCAPE '\\'"
+
 struct peoplebook_service {
   const char* name;
   int32_t kind;
@@ -137,7 +267,31 @@ constexpr peoplebook_service kServices[] = {
     {"ElencoSoggettiAnagrafici", 1, "tititi", "", kPeoplebookPersonColumns, kPersonsSql},
     {"GetSchedaUtente", 1, "t", "pb_user_card", kCardColumns, ""},
     {"DissociaUtenteAnagrafica", 2, "t|tt", "pb_dissociate", "", ""},
+    {"AssociaUtenteAnagrafica", 2, "tt", "pb_associate", "", ""},
+    {"insert_soggetto", 2, "tttttttttttttttttttttttttt", "pb_insert_person", "", ""},
+    {"update_soggetto", 2, "tttttttttttttttttttttttttt", "pb_update_person", "", ""},
+    {"insert_via", 2, "ttt", "pb_insert_street", "", ""},
+    {"AggiornaSchedaUtente", 2, "ttttttttttt", "pb_update_card", "", ""},
+    {"getCAPfromComune", 1, "t", "", "CAP string(5)",
+     "SELECT cap FROM pb_comuni WHERE upper(denocomu) = upper(?1) ORDER BY codcomu"},
+    {"elenco_comuni", 1, "titi", "", "CODCOMU string(4),DENOCOMU string(120),PROV string(2)",
+     "SELECT codcomu, denocomu, prov FROM pb_comuni WHERE (?2 = 1 OR upper(prov) = upper(?1)) "
+     "AND (?4 = 1 OR denocomu LIKE " VELMO_LIKE_PREFIX("?3") ") ORDER BY denocomu, prov"},
+    {"elenco_cap", 1, "t", "", "CAP string(5),INDIRIZZO string(120)",
+     "SELECT cap, indirizzo FROM pb_cap WHERE indirizzo LIKE " VELMO_LIKE_PREFIX(
+         "?1") " ORDER BY indirizzo, cap"},
+    {"elenco_vie", 1, "tititi", "", "DENOCOMU string,PROV string,PREFISSO string,INDIRIZZO string",
+     "SELECT c.denocomu, c.prov, v.prefisso, v.indirizzo FROM pb_vie v JOIN pb_comuni c ON "
+     "c.codcomu = v.codcomu WHERE (?2 = 1 OR c.denocomu LIKE " VELMO_LIKE_PREFIX(
+         "?1") ") "
+               "AND (?4 = 1 OR upper(v.prefisso) = upper(?3)) "
+               "AND (?6 = 1 OR v.indirizzo LIKE " VELMO_LIKE_PREFIX(
+                   "?5") ") "
+                         "ORDER BY c.denocomu, v.indirizzo, v.prefisso"},
+    {"get_tipi_vie", 1, "", "", "PREFISSO string(20)",
+     "SELECT prefisso FROM pb_tipi_vie ORDER BY prefisso"},
 };
+#undef VELMO_LIKE_PREFIX
 
 }  // namespace
 
@@ -145,6 +299,11 @@ peoplebook_action find_peoplebook_action(std::string_view name) {
   if (name == "pb_find_association") return &find_association;
   if (name == "pb_user_card") return &user_card;
   if (name == "pb_dissociate") return &dissociate;
+  if (name == "pb_associate") return &associate;
+  if (name == "pb_insert_person") return &insert_person;
+  if (name == "pb_update_person") return &update_person;
+  if (name == "pb_insert_street") return &insert_street;
+  if (name == "pb_update_card") return &update_card;
   return nullptr;
 }
 

@@ -5,6 +5,9 @@
 //                    residence, domicile and contacts
 //   pb_associazioni  user -> person (at most one person per user)
 //   pb_schede        user -> card (contacts)
+//   pb_comuni, pb_cap, pb_vie, pb_tipi_vie  municipalities (code, name,
+//                    province, postal code), postal codes by address,
+//                    streets by municipality, street types
 //
 // Parameters are decoded strictly (strict_params.h):
 //   t              TrovaAssociazioneUtenteAnagrafica (user): SOGGETTO
@@ -16,6 +19,19 @@
 //   t              GetSchedaUtente (user): the card's nine contacts
 //   t | tt kind 2  DissociaUtenteAnagrafica (user[, tax code]): the user's
 //                  association, only with that person when a tax code comes
+//   tt kind 2      AssociaUtenteAnagrafica (user, tax code or person key):
+//                  refused while the user has a person
+//   t*26 kind 2    insert_soggetto, update_soggetto (the key last); dates
+//                  come "DD/MM/YYYY", municipality names follow the codes
+//   ttt kind 2     insert_via (code, type, street), kept once
+//   t*11 kind 2    AggiornaSchedaUtente (user, nine contacts, user)
+//   t              getCAPfromComune (name): CAP
+//   titi           elenco_comuni (province, flag, name, flag)
+//   t              elenco_cap (address)
+//   tititi         elenco_vie (municipality, flag, type, flag, street, flag)
+//   (none)         get_tipi_vie: PREFISSO
+// Names and addresses match as LIKE prefixes built from the bound text
+// (its own wildcards taken literally).
 // A user value must be the session's own user: nobody reads or changes the
 // association or card of another. Texts are bound as SQL parameters.
 //

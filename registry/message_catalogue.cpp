@@ -74,6 +74,7 @@ constexpr message_entry kMessages[] = {
     {"service_not_found", "Il servizio non esiste o non \xE8 stato trovato"},
     {"params_request_error", "Errore in fase di richiesta dei parametri di output"},
     {"no_corrisp_scheda_anagrafica", "Nessuna corrispondenza con la scheda anagrafica"},
+    {"url_non_valido", "Indirizzo web non valido"},
 };
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/shell.h"
+#include "registry/association.h"
 #include "registry/peoplebook_resources.h"
+#include "registry/person_editor.h"
 #include "registry/profile_context.h"
 #include "registry/small_windows.h"
+#include "registry/user_card.h"
 #include "server/server_session.h"
 
 namespace velmo {
@@ -98,6 +101,9 @@ std::string information_text(const profile_context& context) {
 
 // clang-format off
 VELMO_BEGIN_MESSAGE_MAP(CPeoplebookDlg, Dialog)
+  ui::on_command(ID_UTENTE_SOGGETTO, &CPeoplebookDlg::OnSoggetto),
+  ui::on_command(ID_UTENTE_ASSOCIA, &CPeoplebookDlg::OnAssocia),
+  ui::on_command(ID_UTENTE_SCHEDA, &CPeoplebookDlg::OnScheda),
   ui::on_command(ID_UTENTE_DISSOCIA, &CPeoplebookDlg::OnDissocia),
   ui::on_command(ID_UTENTE_APPUNTI, &CPeoplebookDlg::OnCopiaAppunti),
   ui::on_command(ID_ERRORI_CONSULTA, &CPeoplebookDlg::OnConsultaLog),
@@ -236,6 +242,61 @@ void CPeoplebookDlg::ShowLists(bool lists) {
         .SetBackground(kHeaderBack)
         .SetForeground(kLabelText)
         .SetCaption(std::string("Nessun soggetto anagrafico associato"));
+}
+
+void CPeoplebookDlg::OnSoggetto() {
+  AddEditSoggetto editor(context_, this);
+  const bool modification = person_record_ && person_list_.GetItemCount() > 0;
+  if (modification) {
+    editor.creation = false;
+    person_record_->first();
+    for (size_t i = 0; i < kPersonFieldCount; ++i)
+      editor.record[i] = person_record_->get_text(kPersonFields[i]);
+    editor.at("DATA_NASCITA") = apply_date_mask(editor.at("DATA_NASCITA"), "dd/mm/yyyy");
+  }
+  if (editor.DoModal() != ui::IDOK) return;
+  if (modification) {
+    refresh();
+    return;
+  }
+  switch (rebind_user(context_, editor.at("CF_SOGGETTO"))) {
+    case rebind_result::bound:
+      refresh();
+      break;
+    case rebind_result::not_dissociated:
+      break;  // ends without a message
+    case rebind_result::not_bound:
+      context_.show_message("ErroreAssociazione", ui::MB_ICONWARNING);
+      break;
+  }
+}
+
+void CPeoplebookDlg::OnAssocia() {
+  AssociaSoggetto dialog(context_, this);
+  if (person_record_ && person_list_.GetItemCount() > 0 && card_list_.GetItemCount() > 0) {
+    person_record_->first();
+    dialog.cf_soggetto = person_record_->get_text("CF_SOGGETTO");
+    dialog.cognome = person_record_->get_text("COGNOME");
+    dialog.nome = person_record_->get_text("NOME");
+  }
+  if (dialog.DoModal() == ui::IDOK) refresh();
+}
+
+void CPeoplebookDlg::OnScheda() {
+  if (!person_record_ || person_list_.GetItemCount() == 0 || card_list_.GetItemCount() == 0) return;
+  ModificaSchedaUtente dialog(context_, this);
+  person_record_->first();
+  dialog.record[0] = person_record_->get_text("COGNOME");
+  dialog.record[1] = person_record_->get_text("NOME");
+  dialog.record[2] = person_record_->get_text("CF_SOGGETTO");
+  if (card_record_ && card_record_->count() == 1) {
+    card_record_->first();
+    const char* fields[] = {"email", "sitoweb", "CELLULARE", "tel_casa", "tel_ufficio",
+                            "fax",   "msn",     "skype",     "url"};
+    for (size_t i = 0; i < std::size(fields); ++i)
+      dialog.record[3 + i] = card_record_->get_text(fields[i]);
+  }
+  if (dialog.DoModal() == ui::IDOK) refresh();
 }
 
 void CPeoplebookDlg::OnDissocia() {

@@ -4,10 +4,10 @@
 // 119. A user associated with no person, or with more than one, sees the
 // label "Nessun soggetto anagrafico associato" in place of the lists.
 //
-// Its commands here: dissociation, the copy of both cards to the clipboard,
-// the log's view and deletion, the information box and the lists' context
-// menu; the person editor, association, card, password, export and import
-// commands come with their dialogs. UI thread only.
+// Its commands here: the person editor, the association and dissociation,
+// the user card, the copy of both cards to the clipboard, the log's view and
+// deletion, the information box and the lists' context menu; the password,
+// export and import commands come with their dialogs. UI thread only.
 #pragma once
 
 #include <string>
@@ -46,6 +46,9 @@ class CPeoplebookDlg : public platform::ui::Dialog {
   map_layer* person_record() const { return person_record_; }
   map_layer* card_record() const { return card_record_; }
 
+  void OnSoggetto();
+  void OnAssocia();
+  void OnScheda();
   void OnDissocia();
   void OnCopiaAppunti();
   void OnConsultaLog();

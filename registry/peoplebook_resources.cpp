@@ -185,6 +185,7 @@ void register_peoplebook_resources() {
         {ID_APP_INFO, u"Informazioni sull'applicazione Peoplebook"},
     };
     for (const auto& [id, text] : tips) ui::resources::add_string(id, text);
+    register_editor_resources();
   });
 }
 

@@ -1,7 +1,9 @@
 // The registry program's resources, drawn and registered in code: the main
 // dialog 506 with menu 119, toolbar 504 over the strip bitmap 130 and the
 // tooltips of its commands, the icon 104, the information box 107, the wait
-// window 114 and the image window 131.
+// window 114 and the image window 131; the person editor 509, the
+// association 508, the user card 500 and the postal searches 501-503 with
+// their button pictures (dialog_resources.cpp).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,102 @@ enum : int32_t {
   ID_UTENTE_APPUNTI = 32824,
 };
 
+// The user card, the postal searches, the association and the person
+// editor.
+enum : int32_t {
+  IDD_SCHEDA_UTENTE = 500,
+  IDD_RICERCA_COMUNE = 501,
+  IDD_RICERCA_CAP = 502,
+  IDD_RICERCA_VIE = 503,
+  IDD_ASSOCIA_SOGGETTO = 508,
+  IDD_ADD_EDIT_SOGGETTO = 509,
+  IDC_RICARICA = 105,
+  IDB_ANNULLA = 111,
+  IDB_CONFERMA = 112,
+  IDB_SITO = 116,
+  IDB_CERCA = 121,
+  IDB_COPIA = 124,
+  IDB_CANCELLA = 125,
+  IDB_SCARICA = 127,
+  IDB_WEB = 129,
+  IDI_ANNULLA = 174,
+  IDI_CONFERMA = 176,
+  IDI_RICARICA = 177,
+  IDC_COMUNE_LISTA = 514,
+  IDC_PERS_SESSO = 515,
+  IDC_PERS_COGNOME = 518,
+  IDC_PERS_NOME = 519,
+  IDC_PERS_CF = 520,
+  IDC_PERS_DATA = 521,
+  IDC_NASC_COMUNE = 522,
+  IDC_NASC_CERCA = 523,
+  IDC_COMUNE_PROV = 524,
+  IDC_NASC_CANCELLA = 525,
+  IDC_COMUNE_NOME = 526,
+  IDC_NASC_CAP = 527,
+  IDC_COMUNE_CERCA = 528,
+  IDC_NASC_CERCA_CAP = 529,
+  IDC_CAP_LISTA = 530,
+  IDC_RES_COMUNE = 531,
+  IDC_CAP_CERCA = 532,
+  IDC_RES_CERCA = 533,
+  IDC_CAP_TESTO = 534,
+  IDC_RES_CAP = 535,
+  IDC_VIE_LISTA = 536,
+  IDC_RES_CERCA_CAP = 537,
+  IDC_VIE_CERCA = 538,
+  IDC_RES_VIA = 539,
+  IDC_VIE_COMUNE = 540,
+  IDC_RES_CERCA_VIA = 541,
+  IDC_VIE_NASCOSTO = 542,
+  IDC_RES_NCIV = 544,
+  IDC_VIE_VIA = 545,
+  IDC_DOM_COMUNE = 546,
+  IDC_VIE_TIPO = 547,
+  IDC_DOM_CERCA = 548,
+  IDC_DOM_CAP = 549,
+  IDC_DOM_CERCA_CAP = 550,
+  IDC_DOM_VIA = 551,
+  IDC_DOM_CERCA_VIA = 552,
+  IDC_DOM_NCIV = 553,
+  IDC_EMAIL = 554,
+  IDC_CELLULARE = 555,
+  IDC_TEL_CASA = 556,
+  IDC_TEL_UFFICIO = 558,
+  IDC_VIE_STATO = 559,
+  IDC_FAX = 561,
+  IDC_CAP_STATO = 563,
+  IDC_RES_TIPOVIA = 564,
+  IDC_COMUNE_STATO = 566,
+  IDC_DOM_TIPOVIA = 567,
+  IDC_COPIA_RESIDENZA = 568,
+  IDC_RES_CODICE = 569,
+  IDC_DOM_CODICE = 570,
+  IDC_NASC_CODICE = 571,
+  IDC_SITOWEB = 572,
+  IDC_SCHEDA_MSN = 573,
+  IDC_RES_PROV = 574,
+  IDC_SCHEDA_SKYPE = 575,
+  IDC_ASSOCIA_LISTA = 577,
+  IDC_DOM_PROV = 578,
+  IDC_SCHEDA_URL = 579,
+  IDC_ASSOCIA_COGNOME = 581,
+  IDC_NASC_PROV = 582,
+  IDC_ASSOCIA_NOME = 583,
+  IDC_RES_CANCELLA = 584,
+  IDC_ASSOCIA_STATO = 585,
+  IDC_DOM_CANCELLA = 586,
+  IDC_PERS_MSN = 588,
+  IDC_PERS_SKYPE = 590,
+  IDC_SCHEDA_SCARICA_BTN = 591,
+  IDC_PERS_URL = 592,
+  IDC_SCHEDA_APRI_BTN = 594,
+  IDC_SCHEDA_SITO_BTN = 595,
+  IDC_PERS_SITO_BTN = 601,
+  IDC_PERS_SCARICA_BTN = 602,
+  IDC_PERS_APRI_BTN = 603,
+};
+
 // The main dialog's size in pixels at 96 dpi (310 x 257 dialog units), and
 // its two lists' places below the toolbar.
 inline constexpr int32_t kMainWidth = 465;
@@ -45,5 +143,8 @@ inline constexpr int32_t kPersonListHeight = 257;
 inline constexpr int32_t kCardListTop = 260;
 
 void register_peoplebook_resources();
+// The dialogs of the person and the card, with their pictures; run by
+// register_peoplebook_resources.
+void register_editor_resources();
 
 }  // namespace velmo

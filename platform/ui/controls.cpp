@@ -8,10 +8,12 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/numtext.h"
 #include "platform/ui/controls_qt.h"
+#include "platform/ui/resources.h"
 
 namespace platform::ui {
 
@@ -553,6 +556,16 @@ int Button::GetCheck() const {
 }
 void Button::SetCheck(int state) {
   if (auto* b = widget_as<QAbstractButton>(*this)) b->setChecked(state != 0);
+}
+
+bool Button::SetButtonIcon(int32_t icon_id) {
+  auto* b = widget_as<QAbstractButton>(*this);
+  const auto bytes = resources::icon(icon_id);
+  QPixmap pix;
+  if (!b || !bytes || !pix.loadFromData(bytes->data(), static_cast<uint>(bytes->size())))
+    return false;
+  b->setIcon(QIcon(pix));
+  return true;
 }
 
 // ---- ComboBox

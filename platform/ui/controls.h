@@ -75,6 +75,9 @@ class Button : public Wnd {
   // Shows a push button held down (true) or released, without a click.
   void SetState(bool pressed);
   bool GetState() const;
+  // Shows icon resource `icon_id` (resources.h) left of the caption; false
+  // when the resource is missing or cannot be decoded.
+  bool SetButtonIcon(int32_t icon_id);
   // A BS_OWNERDRAW button is painted only by this, on the Button that
   // subclassed it (DDX_Control); the base draws nothing.
   virtual void DrawItem(DrawItemStruct& item);
