@@ -28,8 +28,8 @@ class PhotoDisplay : public testing::tvviewer_fixture {
     make_photo_folder(dir.path());
     ws.cod_tecnico = "T007";
     // The map shows 200 m a side in 400 pixels.
-    map().transform.set_window(extent(0, 0, 399, 399));
-    map().transform.set_map(extent(kEast - 100, kNorth - 100, kEast + 100, kNorth + 100));
+    map().transform.set_window(extent{0, 0, 399, 399});
+    map().transform.set_map(extent{kEast - 100, kNorth - 100, kEast + 100, kNorth + 100});
     add("part_lav", grid_rect(kEast, kNorth, kEast + 20, kNorth + 20))
         .set_long("ID_PARTICELLA", 1234);
     parcel = last_id;
