@@ -7,6 +7,7 @@
 
 #include "client/dialogs/lookups.h"
 #include "client/editing/edit_tools.h"
+#include "client/editing/soil_layer_names.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
 #include "mapctl/map_control.h"
@@ -19,11 +20,11 @@ namespace ui = platform::ui;
 
 namespace {
 
+using soil_layer_names::kPlants;
+using soil_layer_names::kPlantsPicked;
+using soil_layer_names::kSoil;
+using soil_layer_names::kSoilPicked;
 constexpr int kTabSuolo = 1, kTabOverlay = 2, kTabPiante = 3;
-constexpr const char* kSoil = "tolmsuolo";
-constexpr const char* kSoilPicked = "tolmsuolo_picked";
-constexpr const char* kPlants = "tolmpiante";
-constexpr const char* kPlantsPicked = "tolmpiante_picked";
 constexpr const char* kUnionAll = "type:union_all;clear:source";
 constexpr const char* kCodeFilter = "flt_unione_cod_varieta";
 constexpr int32_t kModePoint = 1;
@@ -57,10 +58,10 @@ void CEditTools::delete_selection(const std::string& layer) {
 }
 
 void CEditTools::OnDeleteSuolo() {
-  if (m_pDoc) delete_selection(kSoil);
+  if (m_pDoc) delete_selection(std::string(kSoil));
 }
 void CEditTools::OnDeletePiante() {
-  if (m_pDoc) delete_selection(kPlants);
+  if (m_pDoc) delete_selection(std::string(kPlants));
 }
 void CEditTools::OnDeleteOverlay() {
   if (entitaBase* e = current_overlay()) delete_selection(e->GetLayerName());
@@ -100,7 +101,7 @@ void CEditTools::OnMergePiante() {
     const int32_t id = plants->recordset()->add_geometry(vertex_list{{p}}, 0);
     if (id != 0) m_pDoc->pending_tree_points.push_back(id);
   }
-  delete_selection(kPlants);
+  delete_selection(std::string(kPlants));
   m_pDoc->pending_action = CTolmviewV2Doc::kPendingTrees;
   m_pDoc->link.set_mode(kModePoint, 1);
   m_pDoc->MergePianteGroups();

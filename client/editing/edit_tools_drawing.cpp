@@ -8,6 +8,7 @@
 #include "client/dialogs/lookups.h"
 #include "client/dialogs/scegli_foglio.h"
 #include "client/editing/edit_tools.h"
+#include "client/editing/soil_layer_names.h"
 #include "client/entities/entita_frame.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
@@ -22,12 +23,12 @@ namespace ui = platform::ui;
 
 namespace {
 
+using soil_layer_names::kParcels;
+using soil_layer_names::kParcelsPicked;
 constexpr int32_t kModeDraw = 7, kModeCut = 8, kModeDrawFromLine = 12;
 // The cursor of each cut option, drawing point by point and from a line.
 constexpr int32_t kCursorDrawn = kMapCursor, kCursorExisting = 176;
 constexpr int32_t kCursorDrawnFromLine = 177, kCursorExistingFromLine = 178;
-constexpr const char* kParcels = "tolmpart";
-constexpr const char* kParcelsPicked = "tolmpart_picked";
 constexpr const char* kList = "tmp_lista";
 constexpr const char* kUnionAll = "type:union_all;clear:source";
 
@@ -112,14 +113,14 @@ void CEditTools::OnCutOverlay() {
 
 void CEditTools::OnDrawNewParticella() {
   if (!m_pDoc) return;
-  begin_drawing(kParcels, "drawing_polygon_cut:cut_drawn", kMapCursor);
+  begin_drawing(std::string(kParcels), "drawing_polygon_cut:cut_drawn", kMapCursor);
   hide_for_map_input();
 }
 
 // Unlike the soil's, the parcels' cut does not ask for the soil's
 // decomposition.
 void CEditTools::OnCutParticella() {
-  if (m_pDoc && m_pDoc->link.mode() != kModeCut) begin_cut(kParcels, false);
+  if (m_pDoc && m_pDoc->link.mode() != kModeCut) begin_cut(std::string(kParcels), false);
 }
 
 void CEditTools::OnUnionParticelle() {

@@ -5,6 +5,7 @@
 
 #include "client/editing/edit_message.h"
 #include "client/editing/soil_import.h"
+#include "client/editing/soil_layer_names.h"
 #include "client/tolmview_doc.h"
 #include "mapctl/control_mode.h"
 #include "mapctl/map_control.h"
@@ -16,12 +17,12 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr std::string_view kParcelsPicked = "tolmpart_picked";
+using soil_layer_names::kParcelsPicked;
+using soil_layer_names::kPlants;
+using soil_layer_names::kPlantsPicked;
 constexpr std::string_view kOrtho = "0ortofoto";
 constexpr std::string_view kRaster = "segm";
 constexpr std::string_view kFound = "ll_tmp_p";
-constexpr std::string_view kPlants = "tolmpiante";
-constexpr std::string_view kPlantsPicked = "tolmpiante_picked";
 constexpr std::string_view kPlantCodes = "tolmcods_piante";
 constexpr std::string_view kFootprint = "oliare_risultato";
 constexpr std::string_view kDeleteArea = "cancella_piante";

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "client/editing/edit_message.h"
+#include "client/editing/soil_layer_names.h"
 #include "client/tolmview_doc.h"
 #include "mapctl/map_control.h"
 #include "mapctl/spatial_ops.h"
@@ -14,10 +15,10 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr std::string_view kSoil = "tolmsuolo";
-constexpr std::string_view kSoilPicked = "tolmsuolo_picked";
-constexpr std::string_view kParcels = "tolmpart";
-constexpr std::string_view kParcelsPicked = "tolmpart_picked";
+using soil_layer_names::kParcels;
+using soil_layer_names::kParcelsPicked;
+using soil_layer_names::kSoil;
+using soil_layer_names::kSoilPicked;
 constexpr std::string_view kBand = "tmp_graf_s1";
 constexpr std::string_view kRest = "tmp_graf_s2";
 
