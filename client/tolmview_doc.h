@@ -485,9 +485,12 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // server error.
   bool SaveUnars(int32_t parcel);
   // The tree-unit list (dialog 199) for a parcel and one of its soil
-  // polygons (0: all its units); bound by the dialog's own code, empty
-  // until then (the tool window's commands then open nothing).
-  std::function<void(int32_t parcel, int32_t soil_polygon)> show_unars;
+  // polygons (0: all its units), modal; true when it ended with OK. Bound
+  // by the dialog's own code; while empty the commands open nothing.
+  std::function<bool(int32_t parcel, int32_t soil_polygon)> show_unars;
+  // The tree units over the parcels of island `id_ilo` (dialog 221),
+  // modal; true when it ended with OK. Bound like show_unars.
+  std::function<bool(int32_t id_ilo)> show_unar_isola;
   // ---- suspensions, vineyard splitting, map completions (client/document/) ----
   // After a new polygon `suspension_id` of sospensioni: the code among
   // cod_sospensione (outside.choose_code, owned by `parent`), for "G" a note

@@ -110,26 +110,6 @@ void register_template() {
   });
 }
 
-// Items "code description" with the decode record ids as data; the item
-// of `current` (ignoring case; the last of several) selected, none when no
-// code matches.
-template <class Box>
-void fill_coded(Box& box, map_control& map, int32_t type, std::string_view field,
-                std::string_view flag, std::string_view current) {
-  box.ResetContent();
-  std::vector<UnarDecodeEntry> entries;
-  UnarDecodeList(map, type, field, flag, entries);
-  int32_t chosen = 0;
-  for (const UnarDecodeEntry& e : entries) {
-    box.SetItemData(box.AddString(to_wide(e.code + " " + e.description)), e.id);
-    if (compare_nocase(e.code, current) == 0) chosen = e.id;
-  }
-  box.SetCurSel(-1);
-  // By data: both kinds of box sort their items.
-  for (int i = 0; chosen != 0 && i < box.GetCount(); ++i)
-    if (box.GetItemData(i) == chosen) box.SetCurSel(i);
-}
-
 }  // namespace
 
 VELMO_BEGIN_MESSAGE_MAP(CUnarDettaglio, ui::Dialog)
@@ -205,9 +185,9 @@ bool CUnarDettaglio::OnInitDialog() {
     for (const auto& c : coded) {
       const std::string current = unit->get_text(c.field);
       if (auto* combo = Item<ui::ComboBox>(c.id))
-        fill_coded(*combo, map, unit_type_, c.field, "0", current);
+        UnarFillDecodeBox(*combo, map, unit_type_, c.field, "0", current);
       if (auto* list = Item<ui::ListBox>(c.id))
-        fill_coded(*list, map, unit_type_, c.field, "0", current);
+        UnarFillDecodeBox(*list, map, unit_type_, c.field, "0", current);
     }
     FillVarieties(unit_type_, unit_type_ == 1 && unit->get_long("cod_dest_prod") == 0
                                   ? std::string_view("0")
@@ -235,7 +215,7 @@ void CUnarDettaglio::FillVarieties(int32_t type, std::string_view destination_co
   if (!unit || !list || !unit->seek(unit_id_)) return;
   const bool single = type == 1 && destination_code == "0";
   const std::string current = unit->get_text("cod_varieta");
-  fill_coded(*list, map, type, single ? "COD_VARI_UNI" : "cod_varieta",
+  UnarFillDecodeBox(*list, map, type, single ? "COD_VARI_UNI" : "cod_varieta",
              single ? std::string_view("0") : destination_code, current);
 }
 

@@ -83,7 +83,10 @@ class EditToolsTest : public testing::main_window_test {
 TEST_F(EditToolsTest, PlantAndTreeUnitCommandsRunFromTheWindow) {
   CEditTools& t = open();
   std::vector<std::pair<int32_t, int32_t>> lists;
-  doc->show_unars = [&](int32_t parcel, int32_t soil) { lists.emplace_back(parcel, soil); };
+  doc->show_unars = [&](int32_t parcel, int32_t soil) {
+    lists.emplace_back(parcel, soil);
+    return true;
+  };
   constexpr double kE = 2480000, kN = 4640000;
   pick_record("tolmpart", rect(kE, kN, kE + 40, kN + 40), 1001);
   pick_record("tolmsuolo", rect(kE, kN, kE + 20, kN + 40), 1001, 3);

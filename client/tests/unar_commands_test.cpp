@@ -22,7 +22,10 @@ using testing::kN0;
 class UnarCommands : public testing::soil_document {
  protected:
   void SetUp() override {
-    doc.show_unars = [this](int32_t parcel, int32_t soil) { opened.emplace_back(parcel, soil); };
+    doc.show_unars = [this](int32_t parcel, int32_t soil) {
+      opened.emplace_back(parcel, soil);
+      return true;
+    };
     parcel_a =
         put("tolmpart", box_polygon(kE0, kN0, kE0 + 40, kN0 + 40), {{"id_particella", 1001}});
     parcel_b =

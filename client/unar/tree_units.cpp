@@ -109,4 +109,36 @@ std::string UnarDecodeCodeOfListBox(const platform::ui::ListBox& list, map_contr
   return sel < 0 ? std::string() : code_of_item(list.GetItemData(sel), map);
 }
 
+namespace {
+
+template <class Box>
+void fill_decode_box(Box& box, map_control& map, int32_t type, std::string_view field,
+                std::string_view flag, std::string_view current) {
+  box.ResetContent();
+  std::vector<UnarDecodeEntry> entries;
+  UnarDecodeList(map, type, field, flag, entries);
+  int32_t chosen = 0;
+  for (const UnarDecodeEntry& e : entries) {
+    box.SetItemData(box.AddString(to_wide(e.code + " " + e.description)), e.id);
+    if (compare_nocase(e.code, current) == 0) chosen = e.id;
+  }
+  box.SetCurSel(-1);
+  // By data: both kinds of box sort their items.
+  for (int i = 0; chosen != 0 && i < box.GetCount(); ++i)
+    if (box.GetItemData(i) == chosen) box.SetCurSel(i);
+}
+
+
+}  // namespace
+
+void UnarFillDecodeBox(platform::ui::ComboBox& box, map_control& map, int32_t type,
+                       std::string_view field, std::string_view flag, std::string_view current) {
+  fill_decode_box(box, map, type, field, flag, current);
+}
+
+void UnarFillDecodeBox(platform::ui::ListBox& box, map_control& map, int32_t type,
+                       std::string_view field, std::string_view flag, std::string_view current) {
+  fill_decode_box(box, map, type, field, flag, current);
+}
+
 }  // namespace velmo

@@ -65,6 +65,15 @@ std::string UnarDecodeCode(map_control& map, int32_t record_id);
 // is `type` or 0 and whose flag is `flag` or "0"; the number appended.
 int32_t UnarDecodeList(map_control& map, int32_t type, std::string_view field,
                        std::string_view flag, std::vector<UnarDecodeEntry>& list);
+// Empties `box`, then adds one item "code description" per entry of
+// UnarDecodeList (data: the decode record id; the box may sort them) and
+// selects the item of code `current`, ignoring case (the last of several),
+// none when no code matches. The tree-unit dialogs fill their type and
+// attribute boxes with it.
+void UnarFillDecodeBox(platform::ui::ComboBox& box, map_control& map, int32_t type,
+                       std::string_view field, std::string_view flag, std::string_view current);
+void UnarFillDecodeBox(platform::ui::ListBox& box, map_control& map, int32_t type,
+                       std::string_view field, std::string_view flag, std::string_view current);
 // The code of the selected item, whose data is a decode record id; ""
 // without a selection.
 std::string UnarDecodeCodeOfCombo(const platform::ui::ComboBox& combo, map_control& map);
