@@ -316,7 +316,9 @@ TEST_F(SaveEditing, AFailedStepLeavesThePhaseAsItWasAndNothingCountsAsSaved) {
     doc.sent_parcels.clear();
     doc.worked_parcels.clear();
     doc.parcel_dates.clear();
-    if (c.locked) ASSERT_TRUE(doc.LockEditArea()) << c.what;
+    if (c.locked) {
+      ASSERT_TRUE(doc.LockEditArea()) << c.what;
+    }
     if (c.limit_off_before) doc.map.set_options("limit_edit_window:off");
     const int32_t lock = doc.edit_lock_id;
     const std::string limit = doc.map.get_option("edit_limited");
@@ -339,10 +341,13 @@ TEST_F(SaveEditing, AFailedStepLeavesThePhaseAsItWasAndNothingCountsAsSaved) {
         << c.what;
     // Each server error in its box; a clock without rows has none.
     EXPECT_EQ(shown.size(), c.failing ? 1u : 0u) << c.what;
-    if (c.failing && !shown.empty())
+    if (c.failing && !shown.empty()) {
       EXPECT_NE(shown[0].text.find("Rifiutato dal test"), std::string::npos) << shown[0].text;
+    }
     if (c.failing) fail(c.failing, 0);
-    if (!c.phase_ends && c.locked) ASSERT_TRUE(doc.CancelEditing()) << c.what;
+    if (!c.phase_ends && c.locked) {
+      ASSERT_TRUE(doc.CancelEditing()) << c.what;
+    }
   }
 }
 

@@ -58,7 +58,7 @@ TEST_F(Validation, EachCheckLeavesItsOffendersSelected) {
     std::vector<island_row> islands;
     std::map<int32_t, int32_t> parcel_islands;
     bool passes;
-    std::set<int32_t> soil_picked, parcel_picked, plant_picked;  // indexes; parcels 0 A, 1 B
+    std::set<int32_t> soil_picked = {}, parcel_picked = {}, plant_picked = {};  // indexes; parcels 0 A, 1 B
   } cases[] = {
       {"codes present", 0, {{kA, kParcelA, 101}, {kB, kParcelB, 102}}, {101}, {}, {}, true},
       {"soil and plants without a code",
