@@ -81,7 +81,7 @@ class CEditTools : public platform::ui::Dialog, public edit_tools_window {
   void OnSelchangeTab(int64_t* result = nullptr);
   void OnSelchangeTabNotify() { OnSelchangeTab(nullptr); }
   // The selection summary of the current tab from the map's selection.
-  void UpdateSelectionInfo();
+  void UpdateSelectionInfo() override;
   // Label 1045: the tab's layer, once loaded, becomes the current layer.
   void OnSetCurrentLayer();
   void OnPolyFromLineStart() { m_bPolyFromLine = true; }
