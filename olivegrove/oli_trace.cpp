@@ -26,7 +26,8 @@ constexpr step_rule kRules[4] = {
 constexpr int kCornerDx[4] = {0, 1, 1, 0};
 constexpr int kCornerDy[4] = {0, 0, 1, 1};
 
-std::vector<oli_point_node> trace_one(const platform::gfx::MonoBitmap& r, int x, int y, bool sought) {
+std::vector<oli_point_node> trace_one(const platform::gfx::MonoBitmap& r, int x, int y,
+                                      bool sought) {
   auto counts = [&](int px, int py) {
     return px >= 0 && py >= 0 && px < r.width() && py < r.height() && r.get_pixel(px, py) == sought;
   };
