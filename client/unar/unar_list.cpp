@@ -25,10 +25,10 @@ UnarListRows UnarCollectRows(map_control& map, int32_t soil_polygon) {
     // The look-up moved the decode layer only; the unit stays current.
     row.cells[2] = units->get_wtext("area");
     row.cells[3] = units->get_wtext("num_ceppi");
-    row.cells[4] = units->is_null("sesto_su_fila") && units->is_null("sesto_tra_file")
-                       ? std::u16string(u"N.D.")
-                       : units->get_wtext("sesto_su_fila") + u" x " +
-                             units->get_wtext("sesto_tra_file");
+    row.cells[4] =
+        units->is_null("sesto_su_fila") && units->is_null("sesto_tra_file")
+            ? std::u16string(u"N.D.")
+            : units->get_wtext("sesto_su_fila") + u" x " + units->get_wtext("sesto_tra_file");
     row.cells[5] = units->get_wtext("anno_impi");
     row.cells[6] = units->get_wtext("campagna");
     out.rows.push_back(std::move(row));

@@ -56,8 +56,9 @@ int32_t UnarFillList(Report& list, map_control& map, int32_t soil_polygon) {
   list.DeleteAllItems();
   UnarListRows found = UnarCollectRows(map, soil_polygon);
   for (const UnarListRow& r : found.rows) {
-    const int row = list.InsertItem(list.GetItemCount(), r.cells[0],
-                                    std::vector<std::u16string>(r.cells.begin() + 1, r.cells.end()));
+    const int row =
+        list.InsertItem(list.GetItemCount(), r.cells[0],
+                        std::vector<std::u16string>(r.cells.begin() + 1, r.cells.end()));
     if (row >= 0) list.SetItemData(row, uint64_t(uint32_t(r.record_id)));
   }
   return found.max_unar;

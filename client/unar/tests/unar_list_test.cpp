@@ -59,8 +59,10 @@ TEST_F(UnarListTest, RowsOfTheLayerAndTheHighestNumber) {
                           {"sesto_tra_file", "650"},
                           {"anno_impi", "1998"},
                           {"campagna", "2025"}});
-  const int32_t b = unit({{"unar", "5"}, {"tipo_unar", "7"}, {"gruppo", "4"}, {"sesto_su_fila", "600"}});
-  const int32_t c = unit({{"unar", "1"}, {"tipo_unar", "2"}, {"gruppo", "3"}, {"sesto_tra_file", "250"}});
+  const int32_t b =
+      unit({{"unar", "5"}, {"tipo_unar", "7"}, {"gruppo", "4"}, {"sesto_su_fila", "600"}});
+  const int32_t c =
+      unit({{"unar", "1"}, {"tipo_unar", "2"}, {"gruppo", "3"}, {"sesto_tra_file", "250"}});
   const std::string row_a = std::to_string(a) + ":2|Oliveto|800|30|700 x 650|1998|2025|";
   const std::string row_b = std::to_string(b) + ":5|N.D.|||600 x |||";
   const std::string row_c = std::to_string(c) + ":1|Vigneto||| x 250|||";
@@ -69,8 +71,7 @@ TEST_F(UnarListTest, RowsOfTheLayerAndTheHighestNumber) {
     int32_t soil_polygon;
     std::string expected;
   } cases[] = {
-      {"every unit, in the layer's order", 0,
-       "max 5\n" + row_a + "\n" + row_b + "\n" + row_c},
+      {"every unit, in the layer's order", 0, "max 5\n" + row_a + "\n" + row_b + "\n" + row_c},
       {"soil polygon 3: units of another group are not listed, the number counts them", 3,
        "max 5\n" + row_a + "\n" + row_c},
       {"a polygon without units", 9, "max 5"},
