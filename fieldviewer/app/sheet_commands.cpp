@@ -10,6 +10,7 @@
 #include "core/date_text.h"
 #include "core/settings_store.h"
 #include "core/text_utils.h"
+#include "fieldviewer/app/offline_unars.h"
 #include "fieldviewer/app/parcel_info.h"
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/sheet/sheet_files.h"
@@ -133,7 +134,8 @@ void CTvViewerDlg::OnUnarParticella() {
   units->clear();
   layer_index_find(std::to_string(parcel), *all_units, 1, true, units_picked->pick_set());
   layer_copy_records(*units_picked, *units);
-  // The tree-unit list of the parcel comes with its own work.
+  offline::CUnars list(ws_, parcel, this);
+  if (list.DoModal() == ui::IDOK) picked->clear();
 }
 
 void CTvViewerDlg::OnEsci() { OnOK(); }
