@@ -243,7 +243,9 @@ TEST_F(OfflineUnars, LinksBecomeSoilRecordIdsAndAreSavedAsTheSoilsGruppo) {
 TEST_F(OfflineUnars, DetailsLinkTheChosenSoilRecordWithItsArea) {
   soil("suolo_lav", kParcel, 0, 5);       // no gruppo of its own: saved as 0
   soil("suolo_lav", kParcel, 55, 12.75);  // 127.5 m2
-  unit(kParcel, 1);
+  const int32_t id = unit(kParcel, 1);
+  recordset& all_units = *layer("tuttounar").recordset();
+  all_units.record_at(all_units.slot_of(id))->set_long("campagna", 2019);
   int32_t chosen = 0;
   run(
       kParcel,
@@ -257,6 +259,7 @@ TEST_F(OfflineUnars, DetailsLinkTheChosenSoilRecordWithItsArea) {
         units.first();
         EXPECT_EQ(units.get_long("gruppo"), chosen);
         EXPECT_EQ(units.get_long("area"), 127);
+        EXPECT_EQ(units.get_long("campagna"), 2019) << "the campaign is left";
         EXPECT_EQ(layer("tolmunar_suolo_picked").count(), 0) << "the highlight goes";
         list.OnSalvaLocale();
         return ui::kNoAnswer;
