@@ -135,6 +135,7 @@ oli_attempt_result oli_attempt(std::vector<oli_tree_entry>& trees, const oli_ras
   out.area = oli_simplify_contours(list, p.min_hole_area, t);
   out.record = oli_build_record(list, trees, t, p.tree_area);
   out.area += p.tree_area * out.isolated;
+  oli_free_contours(list);
   return out;
 }
 

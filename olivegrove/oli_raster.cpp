@@ -38,7 +38,8 @@ bool oli_prepare_trees(const oli_trees& trees, std::vector<oli_tree_entry>& entr
     x1 = std::min(x1, p.x), y1 = std::min(y1, p.y);
     x2 = std::max(x2, p.x), y2 = std::max(y2, p.y);
   }
-  t.set_boxes(x1 - kMargin, y1 - kMargin, x2 + kMargin, y2 + kMargin);
+  t.set_map_box(x1 - kMargin, y1 - kMargin, x2 + kMargin, y2 + kMargin);
+  t.set_raster_box(0, 0, kPixelsPerUnit * t.dx, kPixelsPerUnit * t.dy);
   entries.reserve(size_t(trees.count));
   for (int32_t i = 0; i < trees.count; ++i) {
     const ntt_point r = t.to_raster(trees.points[i].x, trees.points[i].y);

@@ -33,18 +33,23 @@ void oli_release_buffer(oli_buffer* b);
 
 struct oli_raster_transform {
   double minx = 0, miny = 0, maxx = 0, maxy = 0;  // map box
-  double w = 0, h = 0;                            // raster box (0, 0)-(w, h)
+  double dx = 0, dy = 0;                          // its differences
+  double rx = 0, ry = 0;                          // raster box (rx, ry)-(rx + w, ry + h)
+  double w = 0, h = 0;                            // its differences
 
-  void set_boxes(double x1, double y1, double x2, double y2) {
+  void set_raster_box(double x1, double y1, double x2, double y2) {
+    rx = x1, ry = y1;
+    w = x2 - x1, h = y2 - y1;
+  }
+  void set_map_box(double x1, double y1, double x2, double y2) {
     minx = x1, miny = y1, maxx = x2, maxy = y2;
-    w = kPixelsPerUnit * (maxx - minx);
-    h = kPixelsPerUnit * (maxy - miny);
+    dx = maxx - minx, dy = maxy - miny;
   }
   ntt_point to_raster(double x, double y) const {
     return {(x - minx) * kPixelsPerUnit, (y - miny) * kPixelsPerUnit};
   }
   ntt_point to_map(double px, double py) const {
-    return {minx + px * (maxx - minx) / w, miny + py * (maxy - miny) / h};
+    return {minx + (px - rx) * dx / w, miny + (py - ry) * dy / h};
   }
   // The scanned columns and rows.
   int32_t scan_width() const { return int32_t(w); }

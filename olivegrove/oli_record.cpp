@@ -58,7 +58,7 @@ ntt_geometry* oli_build_record(const oli_contour_list& list,
   for (const oli_contour& c : list) {
     g->parts[part++] = {at, int32_t(c.nodes.size()),
                         int16_t(c.kind == kHoleRing ? NTT_PART_HOLE : NTT_PART_OUTER)};
-    for (const ntt_point& p : c.nodes) g->points[at++] = p;
+    for (const oli_point_node& p : c.nodes) g->points[at++] = p;
   }
   const double r = oli_tree_radius(tree_area);
   for (const oli_tree_entry& e : trees) {

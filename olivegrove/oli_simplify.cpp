@@ -48,11 +48,11 @@ void oli_douglas_peucker(const double* xs, const double* ys, int32_t n, std::vec
 
 namespace {
 
-double ring_area(const std::vector<ntt_point>& p) {
+double ring_area(const std::vector<oli_point_node>& p) {
   double a = 0.0;
   for (size_t i = 0; i < p.size(); ++i) {
-    const ntt_point& u = p[i];
-    const ntt_point& v = p[(i + 1) % p.size()];
+    const oli_point_node& u = p[i];
+    const oli_point_node& v = p[(i + 1) % p.size()];
     a += 0.5 * (v.y + u.y) * (v.x - u.x);
   }
   return std::fabs(a);
@@ -68,14 +68,14 @@ double oli_simplify_contours(oli_contour_list& list, double min_hole_area,
   oli_contour_list kept;
   kept.reserve(list.size());
   for (oli_contour& c : list) {
-    for (ntt_point& p : c.nodes) p = t.to_map(p.x, p.y);
+    for (oli_point_node& p : c.nodes) p = t.to_map(p.x, p.y);
     size_t n = c.nodes.size();
     if (n >= 2 && c.nodes[n - 1].x == c.nodes[0].x && c.nodes[n - 1].y == c.nodes[0].y) --n;
     xs.resize(n);
     ys.resize(n);
     for (size_t i = 0; i < n; ++i) xs[i] = c.nodes[i].x, ys[i] = c.nodes[i].y;
     oli_douglas_peucker(xs.data(), ys.data(), int32_t(n), keep, kSimplifyTolerance);
-    std::vector<ntt_point> nodes;
+    std::vector<oli_point_node> nodes;
     for (size_t i = 0; i < n; ++i)
       if (keep[i]) nodes.push_back(c.nodes[i]);
     c.nodes = std::move(nodes);

@@ -26,11 +26,12 @@ constexpr step_rule kRules[4] = {
 constexpr int kCornerDx[4] = {0, 1, 1, 0};
 constexpr int kCornerDy[4] = {0, 0, 1, 1};
 
-std::vector<ntt_point> trace_one(const platform::gfx::MonoBitmap& r, int x, int y, bool sought) {
+std::vector<oli_point_node> trace_one(const platform::gfx::MonoBitmap& r, int x, int y,
+                                      bool sought) {
   auto counts = [&](int px, int py) {
     return px >= 0 && py >= 0 && px < r.width() && py < r.height() && r.get_pixel(px, py) == sought;
   };
-  std::vector<ntt_point> walk{{double(x), double(y)}};
+  std::vector<oli_point_node> walk{{double(x), double(y)}};
   const int sx = x, sy = y;
   corner state = top_left;
   // A boundary passes each pixel edge at most once.
@@ -92,6 +93,8 @@ void oli_trace_regions(oli_buffer& b, oli_contour_list& list, int32_t width, int
     list = std::move(found);
   }
 }
+
+void oli_free_contours(oli_contour_list& list) { oli_contour_list().swap(list); }
 
 void oli_merge_holes(oli_contour_list& outer, const oli_contour_list& holes) {
   if (outer.empty() || holes.empty()) return;

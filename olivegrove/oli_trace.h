@@ -13,8 +13,11 @@ namespace velmo::olive {
 
 enum : uint8_t { kOuterRing = 0, kHoleRing = 2 };
 
+// A contour's node: raster corner while tracing, map units after simplifying.
+using oli_point_node = ntt_point;
+
 struct oli_contour {
-  std::vector<ntt_point> nodes;  // raster corners while tracing, map units after simplifying
+  std::vector<oli_point_node> nodes;  // raster corners while tracing, map units after simplifying
   uint8_t kind = kOuterRing;
 };
 using oli_contour_list = std::vector<oli_contour>;
@@ -29,6 +32,9 @@ using oli_contour_list = std::vector<oli_contour>;
 // the raster is cleared. Nothing outside the raster is read or written.
 void oli_trace_regions(oli_buffer& b, oli_contour_list& list, int32_t width, int32_t height,
                        uint8_t kind, bool sought);
+
+// Frees every contour and node of `list` and leaves it empty.
+void oli_free_contours(oli_contour_list& list);
 
 // A copy of every hole appended to the outer rings (when both are present).
 void oli_merge_holes(oli_contour_list& outer, const oli_contour_list& holes);

@@ -108,6 +108,7 @@ int32_t get_footprint(oli_buffer* buffer, double* radius, const oli_params& p,
     if (k >= kMaxAttempt || !(shrink > tolerance) || r <= kMinRadius || k >= max_iterations)
       break;
   }
+  oli_free_contours(holes);
   *radius = r;
   *result = last.record;
   *isolated_count = last.isolated;

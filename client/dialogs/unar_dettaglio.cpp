@@ -1,10 +1,12 @@
 #include "client/dialogs/unar_dettaglio.h"
 
+#include <cmath>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "client/unar/tree_units.h"
+#include "core/geometry_measures.h"
 #include "core/settings_store.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
@@ -24,6 +26,13 @@ constexpr std::string_view kPicked =
     "tolmunar_suolo_picked;tolmunar_piante_picked;tolmunar_toll_picked";
 constexpr std::string_view kSoilPicked = "tolmunar_suolo_picked";
 constexpr std::string_view kPlantPicked = "tolmunar_piante_picked";
+
+// The field viewer's surface of a soil polygon: its area, truncated.
+std::u16string polygon_area_text(const map_layer& soil) {
+  const geometry_value* g = soil.current_geometry();
+  const polygon* p = g ? std::get_if<polygon>(g) : nullptr;
+  return int_to_wstring(int32_t(std::trunc(p ? polygon_area(*p) : 0.0)));
+}
 
 void register_template() {
   static std::once_flag once;
@@ -199,8 +208,10 @@ bool CUnarDettaglio::OnInitDialog() {
     for (int32_t id : {IDC_UNAR_AREA, IDC_UNAR_CEPPI, IDC_UNAR_PROD})
       if (ui::Wnd* w = GetDlgItem(id)) w->EnableWindow(false);
   }
-  if (context_.graphic_editing)
+  if (context_.graphic_editing && !context_.field_viewer)
     if (ui::Wnd* w = GetDlgItem(IDC_UNAR_EDITING)) w->ShowWindow(true);
+  if (context_.field_viewer)
+    if (ui::Wnd* w = GetDlgItem(IDC_UNAR_AREA_SERV)) w->ShowWindow(false);
   UpdateData(false);
   return true;
 }
@@ -230,7 +241,9 @@ void CUnarDettaglio::FillLinks(int32_t group) {
                                                     soil->get_wtext("cod_varieta") + u" - " +
                                                     soil->get_wtext("area_colt") + u" mq");
         list->SetItemData(line, soil->current_id());
-        if (soil->get_long("prog_poligono") == group) soil_line = line;
+        const int32_t key =
+            context_.field_viewer ? soil->current_id() : soil->get_long("prog_poligono");
+        if (key == group) soil_line = line;
       }
     }
     list->SetCurSel(soil_line);
@@ -262,7 +275,7 @@ void CUnarDettaglio::OnSoilChosen() {
   if (plant_picked) plant_picked->clear();
   if (soil_picked && soil_picked->pick_set()) soil_picked->pick_set()->add(id);
   context_.map->invalidate();
-  area = double_to_wtext(cultivated);
+  area = context_.field_viewer ? polygon_area_text(*soil) : double_to_wtext(cultivated);
   UpdateData(false);
 }
 
@@ -291,7 +304,7 @@ void CUnarDettaglio::OnDestinationChosen() {
 
 void CUnarDettaglio::OnOK() {
   map_control& map = *context_.map;
-  if (context_.graphic_editing) {
+  if (context_.graphic_editing && !context_.field_viewer) {
     ui::MessageBox(this, Text("error_edit", "err_esci", u"Uscire dalla fase di editing grafico"),
                    Text("GLOBAL", "lbl_info", u"Informazione"), ui::MB_ICONINFORMATION | ui::MB_OK);
     return;
@@ -309,7 +322,15 @@ void CUnarDettaglio::OnOK() {
     const double colt = soil->get_double("area_colt");
     if (colt > wtext_to_double(area)) cultivated = colt;
   }
-  if (link == 0 &&
+  std::u16string surface = area;
+  if (context_.field_viewer) {
+    const bool linked = soil_line >= 0 && soil_list && soil &&
+                        soil->seek(int32_t(soil_list->GetItemData(soil_line)));
+    link = linked ? soil->current_id() : 0;
+    if (linked) surface = polygon_area_text(*soil);
+    cultivated.reset();
+  }
+  if (link == 0 && !context_.field_viewer &&
       ui::MessageBox(this,
                      Text("error_edit", "err_no_collegamento",
                           u"L'unar non \u00E8 stata collegata ad alcun poligono, vuoi continuare?"),
@@ -323,7 +344,7 @@ void CUnarDettaglio::OnOK() {
     return;
   }
   if (cultivated) unit->set_double("area", *cultivated);
-  else if (!area.empty()) unit->set_wtext("area", area);
+  else if (!surface.empty()) unit->set_wtext("area", surface);
   unit->set_long("gruppo", link);
   unit->set_wtext("anno_impi", year);
   if (values_mode) {
@@ -333,7 +354,7 @@ void CUnarDettaglio::OnOK() {
   unit->set_wtext("sesto_su_fila", along_row);
   unit->set_wtext("sesto_tra_file", between_rows);
   unit->set_wtext("iden_regi", region_code);
-  unit->set_long("campagna", context_.campaign_year);
+  if (!context_.field_viewer) unit->set_long("campagna", context_.campaign_year);
   unit->set_long("supplementari", supplementary ? 1 : 0);
   const struct {
     int32_t id;

@@ -74,6 +74,10 @@ struct unar_detail_context {
   bool graphic_editing = false;               // an editing phase is open
   int32_t campaign_year = 0;
   std::string field_survey_technician;  // not empty while a field survey runs
+  // The field viewer's use: a unit links to a soil record by its id in
+  // "tolmunar_suolo" and takes that polygon's area, truncated; storing
+  // never refuses nor asks and leaves "campagna"; no service area.
+  bool field_viewer = false;
 };
 
 class CUnarDettaglio : public platform::ui::Dialog {

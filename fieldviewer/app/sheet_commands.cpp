@@ -10,6 +10,8 @@
 #include "core/date_text.h"
 #include "core/settings_store.h"
 #include "core/text_utils.h"
+#include "fieldviewer/app/offline_unars.h"
+#include "fieldviewer/app/parcel_info.h"
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/sheet/sheet_files.h"
 #include "mapctl/table_ops.h"
@@ -113,9 +115,12 @@ void CTvViewerDlg::OnInfoParticella() {
   }
   if (!current) return;
   if (map_layer* selection = m_map.find_layer(current->name + "_picked")) selection->clear();
-  // The parcel-information dialog comes with its own work; once made it
-  // is shown again here.
-  if (m_pInfoPart) m_pInfoPart->ShowWindow(true);
+  if (!m_pInfoPart) {
+    auto info = std::make_unique<CInfoPart>(&m_map, ws_, this);
+    if (!info->Create(this, false)) return;
+    m_pInfoPart = std::move(info);
+  }
+  m_pInfoPart->ShowWindow(true);
 }
 
 void CTvViewerDlg::OnUnarParticella() {
@@ -129,7 +134,8 @@ void CTvViewerDlg::OnUnarParticella() {
   units->clear();
   layer_index_find(std::to_string(parcel), *all_units, 1, true, units_picked->pick_set());
   layer_copy_records(*units_picked, *units);
-  // The tree-unit list of the parcel comes with its own work.
+  offline::CUnars list(ws_, parcel, this);
+  if (list.DoModal() == ui::IDOK) picked->clear();
 }
 
 void CTvViewerDlg::OnEsci() { OnOK(); }

@@ -6,6 +6,7 @@
 
 #include "client/controls/tc_image_list.h"
 #include "core/settings_store.h"
+#include "fieldviewer/app/parcel_info.h"
 #include "fieldviewer/app/single_instance.h"
 #include "fieldviewer/app/tvviewer_resources.h"
 #include "fieldviewer/sheet/local_layers.h"
@@ -292,6 +293,9 @@ void CTvViewerDlg::bind_editing_actions() {
   bind_map_action(map_action::add_photo_point,
                   [this](const map_report& r) { add_photo_point(r.x1, r.y1, r.x2, r.y2); });
   bind_map_action(map_action::show_measure, [this](const map_report& r) { show_measure(r.id); });
+  bind_map_action(map_action::show_parcel_record, [this](const map_report& r) {
+    if (auto* info = dynamic_cast<CInfoPart*>(m_pInfoPart.get())) info->ShowParcel(r.layer);
+  });
 }
 
 // Without a local database folder there is nothing to read.

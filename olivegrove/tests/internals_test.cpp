@@ -130,7 +130,8 @@ TEST(OliSimplify, DouglasPeuckerKeepsWhatLiesBeyondTheTolerance) {
 TEST(OliSimplify, HolesBelowTheMinimumAreDroppedAndEqualOnesKept) {
   // Raster corners at 4 pixels a unit; the map box starts at the grid origin.
   oli_raster_transform t;
-  t.set_boxes(1'600'000, 4'300'000, 1'600'100, 4'300'100);
+  t.set_map_box(1'600'000, 4'300'000, 1'600'100, 4'300'100);
+  t.set_raster_box(0, 0, 400, 400);
   auto square = [](double x, double y, double side_px, uint8_t kind) {
     oli_contour c;
     c.kind = kind;
@@ -159,7 +160,8 @@ TEST(OliSimplify, HolesBelowTheMinimumAreDroppedAndEqualOnesKept) {
 
 TEST(OliRecord, LayoutConstantsAndTenGons) {
   oli_raster_transform t;
-  t.set_boxes(2'000'000, 5'000'000, 2'000'200, 5'000'200);
+  t.set_map_box(2'000'000, 5'000'000, 2'000'200, 5'000'200);
+  t.set_raster_box(0, 0, 800, 800);
   oli_contour ring;
   ring.nodes = {{2'000'010, 5'000'010}, {2'000'020, 5'000'010}, {2'000'020, 5'000'020}};
   std::vector<oli_tree_entry> trees = {{400, 400, 0}, {10, 10, 3}, {200, 600, 0}};

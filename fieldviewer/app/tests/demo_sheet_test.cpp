@@ -21,32 +21,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-class DemoSheet : public testing::tvviewer_demo_fixture {
+class DemoSheet : public testing::tvviewer_demo_sheet_fixture {
  protected:
-  // A copy of the demo's folder of the test's own, as the work files change.
-  void SetUp() override {
-    tvviewer_demo_fixture::SetUp();
-    campo = dir.file("campo");
-    ASSERT_TRUE(platform::make_dir(campo));
-    for (const auto& e : platform::list_folder(demo->file("campo"))) {
-      std::string bytes;
-      ASSERT_TRUE(platform::read_file(demo->file("campo/" + e.name), bytes));
-      ASSERT_TRUE(platform::write_file_atomic(campo + "/" + e.name, bytes));
-    }
-    open(campo);
-  }
-  // Answers dialog 134 as the user does: technician, V001, sheet 1, "Apri".
-  void answer_sheet_one() {
-    hooks.dialog = [](ui::Dialog& d) {
-      auto& in = dynamic_cast<InputCoFoDlg&>(d);
-      in.SetDlgItemText(IDC_CODICE_TECNICO, std::string("t001"));
-      in.m_listComuni.SelectByUser(0);
-      in.m_listFogli.SelectItemByData(1);
-      in.Item<ui::Button>(IDC_APRI_FOGLIO)->Click();
-      return ui::kNoAnswer;
-    };
-    rehook();
-  }
   // How many soil records of the soil work file have the variety.
   int soil_file_count(int32_t variety) {
     recordset rs(geometry_kind::polygon, "check", map().find_recordset("tolmsuolo"));
@@ -63,8 +39,6 @@ class DemoSheet : public testing::tvviewer_demo_fixture {
     ASSERT_FALSE(soil.eof());
     soil.set_long("cod_varieta", variety);
   }
-
-  std::string campo;
 };
 
 TEST_F(DemoSheet, OpenSaveAndCancelASheet) {

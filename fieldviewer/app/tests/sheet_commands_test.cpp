@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "fieldviewer/app/offline_unars.h"
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
@@ -162,12 +163,26 @@ TEST_F(SheetCommands, TreeUnitsOfTheFirstSelectedWorkParcel) {
 
   add("part_lav", grid_rect(kEast, kNorth, kEast + 10, kNorth + 10)).set_long("ID_PARTICELLA", 7);
   layer("part_lav_picked").pick_set()->add(last_id);
+  // The parcel's list runs modally; only its OK empties the parcel selection.
+  std::vector<int32_t> lists;
+  int answer = ui::IDCANCEL;
+  hooks.dialog = [&](ui::Dialog& d) {
+    lists.push_back(d.template_id());
+    if (auto* list = dynamic_cast<offline::CUnars*>(&d)) EXPECT_EQ(list->m_idParticella, 7);
+    return answer;
+  };
+  rehook();
   EXPECT_TRUE(command(ID_UNAR_PARTICELLA));
   map_layer& units = layer("tolmunar");
   std::multiset<int32_t> parcels;
   for (units.first(); !units.eof(); units.next()) parcels.insert(units.get_long("id_particella"));
   EXPECT_EQ(parcels, (std::multiset<int32_t>{7, 7}));
   EXPECT_EQ(layer("tuttounar_picked").count(), 2);
+  EXPECT_EQ(layer("part_lav_picked").count(), 1);
+  answer = ui::IDOK;
+  EXPECT_TRUE(command(ID_UNAR_PARTICELLA));
+  EXPECT_EQ(layer("part_lav_picked").count(), 0);
+  EXPECT_EQ(lists, (std::vector<int32_t>{IDD_UNARS_LOCALE, IDD_UNARS_LOCALE}));
 }
 
 }  // namespace

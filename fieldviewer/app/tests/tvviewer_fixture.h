@@ -15,7 +15,10 @@
 #include "core/settings_store.h"
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/app/tvviewer_resources.h"
+#include "fieldviewer/sheet/input_co_fo_dlg.h"
 #include "fieldviewer/sheet/tests/sheet_fixture.h"
+#include "platform/base/fs.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "testsupport/gisserver.h"
 
@@ -87,6 +90,37 @@ class tvviewer_demo_fixture : public tvviewer_fixture {
     demo = nullptr;
   }
   static inline platform::temp_dir* demo = nullptr;
+};
+
+// The demo's folder copied into one of the test's own (the work files
+// change), the main dialog over it, and dialog 134 answered as the user
+// opens sheet 1 of V001 as technician T001.
+class tvviewer_demo_sheet_fixture : public tvviewer_demo_fixture {
+ protected:
+  void SetUp() override {
+    tvviewer_demo_fixture::SetUp();
+    campo = dir.file("campo");
+    ASSERT_TRUE(platform::make_dir(campo));
+    for (const auto& e : platform::list_folder(demo->file("campo"))) {
+      std::string bytes;
+      ASSERT_TRUE(platform::read_file(demo->file("campo/" + e.name), bytes));
+      ASSERT_TRUE(platform::write_file_atomic(campo + "/" + e.name, bytes));
+    }
+    open(campo);
+  }
+  void answer_sheet_one() {
+    hooks.dialog = [](platform::ui::Dialog& d) {
+      auto& in = dynamic_cast<InputCoFoDlg&>(d);
+      in.SetDlgItemText(IDC_CODICE_TECNICO, std::string("t001"));
+      in.m_listComuni.SelectByUser(0);
+      in.m_listFogli.SelectItemByData(1);
+      in.Item<platform::ui::Button>(IDC_APRI_FOGLIO)->Click();
+      return platform::ui::kNoAnswer;
+    };
+    rehook();
+  }
+
+  std::string campo;
 };
 
 }  // namespace velmo::testing
