@@ -1,5 +1,6 @@
 #include "registry/export_dialog.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/files.h"
@@ -142,7 +143,9 @@ bool Esporta::ExportTable(const std::string& service, const std::string& path, i
   map_layer* reply = context_.query_service(service, nullptr);
   if (!reply) return false;  // the row keeps its text, the log says why
   const int total = reply->count();
-  progress_.SetRange(0, (total / kProgressStep) & 0xFFFF);
+  // An empty range would show the toolkit's busy bar: below a hundred
+  // records the bar stays empty, as it does over 0 to 0.
+  progress_.SetRange(0, std::max(1, (total / kProgressStep) & 0xFFFF));
   std::ofstream out(platform::cp1252_to_utf8(path), std::ios::binary | std::ios::trunc);
   bool ok = out.is_open();
   if (ok) out << csv_join(names) << "\r\n";

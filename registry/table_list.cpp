@@ -27,6 +27,7 @@ void highlight_table_row(CReportCtrl& list, int row) {
   reset_table_colours(list);
   list.SetItemBkColor(row, -1, kBlack);
   list.SetItemTextColor(row, kWhite);
+  list.UnselectAll();  // the list selects one row at a time
   list.SetSelectionMark(row);
   list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
                     ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
