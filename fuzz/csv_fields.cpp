@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/bin_store.h"
 #include "fuzz/fuzz_input.h"
 #include "registry/csv_fields.h"
 #include "registry/field_checks.h"
 #include "registry/import_records.h"
-#include "core/bin_store.h"
 
 using namespace velmo;
 

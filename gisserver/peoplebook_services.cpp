@@ -71,6 +71,7 @@ struct registry_table {
 };
 
 const std::array<registry_table, 6>& registry_tables() {
+  // clang-format off
   static const std::array<registry_table, 6> tables = {{
       {"SOGG", "esporta_soggetti", "importa_soggetti", "pb_reg_soggetti",
        {"COGNOME", "NOME", "CF_SOGGETTO", "SESSO", "DATA_NASCITA", "COMU_NASCITA", "CAP_NASCITA",
@@ -97,14 +98,19 @@ const std::array<registry_table, 6>& registry_tables() {
        {"CODCOMU", "PREFISSO", "INDIRIZZO"},
        {1, 2, 3}},
   }};
+  // clang-format on
   return tables;
 }
 
 std::string joined(const registry_table& t, const char* suffix, bool keys_only = false) {
   std::string out;
-  auto add = [&](const char* column) { out += (out.empty() ? "" : ", ") + std::string(column) + suffix; };
-  if (keys_only) for (int k : t.keys) add(t.columns[size_t(k - 1)]);
-  else for (const char* c : t.columns) add(c);
+  auto add = [&](const char* column) {
+    out += (out.empty() ? "" : ", ") + std::string(column) + suffix;
+  };
+  if (keys_only)
+    for (int k : t.keys) add(t.columns[size_t(k - 1)]);
+  else
+    for (const char* c : t.columns) add(c);
   return out;
 }
 
@@ -384,7 +390,8 @@ service_result import_rows(gis_database& db, const registry_table& t, const stri
     if (st.step() != SQLITE_DONE) return sql_failure(db);
     stored += sqlite3_changes(db.handle());
   }
-  statement log(db.handle(), "INSERT OR REPLACE INTO pb_import_log(utente, tabella, n) VALUES(?1, ?2, ?3)");
+  statement log(db.handle(),
+                "INSERT OR REPLACE INTO pb_import_log(utente, tabella, n) VALUES(?1, ?2, ?3)");
   log.bind(1, user).bind(2, std::string(t.code)).bind(3, stored);
   if (log.step() != SQLITE_DONE || !tx.commit()) return sql_failure(db);
   return pack_rows(velmo::bin_store(0), 0);
@@ -455,7 +462,8 @@ constexpr peoplebook_service kServices[] = {
     {"leggi_parametri_sso", 1, "", "", "name string(30),VALUE string(30)",
      "SELECT name, value FROM pb_sso_parametri ORDER BY name"},
     {"change_password", 2, "ttt", "pb_change_password", "", ""},
-    {"SvuotaImportLog", 2, "t", "", "", "DELETE FROM pb_import_log WHERE utente = ?1 AND ?1 = :user"},
+    {"SvuotaImportLog", 2, "t", "", "",
+     "DELETE FROM pb_import_log WHERE utente = ?1 AND ?1 = :user"},
     {"QuantiRecordsImportati", 1, "tt", "", "N int",
      "SELECT n FROM pb_import_log WHERE tabella = ?1 AND utente = ?2 AND ?2 = :user"},
 };
@@ -495,9 +503,10 @@ bool put_peoplebook_services(gis_database& db, const std::string& application) {
   for (size_t i = 0; i < registry_tables().size(); ++i) {
     const registry_table& t = registry_tables()[i];
     std::string columns;
-    for (const char* c : t.columns) columns += (columns.empty() ? "" : ",") + std::string(c) + " string";
-    const std::string sql = "SELECT " + joined(t, "") + " FROM " + t.table + " ORDER BY " +
-                            joined(t, "", true);
+    for (const char* c : t.columns)
+      columns += (columns.empty() ? "" : ",") + std::string(c) + " string";
+    const std::string sql =
+        "SELECT " + joined(t, "") + " FROM " + t.table + " ORDER BY " + joined(t, "", true);
     const std::string layout =
         "[i]*[" + std::string(t.keys.size() + t.columns.size() + 1, 't') + "]";
     if (!put_strict_service(db, application, t.export_service, 1, "", "", false, columns, sql,

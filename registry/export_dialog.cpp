@@ -83,7 +83,8 @@ bool Esporta::OnInitDialog() {
 void Esporta::Reset() {
   reset_table_colours(list_);
   progress_.SetPos(0);
-  for (int row = 0; row < list_.GetItemCount(); ++row) list_.SetItemText(row, kResultColumn, std::string());
+  for (int row = 0; row < list_.GetItemCount(); ++row)
+    list_.SetItemText(row, kResultColumn, std::string());
   UpdateWindow();
 }
 

@@ -68,7 +68,8 @@ bool Importa::OnInitDialog() {
       u"Files da Importare,150;NomeServizio,0;Esito Importazione,333;NomeTabella,0");
   set_table_list_style(list_);
   for (const registry_table& t : kRegistryTables)
-    list_.InsertItem(kReportAppend, t.label, std::vector<std::string>{t.import_service, "", t.code});
+    list_.InsertItem(kReportAppend, t.label,
+                     std::vector<std::string>{t.import_service, "", t.code});
   reset_table_colours(list_);
   check_all_rows(list_, true);
   folder = read_csv_folder();
@@ -168,10 +169,9 @@ void Importa::ImportTable(const std::string& service, const std::string& source,
     if (fields.empty()) continue;
     const std::string errors = CheckRecord(table, fields);
     if (!errors.empty()) {
-      const std::string question = "ATTENZIONE - Importazione " + table +
-                                   ":\n  formato di input errato alla riga n." +
-                                   std::to_string(n + 1) + "\n\n" + errors +
-                                   "\n\nVuoi proseguire ugualmente?";
+      const std::string question =
+          "ATTENZIONE - Importazione " + table + ":\n  formato di input errato alla riga n." +
+          std::to_string(n + 1) + "\n\n" + errors + "\n\nVuoi proseguire ugualmente?";
       if (!context_.show_message(question, ui::MB_YESNO | ui::MB_ICONQUESTION)) {
         reset_table_colours(list_);
         SetRowText(row, "Attenzione: importazione interrotta dall'utente!!!");

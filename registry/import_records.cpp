@@ -19,7 +19,7 @@ struct table_layout {
 const std::vector<table_layout>& layouts() {
   static const std::vector<table_layout> all = {
       {"soggetti", 28, {3, 25}}, {"schede utente", 10, {1}}, {"profili utente", 2, {1, 2}},
-      {"comuni", 12, {1, 5, 7}}, {"cap", 4, {1, 2, 3, 4}},  {"vie", 3, {1, 2, 3}},
+      {"comuni", 12, {1, 5, 7}}, {"cap", 4, {1, 2, 3, 4}},   {"vie", 3, {1, 2, 3}},
   };
   return all;
 }
@@ -76,7 +76,8 @@ void check_soggetti(checker& c) {
   c.optional(14, "CAP del comune di domicilio non valido", is_postal_code);
   c.required(27, "Data inizio validit\xE0 vuota", "Data inizio validit\xE0 non valida",
              check_date_text);
-  c.required(28, "Data fine validit\xE0 vuota", "Data fine validit\xE0 non valida", check_date_text);
+  c.required(28, "Data fine validit\xE0 vuota", "Data fine validit\xE0 non valida",
+             check_date_text);
 }
 
 void check_comuni(checker& c) {

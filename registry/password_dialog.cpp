@@ -38,11 +38,16 @@ std::string edit_text(const ui::Dialog& d, int32_t id) {
 std::string password_error_key(bool any_error, int32_t first_code) {
   if (!any_error) return "change_pwd_error";
   switch (std::abs(first_code)) {
-    case 20101: return "change_pwd_20101";
-    case 20102: return "change_pwd_20102";
-    case 20103: return "change_pwd_20103";
-    case 20104: return "change_pwd_20104";
-    default: return "change_pwd_error";
+    case 20101:
+      return "change_pwd_20101";
+    case 20102:
+      return "change_pwd_20102";
+    case 20103:
+      return "change_pwd_20103";
+    case 20104:
+      return "change_pwd_20104";
+    default:
+      return "change_pwd_error";
   }
 }
 
@@ -74,7 +79,8 @@ bool CambioPassword::OnInitDialog() {
                        platform::cp1252_to_utf16(context_.message_text("change_pwd_exit")));
   rules_.SetColumnHeader(u"Regole di generazione della password,400");
   // The rules are asked once a run; again only while none came back.
-  if (!context_.password_rules) context_.password_rules = context_.query_service("leggi_parametri_sso", nullptr);
+  if (!context_.password_rules)
+    context_.password_rules = context_.query_service("leggi_parametri_sso", nullptr);
   parameters_ = read_password_parameters(context_.password_rules);
   rows_ = password_rule_rows(parameters_, context_.catalogue);
   for (const password_rule_row& r : rows_) {
@@ -138,8 +144,9 @@ void CambioPassword::OnOK() {
     EndDialog(ui::IDOK);
     return;
   }
-  context_.show_message(password_error_key(!errors.empty(), errors.empty() ? 0 : errors[0].error_code),
-                        ui::MB_ICONERROR);
+  context_.show_message(
+      password_error_key(!errors.empty(), errors.empty() ? 0 : errors[0].error_code),
+      ui::MB_ICONERROR);
 }
 
 void CambioPassword::OnCancel() {

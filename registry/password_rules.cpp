@@ -61,8 +61,7 @@ std::vector<password_rule_row> password_rule_rows(const password_parameters& p,
   if (p.letter) rows.push_back({password_rule::letter, text("insert_one_letter")});
   if (p.digit) rows.push_back({password_rule::digit, text("insert_one_number")});
   if (p.symbol) rows.push_back({password_rule::symbol, text("insert_one_symbol")});
-  if (p.length > 0)
-    rows.push_back({password_rule::length, text("ins_pwd_x_size") + p.length_text});
+  if (p.length > 0) rows.push_back({password_rule::length, text("ins_pwd_x_size") + p.length_text});
   rows.push_back({password_rule::repetition, text("pwd_is_equals")});
   return rows;
 }
@@ -71,14 +70,22 @@ bool rule_fails(password_rule rule, const std::string& password, const std::stri
                 const std::string& user, int32_t length) {
   const counts c = count(password);
   switch (rule) {
-    case password_rule::different_user: return to_upper(password) == to_upper(user);
-    case password_rule::upper: return c.upper == 0;
-    case password_rule::lower: return c.lower == 0;
-    case password_rule::letter: return c.upper == 0 && c.lower == 0;
-    case password_rule::digit: return c.digits == 0;
-    case password_rule::symbol: return c.upper + c.lower + c.digits == password.size();
-    case password_rule::length: return password.size() < size_t(length);
-    case password_rule::repetition: return password != repetition || password.empty();
+    case password_rule::different_user:
+      return to_upper(password) == to_upper(user);
+    case password_rule::upper:
+      return c.upper == 0;
+    case password_rule::lower:
+      return c.lower == 0;
+    case password_rule::letter:
+      return c.upper == 0 && c.lower == 0;
+    case password_rule::digit:
+      return c.digits == 0;
+    case password_rule::symbol:
+      return c.upper + c.lower + c.digits == password.size();
+    case password_rule::length:
+      return password.size() < size_t(length);
+    case password_rule::repetition:
+      return password != repetition || password.empty();
   }
   return true;
 }

@@ -15,7 +15,16 @@ namespace velmo {
 class map_layer;
 class settings_store;
 
-enum class password_rule { different_user, upper, lower, letter, digit, symbol, length, repetition };
+enum class password_rule {
+  different_user,
+  upper,
+  lower,
+  letter,
+  digit,
+  symbol,
+  length,
+  repetition
+};
 
 struct password_rule_row {
   password_rule rule;
@@ -27,7 +36,7 @@ struct password_rule_row {
 // there and at least 1 as an integer.
 struct password_parameters {
   bool upper = false, lower = false, letter = false, digit = false, symbol = false;
-  int32_t length = 0;  // 0: no length rule
+  int32_t length = 0;       // 0: no length rule
   std::string length_text;  // the VALUE as the server gave it
 };
 

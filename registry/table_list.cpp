@@ -14,8 +14,8 @@ constexpr ui::Colour kBlack{0, 0, 0};
 void set_table_list_style(CReportCtrl& list) {
   list.DisableHeaderSort();
   list.set_check_box_mode(kReportCheckSeveral);
-  list.SetExtendedStyle(list.GetExtendedStyle() | ui::LVS_EX_FULLROWSELECT |
-                        ui::LVS_EX_CHECKBOXES | ui::LVS_EX_SUBITEMIMAGES);
+  list.SetExtendedStyle(list.GetExtendedStyle() | ui::LVS_EX_FULLROWSELECT | ui::LVS_EX_CHECKBOXES |
+                        ui::LVS_EX_SUBITEMIMAGES);
 }
 
 void reset_table_colours(CReportCtrl& list) {

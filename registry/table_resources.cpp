@@ -63,7 +63,10 @@ ui::DialogTemplate export_tables() {
   ui::DialogTemplate t;
   t.caption = u"Esportazione su disco";
   t.controls = {
-      ctl(ControlKind::Static, IDC_ESP_CARTELLA, u"", ui::SS_CENTER).at(0, 0).span(1, 3).size(490, 20),
+      ctl(ControlKind::Static, IDC_ESP_CARTELLA, u"", ui::SS_CENTER)
+          .at(0, 0)
+          .span(1, 3)
+          .size(490, 20),
       ctl(ControlKind::Button, IDC_ESP_CARTELLA_BTN, u"Seleziona").at(0, 3),
       ctl(ControlKind::ListView, IDC_ESP_LISTA, u"", kTableList).at(1, 0).span(1, 4).size(500, 150),
       ctl(ControlKind::Button, IDC_ESP_TUTTI, u"Tutti").at(2, 0),
@@ -78,13 +81,19 @@ ui::DialogTemplate import_tables() {
   ui::DialogTemplate t;
   t.caption = u"Importazione su database";
   t.controls = {
-      ctl(ControlKind::Static, IDC_IMP_CARTELLA, u"", ui::SS_CENTER).at(0, 0).span(1, 3).size(490, 20),
+      ctl(ControlKind::Static, IDC_IMP_CARTELLA, u"", ui::SS_CENTER)
+          .at(0, 0)
+          .span(1, 3)
+          .size(490, 20),
       ctl(ControlKind::Button, IDC_IMP_CARTELLA_BTN, u"Seleziona").at(0, 3),
       ctl(ControlKind::ListView, IDC_IMP_LISTA, u"", kTableList).at(1, 0).span(1, 4).size(500, 150),
       ctl(ControlKind::Button, IDC_IMP_TUTTI, u"Tutti").at(2, 0),
       ctl(ControlKind::Button, IDC_IMP_NESSUNO, u"Nessuno").at(2, 1),
       ctl(ControlKind::Static, ui::IDC_STATIC, u"Tipo di import").at(3, 0),
-      ctl(ControlKind::ComboBox, IDC_IMP_MODO, u"", ui::CBS_DROPDOWNLIST).at(3, 1).span(1, 3).size(300),
+      ctl(ControlKind::ComboBox, IDC_IMP_MODO, u"", ui::CBS_DROPDOWNLIST)
+          .at(3, 1)
+          .span(1, 3)
+          .size(300),
       ctl(ControlKind::Button, ui::IDOK, u"Conferma").at(4, 3),
   };
   return t;

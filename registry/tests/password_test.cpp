@@ -22,16 +22,17 @@ const std::string kUser = "Password diversa dal nome utente";
 const std::string kUpper = "La password deve contenere almeno una lettera maiuscola";
 const std::string kLetter = "La password deve contenere almeno una lettera";
 const std::string kDigit = "La password deve contenere almeno un numero";
-const std::string kSymbol = "La password deve contenere almeno un simbolo diverso da numeri e lettere";
+const std::string kSymbol =
+    "La password deve contenere almeno un simbolo diverso da numeri e lettere";
 const std::string kLength = "La password deve essere lunga almeno ";
 const std::string kSame = "Le password digitate devono coincidere";
 
 // The server's password parameters given as SQL rows.
 void set_rules(gisserver_process& g, const std::string& rows) {
-  ASSERT_EQ(g.command({"service", "vonk_manager", "leggi_parametri_sso", "1", "--columns",
-                       "name:3:30,VALUE:3:30", "--sql",
-                       rows.empty() ? "SELECT 'x', 'x' WHERE 0" : rows}),
-            0);
+  ASSERT_EQ(
+      g.command({"service", "vonk_manager", "leggi_parametri_sso", "1", "--columns",
+                 "name:3:30,VALUE:3:30", "--sql", rows.empty() ? "SELECT 'x', 'x' WHERE 0" : rows}),
+      0);
 }
 
 // Each row's text and whether it is red, "+" green, "-" red.
@@ -66,18 +67,46 @@ TEST_F(password, RulesFollowTheServersParametersAndEveryKeystroke) {
       {"nothing typed", "", {kUser, kSame}, "", "", "+-", false},
       {"lower-case no keeps a rule on",
        "SELECT 'SSO_SYMBOLS', 'no' UNION ALL SELECT 'SSO_NUMBERS', 'NO'",
-       {kUser, kSymbol, kSame}, "abc123", "abc123", "+-+", false},
-      {"a blank is a symbol", "SELECT 'SSO_SYMBOLS', 'SI'", {kUser, kSymbol, kSame}, "ab c", "ab c",
-       "+++", true},
-      {"an accented letter is a symbol", "SELECT 'SSO_SYMBOLS', 'SI'", {kUser, kSymbol, kSame},
-       "perch\xE8", "perch\xE8", "+++", true},
-      {"length 0 adds no row", "SELECT 'SSO_PASS_LENGHT', '0'", {kUser, kSame}, "a", "a", "++", true},
-      {"length not a number adds no row", "SELECT 'SSO_PASS_LENGHT', 'otto'", {kUser, kSame}, "a",
-       "a", "++", true},
+       {kUser, kSymbol, kSame},
+       "abc123",
+       "abc123",
+       "+-+",
+       false},
+      {"a blank is a symbol",
+       "SELECT 'SSO_SYMBOLS', 'SI'",
+       {kUser, kSymbol, kSame},
+       "ab c",
+       "ab c",
+       "+++",
+       true},
+      {"an accented letter is a symbol",
+       "SELECT 'SSO_SYMBOLS', 'SI'",
+       {kUser, kSymbol, kSame},
+       "perch\xE8",
+       "perch\xE8",
+       "+++",
+       true},
+      {"length 0 adds no row",
+       "SELECT 'SSO_PASS_LENGHT', '0'",
+       {kUser, kSame},
+       "a",
+       "a",
+       "++",
+       true},
+      {"length not a number adds no row",
+       "SELECT 'SSO_PASS_LENGHT', 'otto'",
+       {kUser, kSame},
+       "a",
+       "a",
+       "++",
+       true},
       {"length, letters and digits in catalogue order",
        "SELECT 'SSO_PASS_LENGHT', '8' UNION ALL SELECT 'SSO_NUMBERS', 'S' UNION ALL "
        "SELECT 'SSO_LETTERS', '1' UNION ALL SELECT 'SSO_UC_LETTERS', ''",
-       {kUser, kUpper, kLetter, kDigit, kLength + "8", kSame}, "abcdef1", "abcdef1", "+-++-+",
+       {kUser, kUpper, kLetter, kDigit, kLength + "8", kSame},
+       "abcdef1",
+       "abcdef1",
+       "+-++-+",
        false},
   };
   start();
@@ -180,17 +209,37 @@ TEST_F(password, RefusalsByCodeAndTheChangeItself) {
     int result;
   };
   const Case cases[] = {
-      {"another user's without the right", "verdi", "demo", kNew,
-       {"Non hai i privilegi sufficienti per operare sull'utente selezionato"}, ui::IDCANCEL},
-      {"a user the server does not know", "demo", "nessuno", kNew, {"Nomeutente scaduto"},
+      {"another user's without the right",
+       "verdi",
+       "demo",
+       kNew,
+       {"Non hai i privilegi sufficienti per operare sull'utente selezionato"},
        ui::IDCANCEL},
-      {"the server's own rules", "demo", "demo", "corta#", 
-       {"La password non rispetta le regole sulla struttura della passwrod"}, ui::IDCANCEL},
+      {"a user the server does not know",
+       "demo",
+       "nessuno",
+       kNew,
+       {"Nomeutente scaduto"},
+       ui::IDCANCEL},
+      {"the server's own rules",
+       "demo",
+       "demo",
+       "corta#",
+       {"La password non rispetta le regole sulla struttura della passwrod"},
+       ui::IDCANCEL},
       {"changed", "demo", "demo", kNew, {"Cambio password eseguito con successo"}, ui::IDOK},
-      {"the password he has", "demo", "demo", kNew,
-       {"La nuova password deve essere diversa dalla vecchia passwrod"}, ui::IDCANCEL},
-      {"another user's with the right", "demo", "verdi", "altra#pass",
-       {"Cambio password eseguito con successo"}, ui::IDOK},
+      {"the password he has",
+       "demo",
+       "demo",
+       kNew,
+       {"La nuova password deve essere diversa dalla vecchia passwrod"},
+       ui::IDCANCEL},
+      {"another user's with the right",
+       "demo",
+       "verdi",
+       "altra#pass",
+       {"Cambio password eseguito con successo"},
+       ui::IDOK},
       {"empty user name", "demo", "", kNew, {"username_empty"}, ui::IDCANCEL},
   };
   for (const Case& c : cases) {

@@ -45,37 +45,90 @@ std::string file_text(const std::string& path) {
 // The parameters of a compressing request: u32 length, then the zlib stream.
 std::string inflated(const std::string& params) {
   std::vector<uint8_t> plain;
-  if (params.size() < 4 ||
-      zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(params.data()) + 4, params.size() - 4,
-                          plain) < 0)
+  if (params.size() < 4 || zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(params.data()) + 4,
+                                               params.size() - 4, plain) < 0)
     return "<not a stream>";
   return std::string(plain.begin(), plain.end());
 }
 
 // The demo's rows of the six tables, as the export writes them.
-const std::string kSoggetti =
-    line({"COGNOME", "NOME", "CF_SOGGETTO", "SESSO", "DATA_NASCITA", "COMU_NASCITA", "CAP_NASCITA",
-          "COMU_RESIDENZA", "CAP_RESIDENZA", "TIPOVIA_RESIDENZA", "VIA_RESIDENZA", "NCIV_RESIDENZA",
-          "COMU_DOMICILIO", "CAP_DOMICILIO", "TIPOVIA_DOMICILIO", "VIA_DOMICILIO", "NCIV_DOMICILIO",
-          "EMAIL", "CELLULARE", "TEL_CASA", "TEL_UFFICIO", "FAX", "SITOWEB", "URL", "SOGGETTO",
-          "NOTE", "DATA_INIZIO_VAL", "DATA_FINE_VAL"}) +
-    line({"D'Amico", "Nicol\xF2", "DMCNCL80M15F205X", "M", "15/08/1980", "F205", "20100", "V001",
-          "01010", "VIA", "ROMA", "5", "", "", "", "", "", "nicolo.damico@example.it",
-          "3479876543", "", "", "", "", "", "S0002", "Detto \"\"Nico\"\"", "01/01/2010",
-          "31/12/2099"}) +
-    line({"ROSSI", "MARIO", "RSSMRA70A01H501U", "M", "01/01/1970", "H501", "00100", "V001",
-          "01010", "VIA", "DEI MILLE", "12", "V001", "01010", "PIAZZA", "GARIBALDI", "3",
-          "mario.rossi@example.it", "3331234567", "0761123456", "0761654321", "0761000000",
-          "www.example.it/rossi", "http://127.0.0.1/rossi.jpg", "S0001", "Titolare socio",
-          "01/01/2000", "31/12/2099"});
+const std::string kSoggetti = line({"COGNOME",           "NOME",
+                                    "CF_SOGGETTO",       "SESSO",
+                                    "DATA_NASCITA",      "COMU_NASCITA",
+                                    "CAP_NASCITA",       "COMU_RESIDENZA",
+                                    "CAP_RESIDENZA",     "TIPOVIA_RESIDENZA",
+                                    "VIA_RESIDENZA",     "NCIV_RESIDENZA",
+                                    "COMU_DOMICILIO",    "CAP_DOMICILIO",
+                                    "TIPOVIA_DOMICILIO", "VIA_DOMICILIO",
+                                    "NCIV_DOMICILIO",    "EMAIL",
+                                    "CELLULARE",         "TEL_CASA",
+                                    "TEL_UFFICIO",       "FAX",
+                                    "SITOWEB",           "URL",
+                                    "SOGGETTO",          "NOTE",
+                                    "DATA_INIZIO_VAL",   "DATA_FINE_VAL"}) +
+                              line({"D'Amico",
+                                    "Nicol\xF2",
+                                    "DMCNCL80M15F205X",
+                                    "M",
+                                    "15/08/1980",
+                                    "F205",
+                                    "20100",
+                                    "V001",
+                                    "01010",
+                                    "VIA",
+                                    "ROMA",
+                                    "5",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "nicolo.damico@example.it",
+                                    "3479876543",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "S0002",
+                                    "Detto \"\"Nico\"\"",
+                                    "01/01/2010",
+                                    "31/12/2099"}) +
+                              line({"ROSSI",
+                                    "MARIO",
+                                    "RSSMRA70A01H501U",
+                                    "M",
+                                    "01/01/1970",
+                                    "H501",
+                                    "00100",
+                                    "V001",
+                                    "01010",
+                                    "VIA",
+                                    "DEI MILLE",
+                                    "12",
+                                    "V001",
+                                    "01010",
+                                    "PIAZZA",
+                                    "GARIBALDI",
+                                    "3",
+                                    "mario.rossi@example.it",
+                                    "3331234567",
+                                    "0761123456",
+                                    "0761654321",
+                                    "0761000000",
+                                    "www.example.it/rossi",
+                                    "http://127.0.0.1/rossi.jpg",
+                                    "S0001",
+                                    "Titolare socio",
+                                    "01/01/2000",
+                                    "31/12/2099"});
 const std::string kSchede =
     line({"UTENTE", "EMAIL", "CELLULARE", "TEL_CASA", "TEL_UFFICIO", "FAX", "SITOWEB", "MSN",
           "SKYPE", "URL"}) +
     line({"demo", "demo@example.it", "3330001111", "0761111111", "0761222222", "0761333333",
           "www.example.it/demo", "demo.msn", "demo.skype", "http://127.0.0.1/demo.png"}) +
     line({"verdi", "verdi@example.it", "", "", "", "", "", "", "", ""});
-const std::string kProfili = line({"UTENTE", "CF_SOGGETTO"}) +
-                             line({"demo", "RSSMRA70A01H501U"}) +
+const std::string kProfili = line({"UTENTE", "CF_SOGGETTO"}) + line({"demo", "RSSMRA70A01H501U"}) +
                              line({"verdi", "BNCNNA75D41L219K"});
 const std::string kComuni =
     line({"CODCOMU", "ISTATP", "ISTATC", "CAP", "DENOCOMU", "DENOCOMU_BREVE", "PROV", "REGIONE",
@@ -188,21 +241,28 @@ TEST_F(table_transfer, ExportProgressIsToldEveryHundredRecords) {
     int pos;  // of the progress bar at the end
   };
   const Case cases[] = {
-      {99, {"Lettura database in corso...", "Salvataggio file csv in corso...",
-            "99/99 records esportati"}, 0},
-      {250, {"Lettura database in corso...", "Esportazione record n.100/250",
-             "Esportazione record n.200/250", "Salvataggio file csv in corso...",
-             "250/250 records esportati"}, 2},
-      {0, {"Lettura database in corso...", "Salvataggio file csv in corso...",
-           "0/0 records esportati"}, 0},
+      {99,
+       {"Lettura database in corso...", "Salvataggio file csv in corso...",
+        "99/99 records esportati"},
+       0},
+      {250,
+       {"Lettura database in corso...", "Esportazione record n.100/250",
+        "Esportazione record n.200/250", "Salvataggio file csv in corso...",
+        "250/250 records esportati"},
+       2},
+      {0,
+       {"Lettura database in corso...", "Salvataggio file csv in corso...",
+        "0/0 records esportati"},
+       0},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(g.command({"service", "vonk_manager", "esporta_vie", "1", "--columns",
-                         "CODCOMU:3:4,PREFISSO:3:20,INDIRIZZO:3:60", "--sql",
-                         "WITH RECURSIVE n(i) AS (SELECT 1 WHERE " + std::to_string(c.records) +
-                             " > 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                             std::to_string(c.records) + ") SELECT 'V001', 'VIA', 'N. ' || i FROM n"}),
-              0);
+    ASSERT_EQ(
+        g.command({"service", "vonk_manager", "esporta_vie", "1", "--columns",
+                   "CODCOMU:3:4,PREFISSO:3:20,INDIRIZZO:3:60", "--sql",
+                   "WITH RECURSIVE n(i) AS (SELECT 1 WHERE " + std::to_string(c.records) +
+                       " > 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(c.records) +
+                       ") SELECT 'V001', 'VIA', 'N. ' || i FROM n"}),
+        0);
     auto context = context_of();
     Esporta dialog(*context, nullptr);
     std::vector<std::string> texts;
@@ -256,8 +316,8 @@ TEST_F(table_transfer, ExportWithoutRowsOrFolder) {
   // A folder that is not there.
   EXPECT_EQ(run_export(*context, [&](Esporta& d) { d.folder = folder + "manca/"; }),
             std::vector<std::string>(6, ""));
-  EXPECT_EQ(box_texts(),
-            (std::vector<std::string>{"La cartella di destinazione non esiste o non \xE8 stata trovata"}));
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                             "La cartella di destinazione non esiste o non \xE8 stata trovata"}));
 }
 
 TEST_F(table_transfer, TheChosenFolderIsSharedAndWrittenAlone) {
@@ -298,9 +358,16 @@ TEST_F(table_transfer, TheChosenFolderIsSharedAndWrittenAlone) {
 }
 
 TEST(import_records, ChecksOfEachTable) {
-  const std::string soggetto[28] = {
-      "ROSSI", "MARIO", "RSSMRA70A01H501U", "M", "01/01/1970", "H501", "00100", "", "", "", "",
-      "", "", "", "", "", "", "", "", "", "", "", "", "", "S0001", "", "01/01/2000", "31/12/2099"};
+  const std::string soggetto[28] = {"ROSSI",     "MARIO",      "RSSMRA70A01H501U",
+                                    "M",         "01/01/1970", "H501",
+                                    "00100",     "",           "",
+                                    "",          "",           "",
+                                    "",          "",           "",
+                                    "",          "",           "",
+                                    "",          "",           "",
+                                    "",          "",           "",
+                                    "S0001",     "",           "01/01/2000",
+                                    "31/12/2099"};
   auto person = [&](int field, const std::string& value) {
     std::vector<std::string> f(std::begin(soggetto), std::end(soggetto));
     f[size_t(field - 1)] = value;
@@ -320,7 +387,8 @@ TEST(import_records, ChecksOfEachTable) {
       {"soggetti", person(8, "1234"), "\nCodice del comune di residenza non valido"},
       {"soggetti", person(14, "4712"), "\nCAP del comune di domicilio non valido"},
       {"soggetti", person(28, ""), "\nData fine validit\xE0 vuota"},
-      {"soggetti", {"", "", "RSSMRA70A01H501U"},
+      {"soggetti",
+       {"", "", "RSSMRA70A01H501U"},
        "\nIl file csv contiene 3 campi anzich\xE8 28\nCognome vuoto\nNome vuoto\nCampo sesso vuoto"
        "\nData nascita vuota\nCodice del comune di nascita vuoto\nCAP del comune di nascita vuoto"
        "\nData inizio validit\xE0 vuota\nData fine validit\xE0 vuota"},
@@ -328,9 +396,12 @@ TEST(import_records, ChecksOfEachTable) {
       {"cap", {"4712", "", "012", ""}, "\nCAP non valido\nISTATP vuoto\nIndirizzo vuoto"},
       {"vie", {"D704", "VIA", "ROMA", "X"}, "\nIl file csv contiene 4 campi anzich\xE8 3"},
       {"vie", {"7704", "", ""}, "\nCodice comune non valido\nPrefisso vuoto\nIndirizzo vuoto"},
-      {"comuni", {"D704", "", "", "", "", "", "F1", "", "", "32/01/2000", "", ""},
-       "\nDenominazione comune vuota\nSigla provincia non valida\nData inizio validit\xE0 non valida"},
-      {"profili utente", {"", "RSSMRA70A01H501"},
+      {"comuni",
+       {"D704", "", "", "", "", "", "F1", "", "", "32/01/2000", "", ""},
+       "\nDenominazione comune vuota\nSigla provincia non valida\nData inizio validit\xE0 non "
+       "valida"},
+      {"profili utente",
+       {"", "RSSMRA70A01H501"},
        "\nNome utente vuoto\nCodice fiscale del soggetto errato"},
       {"profili utente", {"demo", ""}, "\nCodice fiscale del soggetto anagrafico vuoto"},
       {"schede utente", {"", "", "", "", "", "", "", "", "", ""}, "\nNome utente vuoto"},
@@ -345,8 +416,8 @@ TEST(import_records, ChecksOfEachTable) {
   }
   // Empty dates of a municipality are sent as "01/01/0001"; fields come
   // back trimmed.
-  std::vector<std::string> comune = {" V001 ", "", "", "", "VALLEVERDE", "", "VL", "", "", "", "",
-                                     ""};
+  std::vector<std::string> comune = {" V001 ", "", "", "", "VALLEVERDE", "",
+                                     "VL",     "", "", "", "",           ""};
   EXPECT_EQ(check_registry_record("comuni", comune, "demo"), "");
   EXPECT_EQ(comune, (std::vector<std::string>{"V001", "", "", "", "VALLEVERDE", "", "VL", "", "",
                                               "01/01/0001", "01/01/0001", "", "demo"}));
@@ -377,17 +448,15 @@ TEST_F(table_transfer, ImportSendsOneStreamATable) {
   const Case cases[] = {
       {"Soggetti", soggetto, soggetto_bytes + T("demo")},
       {"Schede utente", "demo;a@b.it;;;;;;;;\"u\"",
-       T("demo") + T("demo") + T("a@b.it") + T("") + T("") + T("") + T("") + T("") + T("") +
-           T("") + T("u") + T("demo")},
+       T("demo") + T("demo") + T("a@b.it") + T("") + T("") + T("") + T("") + T("") + T("") + T("") +
+           T("u") + T("demo")},
       // Quotes come off before the blanks: a quoted field with blanks
       // around keeps its quotes.
       {"Profili utente", " \"verdi\" ;  BNCNNA75D41L219K ",
-       T("\"verdi\"") + T("BNCNNA75D41L219K") + T("\"verdi\"") + T("BNCNNA75D41L219K") +
-           T("demo")},
+       T("\"verdi\"") + T("BNCNNA75D41L219K") + T("\"verdi\"") + T("BNCNNA75D41L219K") + T("demo")},
       {"Comuni", "\"V001\";;;;\"VALLEVERDE\";;\"VL\";;;;;\"\"",
-       T("V001") + T("VALLEVERDE") + T("VL") + T("V001") + T("") + T("") + T("") +
-           T("VALLEVERDE") + T("") + T("VL") + T("") + T("") + T("01/01/0001") +
-           T("01/01/0001") + T("") + T("demo")},
+       T("V001") + T("VALLEVERDE") + T("VL") + T("V001") + T("") + T("") + T("") + T("VALLEVERDE") +
+           T("") + T("VL") + T("") + T("") + T("01/01/0001") + T("01/01/0001") + T("") + T("demo")},
       {"CAP", "\"01010\";\"099\";\"001\";\"VIA \"\"A\"\"\"",
        T("01010") + T("099") + T("001") + T("VIA \"\"A\"\"") + T("01010") + T("099") + T("001") +
            T("VIA \"\"A\"\"") + T("demo")},
@@ -462,8 +531,8 @@ TEST_F(table_transfer, AMalformedLineAsksAndNoSendsNothing) {
     if (c.sent)
       EXPECT_EQ(stream, kItem + I(1) + kEnd + kItem + T("V001") + T("VIA") + T("NUOVA") +
                             T("V001") + T("VIA") + T("NUOVA") + T("demo") + kItem + T("D704") +
-                            T("VIA") + T("ROMA") + T("D704") + T("VIA") + T("ROMA") +
-                            T("IN PIU") + T("demo") + kEnd);
+                            T("VIA") + T("ROMA") + T("D704") + T("VIA") + T("ROMA") + T("IN PIU") +
+                            T("demo") + kEnd);
     EXPECT_EQ(server_rows(*context, "esporta_vie"), before) << c.answer;
   }
 }
