@@ -1,5 +1,7 @@
 #include "gisserver/demo_peoplebook.h"
 
+#include <optional>
+
 #include "gisserver/peoplebook_services.h"
 
 namespace gisserver {
@@ -37,6 +39,30 @@ INSERT INTO pb_soggetti VALUES('S0003', 'BNCNNA75D41L219K', 'BIANCHI', 'ANNA', '
   'L219', 'TORINO', 'TO', '10121', 'CORSO', 'VITTORIO EMANUELE II', '80',
   '', '', '', '', '', '', '', '', '');
 INSERT INTO pb_associazioni VALUES('demo', 'S0001');
+DELETE FROM pb_sso_parametri; DELETE FROM pb_import_log;
+INSERT INTO pb_sso_parametri VALUES('SSO_PASS_LENGHT', '8'), ('SSO_SYMBOLS', 'no');
+DELETE FROM pb_reg_soggetti; DELETE FROM pb_reg_schede; DELETE FROM pb_reg_profili;
+DELETE FROM pb_reg_comuni; DELETE FROM pb_reg_cap; DELETE FROM pb_reg_vie;
+INSERT INTO pb_reg_soggetti VALUES('ROSSI', 'MARIO', 'RSSMRA70A01H501U', 'M', '01/01/1970',
+  'H501', '00100', 'V001', '01010', 'VIA', 'DEI MILLE', '12', 'V001', '01010', 'PIAZZA',
+  'GARIBALDI', '3', 'mario.rossi@example.it', '3331234567', '0761123456', '0761654321',
+  '0761000000', 'www.example.it/rossi', 'http://127.0.0.1/rossi.jpg', 'S0001',
+  'Titolare; socio', '01/01/2000', '31/12/2099'),
+  ('D''Amico', 'Nicolò', 'DMCNCL80M15F205X', 'M', '15/08/1980', 'F205', '20100', 'V001',
+  '01010', 'VIA', 'ROMA', '5', '', '', '', '', '', 'nicolo.damico@example.it', '3479876543', '',
+  '', '', '', '', 'S0002', 'Detto "Nico"', '01/01/2010', '31/12/2099');
+INSERT INTO pb_reg_schede VALUES('demo', 'demo@example.it', '3330001111', '0761111111',
+  '0761222222', '0761333333', 'www.example.it/demo', 'demo.msn', 'demo.skype',
+  'http://127.0.0.1/demo.png'), ('verdi', 'verdi@example.it', '', '', '', '', '', '', '', '');
+INSERT INTO pb_reg_profili VALUES('demo', 'RSSMRA70A01H501U'), ('verdi', 'BNCNNA75D41L219K');
+INSERT INTO pb_reg_comuni VALUES('D704', '040', '012', '47121', 'FORLÌ', 'FORLÌ', 'FC',
+  'EMILIA-ROMAGNA', 'PIANURA', '01/01/1992', '15/03/2024', ''),
+  ('V001', '099', '001', '01010', 'VALLEVERDE', 'VALLEVERDE', 'VL', 'LAZIO', 'COLLINA',
+  '01/01/0001', '01/01/0001', 'Comune di prova' || char(10) || 'per il demo');
+INSERT INTO pb_reg_cap VALUES('47121', '040', '012', 'FORLÌ, CORSO DELLA REPUBBLICA'),
+  ('01010', '099', '001', 'VALLEVERDE, VIA DEI MILLE');
+INSERT INTO pb_reg_vie VALUES('D704', 'VIA', 'ROMA'), ('D704', 'PIAZZA', 'SAFFI'),
+  ('V001', 'VIA', 'DEI MILLE');
 INSERT INTO pb_schede VALUES('demo', 'demo@example.it', '3330001111', '0761111111', '0761222222',
   '0761333333', 'www.example.it/demo', 'demo.msn', 'demo.skype', 'http://127.0.0.1/demo.png');
 )sql";
@@ -45,6 +71,17 @@ INSERT INTO pb_schede VALUES('demo', 'demo@example.it', '3330001111', '076111111
 
 bool put_peoplebook_demo(gis_database& db, const std::string& application, std::string& why) {
   if (!put_peoplebook_services(db, application) || !db.exec(kDemoRows)) {
+    why = db.error();
+    return false;
+  }
+  // "demo" may change other users' passwords and import the registry.
+  std::optional<user_row> demo = db.find_user("demo");
+  if (!demo) {
+    why = "demo user missing";
+    return false;
+  }
+  demo->rights |= kRightRegistry;
+  if (!db.put_user(*demo)) {
     why = db.error();
     return false;
   }

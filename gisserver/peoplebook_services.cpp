@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
+#include "core/text_utils.h"
 #include "core/value_types.h"
 #include "gisserver/entity_services.h"
+#include "gisserver/login_check.h"
 #include "gisserver/sqlite_statement.h"
+#include "gisserver/write_transaction.h"
 
 namespace gisserver {
 
@@ -49,7 +54,74 @@ CREATE TABLE IF NOT EXISTS pb_cap(cap TEXT NOT NULL, indirizzo TEXT NOT NULL,
 CREATE TABLE IF NOT EXISTS pb_vie(codcomu TEXT NOT NULL, prefisso TEXT NOT NULL,
   indirizzo TEXT NOT NULL, PRIMARY KEY(codcomu, prefisso, indirizzo));
 CREATE TABLE IF NOT EXISTS pb_tipi_vie(prefisso TEXT PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS pb_sso_parametri(name TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS pb_import_log(utente TEXT NOT NULL, tabella TEXT NOT NULL,
+  n INTEGER NOT NULL, PRIMARY KEY(utente, tabella));
 )sql";
+
+// The registry tables of the export and import: their columns in the
+// order of the CSV fields, and the fields (from 1) that key a line.
+struct registry_table {
+  const char* code;  // of QuantiRecordsImportati
+  const char* export_service;
+  const char* import_service;
+  const char* table;
+  std::vector<const char*> columns;
+  std::vector<int> keys;
+};
+
+const std::array<registry_table, 6>& registry_tables() {
+  // clang-format off
+  static const std::array<registry_table, 6> tables = {{
+      {"SOGG", "esporta_soggetti", "importa_soggetti", "pb_reg_soggetti",
+       {"COGNOME", "NOME", "CF_SOGGETTO", "SESSO", "DATA_NASCITA", "COMU_NASCITA", "CAP_NASCITA",
+        "COMU_RESIDENZA", "CAP_RESIDENZA", "TIPOVIA_RESIDENZA", "VIA_RESIDENZA", "NCIV_RESIDENZA",
+        "COMU_DOMICILIO", "CAP_DOMICILIO", "TIPOVIA_DOMICILIO", "VIA_DOMICILIO", "NCIV_DOMICILIO",
+        "EMAIL", "CELLULARE", "TEL_CASA", "TEL_UFFICIO", "FAX", "SITOWEB", "URL", "SOGGETTO",
+        "NOTE", "DATA_INIZIO_VAL", "DATA_FINE_VAL"},
+       {3, 25}},
+      {"SCHEDE", "esporta_schede_utente", "importa_schede_utente", "pb_reg_schede",
+       {"UTENTE", "EMAIL", "CELLULARE", "TEL_CASA", "TEL_UFFICIO", "FAX", "SITOWEB", "MSN", "SKYPE",
+        "URL"},
+       {1}},
+      {"PROFILI", "esporta_profili_utente", "importa_profili_utente", "pb_reg_profili",
+       {"UTENTE", "CF_SOGGETTO"},
+       {1, 2}},
+      {"COMU", "esporta_comuni", "importa_comuni", "pb_reg_comuni",
+       {"CODCOMU", "ISTATP", "ISTATC", "CAP", "DENOCOMU", "DENOCOMU_BREVE", "PROV", "REGIONE",
+        "ZONA_ALTIMETRICA", "DATA_INIZIO_VAL", "DATA_AGG", "NOTE"},
+       {1, 5, 7}},
+      {"CAP", "esporta_cap", "importa_cap", "pb_reg_cap",
+       {"CAP", "ISTATP", "ISTATC", "INDIRIZZO"},
+       {1, 2, 3, 4}},
+      {"VIE", "esporta_vie", "importa_vie", "pb_reg_vie",
+       {"CODCOMU", "PREFISSO", "INDIRIZZO"},
+       {1, 2, 3}},
+  }};
+  // clang-format on
+  return tables;
+}
+
+std::string joined(const registry_table& t, const char* suffix, bool keys_only = false) {
+  std::string out;
+  auto add = [&](const char* column) {
+    out += (out.empty() ? "" : ", ") + std::string(column) + suffix;
+  };
+  if (keys_only)
+    for (int k : t.keys) add(t.columns[size_t(k - 1)]);
+  else
+    for (const char* c : t.columns) add(c);
+  return out;
+}
+
+std::string registry_schema() {
+  std::string sql;
+  for (const registry_table& t : registry_tables())
+    sql += std::string("CREATE TABLE IF NOT EXISTS ") + t.table + "(" +
+           joined(t, " TEXT NOT NULL DEFAULT ''") + ", PRIMARY KEY(" + joined(t, "", true) +
+           "));\n";
+  return sql;
+}
 
 constexpr const char* kCardColumns =
     "email string,cellulare string,TEL_CASA string,TEL_UFFICIO string,FAX string,"
@@ -234,6 +306,103 @@ service_result update_card(gis_database& db, const strict_params& p, const std::
   return pack_rows(velmo::bin_store(0), 0);
 }
 
+constexpr uint32_t kNotAllowed = 20101;
+constexpr uint32_t kUnknownUser = 20102;
+constexpr uint32_t kBrokenRule = 20103;
+constexpr uint32_t kSamePassword = 20104;
+
+// The rule of the password parameters the new password breaks, or "".
+// A switch holds unless its value is "NO"; a length below 1 asks nothing.
+std::string broken_rule(gis_database& db, const std::string& password, const std::string& user) {
+  if (velmo::to_upper(password) == velmo::to_upper(user)) return "uguale al nome utente";
+  size_t upper = 0, lower = 0, digits = 0;
+  for (unsigned char c : password) {
+    if (c >= 'A' && c <= 'Z') ++upper;
+    else if (c >= 'a' && c <= 'z') ++lower;
+    else if (c >= '0' && c <= '9') ++digits;
+  }
+  statement st(db.handle(), "SELECT name, value FROM pb_sso_parametri");
+  while (st.step() == SQLITE_ROW) {
+    const std::string name = st.text(0), value = st.text(1);
+    const bool on = value != "NO";
+    if (name == "SSO_UC_LETTERS" && on && upper == 0) return "maiuscola";
+    if (name == "SSO_LC_LETTERS" && on && lower == 0) return "minuscola";
+    if (name == "SSO_LETTERS" && on && upper + lower == 0) return "lettera";
+    if (name == "SSO_NUMBERS" && on && digits == 0) return "numero";
+    if (name == "SSO_SYMBOLS" && on && upper + lower + digits == password.size()) return "simbolo";
+    if (name == "SSO_PASS_LENGHT") {
+      // Counted in characters of the client's code page, as it counts them.
+      size_t characters = 0;
+      for (unsigned char c : password) characters += (c & 0xC0) != 0x80;
+      const int32_t least = velmo::string_to_int(value);
+      if (least >= 1 && characters < size_t(least)) return "lunghezza";
+    }
+  }
+  return "";
+}
+
+// Target user, new password, session user.
+service_result change_password(gis_database& db, const strict_params& p, const std::string& user,
+                               int32_t rights) {
+  const std::string& target = p.values[0].text;
+  const std::string& password = p.values[1].text;
+  if (p.values[2].text != user || (target != user && (rights & kRightRegistry) == 0))
+    return failure(kNotAllowed, "Non hai i privilegi sufficienti per operare sull'utente");
+  std::optional<user_row> row = db.find_user(target);
+  if (!row) return failure(kUnknownUser, "Nome utente sconosciuto o scaduto");
+  if (password.empty()) return failure(kBrokenRule, "Password vuota");
+  if (const std::string rule = broken_rule(db, password, target); !rule.empty())
+    return failure(kBrokenRule, "La password non rispetta le regole: " + rule);
+  const std::string md5 = password_md5(password);
+  if (md5 == row->md5_hex) return failure(kSamePassword, "La password \xC3\xA8 quella attuale");
+  row->md5_hex = md5;
+  if (!row->method1_secret.empty()) row->method1_secret = password;
+  if (!db.put_user(*row)) return failure(kSqlFailed, db.error());
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// Mode, then per line the key texts, the fields and the user, into one
+// registry table in one transaction: replace empties it first; append
+// skips lines whose key the table holds. The count of lines stored goes
+// into the user's import log.
+service_result import_rows(gis_database& db, const registry_table& t, const strict_params& p,
+                           const std::string& user, int32_t rights) {
+  if ((rights & kRightRegistry) == 0) return failure(kNoRights, kNoRightsText);
+  const int64_t mode = p.values[0].integer;
+  if (mode != 0 && mode != 1) return failure(kSqlFailed, "Tipo di import sconosciuto");
+  const size_t keys = t.keys.size(), fields = t.columns.size();
+  write_transaction tx(db);
+  if (!tx.ok()) return sql_failure(db);
+  if (mode == 1 && !db.exec(std::string("DELETE FROM ") + t.table)) return sql_failure(db);
+  std::string placeholders;
+  for (size_t i = 1; i <= fields; ++i) placeholders += (i > 1 ? ", ?" : "?") + std::to_string(i);
+  statement st(db.handle(), (std::string("INSERT OR IGNORE INTO ") + t.table + "(" + joined(t, "") +
+                             ") VALUES(" + placeholders + ")")
+                                .c_str());
+  int64_t stored = 0;
+  for (const std::vector<strict_value>& line : p.lists[0]) {
+    if (line.back().text != user) return not_own_user();
+    for (size_t k = 0; k < keys; ++k)
+      if (line[k].text != line[keys + size_t(t.keys[k] - 1)].text)
+        return failure(kSqlFailed, "Chiave diversa dai campi della riga");
+    sqlite3_reset(st.get());
+    for (size_t i = 0; i < fields; ++i) st.bind(int(i + 1), line[keys + i].text);
+    if (st.step() != SQLITE_DONE) return sql_failure(db);
+    stored += sqlite3_changes(db.handle());
+  }
+  statement log(db.handle(),
+                "INSERT OR REPLACE INTO pb_import_log(utente, tabella, n) VALUES(?1, ?2, ?3)");
+  log.bind(1, user).bind(2, std::string(t.code)).bind(3, stored);
+  if (log.step() != SQLITE_DONE || !tx.commit()) return sql_failure(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+template <size_t Table>
+service_result import_table(gis_database& db, const strict_params& p, const std::string& user,
+                            int32_t rights) {
+  return import_rows(db, registry_tables()[Table], p, user, rights);
+}
+
 // A bound text as a LIKE prefix: its own wildcards and the escape are
 // taken literally.
 #define VELMO_LIKE_PREFIX(p)                          \
@@ -290,7 +459,18 @@ constexpr peoplebook_service kServices[] = {
                          "ORDER BY c.denocomu, v.indirizzo, v.prefisso"},
     {"get_tipi_vie", 1, "", "", "PREFISSO string(20)",
      "SELECT prefisso FROM pb_tipi_vie ORDER BY prefisso"},
+    {"leggi_parametri_sso", 1, "", "", "name string(30),VALUE string(30)",
+     "SELECT name, value FROM pb_sso_parametri ORDER BY name"},
+    {"change_password", 2, "ttt", "pb_change_password", "", ""},
+    {"SvuotaImportLog", 2, "t", "", "",
+     "DELETE FROM pb_import_log WHERE utente = ?1 AND ?1 = :user"},
+    {"QuantiRecordsImportati", 1, "tt", "", "N int",
+     "SELECT n FROM pb_import_log WHERE tabella = ?1 AND utente = ?2 AND ?2 = :user"},
 };
+
+constexpr const char* kImportActions[] = {"pb_import_soggetti", "pb_import_schede",
+                                          "pb_import_profili",  "pb_import_comuni",
+                                          "pb_import_cap",      "pb_import_vie"};
 #undef VELMO_LIKE_PREFIX
 
 }  // namespace
@@ -304,15 +484,37 @@ peoplebook_action find_peoplebook_action(std::string_view name) {
   if (name == "pb_update_person") return &update_person;
   if (name == "pb_insert_street") return &insert_street;
   if (name == "pb_update_card") return &update_card;
+  if (name == "pb_change_password") return &change_password;
+  if (name == "pb_import_soggetti") return &import_table<0>;
+  if (name == "pb_import_schede") return &import_table<1>;
+  if (name == "pb_import_profili") return &import_table<2>;
+  if (name == "pb_import_comuni") return &import_table<3>;
+  if (name == "pb_import_cap") return &import_table<4>;
+  if (name == "pb_import_vie") return &import_table<5>;
   return nullptr;
 }
 
 bool put_peoplebook_services(gis_database& db, const std::string& application) {
-  if (!db.exec(kPeoplebookTables)) return false;
+  if (!db.exec(kPeoplebookTables) || !db.exec(registry_schema())) return false;
   for (const peoplebook_service& s : kServices)
     if (!put_strict_service(db, application, s.name, s.kind, s.layout, s.action, false, s.columns,
                             s.sql, kRightRead))
       return false;
+  for (size_t i = 0; i < registry_tables().size(); ++i) {
+    const registry_table& t = registry_tables()[i];
+    std::string columns;
+    for (const char* c : t.columns)
+      columns += (columns.empty() ? "" : ",") + std::string(c) + " string";
+    const std::string sql =
+        "SELECT " + joined(t, "") + " FROM " + t.table + " ORDER BY " + joined(t, "", true);
+    const std::string layout =
+        "[i]*[" + std::string(t.keys.size() + t.columns.size() + 1, 't') + "]";
+    if (!put_strict_service(db, application, t.export_service, 1, "", "", false, columns, sql,
+                            kRightRead) ||
+        !put_strict_service(db, application, t.import_service, 4, layout, kImportActions[i], false,
+                            "", "", kRightRead))
+      return false;
+  }
   return true;
 }
 

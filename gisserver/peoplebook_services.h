@@ -30,6 +30,23 @@
 //   t              elenco_cap (address)
 //   tititi         elenco_vie (municipality, flag, type, flag, street, flag)
 //   (none)         get_tipi_vie: PREFISSO
+//   (none)         leggi_parametri_sso: name, VALUE of the password rules
+//   ttt kind 2     change_password (target user, new password, session
+//                  user): only one's own password, unless the user holds
+//                  kRightRegistry; refusals 20101 (not allowed), 20102
+//                  (no such user), 20103 (the rules), 20104 (the password
+//                  he has)
+//   (none)         esporta_soggetti ... esporta_vie: a registry table
+//   t kind 2       SvuotaImportLog (user): forgets the user's import counts
+//   [i]*[t..] kind 4  importa_soggetti ... importa_vie: mode (0 append,
+//                  1 replace), then per line its key texts, its fields and
+//                  the user; needs kRightRegistry. Append skips lines whose
+//                  key the table holds; a malformed line refuses it whole.
+//   tt             QuantiRecordsImportati (table code, user): N, the lines
+//                  the user's last import of that table stored
+// The registry tables the export and import move (pb_reg_*, one column per
+// field of their CSV files, texts as they come) stand beside the program's
+// working tables above and do not change them.
 // Names and addresses match as LIKE prefixes built from the bound text
 // (its own wildcards taken literally).
 // A user value must be the session's own user: nobody reads or changes the
@@ -57,6 +74,9 @@ inline constexpr const char* kPeoplebookPersonColumns =
     "TIPOVIA_DOMICILIO string,VIA_DOMICILIO string,NCIV_DOMICILIO string,EMAIL string,"
     "CELLULARE string,TEL_CASA string,TEL_UFFICIO string,FAX string,SITOWEB string,MSN string,"
     "SKYPE string,URL string";
+
+// The right to change other users' passwords and to import the registry.
+inline constexpr int32_t kRightRegistry = 64;
 
 using peoplebook_action = service_result (*)(gis_database& db, const strict_params& p,
                                              const std::string& user, int32_t rights);

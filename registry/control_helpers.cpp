@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "core/settings_store.h"
 #include "core/text_utils.h"
 #include "platform/base/fs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/shell.h"
 #include "registry/csv_fields.h"
+#include "registry/profile_context.h"
 
 namespace velmo {
 
@@ -74,6 +76,18 @@ std::string choose_folder(ui::Wnd* owner, const std::string& start) {
   const std::string path = to_ansi(*chosen);
   platform::set_current_folder(path);
   return path;
+}
+
+std::string read_csv_folder() {
+  settings_store store;
+  store.load(registry_root::current_user, kConfRegistryKey, "", "");
+  return store.get("FOLDER_TMP", kGlobalSection, "");
+}
+
+bool save_csv_folder(const std::string& folder) {
+  settings_store store;
+  store.set("FOLDER_TMP", folder, kGlobalSection);
+  return store.save(kConfRegistryKey, "", "");
 }
 
 }  // namespace velmo

@@ -31,6 +31,11 @@ void set_date_picker(platform::ui::DateTimeCtrl& picker, const std::string& text
 // The folder picked, which becomes the process's current folder; "" on
 // cancel (the current folder unchanged).
 std::string choose_folder(platform::ui::Wnd* owner, const std::string& start);
+// The folder of the registry tables' CSV files, shared by the export and
+// the import: "GLOBAL"/"FOLDER_TMP" under Software\VELMO\CONF ("" when
+// none). Saving writes that value alone; the others stay.
+std::string read_csv_folder();
+bool save_csv_folder(const std::string& folder);
 
 }  // namespace velmo
 

@@ -60,6 +60,7 @@ constexpr message_entry kMessages[] = {
     {"data_nasc_is_now", "La data di nascita \xE8 maggiore/uguale alla data corrente"},
     {"exportError", "Nessun campo trovato"},
     {"export_ok", "Esportazione completata"},
+    {"export_errors", "Esportazione completata con errori"},
     {"import_ok", "Importazione completata"},
     {"all_data_copy_to_clipboard",
      "Tutti i dati della scheda anagrafica sono stati copiati negli appunti"},

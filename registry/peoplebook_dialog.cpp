@@ -12,6 +12,9 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/shell.h"
 #include "registry/association.h"
+#include "registry/export_dialog.h"
+#include "registry/import_dialog.h"
+#include "registry/password_dialog.h"
 #include "registry/peoplebook_resources.h"
 #include "registry/person_editor.h"
 #include "registry/profile_context.h"
@@ -106,6 +109,9 @@ VELMO_BEGIN_MESSAGE_MAP(CPeoplebookDlg, Dialog)
   ui::on_command(ID_UTENTE_SCHEDA, &CPeoplebookDlg::OnScheda),
   ui::on_command(ID_UTENTE_DISSOCIA, &CPeoplebookDlg::OnDissocia),
   ui::on_command(ID_UTENTE_APPUNTI, &CPeoplebookDlg::OnCopiaAppunti),
+  ui::on_command(ID_UTENTE_PASSWORD, &CPeoplebookDlg::OnCambioPassword),
+  ui::on_command(ID_FILE_ESPORTA, &CPeoplebookDlg::OnEsporta),
+  ui::on_command(ID_FILE_IMPORTA, &CPeoplebookDlg::OnImporta),
   ui::on_command(ID_ERRORI_CONSULTA, &CPeoplebookDlg::OnConsultaLog),
   ui::on_command(ID_ERRORI_AZZERA, &CPeoplebookDlg::OnAzzeraLog),
   ui::on_command(ID_APP_INFO, &CPeoplebookDlg::OnInformazioni),
@@ -319,6 +325,22 @@ void CPeoplebookDlg::OnCopiaAppunti() {
   if (person_list_.GetItemCount() <= 1 || card_list_.GetItemCount() <= 1) return;
   ui::SetClipboardText(text);
   context_.show_message("all_data_copy_to_clipboard", ui::MB_ICONINFORMATION);
+}
+
+void CPeoplebookDlg::OnCambioPassword() {
+  CambioPassword dialog(context_, this);
+  dialog.DoModal();
+}
+
+void CPeoplebookDlg::OnEsporta() {
+  Esporta dialog(context_, this);
+  dialog.DoModal();
+}
+
+void CPeoplebookDlg::OnImporta() {
+  Importa dialog(context_, this);
+  dialog.DoModal();
+  refresh();
 }
 
 void CPeoplebookDlg::OnConsultaLog() {

@@ -4,10 +4,11 @@
 // 119. A user associated with no person, or with more than one, sees the
 // label "Nessun soggetto anagrafico associato" in place of the lists.
 //
-// Its commands here: the person editor, the association and dissociation,
-// the user card, the copy of both cards to the clipboard, the log's view and
-// deletion, the information box and the lists' context menu; the password,
-// export and import commands come with their dialogs. UI thread only.
+// Its commands: the person editor, the association and dissociation, the
+// user card, the password change, the copy of both cards to the clipboard,
+// the registry tables' export and import (the cards are shown afresh after
+// an import), the log's view and deletion, the information box and the
+// lists' context menu. UI thread only.
 #pragma once
 
 #include <string>
@@ -51,6 +52,9 @@ class CPeoplebookDlg : public platform::ui::Dialog {
   void OnScheda();
   void OnDissocia();
   void OnCopiaAppunti();
+  void OnCambioPassword();
+  void OnEsporta();
+  void OnImporta();
   void OnConsultaLog();
   void OnAzzeraLog();
   void OnInformazioni();

@@ -186,6 +186,7 @@ void register_peoplebook_resources() {
     };
     for (const auto& [id, text] : tips) ui::resources::add_string(id, text);
     register_editor_resources();
+    register_table_resources();
   });
 }
 

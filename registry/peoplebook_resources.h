@@ -3,7 +3,8 @@
 // tooltips of its commands, the icon 104, the information box 107, the wait
 // window 114 and the image window 131; the person editor 509, the
 // association 508, the user card 500 and the postal searches 501-503 with
-// their button pictures (dialog_resources.cpp).
+// their button pictures (dialog_resources.cpp); the password change 180,
+// the export 132 and the import 133 (table_resources.cpp).
 #pragma once
 
 #include <cstdint>
@@ -135,6 +136,31 @@ enum : int32_t {
   IDC_PERS_APRI_BTN = 603,
 };
 
+// The password change 180, the export 132 and the import 133.
+enum : int32_t {
+  IDD_ESPORTA = 132,
+  IDD_IMPORTA = 133,
+  IDI_CARTELLA = 178,
+  IDD_CAMBIO_PASSWORD = 180,
+  IDC_ESP_CARTELLA_BTN = 22,
+  IDC_PWD_NUOVA = 1012,
+  IDC_PWD_RIPETI = 1013,
+  IDC_IMP_MODO = 1071,
+  IDC_ESP_PROGRESSO = 1072,
+  IDC_ESP_LISTA = 1074,
+  IDC_ESP_CARTELLA = 1075,
+  IDC_IMP_CARTELLA_BTN = 1076,
+  IDC_IMP_CARTELLA = 1077,
+  IDC_IMP_LISTA = 1079,
+  IDC_ESP_TUTTI = 1085,
+  IDC_ESP_NESSUNO = 1086,
+  IDC_IMP_TUTTI = 1087,
+  IDC_IMP_NESSUNO = 1088,
+  IDC_PWD_UTENTE = 1230,
+  IDC_PWD_REGOLE = 1231,
+  IDC_PWD_STATO = 1233,
+};
+
 // The main dialog's size in pixels at 96 dpi (310 x 257 dialog units), and
 // its two lists' places below the toolbar.
 inline constexpr int32_t kMainWidth = 465;
@@ -146,5 +172,7 @@ void register_peoplebook_resources();
 // The dialogs of the person and the card, with their pictures; run by
 // register_peoplebook_resources.
 void register_editor_resources();
+// The password, export and import dialogs with the folder icon.
+void register_table_resources();
 
 }  // namespace velmo

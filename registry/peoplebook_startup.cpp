@@ -24,7 +24,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr const char* kConfKey = "Software\\VELMO\\CONF";
 constexpr const char* kLocalDatabase = "tolm";
 constexpr size_t kLoginArea = 100;
 
@@ -160,7 +159,7 @@ void run_peoplebook(const std::vector<std::string>& arguments,
     connection_text = values[2];
   } else {
     settings_store conf;
-    conf.load(registry_root::current_user, kConfKey, "", "");
+    conf.load(registry_root::current_user, kConfRegistryKey, "", "");
     connection_text = conf.get("SERVER", kGlobalSection, "");
   }
   bool logged_in = false;

@@ -38,6 +38,8 @@ inline constexpr const char* kProgramTitle = "Peoplebook";
 inline constexpr const char* kProgramVersion = "3";
 inline constexpr const char* kServiceTag = "gis";
 inline constexpr const char* kRegistryKey = "software\\velmo\\VONK";
+// The key shared with the suite's other programs: the server, the CSV folder.
+inline constexpr const char* kConfRegistryKey = "Software\\VELMO\\CONF";
 
 class profile_context {
  public:
