@@ -188,7 +188,6 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
   std::string parcel, variety;
   soil_of_parcel soil;
   std::vector<gps_record> gps_polygons;
-  texts upload_log;
   {
     SCOPED_TRACE("step 2: the field viewer works a parcel");
     const step_result r = run("fieldviewer_steps", "FieldViewer.WorksOneParcelOfSheetOne");
@@ -234,9 +233,9 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     const step_result r = run("console_steps", "Console.UploadsTheFolder");
     ASSERT_EQ(r.code, 0) << r.output();
     EXPECT_EQ(r.value("result"), "Dati caricati con successo|") << r.output();
-    const texts log = services();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "carica_dati"), 1) << join_texts(log);
-    upload_log = log;
+    // The two ids, the new ids of what is new, then the one request.
+    EXPECT_EQ(services(),
+              (texts{"get_id_indirizzo", "get_id_condiz", "get_seq_val", "carica_dati"}));
     ASSERT_EQ(count("tvlt_carichi"), "1");
     EXPECT_EQ(sql("SELECT utente FROM tvlt_carichi"), texts{"demo"});
     // The worked parcel, the same three times.
@@ -276,6 +275,18 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     EXPECT_EQ(files.load("gps_poly", "V001_gps_poligoni.slt").count(), 0);
   }
   ASSERT_FALSE(HasFailure());
+
+  // ---- 5: the same upload again.
+  {
+    SCOPED_TRACE("step 5: a second upload");
+    const step_result r = run("console_steps", "Console.UploadsTheFolder");
+    ASSERT_EQ(r.code, 0) << r.output();
+    EXPECT_EQ(r.value("result"), "Non ho dati da caricare|") << r.output();
+    // The shooting points' new ids are still asked for while the request is
+    // built; with nothing counted it is never sent.
+    EXPECT_EQ(services(), (texts{"get_id_indirizzo", "get_id_condiz", "get_seq_val"}));
+    EXPECT_EQ(count("tvlt_carichi"), "1");
+  }
 }
 
 }  // namespace
