@@ -102,13 +102,12 @@ class applier {
     for (const auto& item : p_.lists[list]) {
       const int64_t parcel = item[kLandParcel].integer;
       if (!worked_.count(parcel))
-        return refused(table + " della particella " + std::to_string(parcel) +
-                       " non lavorata");
+        return refused(table + " della particella " + std::to_string(parcel) + " non lavorata");
       const strict_value& blob = item[kLandBlob];
       if (blob.type == strict_value::kind::null) continue;
       const std::optional<geometry_box> b = blob_box(blob.text, kind);
-      if (!b) return refused("geometria di " + table + " della particella " +
-                             std::to_string(parcel));
+      if (!b)
+        return refused("geometria di " + table + " della particella " + std::to_string(parcel));
       sqlite3_reset(put.get());
       put.bind(1, parcel).bind(2, item[kLandProg].integer).bind(3, item[kLandVariety].integer);
       put.bind(4, item[kLandDate].text).bind_blob(5, blob.text).bind_double(6, b->minx);

@@ -193,7 +193,13 @@ params& block(params& p, const std::string& b) { return p.u8(1).le(b.size(), 4).
 params field_work(int32_t soil_parcel = 1001) {
   params p;
   for (int list = 0; list < 3; ++list)
-    p.item().date(2025, 6, 14, 23, 59, 59).t("demo").i(1001).date(2025, 6, 15).date(2025, 6, 15).end();
+    p.item()
+        .date(2025, 6, 14, 23, 59, 59)
+        .t("demo")
+        .i(1001)
+        .date(2025, 6, 15)
+        .date(2025, 6, 15)
+        .end();
   const int32_t soil[][2] = {{1001, 301}, {soil_parcel, 302}};
   for (int n = 0; n < 2; ++n) {
     p.item().i(n + 1).date(9999, 12, 31).i(2025).t("demo").date(2025, 6, 15).d(100.0);
@@ -203,8 +209,8 @@ params field_work(int32_t soil_parcel = 1001) {
   p.item().i(1).date(9999, 12, 31).i(2025).t("demo").date(2025, 6, 15).i(2);
   block(p, blob_of(velmo::geometry_kind::multipoint,
                    velmo::vertex_list{{{2479001, 4639601}, {2479003, 4639603}}}));
-  p.i(301).i(7001).i(1001).end().end();  // and no tree units
-  p.end().end();                                    // shooting points, photos
+  p.i(301).i(7001).i(1001).end().end();            // and no tree units
+  p.end().end();                                   // shooting points, photos
   for (int list = 9; list <= 13; ++list) p.end();  // cross-compliance, GPS points
   p.item().i(0);
   block(p, square_blob(2479000, 4639700)).d(0).t("T").i(5).i(301).t("T001").date(2025, 6, 15, 10);
