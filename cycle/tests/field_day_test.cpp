@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/text_utils.h"
 #include "fieldviewer/sheet/local_layers.h"
 #include "fieldviewer/sheet/sheet_workspace.h"
@@ -122,11 +123,12 @@ class FieldDay : public ::testing::Test {
   step_result run(const std::string& program, const std::string& test) {
     step_result r;
     platform::net::child_process p;
-    const std::vector<std::pair<std::string, std::string>> env = {
+    std::vector<std::pair<std::string, std::string>> env = {
         {"VELMO_DAY_SERVER_FOLDER", g.folder()},
         {"VELMO_DAY_PORT", std::to_string(g.port)},
         {"VELMO_DAY_ROOT", download_root()},
         {"QT_QPA_PLATFORM", "offscreen"}};
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     if (!p.start(std::string(VELMO_DAY_STEPS) + "/" + program, {"--gtest_filter=" + test}, env))
       return r;
     p.close_stdin();
@@ -137,6 +139,7 @@ class FieldDay : public ::testing::Test {
   }
   std::string download_root() const { return root.file("scarico"); }
   std::string folder() const { return download_root() + "/11/"; }
+  std::string saved_folder() const { return root.file("salvato") + "/"; }
   texts sql(const std::string& query) { return query_column(g.db(), query); }
   std::string count(const std::string& query) {
     const texts n = sql("SELECT count(*) FROM " + query);
@@ -158,6 +161,7 @@ class FieldDay : public ::testing::Test {
 
   testing::gisserver_process g;
   platform::temp_dir root;
+  std::vector<std::pair<std::string, std::string>> extra_env;
 };
 
 TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
@@ -188,6 +192,7 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
   std::string parcel, variety;
   soil_of_parcel soil;
   std::vector<gps_record> gps_polygons;
+  int32_t gps_before = 0;
   {
     SCOPED_TRACE("step 2: the field viewer works a parcel");
     const step_result r = run("fieldviewer_steps", "FieldViewer.WorksOneParcelOfSheetOne");
@@ -197,6 +202,7 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     ASSERT_FALSE(parcel.empty()) << r.output();
     EXPECT_TRUE(services().empty()) << "the field viewer never met the server";
     EXPECT_EQ(count("tvlt_carichi"), "0");
+    gps_before = string_to_int(count("gps_poligoni"));
     // The saved work files against what the server still holds.
     work_files files(folder());
     map_layer& work = files.load("lavorazioni", "11_V001_lavorazioni.slt");
@@ -224,6 +230,13 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
                               gps.get_long("tolerance_used"), gps.get_long("from_gps")});
     }
     soil = saved;
+    // What the field viewer saved, for step 4: the upload empties the GPS
+    // file.
+    ASSERT_TRUE(platform::make_dir(saved_folder()));
+    for (const auto& e : platform::list_folder(folder()))
+      if (!e.is_dir) {
+        ASSERT_TRUE(copy_file(folder() + e.name, saved_folder() + e.name, false));
+      }
   }
   ASSERT_FALSE(HasFailure());
 
@@ -273,6 +286,27 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
       }
     }
     EXPECT_EQ(files.load("gps_poly", "V001_gps_poligoni.slt").count(), 0);
+  }
+  ASSERT_FALSE(HasFailure());
+
+  // ---- 4: the office.
+  {
+    SCOPED_TRACE("step 4: the main program shows the field work");
+    extra_env = {{"VELMO_DAY_PARCEL", parcel}, {"VELMO_DAY_SAVED", saved_folder()}};
+    const step_result r = run("office_steps", "Office.ShowsTheUploadedFieldWork");
+    extra_env.clear();
+    ASSERT_EQ(r.code, 0) << r.output();
+    // What it showed, as the server holds it.
+    EXPECT_EQ(count("suolo WHERE id_particella = " + parcel), std::to_string(soil.areas.size()));
+    EXPECT_EQ(sql("SELECT lav FROM lavorazione_particelle WHERE id_lav = 11 AND id_particella = " +
+                  parcel),
+              texts{"S"});
+    EXPECT_EQ(string_to_int(count("gps_poligoni")) - gps_before,
+              int32_t(list_values(14, 1).size() + list_values(15, 1).size()));
+    EXPECT_EQ(count("suolo_storico WHERE id_particella = " + parcel + " AND id_salvataggio = 0"),
+              std::to_string(soil.areas.size() - 1))
+        << "the polygon before the cut kept in history";
+    g.requests();
   }
   ASSERT_FALSE(HasFailure());
 
