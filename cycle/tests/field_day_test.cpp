@@ -9,7 +9,8 @@
 //   3 the console uploads the folder: one "carica_dati" holding the parcel,
 //     its soil, the plants and the GPS polygon, as the work files say;
 //   4 the main program, logged in to the server, shows the same;
-//   5 a second upload sends nothing twice.
+//   5 a second upload sends nothing twice;
+// then the GPS walk of README.md's "A day of field work" on that folder.
 // Each step checks the program's result and the server's database (read
 // only); a failure names its step.
 #include <gtest/gtest.h>
@@ -320,6 +321,21 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     // built; with nothing counted it is never sent.
     EXPECT_EQ(services(), (texts{"get_id_indirizzo", "get_id_condiz", "get_seq_val"}));
     EXPECT_EQ(count("tvlt_carichi"), "1");
+  }
+
+  // The receiver of the README's day: the GPS walk round the worked parcel
+  // of the downloaded folder maps COM1: to its terminal.
+  {
+    SCOPED_TRACE("the README's GPS walk");
+    const std::string bin = std::string(VELMO_BINARY_DIR) + "/bin/";
+    platform::net::child_process walk;
+    ASSERT_TRUE(walk.start(bin + "tvviewer-gps-walk", {folder(), "--port", "COM1", "--parcel",
+                                                       parcel, "--interval", "200"}));
+    std::string device, mapped;
+    ASSERT_TRUE(walk.read_line(device, 20000));
+    ASSERT_TRUE(walk.read_line(mapped, 5000));
+    EXPECT_EQ(mapped, "COM1: " + device);
+    EXPECT_EQ(walk.terminate(5000), 0);
   }
 }
 
