@@ -329,8 +329,8 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     SCOPED_TRACE("the README's GPS walk");
     const std::string bin = std::string(VELMO_BINARY_DIR) + "/bin/";
     platform::net::child_process walk;
-    ASSERT_TRUE(walk.start(bin + "tvviewer-gps-walk", {folder(), "--port", "COM1", "--parcel",
-                                                       parcel, "--interval", "200"}));
+    ASSERT_TRUE(walk.start(bin + "tvviewer-gps-walk",
+                           {folder(), "--port", "COM1", "--parcel", parcel, "--interval", "200"}));
     std::string device, mapped;
     ASSERT_TRUE(walk.read_line(device, 20000));
     ASSERT_TRUE(walk.read_line(mapped, 5000));

@@ -23,8 +23,6 @@
 #include "fieldviewer/sheet/input_co_fo_dlg.h"
 #include "fieldviewer/tools/gps_walk.h"
 #include "platform/base/codepage.h"
-#include "platform/base/registry.h"
-#include "platform/serial/port_names.h"
 #include "platform/serial/pty_pair.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fixed_client.h"
@@ -40,11 +38,7 @@ class FieldViewer : public testing::tvviewer_fixture {
  protected:
   void SetUp() override {
     tvviewer_fixture::SetUp();
-    ASSERT_TRUE(pty.ok());
-    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
-      root.make(platform::serial::kSerialPortsKey).set_value("COM1", pty.slave_path());
-    }));
-    settings.set("gps_port", "COM1:", kGlobalSection);
+    ASSERT_TRUE(feed.use_as_com1(settings));
     // Dialog 134 as the technician answers it, and dialog 135 with the
     // first variety it offers.
     hooks.dialog = [this](ui::Dialog& d) {

@@ -16,8 +16,6 @@
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
 #include "fieldviewer/tools/gps_walk.h"
 #include "platform/base/codepage.h"
-#include "platform/base/registry.h"
-#include "platform/serial/port_names.h"
 #include "platform/serial/pty_pair.h"
 #include "testsupport/scoped_env.h"
 
@@ -47,11 +45,7 @@ class GpsCapture : public testing::tvviewer_fixture {
  protected:
   void SetUp() override {
     tvviewer_fixture::SetUp();
-    ASSERT_TRUE(pty.ok());
-    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
-      root.make(platform::serial::kSerialPortsKey).set_value("COM1", pty.slave_path());
-    }));
-    settings.set("gps_port", "COM1:", kGlobalSection);
+    ASSERT_TRUE(feed.use_as_com1(settings));
     hooks.message_box = [this](const ui::MessageBoxCall& c) {
       boxes.push_back(c);
       if (c.buttons == ui::MB_YESNO) {

@@ -1,7 +1,8 @@
 // A GPS receiver on a pseudo-terminal for the main dialog's tests: plays
 // one fix at a time at a national-grid point (fieldviewer/tools/gps_walk.h)
 // and waits until the dialog has taken it; a stationary survey stopped with
-// "Arresta". The dialog's GPS dialog must be running on the terminal's port.
+// "Arresta". The dialog's GPS dialog must be running on the terminal's port
+// (use_as_com1 before the dialog starts it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,12 @@
 #include <cstdint>
 #include <thread>
 
+#include "core/settings_store.h"
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/app/tvviewer_resources.h"
 #include "fieldviewer/tools/gps_walk.h"
+#include "platform/base/registry.h"
+#include "platform/serial/port_names.h"
 #include "platform/serial/pty_pair.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
@@ -22,6 +26,18 @@ namespace velmo::testing {
 class gps_feed {
  public:
   explicit gps_feed(platform::serial::pty_pair& pty) : pty_(pty) {}
+
+  // Maps COM1 to the terminal in the registry and makes it the field
+  // viewer's GPS port in `settings`.
+  ::testing::AssertionResult use_as_com1(settings_store& settings) {
+    if (!pty_.ok()) return ::testing::AssertionFailure() << "no pseudo-terminal";
+    if (!platform::registry_store().write([&](platform::registry_key& root) {
+          root.make(platform::serial::kSerialPortsKey).set_value("COM1", pty_.slave_path());
+        }))
+      return ::testing::AssertionFailure() << "the registry";
+    settings.set("gps_port", "COM1:", kGlobalSection);
+    return ::testing::AssertionSuccess();
+  }
 
   // Sends one fix at the grid point and waits until `dlg` took it; the fix
   // as the GPS dialog holds it.
