@@ -102,11 +102,6 @@ plants_of_parcel plants_in(map_layer& l, const std::string& parcel) {
   }
   return p;
 }
-struct gps_record {
-  polygon shape;
-  int32_t tolerance = 0;
-  int32_t from_gps = 0;
-};
 std::string join_texts(const texts& t) {
   std::string out;
   for (const std::string& s : t) out += s + " ";
@@ -136,6 +131,11 @@ class FieldDay : public ::testing::Test {
     std::string line;
     while (p.read_line(line, 100000)) r.lines.push_back(line);
     r.code = p.wait();
+    // A filter that names no test passes too: the test must have run.
+    if (r.code == 0 && std::none_of(r.lines.begin(), r.lines.end(), [&](const std::string& l) {
+          return starts_with(l, "[       OK ] " + test);
+        }))
+      r.code = -2;
     return r;
   }
   std::string download_root() const { return root.file("scarico"); }
@@ -192,7 +192,7 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
   // ---- 2: the field work, offline.
   std::string parcel, variety;
   soil_of_parcel soil;
-  std::vector<gps_record> gps_polygons;
+  std::vector<int32_t> gps_tolerances;  // of the saved GPS polygons
   int32_t gps_before = 0;
   {
     SCOPED_TRACE("step 2: the field viewer works a parcel");
@@ -227,8 +227,7 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     for (gps.first(); !gps.eof(); gps.next()) {
       EXPECT_EQ(gps.get_long("cod_vari"), string_to_int(variety));
       EXPECT_EQ(gps.get_text("cod_tecnico"), "T001");
-      gps_polygons.push_back({std::get<polygon>(*gps.current_geometry()),
-                              gps.get_long("tolerance_used"), gps.get_long("from_gps")});
+      gps_tolerances.push_back(gps.get_long("tolerance_used"));
     }
     soil = saved;
     // What the field viewer saved, for step 4: the upload empties the GPS
@@ -272,7 +271,7 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     EXPECT_EQ(std::count(counts.begin(), counts.end(), "3"), 1) << join_texts(counts);
     // The GPS polygons, by tolerance (14 above 0, 15 of 0).
     size_t above = 0, zero = 0;
-    for (const gps_record& p : gps_polygons) (p.tolerance > 0 ? above : zero) += p.tolerance >= 0;
+    for (int32_t t : gps_tolerances) (t > 0 ? above : zero) += t >= 0;
     EXPECT_EQ(list_values(14, 5).size(), above);
     EXPECT_EQ(list_values(15, 1).size(), zero);
     EXPECT_GE(above + zero, 1u);
