@@ -12,6 +12,8 @@
 // files against what the upload stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <set>
 #include <string>
@@ -168,7 +170,24 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA)->Click();
   feed.send(*dlg, walk.back().east, walk.back().north);
   EXPECT_EQ(ws.busy_kind, kBusyIdle);
-  EXPECT_GE(layer("gps_poly").count(), 1) << "the walked polygon";
+  // The recorded polygon lies on the walk: WGS 84 from the receiver back to
+  // the national grid.
+  map_layer& gps = layer("gps_poly");
+  int recorded = 0;
+  for (gps.first(); !gps.eof(); gps.next()) {
+    if (gps.get_long("from_gps") != 1) continue;
+    ++recorded;
+    const auto* ring = std::get_if<polygon>(gps.current_geometry());
+    ASSERT_NE(ring, nullptr);
+    ASSERT_GE(ring->contour.at(0).points.size(), 3u);
+    for (const geo_point& v : ring->contour[0].points) {
+      double nearest = 1e9;
+      for (const fieldviewer::grid_point& w : walk)
+        nearest = std::min(nearest, std::hypot(v.x - w.east, v.y - w.north));
+      EXPECT_LT(nearest, 0.5) << v.x << " " << v.y;
+    }
+  }
+  EXPECT_EQ(recorded, 1) << "the walked polygon";
 
   // The parcel marked worked.
   layer("part_lav_picked").pick_set()->add(parcel_record);
