@@ -15,7 +15,7 @@
 
 #include "client/dialogs/scegli_lavoro.h"
 #include "client/entities/entita_area.h"
-#include "client/entities/entita_frame.h"
+#include "client/tests/demo_blocks.h"
 #include "client/tests/main_window_fixture.h"
 #include "client/tolmview_resources.h"
 #include "client/user_settings.h"
@@ -132,13 +132,7 @@ TEST_F(Office, ShowsTheUploadedFieldWork) {
   EXPECT_EQ(doc->work_list_id, 11);
 
   // The municipality's and the sheet's blocks; the view on the parcel.
-  entitaComune municipality;
-  municipality.SetKeys(u"VALDOLIVA", u"1", 1, 0);
-  doc->NewEntita(&municipality);
-  entitaFoglio sheet;
-  sheet.SetKeys(u"VALDOLIVA F. 1", u"1", 1, 1);
-  doc->NewEntita(&sheet);
-  const int32_t sheet_key = doc->last_entity_number;
+  const int32_t sheet_key = testing::add_demo_sheet_blocks(*doc);
   ui::pump_until_idle();
   // The view on the parcel, where the download put it.
   const std::vector<geo_point> outline =
