@@ -131,7 +131,7 @@ TEST_F(Office, ShowsTheUploadedFieldWork) {
   EXPECT_EQ(doc->campaign_year, 2025);
   EXPECT_EQ(doc->work_list_id, 11);
 
-  // The municipality's and the sheet's blocks; the view on the parcel.
+  // The municipality's and the sheet's blocks.
   const int32_t sheet_key = testing::add_demo_sheet_blocks(*doc);
   ui::pump_until_idle();
   // The view on the parcel, where the download put it.
@@ -164,8 +164,15 @@ TEST_F(Office, ShowsTheUploadedFieldWork) {
       << "the parcel on the map";
   ui::pump_until_idle();
 
-  EXPECT_TRUE(all_shown(soil, shapes_of(*doc->map.find_layer("tolmsuolo"), parcel), "soil"));
-  EXPECT_TRUE(all_shown(plants, shapes_of(*doc->map.find_layer("tolmpiante"), parcel), "plants"));
+  // The parcel's soil and plants are what the field viewer saved, no more.
+  const std::vector<geometry_value> soil_shown =
+      shapes_of(*doc->map.find_layer("tolmsuolo"), parcel);
+  const std::vector<geometry_value> plants_shown =
+      shapes_of(*doc->map.find_layer("tolmpiante"), parcel);
+  EXPECT_TRUE(all_shown(soil, soil_shown, "soil"));
+  EXPECT_EQ(soil_shown.size(), soil.size());
+  EXPECT_TRUE(all_shown(plants, plants_shown, "plants"));
+  EXPECT_EQ(plants_shown.size(), plants.size());
   std::vector<geometry_value> gps_shown;
   map_layer& gps_layer = *doc->map.find_layer("pocket_gpspolygons");
   for (gps_layer.first(); !gps_layer.eof(); gps_layer.next())
