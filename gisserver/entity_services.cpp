@@ -70,13 +70,14 @@ const char* const kIsoleColumns =
     "controllo, label";
 const char* const kGps =
     "polygon_id int,description string,cod_vari int,cod_tecnico string,data_rec string";
-// The parcels of a work list on a sheet: list, three mode flags (1: all the
-// list's parcels, 2: those still to work, 3: those worked), sheet, year.
+// The parcels of a work list on a sheet: list, three mode flags (the main
+// program's work-area modes 1, 2 and 3: 2 those still to work, 1 and 3 all
+// the list's parcels, 3 being its "Tutte le particelle"), sheet, year.
 const char* const kWorkArea =
     " FROM lavorazione_particelle l JOIN particelle p USING(id_particella) "
     "WHERE l.id_lav = ?1 AND p.id_foglio = ?5 AND EXISTS (SELECT 1 FROM lavorazioni w "
     "WHERE w.id_lav = ?1 AND w.anno = ?6) AND (?2 = 1 OR (?3 = 1 AND l.lav = 'N') OR "
-    "(?4 = 1 AND l.lav = 'S'))";
+    "?4 = 1)";
 
 struct entity_service {
   const char* name;

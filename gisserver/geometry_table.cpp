@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -79,6 +80,31 @@ polygon ring_polygon(double east, double north, double radius, int32_t vertices)
   polygon p;
   p.add_contour(ring, 0);
   return p;
+}
+
+std::optional<geometry_box> blob_box(const std::string& blob, geometry_kind want) {
+  geometry_kind kind = geometry_kind::none;
+  geometry_value value;
+  if (!velmo::geometry_from_blob(reinterpret_cast<const uint8_t*>(blob.data()), blob.size(), kind,
+                                 value) ||
+      kind != want)
+    return std::nullopt;
+  std::optional<geometry_box> b;
+  auto add = [&](const velmo::geo_point& q) {
+    if (!b) b = geometry_box{q.x, q.y, q.x, q.y};
+    b->minx = std::min(b->minx, q.x), b->maxx = std::max(b->maxx, q.x);
+    b->miny = std::min(b->miny, q.y), b->maxy = std::max(b->maxy, q.y);
+    return std::isfinite(q.x) && std::isfinite(q.y);
+  };
+  if (const auto* poly = std::get_if<polygon>(&value)) {
+    for (const vertex_list& c : poly->contour)
+      for (const velmo::geo_point& q : c.points)
+        if (!add(q)) return std::nullopt;
+  } else if (const auto* pts = std::get_if<vertex_list>(&value)) {
+    for (const velmo::geo_point& q : pts->points)
+      if (!add(q)) return std::nullopt;
+  }
+  return b;
 }
 
 }  // namespace gisserver

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -49,6 +50,13 @@ class geometry_table_writer {
   sqlite3_stmt* insert_ = nullptr;
   std::string error_;
 };
+
+// The box of a stored geometry blob (core/geometry_blob.h) of kind `want`
+// with at least one point, all finite; none for any other blob.
+struct geometry_box {
+  double minx, miny, maxx, maxy;
+};
+std::optional<geometry_box> blob_box(const std::string& blob, geometry_kind want);
 
 // A closed ring of `vertices` points (at least 3) on a circle: a polygon
 // of national-grid magnitude for demo and benchmark layers.

@@ -10,6 +10,7 @@
 #include "core/bin_store.h"
 #include "core/geometry_blob.h"
 #include "gisserver/entity_services.h"
+#include "gisserver/geometry_table.h"
 #include "gisserver/lock_services.h"
 #include "gisserver/service_hold.h"
 #include "gisserver/sqlite_statement.h"
@@ -69,35 +70,7 @@ service_result no_rows() { return pack_rows(velmo::bin_store(0), 0); }
 
 // ---------------------------------------------------------------- helpers
 
-struct box {
-  double minx, miny, maxx, maxy;
-};
-
-// The box of a blob of that kind with at least one point, all finite.
-std::optional<box> blob_box(const std::string& blob, velmo::geometry_kind want) {
-  velmo::geometry_kind kind = velmo::geometry_kind::none;
-  velmo::geometry_value value;
-  if (!velmo::geometry_from_blob(reinterpret_cast<const uint8_t*>(blob.data()), blob.size(), kind,
-                                 value) ||
-      kind != want)
-    return std::nullopt;
-  std::optional<box> b;
-  auto add = [&](const velmo::geo_point& q) {
-    if (!b) b = box{q.x, q.y, q.x, q.y};
-    b->minx = std::min(b->minx, q.x), b->maxx = std::max(b->maxx, q.x);
-    b->miny = std::min(b->miny, q.y), b->maxy = std::max(b->maxy, q.y);
-    return std::isfinite(q.x) && std::isfinite(q.y);
-  };
-  if (const auto* poly = std::get_if<velmo::polygon>(&value)) {
-    for (const velmo::vertex_list& c : poly->contour)
-      for (const velmo::geo_point& q : c.points)
-        if (!add(q)) return std::nullopt;
-  } else if (const auto* pts = std::get_if<velmo::vertex_list>(&value)) {
-    for (const velmo::geo_point& q : pts->points)
-      if (!add(q)) return std::nullopt;
-  }
-  return b;
-}
+using box = geometry_box;
 
 // Runs a statement without rows; false on an SQL error.
 bool run(statement& st) { return st.step() == SQLITE_DONE; }
@@ -576,11 +549,13 @@ bool put_save_services(gis_database& db, const std::string& application, std::st
       {"lavora_particella_lav", 4, "strict:" + worked + ":lavora", "", "",
        kRightRead | kRightWrite},
   };
-  if (!db.exec(kSaveTables)) {
-    why = db.error();
-    return false;
-  }
-  return put_strict_services(db, application, services, why);
+  return create_save_tables(db, why) && put_strict_services(db, application, services, why);
+}
+
+bool create_save_tables(gis_database& db, std::string& why) {
+  if (db.exec(kSaveTables)) return true;
+  why = db.error();
+  return false;
 }
 
 }  // namespace gisserver

@@ -74,5 +74,8 @@ save_action find_save_action(std::string_view name);
 // and the five services in the catalogue of `application`; the entity
 // tables must exist. False with the database's error.
 bool put_save_services(gis_database& db, const std::string& application, std::string& why);
+// The history tables and the sequence alone (the field upload keeps its
+// versions there too); the entity tables must exist.
+bool create_save_tables(gis_database& db, std::string& why);
 
 }  // namespace gisserver

@@ -7,7 +7,9 @@
 #include "core/bin_store.h"
 #include "core/date_text.h"
 #include "gisserver/entity_services.h"
+#include "gisserver/save_services.h"
 #include "gisserver/sqlite_statement.h"
+#include "gisserver/upload_apply.h"
 #include "gisserver/write_transaction.h"
 
 namespace gisserver {
@@ -91,6 +93,10 @@ service_result upload(gis_database& db, const strict_params& p, const std::strin
         if (put.step() != SQLITE_DONE) return failure(kSqlFailed, db.error());
       }
     }
+  std::string why;
+  bool bad_request = false;
+  if (!apply_upload(db, p, user, why, bad_request))
+    return failure(bad_request ? kBadParameters : kSqlFailed, why);
   if (!w.commit()) return failure(kSqlFailed, db.error());
   return pack_rows(velmo::bin_store(0), 0);
 }
@@ -108,6 +114,7 @@ bool put_upload_services(gis_database& db, const std::string& application, const
     why = db.error();
     return false;
   }
+  if (!create_save_tables(db, why)) return false;
   for (service_row s : db.services_of(from)) {
     if (s.name != "get_id_indirizzo" && s.name != "get_ip_from_idp" && s.name != "get_seq_val" &&
         s.name != "storage:fotocampo")

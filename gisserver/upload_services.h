@@ -45,6 +45,9 @@
 // ricevuto YYYYMMDDHHMISS) and one row of tvlt_carico_valori per value
 // (id_carico, lista 1-15, voce from 1, posizione from 1, valore: an
 // integer, a real, a text — dates as "YYYYMMDDHHMISS" — a blob or null).
+// The same transaction applies the field work to the entity tables
+// (upload_apply.h), keeping the versions it replaces in the save
+// services' history tables.
 //
 // Not thread-safe: called under the protocol engine's lock.
 #pragma once

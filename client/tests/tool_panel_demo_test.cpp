@@ -13,6 +13,7 @@
 #include "client/dialogs/scegli_lavoro.h"
 #include "client/entities/entita_frame.h"
 #include "client/setup/layer_setup.h"
+#include "client/tests/demo_blocks.h"
 #include "client/tests/demo_login.h"
 #include "client/tests/panel_window_fixture.h"
 #include "client/tolmview_resources.h"
@@ -194,12 +195,7 @@ TEST_F(PanelOnDemo, TheMainWindowOnTheDemoMunicipality) {
   ASSERT_EQ(doc->entities.size(), 12u) << "the standing views";
   EXPECT_EQ(panel->m_blockList.GetItemCount(), 12);
 
-  entitaComune municipality;
-  municipality.SetKeys(u"VALDOLIVA", u"1", 1, 0);
-  doc->NewEntita(&municipality);
-  entitaFoglio sheet;
-  sheet.SetKeys(u"VALDOLIVA F. 1", u"1", 1, 1);
-  doc->NewEntita(&sheet);
+  testing::add_demo_sheet_blocks(*doc);
   // Back to the whole municipality, as its block's load does.
   doc->SetCurrentEntita(*panel->BlockEntity(12));
   ui::pump_until_idle();

@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
     fixes.push_back(f);
   }
 
+  // Before anything is printed: whoever reads the device may stop the walk
+  // at once.
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
   platform::serial::pty_pair pty;
   if (!pty.ok()) {
     std::cerr << "tvviewer-gps-walk: no pseudo-terminal\n";
@@ -111,8 +115,6 @@ int main(int argc, char** argv) {
     }
     std::cout << name << ": " << pty.slave_path() << std::endl;
   }
-  std::signal(SIGINT, on_signal);
-  std::signal(SIGTERM, on_signal);
   for (int64_t round = 0; !g_stop && (rounds == 0 || round < rounds); ++round)
     for (size_t i = 0; i < fixes.size() && !g_stop; ++i) {
       walk_fix f = fixes[i];

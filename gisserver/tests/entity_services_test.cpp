@@ -298,6 +298,16 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        75,
        75,
        {{"comune", "V001"}, {"particella", "1"}, {"id_particella", "1001"}, {"lav", "S"}}},
+      // "Tutte le particelle" (mode 3): the same 75.
+      {"load_area_lav_foglio_elenco",
+       1,
+       P().i(13).s(0).s(0).s(1).i(1).i(2026).b,
+       N,
+       "comune string,particella string,id_particella long,lav string(1),sosp string(1),"
+       "tipo_isola string",
+       75,
+       75,
+       {{"id_particella", "1001"}, {"lav", "S"}}},
       {"load_area_lav_foglio_elenco",
        1,
        P().i(13).s(0).s(1).s(0).i(1).i(2026).b,

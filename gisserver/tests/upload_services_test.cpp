@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry_blob.h"
 #include "gisserver/database.h"
 #include "gisserver/entity_tables.h"
 #include "gisserver/services.h"
@@ -160,6 +161,131 @@ TEST_F(UploadService, TheConditionOverlayIsTheFirstThePatternMatches) {
     EXPECT_EQ(count, c.ids.size()) << c.pattern;
     EXPECT_EQ(ids, c.ids) << c.pattern;
   }
+}
+
+}  // namespace
+}  // namespace gisserver
+
+namespace gisserver {
+namespace {
+
+std::string blob_of(velmo::geometry_kind kind, velmo::geometry_value v) {
+  const std::vector<uint8_t> b = velmo::geometry_to_new_blob(kind, v);
+  return std::string(b.begin(), b.end());
+}
+std::string square_blob(double x, double y) {
+  velmo::polygon p;
+  p.add_contour(velmo::vertex_list{{{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}}}, 0);
+  return blob_of(velmo::geometry_kind::polygon, p);
+}
+// The upper-case hex of bytes, as SQLite's hex() writes them.
+std::string to_hex(const std::string& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) out += {kHex[c >> 4], kHex[c & 15]};
+  return out;
+}
+params& block(params& p, const std::string& b) { return p.u8(1).le(b.size(), 4).raw(b); }
+
+// The field work of parcel 1001 (lists 1-3): two soil polygons, one plant
+// group and GPS polygons of tolerance 5 and 0; `soil_parcel` names the
+// parcel of the second soil polygon.
+params field_work(int32_t soil_parcel = 1001) {
+  params p;
+  for (int list = 0; list < 3; ++list)
+    p.item()
+        .date(2025, 6, 14, 23, 59, 59)
+        .t("demo")
+        .i(1001)
+        .date(2025, 6, 15)
+        .date(2025, 6, 15)
+        .end();
+  const int32_t soil[][2] = {{1001, 301}, {soil_parcel, 302}};
+  for (int n = 0; n < 2; ++n) {
+    p.item().i(n + 1).date(9999, 12, 31).i(2025).t("demo").date(2025, 6, 15).d(100.0);
+    block(p, square_blob(2479000 + 20 * n, 4639600)).i(soil[n][1]).i(7001).i(soil[n][0]).s(0);
+  }
+  p.end();
+  p.item().i(1).date(9999, 12, 31).i(2025).t("demo").date(2025, 6, 15).i(2);
+  block(p, blob_of(velmo::geometry_kind::multipoint,
+                   velmo::vertex_list{{{2479001, 4639601}, {2479003, 4639603}}}));
+  p.i(301).i(7001).i(1001).end().end();            // and no tree units
+  p.end().end();                                   // shooting points, photos
+  for (int list = 9; list <= 13; ++list) p.end();  // cross-compliance, GPS points
+  p.item().i(0);
+  block(p, square_blob(2479000, 4639700)).d(0).t("T").i(5).i(301).t("T001").date(2025, 6, 15, 10);
+  p.i(8).i(10).end();
+  p.item().i(0);
+  block(p, square_blob(2479020, 4639700)).d(0).t("P").i(302).t("T001").date(2025, 6, 15, 11);
+  p.i(9).i(9).end();
+  return p;
+}
+
+class UploadApplied : public UploadService {
+ protected:
+  void SetUp() override {
+    UploadService::SetUp();
+    ASSERT_TRUE(db.exec(
+        "INSERT INTO particelle VALUES(1001, 51001, 1, 'V001', '1', x'00', 0, 0, 0, 0), "
+        "(1002, 51002, 1, 'V001', '2', x'00', 0, 0, 0, 0);"
+        "INSERT INTO lavorazioni VALUES(11, 2025, 'demo', 'VL', 'a'), (12, 2025, 'verdi', 'VL', "
+        "'b');"
+        "INSERT INTO lavorazione_particelle VALUES(11, 1001, 'N', 'N', 'A'), (12, 1001, 'N', 'N', "
+        "'A'), (11, 1002, 'N', 'N', 'A');"
+        "INSERT INTO suolo VALUES(1, 1001, 51001, 1, 300, '20200101000000', NULL, x'01', 0, 0, 0, "
+        "0), (2, 1002, 51002, 1, 300, '20200101000000', NULL, x'02', 0, 0, 0, 0);"
+        "INSERT INTO piante VALUES(1, 1001, 51001, 1, 300, '20200101000000', NULL, x'03', 0, 0, "
+        "0, 0);"));
+  }
+  using rows = std::vector<std::string>;
+};
+
+TEST_F(UploadApplied, TheFieldWorkBecomesTheCurrentStateAndTheOldGoesToHistory) {
+  const service_result r = run(field_work().b);
+  ASSERT_EQ(r.status, 1) << r.bytes().substr(std::min<size_t>(7, r.bytes().size()));
+  const std::string first = square_blob(2479000, 4639600), second = square_blob(2479020, 4639600);
+  struct Case {
+    const char* sql;
+    rows want;
+  } const cases[] = {
+      {"SELECT id_particella || ' ' || se_row_id || ' ' || prog_poligono || ' ' || cod_varieta || "
+       "' ' || data_inizio_val || ' ' || minx || ' ' || maxy FROM suolo ORDER BY id",
+       {"1002 51002 1 300 20200101000000 0.0 0.0",
+        "1001 51001 1 301 20250615000000 2479000.0 4639610.0",
+        "1001 51001 2 302 20250615000000 2479020.0 4639610.0"}},
+      {"SELECT hex(geom) FROM suolo WHERE id_particella = 1001 ORDER BY prog_poligono",
+       {to_hex(first), to_hex(second)}},
+      {"SELECT id || ' ' || data_fine_val || ' ' || id_salvataggio FROM suolo_storico",
+       {"1 20250614235959 0"}},
+      {"SELECT id || ' ' || data_fine_val FROM piante_storico", {"1 20250614235959"}},
+      {"SELECT id_particella || ' ' || cod_varieta || ' ' || minx FROM piante WHERE "
+       "data_inizio_val = '20250615000000'",
+       {"1001 301 2479001.0"}},
+      // Only the user's own work list holds the parcel worked.
+      {"SELECT id_lav || ' ' || id_particella || ' ' || lav FROM lavorazione_particelle ORDER BY "
+       "id_lav, id_particella",
+       {"11 1001 S", "11 1002 N", "12 1001 N"}},
+      {"SELECT id_lav || ' ' || id_particella || ' ' || utente || ' ' || data_rilievo FROM "
+       "particelle_lavorate",
+       {"11 1001 demo 20250615000000"}},
+      {"SELECT description || ' ' || cod_vari || ' ' || cod_tecnico || ' ' || data_rec || ' ' || "
+       "condiz || ' ' || minx FROM gps_poligoni ORDER BY polygon_id",
+       {"T 301 T001 20250615100000 0 2479000.0", "P 302 T001 20250615110000 0 2479020.0"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(column(c.sql), c.want) << c.sql;
+}
+
+TEST_F(UploadApplied, SoilOfAParcelNotWorkedRefusesTheWholeRequest) {
+  const service_result r = run(field_work(1002).b);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(std::string(r.bytes()).find("suolo della particella 1002 non lavorata"),
+            std::string::npos);
+  EXPECT_TRUE(column("SELECT id_carico FROM tvlt_carichi").empty());
+  EXPECT_EQ(column("SELECT id FROM suolo ORDER BY id"), (rows{"1", "2"}));
+  EXPECT_TRUE(column("SELECT id FROM suolo_storico").empty());
+  EXPECT_EQ(column("SELECT lav FROM lavorazione_particelle WHERE id_particella = 1001"),
+            (rows{"N", "N"}));
+  EXPECT_TRUE(column("SELECT polygon_id FROM gps_poligoni").empty());
 }
 
 }  // namespace

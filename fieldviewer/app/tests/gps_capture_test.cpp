@@ -6,19 +6,16 @@
 // of the GPS polygons and the placement of a reference point.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #include "client/dialogs/nota.h"
+#include "fieldviewer/app/tests/gps_feed.h"
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
 #include "fieldviewer/tools/gps_walk.h"
 #include "platform/base/codepage.h"
-#include "platform/base/registry.h"
-#include "platform/serial/port_names.h"
 #include "platform/serial/pty_pair.h"
 #include "testsupport/scoped_env.h"
 
@@ -48,11 +45,7 @@ class GpsCapture : public testing::tvviewer_fixture {
  protected:
   void SetUp() override {
     tvviewer_fixture::SetUp();
-    ASSERT_TRUE(pty.ok());
-    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
-      root.make(platform::serial::kSerialPortsKey).set_value("COM1", pty.slave_path());
-    }));
-    settings.set("gps_port", "COM1:", kGlobalSection);
+    ASSERT_TRUE(feed.use_as_com1(settings));
     hooks.message_box = [this](const ui::MessageBoxCall& c) {
       boxes.push_back(c);
       if (c.buttons == ui::MB_YESNO) {
@@ -90,39 +83,12 @@ class GpsCapture : public testing::tvviewer_fixture {
     tvviewer_fixture::TearDown();  // the main dialog stops the receiver
   }
 
-  // Sends one fix at the grid point and waits until the main dialog took it;
-  // the fix as the GPS dialog holds it.
   gps_fix send(double east, double north, int32_t quality = 2) {
-    fieldviewer::walk_fix f;
-    EXPECT_TRUE(fieldviewer::grid_to_wgs84({east, north}, f.latitude, f.longitude));
-    f.quality = quality;
-    f.speed_kmh = 3.6;
-    ++sent;
-    EXPECT_TRUE(pty.send(fieldviewer::fix_sentences(f)));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (dlg->last_gps_fix() < sent && std::chrono::steady_clock::now() < until) {
-      ui::pump_until_idle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_EQ(dlg->last_gps_fix(), sent) << "fix " << sent << " not taken";
-    return dlg->m_pGps->fix();
+    return feed.send(*dlg, east, north, quality);
   }
-  // A stationary survey of `fixes` fixes at the point, stopped with
-  // "Arresta"; the next fix (sent from the same point) hands it on. The
-  // survey's mean.
   vertex survey(double east, double north, int fixes = 2) {
-    EXPECT_TRUE(dlg->m_pGpsPoint);
-    if (!dlg->m_pGpsPoint) return {};
-    dlg->m_pGpsPoint->Item<ui::Button>(IDC_GPS_AVVIA)->Click();
-    double sx = 0, sy = 0;
-    for (int i = 0; i < fixes; ++i) {
-      const gps_fix f = send(east, north);
-      sx += f.east;
-      sy += f.north;
-    }
-    dlg->m_pGpsPoint->Item<ui::Button>(IDC_GPS_ARRESTA)->Click();
-    send(east, north);
-    return {sx / fixes, sy / fixes};
+    const fieldviewer::grid_point mean = feed.survey(*dlg, east, north, fixes);
+    return {mean.east, mean.north};
   }
   // The "gps_poly" records by from_gps (1 recorded, 0 corrected).
   struct poly_record {
@@ -156,7 +122,7 @@ class GpsCapture : public testing::tvviewer_fixture {
   // The port's mapping goes into a registry of this test's own.
   testing::scoped_env registry{"VELMO_REGISTRY", dir.file("registry")};
   platform::serial::pty_pair pty;
-  uint64_t sent = 0;
+  testing::gps_feed feed{pty};
   std::vector<int> answers;
   std::function<void()> during_question;
   std::string note = "nota";

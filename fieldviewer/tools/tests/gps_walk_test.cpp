@@ -179,5 +179,18 @@ TEST(GpsWalk, TheToolWalksRoundParcel1001OnItsPseudoTerminal) {
   EXPECT_EQ(tool.terminate(5000), 0) << "SIGTERM ends the walk";
 }
 
+TEST(GpsWalk, SigtermRightAfterTheMappingEndsTheWalkCleanly) {
+  platform::temp_dir demo;
+  ASSERT_EQ(testing::gisserver_command({"demo", demo.file("demo.db")}), 0);
+  for (int run = 0; run < 5; ++run) {
+    platform::net::child_process tool;
+    ASSERT_TRUE(tool.start(VELMO_GPS_WALK, {demo.file("campo"), "--port", "COM1"}));
+    std::string device, mapped;
+    ASSERT_TRUE(tool.read_line(device, 20000));
+    ASSERT_TRUE(tool.read_line(mapped, 5000));
+    EXPECT_EQ(tool.terminate(5000), 0) << "run " << run;
+  }
+}
+
 }  // namespace
 }  // namespace velmo::fieldviewer

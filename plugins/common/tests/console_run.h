@@ -31,13 +31,17 @@ namespace velmo::testing {
 
 class console_run {
  public:
-  explicit console_run(gisserver_process& g) : repository_("TARNO_REPOSITORY", repo_.path()) {
+  explicit console_run(gisserver_process& g) : console_run(g.folder(), g.port) {}
+  // The same for a demo served by another process: the folder of its
+  // database (ending in "/") and its port.
+  console_run(const std::string& server_folder, int32_t port)
+      : repository_("TARNO_REPOSITORY", repo_.path()) {
     register_console_resources();
-    EXPECT_TRUE(copy_file(g.folder() + "repository/client.tvlt.config",
+    EXPECT_TRUE(copy_file(server_folder + "repository/client.tvlt.config",
                           repo_.file("client.tvlt.config"), false));
     EXPECT_TRUE(platform::write_file_atomic(
         repo_.file("demo.config"), "<server>\n<name>Demo</name>\n<ip>127.0.0.1</ip>\n<port>" +
-                                       std::to_string(g.port) +
+                                       std::to_string(port) +
                                        "</port>\n<application>tvlt</application>\n</server>\n"));
   }
 

@@ -1,0 +1,69 @@
+// The data console's two runs of the field day (day_env.h), each a test
+// that the field day's test runs in a process of its own: the download of
+// work list 11 of V001 for 2025 into the root, and the upload of the
+// root's folder "11". Both are driven through the step dialog as the
+// technician answers it; every message box fails the step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text_utils.h"
+#include "cycle/tests/steps/day_env.h"
+#include "platform/base/codepage.h"
+#include "platform/base/fs.h"
+#include "plugins/common/tests/console_run.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+
+std::string area_text(CTrnCommand& step, int32_t area) {
+  char16_t text[4096];
+  step.GetAreaText(area, text, 4096);
+  return platform::utf16_to_utf8(text);
+}
+
+TEST(Console, DownloadsTheMunicipality) {
+  const testing::day_env day;
+  testing::console_run console(day.server_folder, day.port);
+  std::string result;
+  const int dialogs =
+      console.run(u"Scarico", u"Scarico di un elenco di lavorazione", [&](CTrnCommand& step) {
+        step.SetAreaText(3, platform::cp1252_to_utf16(day.root), 0);
+        for (const char16_t* input : {u"2025", u"11", u"v001", u""}) {
+          step.SetDlgItemText(IDC_INPUT, std::u16string(input));
+          step.Item<ui::Button>(IDC_GO)->Click();
+        }
+        EXPECT_EQ(step.current_step(), 4) << "the download ran to its end";
+        result = area_text(step, 1);
+      });
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(result, "Fine sessione di download\r\n");
+  EXPECT_TRUE(platform::is_directory(day.folder()));
+}
+
+TEST(Console, UploadsTheFolder) {
+  const testing::day_env day;
+  testing::console_run console(day.server_folder, day.port);
+  std::string result;
+  const int dialogs = console.run(u"Carico", u"Carico dei dati di campo", [&](CTrnCommand& step) {
+    step.SetAreaText(3, platform::cp1252_to_utf16(day.root), 0);
+    step.Item<ui::Button>(IDC_GO)->Click();
+    auto* choices = dynamic_cast<ui::ListCtrl*>(step.GetDlgItem(IDC_CHOICES));
+    ASSERT_NE(choices, nullptr);
+    ASSERT_EQ(choices->GetItemCount(), 1);
+    EXPECT_EQ(choices->GetItemTextW(0, 1), u"Prov. rif: 11");
+    choices->ClickItem(0);
+    step.Item<ui::Button>(IDC_GO)->Click();
+    EXPECT_EQ(step.current_step(), 2) << "the upload ran to its end";
+    result = area_text(step, 1);
+  });
+  EXPECT_EQ(dialogs, 1);
+  // The field day's test reads the result lines from the output.
+  std::cout << "result: " << replace_all(result, "\r\n", "|") << "\n";
+}
+
+}  // namespace
+}  // namespace velmo

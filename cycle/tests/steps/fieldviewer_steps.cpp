@@ -1,0 +1,209 @@
+// The field viewer's part of the field day (day_env.h), a test that the
+// field day's test runs in a process of its own, with no server at all:
+// the main dialog over the downloaded folder "11/" opens sheet 1 of V001
+// for technician T001 and shows the year-1 orthophoto behind it; on the
+// worked parcel with the largest soil polygon the technician cuts that
+// polygon in two with a line clicked on the map, gives the new piece a
+// variety in dialog 135, dots a group of three plants, walks a GPS polygon
+// round the parcel with a receiver on a pseudo-terminal, and marks the
+// parcel worked; "Esci" and the dialog's end save the work files.
+//
+// Prints "parcel: ID" for the field day's test, which checks the saved
+// files against what the upload stores.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cycle/tests/steps/day_env.h"
+#include "fieldviewer/app/tests/gps_feed.h"
+#include "fieldviewer/app/tests/tvviewer_fixture.h"
+#include "fieldviewer/sheet/input_co_fo_dlg.h"
+#include "fieldviewer/tools/gps_walk.h"
+#include "platform/base/codepage.h"
+#include "platform/serial/pty_pair.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/fixed_client.h"
+#include "platform/ui/input_sim.h"
+#include "testsupport/scoped_env.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+
+class FieldViewer : public testing::tvviewer_fixture {
+ protected:
+  void SetUp() override {
+    tvviewer_fixture::SetUp();
+    ASSERT_TRUE(feed.use_as_com1(settings));
+    // Dialog 134 as the technician answers it, and dialog 135 with the
+    // first variety it offers.
+    hooks.dialog = [this](ui::Dialog& d) {
+      if (auto* in = dynamic_cast<InputCoFoDlg*>(&d)) {
+        in->SetDlgItemText(IDC_CODICE_TECNICO, std::string("t001"));
+        in->m_listComuni.SelectByUser(0);
+        in->m_listFogli.SelectItemByData(1);
+        in->Item<ui::Button>(IDC_APRI_FOGLIO)->Click();
+        return ui::kNoAnswer;
+      }
+      if (auto* v = dynamic_cast<dlgLavorazioni*>(&d)) {
+        if (v->m_listVarieta.GetCount() == 0) {
+          ADD_FAILURE() << "no variety offered";
+          return ui::IDCANCEL;
+        }
+        v->m_listVarieta.SelectByUser(0);
+        variety = int32_t(v->m_listVarieta.GetItemData(0));
+        v->Item<ui::Button>(ui::IDOK)->Click();
+        return ui::kNoAnswer;
+      }
+      ADD_FAILURE() << "dialog " << d.template_id();
+      return ui::IDCANCEL;
+    };
+    rehook();
+  }
+
+  // A click of the map at a map point.
+  void click(ui::MouseButton b, double x, double y) {
+    const auto p = map().map_to_window(x, y);
+    ui::sim_click(dlg->m_host, b, {int32_t(p.x), int32_t(p.y)});
+    ui::pump_until_idle();
+  }
+  // The ids of the layer's records.
+  std::set<int32_t> ids(std::string_view name) {
+    std::vector<int32_t> all;
+    layer(name).all_ids(all);
+    return {all.begin(), all.end()};
+  }
+
+  testing::scoped_env registry{"VELMO_REGISTRY", dir.file("registry")};
+  platform::serial::pty_pair pty;
+  testing::gps_feed feed{pty};
+  int32_t variety = 0;
+};
+
+TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
+  const testing::day_env day;
+  open(day.folder());
+  dlg->m_strWorkFolder = dir.path() + "/";
+  ws.orto_cov[0] = day.server_folder + "demo";
+  ws.orto_ecw[0] = "Y";
+  ui::size_client(*dlg, {1024, 768});
+  ASSERT_TRUE(command(ID_APRI_FOGLIO));
+  EXPECT_EQ(dlg->GetWindowText(), "TolmviewV2 LT V001 F. 1");
+  ASSERT_GT(layer("part_lav").count(), 0) << "parcels";
+  ASSERT_GT(layer("suolo_lav").count(), 0) << "soil";
+  ASSERT_GT(layer("piante_lav").count(), 0) << "plants";
+
+  // The worked parcel with the largest soil polygon.
+  map_layer& soil = layer("suolo_lav");
+  int32_t piece = 0, parcel = 0;
+  double largest = 0;
+  for (soil.first(); !soil.eof(); soil.next()) {
+    const double area = soil.area(soil.current_id());
+    if (area > largest) {
+      largest = area;
+      piece = soil.current_id();
+      parcel = soil.get_long("ID_PARTICELLA");
+    }
+  }
+  ASSERT_NE(piece, 0);
+  map_layer& parcels = layer("part_lav");
+  int32_t parcel_record = 0;
+  for (parcels.first(); !parcels.eof(); parcels.next())
+    if (parcels.get_long("ID_PARTICELLA") == parcel) parcel_record = parcels.current_id();
+  ASSERT_NE(parcel_record, 0);
+  const double* box = soil.recordset()->record_at(soil.recordset()->slot_of(piece))->bbox();
+  const double x1 = box[0], y1 = box[1], x2 = box[2], y2 = box[3];
+  map().set_extent(x1 - 20, y1 - 20, x2 + 20, y2 + 20);
+  ui::pump_until_idle();
+  ASSERT_TRUE(command(ID_VISUALIZZA_ORTOFOTO_1));
+  EXPECT_GT(layer("0ortofoto").count(), 0) << "the orthophoto behind";
+
+  // The cut: a line across the polygon's middle, ended by the right button.
+  const std::set<int32_t> before = ids("suolo_lav");
+  ASSERT_TRUE(command(ID_SUOLO_TAGLIA));
+  const double mid = (x1 + x2) / 2;
+  click(ui::MouseButton::Left, mid, y2 + 5);
+  click(ui::MouseButton::Left, mid, y1 - 5);
+  click(ui::MouseButton::Right, mid, y1 - 5);
+  EXPECT_EQ(ws.busy_kind, kBusyIdle);
+  std::vector<int32_t> fresh;
+  for (int32_t id : ids("suolo_lav"))
+    if (!before.count(id)) fresh.push_back(id);
+  ASSERT_FALSE(fresh.empty()) << "the cut made new pieces";
+  EXPECT_EQ(ids("suolo_lav").size(), before.size() + 1) << "one polygon became two";
+
+  // The new piece's code.
+  layer("suolo_lav_picked").pick_set()->add(fresh.back());
+  ASSERT_TRUE(command(ID_SUOLO_CODICE_VARIETA));
+  ASSERT_NE(variety, 0);
+  ASSERT_TRUE(soil.seek(fresh.back()));
+  EXPECT_EQ(soil.get_long("COD_VARIETA"), variety);
+  layer("suolo_lav_picked").clear();
+
+  // Three plants dotted inside the polygon's west half.
+  const std::set<int32_t> groups = ids("piante_lav");
+  ASSERT_TRUE(command(ID_PIANTE_PUNTINATURA));
+  const double px = x1 + (mid - x1) / 2, py = (y1 + y2) / 2;
+  for (int i = 0; i < 3; ++i) click(ui::MouseButton::Left, px, py + i);
+  click(ui::MouseButton::Right, px, py);
+  EXPECT_EQ(ws.busy_kind, kBusyIdle);
+  EXPECT_EQ(ids("piante_lav").size(), groups.size() + 1) << "one group more";
+
+  // The GPS polygon walked round the parcel, continuously.
+  const std::vector<fieldviewer::grid_point> ring = fieldviewer::parcel_ring(day.folder(), parcel);
+  ASSERT_GE(ring.size(), 4u);
+  ASSERT_TRUE(command(ID_ATTIVA_GPS));
+  ASSERT_TRUE(dlg->m_pGps);
+  dlg->m_pGps->OnStart();
+  ASSERT_TRUE(command(ID_GPS_POLIGONO_CONTINUO));
+  EXPECT_EQ(ws.busy_kind, kBusyGpsContinuous);
+  const std::vector<fieldviewer::grid_point> walk = fieldviewer::walk_round(ring, 5.0, 1);
+  feed.survey(*dlg, walk.front().east, walk.front().north);
+  ASSERT_TRUE(dlg->m_pGpsPoly);
+  for (size_t i = 1; i < walk.size(); ++i) feed.send(*dlg, walk[i].east, walk[i].north);
+  dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA)->Click();
+  feed.send(*dlg, walk.back().east, walk.back().north);
+  EXPECT_EQ(ws.busy_kind, kBusyIdle);
+  // The recorded polygon lies on the walk: WGS 84 from the receiver back to
+  // the national grid.
+  map_layer& gps = layer("gps_poly");
+  int recorded = 0;
+  for (gps.first(); !gps.eof(); gps.next()) {
+    if (gps.get_long("from_gps") != 1) continue;
+    ++recorded;
+    const auto* ring = std::get_if<polygon>(gps.current_geometry());
+    ASSERT_NE(ring, nullptr);
+    ASSERT_GE(ring->contour.at(0).points.size(), 3u);
+    for (const geo_point& v : ring->contour[0].points) {
+      double nearest = 1e9;
+      for (const fieldviewer::grid_point& w : walk)
+        nearest = std::min(nearest, std::hypot(v.x - w.east, v.y - w.north));
+      EXPECT_LT(nearest, 0.5) << v.x << " " << v.y;
+    }
+  }
+  EXPECT_EQ(recorded, 1) << "the walked polygon";
+
+  // The parcel marked worked.
+  layer("part_lav_picked").pick_set()->add(parcel_record);
+  ASSERT_TRUE(command(ID_FLAG_LAVORAZIONE));
+  map_layer& work = layer("lavorazioni");
+  std::string code;
+  for (work.first(); !work.eof(); work.next())
+    if (work.get_long("id_particella") == parcel) code = work.get_text("COD_LAVORAZIONE");
+  EXPECT_EQ(code, "M");
+
+  ASSERT_TRUE(command(ID_FILE_ESCI));
+  dlg.reset();
+  EXPECT_TRUE(boxes.empty()) << platform::utf16_to_utf8(boxes.front().text);
+  std::cout << "parcel: " << parcel << "\n";
+  std::cout << "variety: " << variety << "\n";
+}
+
+}  // namespace
+}  // namespace velmo

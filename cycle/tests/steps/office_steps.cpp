@@ -1,0 +1,196 @@
+// The main program's part of the field day (day_env.h), a test that the
+// field day's test runs in a process of its own: File/Login as "demo" with
+// year 2025 and work list 11, the municipality's and sheet 1's blocks, the
+// view on the worked parcel, and the sheet's work area ("Carica area di
+// lavoro - tutte"). It must show the soil polygons, the plant groups and
+// the GPS polygons as the field viewer saved them (VELMO_DAY_SAVED: a copy
+// of the folder taken before the upload, which empties the GPS file), and
+// the parcel worked.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/dialogs/scegli_lavoro.h"
+#include "client/entities/entita_area.h"
+#include "client/tests/demo_blocks.h"
+#include "client/tests/main_window_fixture.h"
+#include "client/tolmview_resources.h"
+#include "client/user_settings.h"
+#include "client/views/tool_panel.h"
+#include "client/views/view_resources.h"
+#include "cycle/tests/steps/day_env.h"
+#include "fieldviewer/sheet/local_layers.h"
+#include "fieldviewer/sheet/sheet_workspace.h"
+#include "platform/base/codepage.h"
+#include "platform/base/env.h"
+#include "platform/login/tarno_login.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+
+using step = std::function<int(ui::Dialog&)>;
+
+// The geometries of a layer's records of one parcel (ID_PARTICELLA).
+std::vector<geometry_value> shapes_of(map_layer& l, int32_t parcel) {
+  std::vector<geometry_value> out;
+  for (l.first(); !l.eof(); l.next())
+    if (l.get_long("ID_PARTICELLA") == parcel) out.push_back(*l.current_geometry());
+  return out;
+}
+
+// The points of a geometry's outer contour or point list.
+std::vector<geo_point> points_of(const geometry_value& g) {
+  if (const auto* p = std::get_if<polygon>(&g))
+    return p->contour.empty() ? std::vector<geo_point>{} : p->contour[0].points;
+  if (const auto* v = std::get_if<vertex_list>(&g)) return v->points;
+  return {};
+}
+
+bool same_points(const geometry_value& a, const geometry_value& b) {
+  const std::vector<geo_point> p = points_of(a), q = points_of(b);
+  if (p.empty() || p.size() != q.size()) return false;
+  for (size_t i = 0; i < p.size(); ++i)
+    if (std::abs(p[i].x - q[i].x) > 1e-6 || std::abs(p[i].y - q[i].y) > 1e-6) return false;
+  return true;
+}
+
+// Each of `want` has one equal in `got`.
+::testing::AssertionResult all_shown(const std::vector<geometry_value>& want,
+                                     const std::vector<geometry_value>& got, const char* what) {
+  if (want.empty()) return ::testing::AssertionFailure() << "no " << what << " saved";
+  for (size_t i = 0; i < want.size(); ++i) {
+    bool found = false;
+    for (const geometry_value& g : got) found = found || same_points(want[i], g);
+    if (!found)
+      return ::testing::AssertionFailure() << what << " " << i << " of " << want.size()
+                                           << " not shown (" << got.size() << " shown)";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class Office : public testing::main_window_test {};
+
+TEST_F(Office, ShowsTheUploadedFieldWork) {
+  const testing::day_env day;
+  const int32_t parcel = string_to_int(platform::env_get("VELMO_DAY_PARCEL"));
+  const std::string saved = platform::env_get("VELMO_DAY_SAVED");
+  ASSERT_NE(parcel, 0);
+
+  // What the field viewer saved.
+  map_control files;
+  sheet_workspace ws;
+  setup_local_layers(ws, &files);
+  auto load = [&](const char* layer, const char* file) -> map_layer& {
+    EXPECT_TRUE(files.load_layer_file(layer, saved + file, "")) << file;
+    return *files.find_layer(layer);
+  };
+  const std::vector<geometry_value> soil =
+      shapes_of(load("tuttosuolo", "V001_tolmsuolo.slt"), parcel);
+  const std::vector<geometry_value> plants =
+      shapes_of(load("tuttopiante", "V001_tolmpiante.slt"), parcel);
+  std::vector<geometry_value> gps;
+  map_layer& gps_file = load("gps_poly", "V001_gps_poligoni.slt");
+  for (gps_file.first(); !gps_file.eof(); gps_file.next())
+    gps.push_back(*gps_file.current_geometry());
+
+  // File/Login: the user, then year 2025, work list 11 and the first job.
+  app.user_settings.set("port", std::to_string(day.port), kUserSection);
+  auto row_with = [](CScegliLavoro& c, const std::u16string& text) {
+    for (int r = 0; r < c.list.GetItemCount(); ++r)
+      if (c.list.GetItemTextW(r, 0) == text || c.list.GetItemTextW(r, 1) == text) return r;
+    return 0;
+  };
+  std::deque<step> steps = {
+      [](ui::Dialog& d) {
+        d.SetDlgItemText(platform::login::IDC_LOGIN_USER, std::string("demo"));
+        d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, std::string("demo"));
+        return ui::IDOK;
+      },
+  };
+  for (const char16_t* text : {u"2025", u"11", u""})
+    steps.push_back([&, text](ui::Dialog& d) {
+      auto* choice = dynamic_cast<CScegliLavoro*>(&d);
+      if (!choice) return ui::IDCANCEL;
+      choice->list.SelectItem(row_with(*choice, text));
+      return ui::IDOK;
+    });
+  on_dialog = [&steps](ui::Dialog& d) {
+    if (steps.empty()) return ui::IDCANCEL;
+    step next = steps.front();
+    steps.pop_front();
+    return next(d);
+  };
+  ASSERT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  ASSERT_TRUE(steps.empty());
+  ASSERT_TRUE(boxes.empty()) << platform::utf16_to_utf8(boxes.front().text);
+  EXPECT_EQ(doc->campaign_year, 2025);
+  EXPECT_EQ(doc->work_list_id, 11);
+
+  // The municipality's and the sheet's blocks.
+  const int32_t sheet_key = testing::add_demo_sheet_blocks(*doc);
+  ui::pump_until_idle();
+  // The view on the parcel, where the download put it.
+  const std::vector<geo_point> outline =
+      points_of(shapes_of(load("tuttopart", "V001_tolmpart.slt"), parcel).at(0));
+  ASSERT_FALSE(outline.empty());
+  extent box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
+  for (const geo_point& q : outline)
+    box = {std::min(box.x1, q.x), std::min(box.y1, q.y), std::max(box.x2, q.x),
+           std::max(box.y2, q.y)};
+  doc->map.set_extent(box.x1 - 30, box.y1 - 30, box.x2 + 30, box.y2 + 30);
+  // The blocks of the views loaded by the map window, each with "Carica
+  // senza zoom", as the user loads them over the parcel.
+  CToolPanel* panel = frame->tool_panel();
+  auto select_block = [panel](int row) {
+    panel->m_blockList.UnselectAll();
+    panel->m_blockList.SelectItem(row);
+  };
+  int loaded = 0;
+  for (int r = 0; r < panel->m_blockList.GetItemCount(); ++r) {
+    const entitaBase* e = panel->BlockEntity(r);
+    if (!e || (e->GetKind() != 3 && e->GetKind() != 5 && e->GetKind() != 11 && e->GetKind() != 12))
+      continue;
+    select_block(r);
+    ASSERT_TRUE(frame->SendCommand(ID_BLOCK_LOAD_NO_ZOOM));
+    ++loaded;
+  }
+  EXPECT_EQ(loaded, 4) << "parcels, soil, plants and GPS";
+  ASSERT_NE(doc->map.find_layer("tolmpart")->recordset()->seek_key(std::to_string(parcel)), 0)
+      << "the parcel on the map";
+  ui::pump_until_idle();
+
+  // The parcel's soil and plants are what the field viewer saved, no more.
+  const std::vector<geometry_value> soil_shown =
+      shapes_of(*doc->map.find_layer("tolmsuolo"), parcel);
+  const std::vector<geometry_value> plants_shown =
+      shapes_of(*doc->map.find_layer("tolmpiante"), parcel);
+  EXPECT_TRUE(all_shown(soil, soil_shown, "soil"));
+  EXPECT_EQ(soil_shown.size(), soil.size());
+  EXPECT_TRUE(all_shown(plants, plants_shown, "plants"));
+  EXPECT_EQ(plants_shown.size(), plants.size());
+  std::vector<geometry_value> gps_shown;
+  map_layer& gps_layer = *doc->map.find_layer("pocket_gpspolygons");
+  for (gps_layer.first(); !gps_layer.eof(); gps_layer.next())
+    gps_shown.push_back(*gps_layer.current_geometry());
+  EXPECT_TRUE(all_shown(gps, gps_shown, "GPS polygons"));
+
+  // The sheet's work area, every parcel: the parcel worked.
+  for (int r = 0; r < panel->m_blockList.GetItemCount(); ++r)
+    if (panel->m_blockList.GetItemData(r) == uint64_t(sheet_key)) select_block(r);
+  ASSERT_TRUE(frame->SendCommand(ID_LOAD_AREA_LAV_ALL));
+  map_layer* area = doc->map.find_layer(doc->work_area.list_layer);
+  ASSERT_NE(area, nullptr);
+  std::string lav;
+  for (area->first(); !area->eof(); area->next())
+    if (area->get_long("id_particella") == parcel) lav = area->get_text("lav");
+  EXPECT_EQ(lav, "S") << "the parcel worked";
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+}  // namespace velmo
