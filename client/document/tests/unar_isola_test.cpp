@@ -72,12 +72,46 @@ command units_service(const std::vector<fixture_unit>& units) {
                  "supplementari:2,id_particella:2,prog_poligono:2",
                  sql);
 }
-constexpr const char* kSoilColumns =
-    "geom:6,prog_poligono:2,gruppo:2,cod_varieta:2,area_colt:5,id_particella:2";
 
 std::string square_blob(double e, double n, double side) {
   return hex_blob(gisserver::testing::ring_blob(
       {{e, n}, {e + side, n}, {e + side, n + side}, {e, n + side}, {e, n}}));
+}
+
+// suolo_unar_particella_v2 answering, per parcel, squares of `side` metres
+// at (e, 4640000); the area as SQL text.
+struct fixture_soil {
+  int32_t parcel, prog, variety;
+  double e, side;
+  const char* area;
+};
+command soil_service(const std::vector<fixture_soil>& soils) {
+  std::string sql;
+  for (const fixture_soil& f : soils) {
+    if (!sql.empty()) sql += " UNION ALL ";
+    sql += "SELECT " + square_blob(f.e, 4640000, f.side) + ", " + std::to_string(f.prog) + ", " +
+           std::to_string(f.prog) + ", " + std::to_string(f.variety) + ", " + f.area +
+           ", ?1 WHERE ?1 = " + std::to_string(f.parcel);
+  }
+  return service("suolo_unar_particella_v2",
+                 "geom:6,prog_poligono:2,gruppo:2,cod_varieta:2,area_colt:5,id_particella:2", sql);
+}
+// piante_unar_particella_v2 answering plant groups; nume_pian as SQL text.
+struct fixture_plants {
+  int32_t parcel, prog, variety;
+  const char* nume_pian;
+  std::vector<std::pair<double, double>> points;
+};
+command plants_service(const std::vector<fixture_plants>& groups) {
+  std::string sql;
+  for (const fixture_plants& f : groups) {
+    if (!sql.empty()) sql += " UNION ALL ";
+    sql += "SELECT " + hex_blob(gisserver::testing::points_blob(f.points)) + ", " +
+           std::to_string(f.prog) + ", " + std::to_string(f.variety) + ", " + f.nume_pian +
+           ", ?1 WHERE ?1 = " + std::to_string(f.parcel);
+  }
+  return service("piante_unar_particella_v2",
+                 "geom:6,prog_poligono:2,cod_varieta:2,nume_pian:2,id_particella:2", sql);
 }
 
 class UnarIsola : public testing::field_session {
@@ -153,22 +187,13 @@ std::vector<command> totals_fixture() {
               "SELECT 12, 'P 12' UNION ALL SELECT 17, 'P 17' UNION ALL SELECT 15, 'P 15'"),
       units_service(
           {{12, 1, 3, 100, 7}, {15, 1, 3, 50, 5}, {15, 2, 9, 10, 1}, {17, 1, 3, 1000, 1000}}),
-      service("suolo_unar_particella_v2", kSoilColumns,
-              "SELECT " + square_blob(2480000, 4640000, 10) +
-                  ", 1, 1, 102, 10.7, 12 WHERE ?1 = 12 UNION ALL SELECT " +
-                  square_blob(2480100, 4640000, 10) +
-                  ", 1, 1, 102, 20.6, 15 WHERE ?1 = 15 UNION ALL SELECT " +
-                  square_blob(2480120, 4640000, 10) +
-                  ", 2, 2, 103, 5.5, 15 WHERE ?1 = 15 UNION ALL SELECT " +
-                  square_blob(2480200, 4640000, 10) + ", 1, 1, 102, 900, 17 WHERE ?1 = 17"),
-      service("piante_unar_particella_v2",
-              "geom:6,prog_poligono:2,cod_varieta:2,nume_pian:2,id_particella:2",
-              "SELECT " + hex_blob(gisserver::testing::points_blob({{2480001, 4640001}})) +
-                  ", 1, 102, 4, 12 WHERE ?1 = 12 UNION ALL SELECT " +
-                  hex_blob(gisserver::testing::points_blob({{2480101, 4640001}})) +
-                  ", 1, 102, 6, 15 WHERE ?1 = 15 UNION ALL SELECT " +
-                  hex_blob(gisserver::testing::points_blob({{2480201, 4640001}})) +
-                  ", 1, 102, abs(-9223372036854775807 - 1), 17 WHERE ?1 = 17"),
+      soil_service({{12, 1, 102, 2480000, 10, "10.7"},
+                    {15, 1, 102, 2480100, 10, "20.6"},
+                    {15, 2, 103, 2480120, 10, "5.5"},
+                    {17, 1, 102, 2480200, 10, "900"}}),
+      plants_service({{12, 1, 102, "4", {{2480001, 4640001}}},
+                      {15, 1, 102, "6", {{2480101, 4640001}}},
+                      {17, 1, 102, "abs(-9223372036854775807 - 1)", {{2480201, 4640001}}}}),
   };
 }
 
@@ -270,6 +295,22 @@ TEST_F(UnarIsola, CancellaAsksThenSendsTheFirstSelectedType) {
   });
 }
 
+TEST_F(UnarIsola, CancellaRefusedByTheServerLeavesTheTotals) {
+  open({{"fail", "tolmviewv2", "cancella_unar_isola", "5", "Cancellazione rifiutata"}});
+  run(kIsland, [&](CUnarIsola& d) {
+    g.requests();  // the opening's
+    select(d.m_listUnar, 2);
+    d.OnCancella();
+    const std::vector<std::string> names = services();
+    EXPECT_EQ(count_of(names, "cancella_unar_isola"), 1);
+    EXPECT_EQ(count_of(names, "unar_particella_v3"), 0) << "not refreshed";
+    EXPECT_EQ(d.m_listUnar.GetItemCount(), 2);
+  });
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "canc_unar");
+  EXPECT_NE(boxes[1].find("Cancellazione rifiutata"), std::string::npos) << boxes[1];
+}
+
 TEST_F(UnarIsola, EditUnarEmptiesTheParcelLayersAndRefreshesOnlyAfterOk) {
   open();
   struct Case {
@@ -307,34 +348,25 @@ TEST_F(UnarIsola, EditUnarEmptiesTheParcelLayersAndRefreshesOnlyAfterOk) {
 // variety 102, 3 of 103) and 15 (no units; soil 1 of 102), plants of 102
 // and 104 in 12 and of 102 in 15.
 std::vector<command> generation_fixture() {
-  const auto points = [](std::vector<std::pair<double, double>> p) {
-    return hex_blob(gisserver::testing::points_blob(p));
-  };
   return {
       service("part_ilo_desc", "id_particella:2,particella:3:255",
               "SELECT 12, 'P 12' UNION ALL SELECT 15, 'P 15'"),
       units_service({{12, 1, 1, 10, 1}, {12, 2, 1, 10, 1}, {12, 5, 2, 10, 1}}),
-      service("suolo_unar_particella_v2", kSoilColumns,
-              "SELECT " + square_blob(2480000, 4640000, 20) +
-                  ", 1, 1, 102, 250.9, 12 WHERE ?1 = 12 UNION ALL SELECT " +
-                  square_blob(2480030, 4640000, 10) +
-                  ", 2, 2, 102, 40.2, 12 WHERE ?1 = 12 UNION ALL SELECT " +
-                  square_blob(2480050, 4640000, 10) +
-                  ", 3, 3, 103, 80, 12 WHERE ?1 = 12 UNION ALL SELECT " +
-                  square_blob(2480100, 4640000, 10) + ", 1, 1, 102, 99.5, 15 WHERE ?1 = 15"),
-      service("piante_unar_particella_v2",
-              "geom:6,prog_poligono:2,cod_varieta:2,nume_pian:2,id_particella:2",
-              "SELECT " +
-                  points({{2480001, 4640001},
-                          {2480005, 4640005},
-                          {2480019, 4640019},
-                          {2480035, 4640005},
-                          {2480025, 4640005}}) +
-                  ", 1, 102, 5, 12 WHERE ?1 = 12 UNION ALL SELECT " +
-                  points({{2480002, 4640002}, {2480003, 4640003}}) +
-                  ", 2, 104, 2, 12 WHERE ?1 = 12 UNION ALL SELECT " +
-                  points({{2480101, 4640001}, {2480109, 4640009}}) +
-                  ", 1, 102, 2, 15 WHERE ?1 = 15"),
+      soil_service({{12, 1, 102, 2480000, 20, "250.9"},
+                    {12, 2, 102, 2480030, 10, "40.2"},
+                    {12, 3, 103, 2480050, 10, "80"},
+                    {15, 1, 102, 2480100, 10, "99.5"}}),
+      plants_service({{12,
+                       1,
+                       102,
+                       "5",
+                       {{2480001, 4640001},
+                        {2480005, 4640005},
+                        {2480019, 4640019},
+                        {2480035, 4640005},
+                        {2480025, 4640005}}},
+                      {12, 2, 104, "2", {{2480002, 4640002}, {2480003, 4640003}}},
+                      {15, 1, 102, "2", {{2480101, 4640001}, {2480109, 4640009}}}}),
   };
 }
 
