@@ -520,6 +520,30 @@ TEST_F(UnarIsolaGeneration, WithoutPlantsChosenEveryUnitCountsNone) {
   });
 }
 
+TEST_F(UnarIsola, UnitsGeneratedOnTheDemoIslandComeBackWithTheRefresh) {
+  open();
+  detail = [](CUnarDettaglio& d) {
+    d.along_row = u"400";
+    d.UpdateData(false);
+    d.Item<ui::Button>(ui::IDOK)->Click();
+    return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
+  };
+  run(kIsland, [&](CUnarIsola& d) {
+    for (int i = 0; i < d.m_comboTipo.GetCount(); ++i)
+      if (starts_with(to_narrow(d.m_comboTipo.GetLBTextW(i)), "3 ")) d.m_comboTipo.SetCurSel(i);
+    select(d.m_listSuolo, 102);
+    select(d.m_listPiante, 102);
+    d.OnCreaUnar();
+    ASSERT_EQ(d.m_listUnar.GetItemCount(), 3) << "the grove of 2047 has a unit of type 3 now";
+    EXPECT_EQ(d.m_listUnar.GetItemTextA(2, 0), "Olivi sparsi");
+    EXPECT_EQ(d.m_listUnar.GetItemTextA(2, 1), "3120") << "its polygon's whole area";
+    const int32_t plants = string_to_int(d.m_listUnar.GetItemTextA(2, 2));
+    EXPECT_GT(plants, 0);
+    EXPECT_LT(plants, 120) << "the grid's points outside the polygon are not counted";
+  });
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(UnarIsola, PlantsCountOnlyTheChosenVarietyInsideThePolygon) {
   open();
   map_control& map = doc.map;
