@@ -411,7 +411,10 @@ class UnarIsolaGeneration : public UnarIsola {
   }
   // The inflated parameters of the inserisci_unar sent, or "" when none was.
   std::string sent_units() {
-    for (const auto& r : g.requests()) {
+    const auto sent = g.requests();
+    last_sent.clear();
+    for (const auto& r : sent) last_sent.push_back(r.service);
+    for (const auto& r : sent) {
       if (r.service != "inserisci_unar") continue;
       EXPECT_EQ(r.kind, 4);
       std::vector<uint8_t> plain;
@@ -423,39 +426,36 @@ class UnarIsolaGeneration : public UnarIsola {
     }
     return "";
   }
+  // Type 3 on the soil of 102 with the plant row `plants` (0: none): the
+  // three units in one request, then the refresh.
+  void expect_units(int32_t plants, const std::vector<int32_t>& counted,
+                    const std::vector<std::string>& asked) {
+    run(0, [&](CUnarIsola& d) {
+      EXPECT_EQ(rows(d.m_listSuolo), (std::vector<std::string>{"102|389", "103|80"}));
+      create(d, "3", 102, plants);
+      params golden;
+      golden.end();
+      unit_item(golden, 12, 6, 1, 250, counted.at(0));
+      unit_item(golden, 12, 7, 2, 40, counted.at(1));
+      unit_item(golden, 15, 1, 1, 99, counted.at(2));
+      golden.end().item().i(12).item().i(15).end();
+      EXPECT_EQ(sent_units(), golden.b);
+      EXPECT_EQ(count_of(last_sent, "unar_particella_v3"), 2) << "refreshed";
+    });
+    EXPECT_EQ(boxes, asked);
+  }
   int details = 0;
   bool detail_ok = true;
+  std::vector<std::string> last_sent;  // the services sent_units saw
 };
 
 TEST_F(UnarIsolaGeneration, OneRequestCarriesAUnitPerPolygonNumberedPerParcel) {
-  run(0, [&](CUnarIsola& d) {
-    EXPECT_EQ(rows(d.m_listSuolo), (std::vector<std::string>{"102|389", "103|80"}));
-    create(d, "3", 102, 102);
-    params golden;
-    golden.end();
-    unit_item(golden, 12, 6, 1, 250, 3);
-    unit_item(golden, 12, 7, 2, 40, 1);
-    unit_item(golden, 15, 1, 1, 99, 2);
-    golden.end().item().i(12).item().i(15).end();
-    const auto sent = g.requests();
-    g.requests();
-    std::string units;
-    for (const auto& r : sent) {
-      if (r.service != "inserisci_unar") continue;
-      EXPECT_EQ(r.kind, 4);
-      std::vector<uint8_t> plain;
-      ASSERT_GE(r.params.size(), 4u);
-      ASSERT_EQ(zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(r.params.data()) + 4,
-                                    r.params.size() - 4, plain, 1 << 20),
-                0);
-      units.assign(plain.begin(), plain.end());
-    }
-    EXPECT_EQ(units, golden.b);
-    EXPECT_TRUE(boxes.empty());
-    std::vector<std::string> after;
-    for (const auto& r : sent) after.push_back(r.service);
-    EXPECT_EQ(count_of(after, "unar_particella_v3"), 2) << "the totals are refreshed";
-  });
+  expect_units(102, {3, 1, 2}, {});
+}
+
+// Each with a server of its own: the units stored above would take 6 and 7.
+TEST_F(UnarIsolaGeneration, WithoutPlantsChosenEveryUnitCountsNone) {
+  expect_units(0, {0, 0, 0}, {"no_piante_sel"});
 }
 
 TEST_F(UnarIsolaGeneration, QuestionsAndTheTemplateCanStopIt) {
@@ -504,20 +504,6 @@ TEST_F(UnarIsolaGeneration, QuestionsAndTheTemplateCanStopIt) {
     EXPECT_EQ(boxes, c.boxes) << c.what;
     EXPECT_EQ(details, c.details) << c.what;
   }
-}
-
-TEST_F(UnarIsolaGeneration, WithoutPlantsChosenEveryUnitCountsNone) {
-  run(0, [&](CUnarIsola& d) {
-    create(d, "3", 102, 0);
-    params golden;
-    golden.end();
-    unit_item(golden, 12, 6, 1, 250, 0);
-    unit_item(golden, 12, 7, 2, 40, 0);
-    unit_item(golden, 15, 1, 1, 99, 0);
-    golden.end().item().i(12).item().i(15).end();
-    EXPECT_EQ(sent_units(), golden.b);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"no_piante_sel"}));
-  });
 }
 
 TEST_F(UnarIsola, UnitsGeneratedOnTheDemoIslandComeBackWithTheRefresh) {
