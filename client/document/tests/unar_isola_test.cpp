@@ -236,6 +236,24 @@ TEST_F(UnarIsola, TheIslandLayersLiveFromOpeningToClosing) {
   }
 }
 
+TEST_F(UnarIsola, TheDocumentOpensTheDialogForAnIslandAndTellsItsOk) {
+  open();
+  for (int answer_given : {ui::IDOK, ui::IDCANCEL}) {
+    std::vector<int32_t> seen;
+    ui::ModalHooks h;
+    h.dialog = [&](ui::Dialog& d) {
+      seen.push_back(d.template_id());
+      if (auto* island = dynamic_cast<CUnarIsola*>(&d))
+        seen.push_back(island->m_listParticelle.GetItemCount());
+      return answer_given;
+    };
+    ui::ScopedModalHooks hooks(h);
+    ASSERT_TRUE(doc.show_unar_isola);
+    EXPECT_EQ(doc.show_unar_isola(kIsland), answer_given == ui::IDOK);
+    EXPECT_EQ(seen, (std::vector<int32_t>{IDD_UNAR_ISOLA, 4})) << answer_given;
+  }
+}
+
 TEST_F(UnarIsola, CentraMovesTheMapOnlyToAParcelItFinds) {
   open();
   auto& parcels = make<entitaParticelle>();
