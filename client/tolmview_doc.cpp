@@ -4,6 +4,7 @@
 #include "client/dialogs/lookups.h"
 #include "client/dialogs/multi_sel.h"
 #include "client/dialogs/scheda_ril_vino.h"
+#include "client/document/unar_isola.h"
 #include "client/tolmview_app.h"
 #include "client/unar/prog_poligono.h"
 #include "client/user_settings.h"
@@ -77,6 +78,10 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
     if (!records || !picked) return;
     CMultiSelDlg choose(&map, records, picked);
     choose.DoModal();
+  };
+  show_unar_isola = [this](int32_t id_ilo) {
+    CUnarIsola island(this, id_ilo);
+    return island.DoModal() == platform::ui::IDOK;
   };
   link.show_message(login_prompt(), 3);
   link.set_drawing_colours(kDrawingLine, kDrawingFill);

@@ -5,6 +5,7 @@
 #include "gisserver/demo_map_sheets.h"
 #include "gisserver/demo_municipality.h"
 #include "gisserver/demo_peoplebook.h"
+#include "gisserver/demo_unar_island.h"
 #include "gisserver/demo_wine_lists.h"
 #include "gisserver/field_work_services.h"
 #include "gisserver/lock_services.h"
@@ -29,7 +30,7 @@ bool build_demo(gis_database& db, std::string& why) {
   }
   return build_demo_municipality(db, why) && put_lock_demo(db, kMainApplication, why) &&
          put_save_services(db, kMainApplication, why) && put_unar_demo(db, kMainApplication, why) &&
-         put_field_work_demo(db, kMainApplication, why) &&
+         put_unar_island_demo(db, why) && put_field_work_demo(db, kMainApplication, why) &&
          put_vino_demo(db, kMainApplication, why) && build_demo_map(db, kMainApplication, why) &&
          build_ortho_services(db, kMainApplication, why) && put_map_sheet_demo(db, why) &&
          build_raster_services(db, why) && put_terrain_demo(db, kMainApplication, why) &&

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <set>
+#include <vector>
+
 #include "gisserver/entity_services.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/write_transaction.h"
@@ -70,9 +73,99 @@ bool is_date_time(const std::string& t) {
   return t.size() == 14 && t.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// {C, user, parcel}; per unit the 25 values; {parcel}.
+int64_t user_address(gis_database& db, const std::string& user) {
+  statement st(db.handle(), "SELECT id_indirizzo FROM utenti_dati WHERE utente = ?1");
+  st.bind(1, user);
+  return st.step() == SQLITE_ROW ? st.integer(0) : -1;
+}
+
+// Places 5 to 23 of an item are the columns unar ... supplementari,
+// without area_serv and campagna; the unit's polygon is its group.
+bool insert_unit(gis_database& db, int64_t parcel, const std::vector<strict_value>& u) {
+  statement st(db.handle(),
+               "INSERT INTO tolmunar(id_particella, unar, tipo_unar, gruppo, area, sesto_su_fila, "
+               "sesto_tra_file, num_ceppi, anno_impi, forma_all, flag_irri, cod_dest_prod, "
+               "cod_tipo_colt, cod_varieta, num_pian_prod, cod_tipo_vari, cod_tipo_vign, "
+               "tipo_impi, iden_regi, supplementari, campagna, prog_poligono) VALUES(?1, ?2, ?3, "
+               "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+               "?21, ?4)");
+  st.bind(1, parcel);
+  for (int i = 4; i <= 22; ++i) bind_value(st.get(), i - 2, u[size_t(i)]);
+  bind_value(st.get(), 21, u[23]);
+  return st.step() == SQLITE_DONE;
+}
+
+// The island form: an empty first list; per unit the 25 values (its own
+// parcel in place 4, the soil polygon in place 7); the parcels. The units
+// join those the parcels have.
+service_result insert_unar_island(gis_database& db, const strict_params& p,
+                                  const std::string& user) {
+  if (!p.lists.at(0).empty())
+    return refused(kBadParameters, "Parametri non validi: prima lista non vuota");
+  std::set<int64_t> parcels;
+  for (const auto& item : p.lists.at(2)) parcels.insert(item[0].integer);
+  const int64_t address = user_address(db, user);
+  for (const auto& u : p.lists.at(1)) {
+    if (u[0].text != u[1].text || !is_date_time(u[0].text))
+      return refused(kBadParameters, "Parametri non validi: date di validita' delle unita'");
+    if (u[2].text != user)
+      return refused(kNoRights, "Utente della richiesta diverso da quello collegato: " + u[2].text);
+    if (!parcels.count(u[3].integer))
+      return refused(kBadParameters, "Parametri non validi: particella fuori elenco");
+    if (u[24].integer != address)
+      return refused(kNoRights, "id_indirizzo diverso da quello dell'utente collegato");
+  }
+  write_transaction tx(db);
+  if (!tx.ok()) return sql_refused(db);
+  for (const auto& u : p.lists.at(1)) {
+    if (!insert_unit(db, u[3].integer, u)) return sql_refused(db);
+    statement st(db.handle(),
+                 "INSERT INTO unar_validita VALUES(?1, ?2) ON CONFLICT(id_particella) DO NOTHING");
+    st.bind(1, u[3].integer).bind(2, u[0].text);
+    if (st.step() != SQLITE_DONE) return sql_refused(db);
+  }
+  if (!tx.commit()) return sql_refused(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// {time, user, island, type}: the units of that type on the island's
+// parcels move to tolmunar_storico closed at the time.
+service_result delete_unar_island(gis_database& db, const strict_params& p, const std::string& user,
+                                  int32_t) {
+  const auto& v = p.values;
+  if (v[1].text != user)
+    return refused(kNoRights, "Utente della richiesta diverso da quello collegato: " + v[1].text);
+  if (!is_date_time(v[0].text))
+    return refused(kBadParameters, "Parametri non validi: data di chiusura");
+  const std::string units =
+      " FROM tolmunar WHERE tipo_unar = ?2 AND id_particella IN (SELECT p.id_particella FROM "
+      "particelle p JOIN isole i ON i.id_ilo = ?1 AND p.id_foglio = i.id_foglio WHERE (p.minx + "
+      "p.maxx) / 2 BETWEEN i.minx AND i.maxx AND (p.miny + p.maxy) / 2 BETWEEN i.miny AND "
+      "i.maxy)";
+  write_transaction tx(db);
+  if (!tx.ok()) return sql_refused(db);
+  {
+    const std::string close = std::string("INSERT INTO tolmunar_storico SELECT ") + kUnitColumns +
+                              ", (SELECT data_inizio FROM unar_validita v WHERE v.id_particella = "
+                              "tolmunar.id_particella), ?3, ?4" +
+                              units;
+    statement st(db.handle(), close.c_str());
+    st.bind(1, v[2].integer).bind(2, v[3].integer).bind(3, v[0].text).bind(4, user);
+    if (st.step() != SQLITE_DONE) return sql_refused(db);
+  }
+  {
+    statement st(db.handle(), ("DELETE" + units).c_str());
+    st.bind(1, v[2].integer).bind(2, v[3].integer);
+    if (st.step() != SQLITE_DONE) return sql_refused(db);
+  }
+  if (!tx.commit()) return sql_refused(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// {C, user, parcel}; per unit the 25 values; {parcel}. Or the island form.
 service_result insert_unar(gis_database& db, const strict_params& p, const std::string& user,
                            int32_t) {
+  if (p.lists.size() == 3) return insert_unar_island(db, p, user);
   const auto& v = p.values;
   const auto& units = p.lists.at(0);
   const std::string& closing = v[0].text;
@@ -81,12 +174,7 @@ service_result insert_unar(gis_database& db, const strict_params& p, const std::
     return refused(kNoRights, "Utente della richiesta diverso da quello collegato: " + v[1].text);
   if (v[3].integer != parcel || !is_date_time(closing))
     return refused(kBadParameters, "Parametri non validi: particella o data di chiusura");
-  int64_t address = -1;
-  {
-    statement st(db.handle(), "SELECT id_indirizzo FROM utenti_dati WHERE utente = ?1");
-    st.bind(1, user);
-    if (st.step() == SQLITE_ROW) address = st.integer(0);
-  }
+  const int64_t address = user_address(db, user);
   std::string start;
   for (const auto& u : units) {
     if (u[0].text != u[1].text || !is_date_time(u[0].text) || u[0].text <= closing ||
@@ -115,22 +203,8 @@ service_result insert_unar(gis_database& db, const strict_params& p, const std::
     st.bind(1, parcel);
     if (st.step() != SQLITE_DONE) return sql_refused(db);
   }
-  for (const auto& u : units) {
-    // Places 5 to 23 of the item are the columns unar ... supplementari,
-    // without area_serv and campagna; the unit's polygon is its group.
-    statement st(
-        db.handle(),
-        "INSERT INTO tolmunar(id_particella, unar, tipo_unar, gruppo, area, sesto_su_fila, "
-        "sesto_tra_file, num_ceppi, anno_impi, forma_all, flag_irri, cod_dest_prod, "
-        "cod_tipo_colt, cod_varieta, num_pian_prod, cod_tipo_vari, cod_tipo_vign, "
-        "tipo_impi, iden_regi, supplementari, campagna, prog_poligono) VALUES(?1, ?2, ?3, "
-        "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-        "?21, ?4)");
-    st.bind(1, parcel);
-    for (int i = 4; i <= 22; ++i) bind_value(st.get(), i - 2, u[size_t(i)]);
-    bind_value(st.get(), 21, u[23]);
-    if (st.step() != SQLITE_DONE) return sql_refused(db);
-  }
+  for (const auto& u : units)
+    if (!insert_unit(db, parcel, u)) return sql_refused(db);
   if (!start.empty()) {
     statement st(db.handle(),
                  "INSERT INTO unar_validita VALUES(?1, ?2) ON CONFLICT(id_particella) "
@@ -170,6 +244,7 @@ const unar_service kServices[] = {
 
 unar_action find_unar_action(std::string_view name) {
   if (name == "insert_unar") return &insert_unar;
+  if (name == "delete_unar_island") return &delete_unar_island;
   return nullptr;
 }
 
@@ -183,7 +258,22 @@ bool put_unar_services(gis_database& db, const std::string& application, std::st
     s.application = application;
     s.name = s.title = "inserisci_unar";
     s.kind = 4;
-    s.handler = "strict:[tti]*[tttiiiIiiiiitiiitiiiitiii][i]:insert_unar";
+    // The parcel form of the tree-unit list, then the island form.
+    const std::string parcel_form = "[tti]*[tttiiiIiiiiitiiitiiiitiii][i]";
+    const std::string island_form = "*[]*[tttiiiiiiiiitiiitiiiitiii]*[i]";
+    s.handler = "strict:" + parcel_form + "|" + island_form + ":insert_unar";
+    s.rights = kRightRead | kRightWrite;
+    if (!db.put_service(s)) {
+      why = db.error();
+      return false;
+    }
+  }
+  {
+    service_row s;
+    s.application = application;
+    s.name = s.title = "cancella_unar_isola";
+    s.kind = 2;
+    s.handler = "strict:ttii:delete_unar_island";
     s.rights = kRightRead | kRightWrite;
     if (!db.put_service(s)) {
       why = db.error();

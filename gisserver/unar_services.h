@@ -24,6 +24,17 @@
 //       units move to tolmunar_storico closed at C (with their start and
 //       the user), the new set takes their place (prog_poligono its group)
 //       and, with any unit, S becomes the parcel's data_inizio. No rows.
+//     Island form, "*[]*[tttiiiiiiiiitiiitiiiitiii]*[i]": an empty first
+//       list; per unit {T, T, user, parcel, unar, tipo_unar, prog_poligono
+//       (its group too), area, ... as above}; the parcels. Each unit's
+//       parcel is listed, T a date and time, user and address the
+//       session's; the units join the parcels' own (a clash of unar
+//       refuses the whole request) and T becomes the data_inizio of a
+//       parcel that had none. No rows.
+//   cancella_unar_isola [2] ttii    {T, user, id_ilo, tipo_unar}: the units
+//       of that type on the island's parcels (as part_ilo_desc lists them)
+//       move to tolmunar_storico closed at T; the session's user only. No
+//       rows.
 //
 // Demo: every job has the filter 1 "OLI" (the olive varieties of
 // elenco_filtri_vari); the last two Sangiovese soil polygons are vineyards
@@ -44,10 +55,10 @@ namespace gisserver {
 
 using unar_action = service_result (*)(gis_database& db, const strict_params& p,
                                        const std::string& user, int32_t rights);
-// The strict action of that name ("insert_unar"), or null.
+// The strict action of that name ("insert_unar", "delete_unar_island"), or null.
 unar_action find_unar_action(std::string_view name);
 
-// The validity tables and the six services in the catalogue of `application`; false with the
+// The validity tables and the seven services in the catalogue of `application`; false with the
 // database's error in `why`.
 bool put_unar_services(gis_database& db, const std::string& application, std::string& why);
 
