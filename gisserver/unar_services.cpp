@@ -215,8 +215,9 @@ service_result uproot(gis_database& db, const strict_params& p, const std::strin
   if (v[at + 2].integer != address_of(db, user))
     return refused(kNoRights, "id_indirizzo diverso da quello dell'utente collegato");
   if (area != 0) {
-    statement st(db.handle(),
-                 "SELECT 1 FROM unar_aree_servizio WHERE id_particella = ?1 AND prog_poligono = ?2");
+    statement st(
+        db.handle(),
+        "SELECT 1 FROM unar_aree_servizio WHERE id_particella = ?1 AND prog_poligono = ?2");
     st.bind(1, parcel).bind(2, area);
     if (st.step() != SQLITE_ROW)
       return refused(kBadParameters, "Area di servizio inesistente: " + std::to_string(area));

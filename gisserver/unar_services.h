@@ -59,8 +59,8 @@ using unar_action = service_result (*)(gis_database& db, const strict_params& p,
 // The strict action of that name ("insert_unar"), or null.
 unar_action find_unar_action(std::string_view name);
 
-// The validity, service-area and uproot tables and the ten services in the catalogue of `application`; false with the
-// database's error in `why`.
+// The validity, service-area and uproot tables and the ten services in the catalogue of
+// `application`; false with the database's error in `why`.
 bool put_unar_services(gis_database& db, const std::string& application, std::string& why);
 
 // The demo tables and rows, after the municipality and the jobs; then the

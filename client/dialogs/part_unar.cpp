@@ -42,10 +42,10 @@ VELMO_BEGIN_MESSAGE_MAP(CPartUnarDlg, ui::Dialog)
   ui::on_bn_clicked(IDC_PART_UNAR_VEDI, &CPartUnarDlg::OnVediUnar),
   ui::on_lbn_dblclk(IDC_PART_UNAR_LIST, &CPartUnarDlg::OnVediUnar),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CPartUnarDlg::CPartUnarDlg(std::function<void(int32_t)> show_units,
-                           std::map<int32_t, std::string> parcels, ui::Wnd* parent)
+    CPartUnarDlg::CPartUnarDlg(std::function<void(int32_t)> show_units,
+                               std::map<int32_t, std::string> parcels, ui::Wnd* parent)
     : Dialog((register_template(), IDD_PART_UNAR), parent),
       show_units_(std::move(show_units)),
       parcels_(std::move(parcels)) {}

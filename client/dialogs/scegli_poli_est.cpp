@@ -42,9 +42,9 @@ void register_template() {
 VELMO_BEGIN_MESSAGE_MAP(CScegliPoliEst, ui::Dialog)
   ui::on_notify(ui::NM_CLICK, IDC_POLI_EST_LIST, &CScegliPoliEst::OnRowClick),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CScegliPoliEst::CScegliPoliEst(map_control* map, map_layer* areas, ui::Wnd* parent)
+    CScegliPoliEst::CScegliPoliEst(map_control* map, map_layer* areas, ui::Wnd* parent)
     : Dialog((register_template(), IDD_SCEGLI_POLI_EST), parent), map_(map), areas_(areas) {}
 
 void CScegliPoliEst::DoDataExchange(ui::DataExchange& dx) {

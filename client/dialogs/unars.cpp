@@ -45,8 +45,7 @@ void register_template() {
             .at(0, 0)
             .span(1, 4)
             .size(420, 220),
-        ctl(ControlKind::ComboBox, IDC_UNARS_TIPO, u"",
-            ui::CBS_DROPDOWNLIST | ui::CBS_SORT)
+        ctl(ControlKind::ComboBox, IDC_UNARS_TIPO, u"", ui::CBS_DROPDOWNLIST | ui::CBS_SORT)
             .at(1, 0)
             .span(1, 2)
             .size(200),
@@ -78,9 +77,9 @@ VELMO_BEGIN_MESSAGE_MAP(CUnars, ui::Dialog)
   ui::on_bn_clicked(IDC_UNARS_ESTIRPA, &CUnars::OnEstirpaUnita),
   ui::on_bn_clicked(IDC_UNARS_SCOMPONI, &CUnars::OnScomponi),
 VELMO_END_MESSAGE_MAP()
-// clang-format on
+    // clang-format on
 
-CUnars::CUnars(unars_context context, int32_t parcel, int32_t soil_polygon)
+    CUnars::CUnars(unars_context context, int32_t parcel, int32_t soil_polygon)
     : Dialog((register_template(), IDD_UNARS), nullptr),
       m_idParticella(parcel),
       m_progPoligono(soil_polygon),
@@ -321,8 +320,8 @@ void CUnars::OnScomponi() {
                          Text("GLOBAL", "lbl_info", u"Informazione"),
                          ui::MB_ICONQUESTION | ui::MB_YESNO) == ui::IDYES) {
         deltas->first();
-        map.set_env(kOrtofoto, "deltax:" + deltas->get_text("delta_x") + ";deltay:" +
-                                   deltas->get_text("delta_y"));
+        map.set_env(kOrtofoto, "deltax:" + deltas->get_text("delta_x") +
+                                   ";deltay:" + deltas->get_text("delta_y"));
       }
       map.clear_layers(name);
     }

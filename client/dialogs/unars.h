@@ -67,7 +67,7 @@ struct unars_context {
   int32_t server_id = 0;
   std::string user_name;
   int32_t id_indirizzo = 0;
-  int32_t ortofoto_id = 0;  // the orthophoto shown
+  int32_t ortofoto_id = 0;     // the orthophoto shown
   unar_detail_context detail;  // graphic_editing: an editing phase holds its lock
   // The server's clock as 14 digits, "" when it cannot be read.
   std::function<std::string()> server_time;

@@ -43,7 +43,8 @@ class UnarServices : public testing::demo_services {
   std::string state() {
     return query(
         "SELECT coalesce((SELECT group_concat(unar, ',') FROM (SELECT unar FROM tolmunar WHERE "
-        "id_particella = 1003 ORDER BY unar)), '') || ' / ' || coalesce((SELECT group_concat(unar || "
+        "id_particella = 1003 ORDER BY unar)), '') || ' / ' || coalesce((SELECT group_concat(unar "
+        "|| "
         "'@' || data_fine || ':' || utente, ',') FROM tolmunar_storico), '') || ' / ' || "
         "coalesce((SELECT group_concat(unar || ':' || prog_poligono || ':' || data || ':' || "
         "id_indirizzo, ',') FROM unar_estirpate), '')");
@@ -99,9 +100,7 @@ TEST_F(UnarServices, ServiceAreasOfAParcel) {
   struct Case {
     int32_t parcel;
     std::vector<std::string> rows;  // prog_poligono|area_colt|se_row_id
-  } cases[] = {{1003, {"2|210.5|501003"}},
-               {1006, {"1|180.25|501006", "2|95|501006"}},
-               {1001, {}}};
+  } cases[] = {{1003, {"2|210.5|501003"}}, {1006, {"1|180.25|501006", "2|95|501006"}}, {1001, {}}};
   for (const Case& c : cases) {
     const velmo::service_reply r = call(demo, "load_aree_servizio", params().i(c.parcel).b, 1);
     ASSERT_EQ(outcome(r), "") << c.parcel;
@@ -124,8 +123,8 @@ TEST_F(UnarServices, ServiceAreasOfAParcel) {
       std::memcpy(&area, plain.data() + at, 8);
       at += 8;
       EXPECT_EQ(plain.at(at++), 1);
-      rows.push_back(std::to_string(prog) + "|" + velmo::to_narrow(velmo::double_to_wtext(area)) + "|" +
-                     std::to_string(int32_t(le(4))));
+      rows.push_back(std::to_string(prog) + "|" + velmo::to_narrow(velmo::double_to_wtext(area)) +
+                     "|" + std::to_string(int32_t(le(4))));
     }
     EXPECT_EQ(at, plain.size());
     EXPECT_EQ(rows, c.rows) << c.parcel;
@@ -135,8 +134,8 @@ TEST_F(UnarServices, ServiceAreasOfAParcel) {
 }
 
 TEST_F(UnarServices, TheShiftIsAskedAsAQueryOrAsAList) {
-  const std::string stored = query(
-      "SELECT id_particella || ':' || id_ortofoto FROM shift_particelle ORDER BY 1 LIMIT 1");
+  const std::string stored =
+      query("SELECT id_particella || ':' || id_ortofoto FROM shift_particelle ORDER BY 1 LIMIT 1");
   ASSERT_FALSE(stored.empty());
   const int32_t parcel = std::stoi(stored.substr(0, stored.find(':')));
   const int32_t ortho = std::stoi(stored.substr(stored.find(':') + 1));
