@@ -64,9 +64,9 @@ void type_item(CUnars& d, const char* text) {
 class UnarsTest : public testing::save_phase {
  public:
   void SetUp() override {
-    std::vector<std::vector<std::string>> commands = {
-        {"service", "tolmviewv2", "t_query", "1", "--columns", "value:3:255", "--sql",
-         "SELECT ''"}};
+    std::vector<std::vector<std::string>> commands = {{"service", "tolmviewv2", "t_query", "1",
+                                                       "--columns", "value:3:255", "--sql",
+                                                       "SELECT ''"}};
     for (const std::string& s : left_out()) commands.push_back({"unservice", "tolmviewv2", s});
     start(commands);
     doc.user_name = "demo";
@@ -101,9 +101,10 @@ class UnarsTest : public testing::save_phase {
   // Changes the server's tables (one statement, its RETURNING row ignored).
   void change(const std::string& sql) { query(sql + " RETURNING 'x'"); }
   std::string units_on_server(int32_t parcel = kParcel) {
-    return query1("SELECT coalesce(group_concat(unar, ','), '') FROM (SELECT unar FROM tolmunar "
-                  "WHERE id_particella = " +
-                  std::to_string(parcel) + " ORDER BY unar)");
+    return query1(
+        "SELECT coalesce(group_concat(unar, ','), '') FROM (SELECT unar FROM tolmunar "
+        "WHERE id_particella = " +
+        std::to_string(parcel) + " ORDER BY unar)");
   }
 
   std::vector<std::string> boxes;
@@ -111,12 +112,14 @@ class UnarsTest : public testing::save_phase {
 
 TEST_F(UnarsTest, OpeningEmptiesThePickedParcelsAndListsTheUnits) {
   change("UPDATE tolmunar SET tipo_unar = 3 WHERE id_particella = 1003");
-  change("UPDATE tolmunar SET sesto_su_fila = NULL, sesto_tra_file = NULL WHERE id_particella = "
-         "1003 AND unar = 1");
-  change("UPDATE tolmunar SET sesto_tra_file = NULL, tipo_unar = 9 WHERE id_particella = 1003 "
-         "AND unar = 3");
-  const int32_t parcel = put("tolmpart", testing::rect(kW1, kS1, kW1 + 10, kS1 + 10),
-                             {{"id_particella", 1001}});
+  change(
+      "UPDATE tolmunar SET sesto_su_fila = NULL, sesto_tra_file = NULL WHERE id_particella = "
+      "1003 AND unar = 1");
+  change(
+      "UPDATE tolmunar SET sesto_tra_file = NULL, tipo_unar = 9 WHERE id_particella = 1003 "
+      "AND unar = 3");
+  const int32_t parcel =
+      put("tolmpart", testing::rect(kW1, kS1, kW1 + 10, kS1 + 10), {{"id_particella", 1001}});
   doc.map.find_layer("tolmpart_picked")->pick_set()->add(parcel);
   int repaints = 0;
   doc.map.set_repaint_now_callback([](void* n) { ++*static_cast<int*>(n); }, &repaints);
@@ -144,7 +147,8 @@ TEST_F(UnarsTest, OpeningEmptiesThePickedParcelsAndListsTheUnits) {
   struct Case {
     int row;
     std::string type, sesti;
-  } cases[] = {{0, "Olivi sparsi", "N.D."}, {1, "Olivi sparsi", "700 x 700"}, {2, "N.D.", "700 x "}};
+  } cases[] = {
+      {0, "Olivi sparsi", "N.D."}, {1, "Olivi sparsi", "700 x 700"}, {2, "N.D.", "700 x "}};
   for (const Case& c : cases) {
     const std::vector<std::string> f = split_keep_empty(server[size_t(c.row)], "|");
     const std::string record = shown[size_t(c.row)].substr(0, shown[size_t(c.row)].find(':'));
@@ -159,11 +163,12 @@ TEST_F(UnarsTest, OpeningEmptiesThePickedParcelsAndListsTheUnits) {
 
 TEST_F(UnarsTest, CreatingAndEditingThroughTheDetailDialog) {
   change("DELETE FROM tolmunar WHERE id_particella = 1003 AND unar IN (1, 3)");
-  change("INSERT INTO tolmunar SELECT id_particella, 5, tipo_unar, gruppo, area, area_serv, "
-         "sesto_su_fila, sesto_tra_file, num_ceppi, anno_impi, forma_all, flag_irri, "
-         "cod_dest_prod, cod_tipo_colt, cod_varieta, num_pian_prod, cod_tipo_vari, campagna, "
-         "cod_tipo_vign, tipo_impi, iden_regi, supplementari, prog_poligono FROM tolmunar WHERE "
-         "id_particella = 1003 AND unar = 2");
+  change(
+      "INSERT INTO tolmunar SELECT id_particella, 5, tipo_unar, gruppo, area, area_serv, "
+      "sesto_su_fila, sesto_tra_file, num_ceppi, anno_impi, forma_all, flag_irri, "
+      "cod_dest_prod, cod_tipo_colt, cod_varieta, num_pian_prod, cod_tipo_vari, campagna, "
+      "cod_tipo_vign, tipo_impi, iden_regi, supplementari, prog_poligono FROM tolmunar WHERE "
+      "id_particella = 1003 AND unar = 2");
   struct Case {
     const char* what;
     bool editing;
