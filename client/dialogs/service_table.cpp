@@ -3,7 +3,6 @@
 #include "mapctl/map_control.h"
 #include "mapctl/service_calls.h"
 #include "server/server_connection.h"
-#include "server/server_session.h"
 #include "server/service_reply.h"
 
 namespace velmo {
@@ -28,8 +27,7 @@ service_table_result call_service_into(map_control& map, int32_t kind, int32_t s
 }
 
 bool gis_offers_service(const map_control& map, std::string_view service) {
-  server_session* session = map.find_server("gis");
-  server_connection* gis = session ? session->find_connection("gis") : nullptr;
+  server_connection* gis = map.find_connection("gis");
   return gis != nullptr && gis->find_service(service) != nullptr;
 }
 

@@ -63,6 +63,8 @@ void type_item(CUnars& d, const char* text) {
 
 class UnarsTest : public testing::save_phase {
  public:
+  using save_phase::fail;
+  using save_phase::g;
   void SetUp() override {
     std::vector<std::vector<std::string>> commands = {{"service", "tolmviewv2", "t_query", "1",
                                                        "--columns", "value:3:255", "--sql",
@@ -254,6 +256,182 @@ TEST_F(UnarsTest, CreatingAndEditingThroughTheDetailDialog) {
                               std::to_string(ui::MB_ICONINFORMATION));
   }
   doc.edit_lock_id = 0;
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Into the changed state: the first unit's details ended with OK.
+void edit_first(CUnars& d) {
+  choose(d, 0);
+  press(d, IDC_UNARS_DETTAGLI);
+}
+
+// The head of inserisci_unar's parameters: list 1 {C, user, parcel} and the
+// first item's S of list 2.
+std::string save_head(const std::string& closing, const std::string& start) {
+  return params().item().t(closing).t("demo").i(kParcel).end().item().t(start).b;
+}
+
+class UnarsWithoutStartDate : public UnarsTest {
+  std::vector<std::string> left_out() const override {
+    return {"get_data_inizio_unar", "load_aree_servizio"};
+  }
+};
+class UnarsWithoutSave : public UnarsTest {
+  std::vector<std::string> left_out() const override { return {"inserisci_unar"}; }
+};
+
+struct save_case {
+  const char* what;
+  std::string clock;                    // che_ore_sono
+  std::function<void()> start_service;  // sets up get_data_inizio_unar
+  std::vector<std::string> services;    // run by the save
+  std::string start, closing;           // S and C sent
+  size_t boxes;
+};
+
+// Saves after an edit and checks what went and the saved state.
+void check_save(UnarsTest& t, const save_case& c) {
+  SCOPED_TRACE(c.what);
+  t.server_time(c.clock);
+  if (c.start_service) c.start_service();
+  t.g.requests();
+  t.boxes.clear();
+  std::string before, after;
+  bool open = false, changed = true;
+  t.run({[&](CUnars& d) {
+           edit_first(d);
+           before = cancel_text(d);
+           press(d, ui::IDOK);
+           open = d.IsModalRunning();
+           after = cancel_text(d);
+           changed = d.m_bModificato;
+           return ui::IDCANCEL;
+         },
+         [](CUnarDettaglio&) { return ui::IDOK; }});
+  EXPECT_EQ(before, "Annulla");
+  EXPECT_TRUE(open) << "Salva does not close the list";
+  EXPECT_EQ(after, "Chiudi");
+  EXPECT_FALSE(changed);
+  std::vector<std::string> names;
+  std::string sent;
+  for (const testing::received& r : t.g.requests()) {
+    names.push_back(r.service);
+    if (r.service == "inserisci_unar") sent = testing::editing_phase::plain_params(r);
+  }
+  // The list's load comes first.
+  ASSERT_GE(names.size(), 3u);
+  names.erase(names.begin(), names.begin() + 3);
+  EXPECT_EQ(names, c.services);
+  const std::string head = save_head(c.closing, c.start);
+  EXPECT_EQ(sent.substr(0, head.size()), head);
+  EXPECT_EQ(t.boxes.size(), c.boxes);
+}
+
+TEST_F(UnarsTest, TheSaveTakesItsStartFromTheServerOrItsClock) {
+  const std::vector<std::string> all = {"che_ore_sono", "get_data_inizio_unar", "inserisci_unar"};
+  auto answer = [this](const std::string& sql) {
+    return [this, sql] {
+      ASSERT_EQ(g.command({"service", "tolmviewv2", "get_data_inizio_unar", "1", "--columns",
+                           "data_inizio:3:255", "--sql", sql}),
+                0);
+    };
+  };
+  const save_case cases[] = {
+      {"a start date given", "20260301101500", answer("SELECT '20260215080000'"), all,
+       "20260215080000", "20260215075959", 0},
+      {"a null start: the clock, one second back across a year's end", "20270101000000",
+       answer("SELECT NULL"), all, "20270101000000", "20261231235959", 0},
+      {"no record: the clock, across a day's end", "20260302000000",
+       answer("SELECT 'x' WHERE 0"), all, "20260302000000", "20260301235959", 0},
+      {"an error: shown, the clock, across a minute", "20260301101500",
+       [this] { fail("get_data_inizio_unar", 77, "Data non disponibile"); }, all,
+       "20260301101500", "20260301101459", 1},
+  };
+  for (const save_case& c : cases) check_save(*this, c);
+}
+
+TEST_F(UnarsWithoutStartDate, AServerWithoutTheStartDateGivesTheClock) {
+  check_save(*this, {"not in the catalogue", "20260301101500", nullptr,
+                     {"che_ore_sono", "inserisci_unar"}, "20260301101500", "20260301101459", 0});
+}
+
+TEST_F(UnarsTest, ASaveThatFailedKeepsTheChangedState) {
+  fail("inserisci_unar", 55, "Salvataggio rifiutato");
+  g.requests();
+  std::string after;
+  bool changed = false;
+  run({[&](CUnars& d) {
+         edit_first(d);
+         press(d, ui::IDOK);
+         after = cancel_text(d);
+         changed = d.m_bModificato;
+         return ui::IDCANCEL;
+       },
+       [](CUnarDettaglio&) { return ui::IDOK; }});
+  std::vector<std::string> names = services_run();
+  names.erase(names.begin(), names.begin() + 3);
+  EXPECT_EQ(names, (std::vector<std::string>{"che_ore_sono", "get_data_inizio_unar",
+                                             "inserisci_unar"}));
+  EXPECT_EQ(after, "Annulla");
+  EXPECT_TRUE(changed);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Salvataggio rifiutato"), std::string::npos) << boxes[0];
+}
+
+TEST_F(UnarsTest, DuringGraphicEditingTheSaveSendsNothingAndSaysNothing) {
+  doc.edit_lock_id = 77;
+  g.requests();
+  run({[&](CUnars& d) {
+    press(d, ui::IDOK);
+    return ui::IDCANCEL;
+  }});
+  doc.edit_lock_id = 0;
+  std::vector<std::string> names = services_run();
+  names.erase(names.begin(), names.begin() + 3);
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(UnarsWithoutSave, ASaveThatCouldNotBeSentKeepsTheChangedState) {
+  std::string after;
+  bool changed = false;
+  run({[&](CUnars& d) {
+         edit_first(d);
+         press(d, ui::IDOK);
+         after = cancel_text(d);
+         changed = d.m_bModificato;
+         return ui::IDCANCEL;
+       },
+       [](CUnarDettaglio&) { return ui::IDOK; }});
+  EXPECT_EQ(after, "Annulla");
+  EXPECT_TRUE(changed);
+}
+
+TEST_F(UnarsTest, WithTheSoilFilterTheListHidesOtherUnitsAndTheSaveSendsEveryUnit) {
+  change("UPDATE tolmunar SET gruppo = 1 WHERE id_particella = 1003 AND unar = 2");
+  size_t listed = 0;
+  bool filter_shown = false;
+  int32_t max_unar = 0;
+  run({[&](CUnars& d) {
+         listed = size_t(d.m_listUnar.GetItemCount());
+         filter_shown = d.GetDlgItem(IDC_UNARS_FILTRO)->IsWindowVisible();
+         max_unar = d.m_maxUnar;
+         press(d, ui::IDOK);
+         return ui::IDCANCEL;
+       }},
+      kParcel, 1);
+  EXPECT_EQ(listed, 1u);
+  EXPECT_TRUE(filter_shown);
+  EXPECT_EQ(max_unar, 3) << "hidden units still count";
+  EXPECT_EQ(doc.map.find_layer("tolmunar")->count(), 3);
+  EXPECT_EQ(query1("SELECT count(*) FROM tolmunar_storico WHERE id_particella = 1003"), "3")
+      << "the set was saved";
+  EXPECT_EQ(units_on_server(), "1,2,3") << "no unit was ended";
 }
 
 }  // namespace
