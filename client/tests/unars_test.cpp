@@ -346,18 +346,23 @@ TEST_F(UnarsTest, TheSaveTakesItsStartFromTheServerOrItsClock) {
        "20260215080000", "20260215075959", 0},
       {"a null start: the clock, one second back across a year's end", "20270101000000",
        answer("SELECT NULL"), all, "20270101000000", "20261231235959", 0},
-      {"no record: the clock, across a day's end", "20260302000000",
-       answer("SELECT 'x' WHERE 0"), all, "20260302000000", "20260301235959", 0},
+      {"no record: the clock, across a day's end", "20260302000000", answer("SELECT 'x' WHERE 0"),
+       all, "20260302000000", "20260301235959", 0},
       {"an error: shown, the clock, across a minute", "20260301101500",
-       [this] { fail("get_data_inizio_unar", 77, "Data non disponibile"); }, all,
-       "20260301101500", "20260301101459", 1},
+       [this] { fail("get_data_inizio_unar", 77, "Data non disponibile"); }, all, "20260301101500",
+       "20260301101459", 1},
   };
   for (const save_case& c : cases) check_save(*this, c);
 }
 
 TEST_F(UnarsWithoutStartDate, AServerWithoutTheStartDateGivesTheClock) {
-  check_save(*this, {"not in the catalogue", "20260301101500", nullptr,
-                     {"che_ore_sono", "inserisci_unar"}, "20260301101500", "20260301101459", 0});
+  check_save(*this, {"not in the catalogue",
+                     "20260301101500",
+                     nullptr,
+                     {"che_ore_sono", "inserisci_unar"},
+                     "20260301101500",
+                     "20260301101459",
+                     0});
 }
 
 TEST_F(UnarsTest, ASaveThatFailedKeepsTheChangedState) {
@@ -375,8 +380,8 @@ TEST_F(UnarsTest, ASaveThatFailedKeepsTheChangedState) {
        [](CUnarDettaglio&) { return ui::IDOK; }});
   std::vector<std::string> names = services_run();
   names.erase(names.begin(), names.begin() + 3);
-  EXPECT_EQ(names, (std::vector<std::string>{"che_ore_sono", "get_data_inizio_unar",
-                                             "inserisci_unar"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"che_ore_sono", "get_data_inizio_unar", "inserisci_unar"}));
   EXPECT_EQ(after, "Annulla");
   EXPECT_TRUE(changed);
   ASSERT_EQ(boxes.size(), 1u);
@@ -418,12 +423,12 @@ TEST_F(UnarsTest, WithTheSoilFilterTheListHidesOtherUnitsAndTheSaveSendsEveryUni
   bool filter_shown = false;
   int32_t max_unar = 0;
   run({[&](CUnars& d) {
-         listed = size_t(d.m_listUnar.GetItemCount());
-         filter_shown = d.GetDlgItem(IDC_UNARS_FILTRO)->IsWindowVisible();
-         max_unar = d.m_maxUnar;
-         press(d, ui::IDOK);
-         return ui::IDCANCEL;
-       }},
+        listed = size_t(d.m_listUnar.GetItemCount());
+        filter_shown = d.GetDlgItem(IDC_UNARS_FILTRO)->IsWindowVisible();
+        max_unar = d.m_maxUnar;
+        press(d, ui::IDOK);
+        return ui::IDCANCEL;
+      }},
       kParcel, 1);
   EXPECT_EQ(listed, 1u);
   EXPECT_TRUE(filter_shown);
