@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "client/dialogs/unar_dettaglio.h"
 #include "client/dialogs/unars.h"
 #include "client/document/tests/save_fixture.h"
+#include "client/entities/entita_particelle.h"
 #include "core/text_utils.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
@@ -437,6 +439,196 @@ TEST_F(UnarsTest, WithTheSoilFilterTheListHidesOtherUnitsAndTheSaveSendsEveryUni
   EXPECT_EQ(query1("SELECT count(*) FROM tolmunar_storico WHERE id_particella = 1003"), "3")
       << "the set was saved";
   EXPECT_EQ(units_on_server(), "1,2,3") << "no unit was ended";
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The requests of a command, "<soil>" standing for the soil entity's load.
+struct command_case {
+  const char* what;
+  int32_t parcel;
+  bool editing, unsaved, select;
+  int32_t button;
+  std::function<void()> before;                   // the server's set-up
+  std::function<int(CScegliPoliEst&)> picker;     // null: it must not open
+  std::vector<std::string> services;              // after the list's load
+  std::string command, params;                    // the command's request
+  std::string boxes;                              // caption|text, ";" between
+  bool kept;                                      // the chosen unit stays
+};
+
+class UnarsCommands : public UnarsTest {
+ public:
+  void SetUp() override {
+    UnarsTest::SetUp();
+    entitaSuolo& soil = make<entitaSuolo>();
+    doc.soil_entity = &soil;
+    load(soil);
+    soil_services = services_run();
+    ASSERT_FALSE(soil_services.empty());
+  }
+  void check(const command_case& c) {
+    SCOPED_TRACE(c.what);
+    if (c.before) c.before();
+    boxes.clear();
+    const std::string units_before = units_on_server(c.parcel);
+    g.requests();
+    doc.edit_lock_id = c.editing ? 77 : 0;
+    int32_t chosen_unar = 0;
+    size_t rows_before = 0, rows_after = 0;
+    int32_t layer_after = 0;
+    int picked = 0;
+    script s;
+    s.list = [&](CUnars& d) {
+      if (c.unsaved) edit_first(d);
+      map_layer* units = doc.map.find_layer("tolmunar");
+      if (c.select) {
+        choose(d, 1);
+        units->seek(int32_t(d.m_listUnar.GetItemData(1)));
+        chosen_unar = units->get_long("unar");
+      }
+      g.requests();
+      rows_before = size_t(d.m_listUnar.GetItemCount());
+      press(d, c.button);
+      rows_after = size_t(d.m_listUnar.GetItemCount());
+      layer_after = units->count();
+      return ui::IDCANCEL;
+    };
+    s.detail = [](CUnarDettaglio&) { return ui::IDOK; };
+    s.areas = [&](CScegliPoliEst& a) {
+      ++picked;
+      return c.picker ? c.picker(a) : ui::IDCANCEL;
+    };
+    EXPECT_FALSE(run(s, c.parcel));
+    doc.edit_lock_id = 0;
+    std::vector<std::string> names;
+    std::string sent;
+    for (const testing::received& r : g.requests()) {
+      names.push_back(r.service);
+      if (r.service == c.command) sent = r.params;
+    }
+    std::vector<std::string> expected;
+    for (const std::string& e : c.services) {
+      if (e != "<soil>") expected.push_back(e);
+      else expected.insert(expected.end(), soil_services.begin(), soil_services.end());
+    }
+    EXPECT_EQ(names, expected);
+    if (!c.command.empty()) EXPECT_EQ(sent, c.params);
+    EXPECT_EQ(picked, c.picker ? 1 : 0);
+    std::string shown;
+    // Caption and the text's last line (a server error's own text).
+    for (const std::string& b : boxes) {
+      const std::string box = b.substr(0, b.rfind('|'));
+      const size_t caption = box.find('|'), line = box.rfind('\n');
+      shown += (shown.empty() ? "" : ";") + box.substr(0, caption + 1) +
+               box.substr(line == std::string::npos ? caption + 1 : line + 1);
+    }
+    EXPECT_EQ(shown, c.boxes);
+    const bool removed = !c.kept;
+    EXPECT_EQ(rows_after, rows_before - (removed ? 1 : 0));
+    EXPECT_EQ(layer_after, int32_t(rows_before) - (removed ? 1 : 0));
+    const std::string units_after = units_on_server(c.parcel);
+    if (c.kept) {
+      EXPECT_EQ(units_after, units_before);
+    } else {
+      EXPECT_EQ(units_after.find(std::to_string(chosen_unar)), std::string::npos) << units_after;
+    }
+  }
+  std::vector<std::string> soil_services;
+};
+
+const std::string kT = "20260301101500";
+std::string uproot(int32_t parcel, int32_t unar, std::optional<int32_t> area) {
+  params p;
+  p.i(parcel).i(unar);
+  if (area) p.i(*area);
+  return p.t("demo").date(2026, 3, 1, 10, 15, 0).i(7001).b;
+}
+const char* const kEditing = "Informazione|Uscire dalla fase di editing grafico";
+const char* const kUnsaved = "Attenzione|Non hai salvato";
+
+TEST_F(UnarsCommands, DeleteUprootAndSplitRefusalsAndTheServersAnswer) {
+  auto three_areas = [this] {
+    ASSERT_EQ(g.command({"service", "tolmviewv2", "load_aree_servizio", "1", "--columns",
+                         "prog_poligono:2,area_colt:5,se_row_id:2", "--sql",
+                         "SELECT 1, 50.5, 501003 UNION ALL SELECT 2, 60, 501003 UNION ALL "
+                         "SELECT 3, 70.25, 501003"}),
+              0);
+  };
+  const command_case cases[] = {
+      {"delete while editing", kParcel, true, false, true, IDC_UNARS_CANCELLA, nullptr, nullptr,
+       {}, "", "", kEditing, true},
+      {"uproot while editing", kParcel, true, false, true, IDC_UNARS_ESTIRPA, nullptr, nullptr,
+       {}, "", "", kEditing, true},
+      {"split while editing", kParcel, true, false, true, IDC_UNARS_SCOMPONI, nullptr, nullptr,
+       {}, "", "", kEditing, true},
+      {"delete without a chosen unit", kParcel, false, false, false, IDC_UNARS_CANCELLA, nullptr,
+       nullptr, {}, "", "", "", true},
+      {"uproot without a chosen unit", kParcel, false, false, false, IDC_UNARS_ESTIRPA, nullptr,
+       nullptr, {}, "", "", "", true},
+      {"split without a chosen unit", kParcel, false, false, false, IDC_UNARS_SCOMPONI, nullptr,
+       nullptr, {}, "", "", "", true},
+      {"uproot with unsaved changes", kParcel, false, true, true, IDC_UNARS_ESTIRPA, nullptr,
+       nullptr, {}, "", "", kUnsaved, true},
+      {"split with unsaved changes", kParcel, false, true, true, IDC_UNARS_SCOMPONI, nullptr,
+       nullptr, {}, "", "", kUnsaved, true},
+      {"delete refused by the server", kParcel, false, false, true, IDC_UNARS_CANCELLA,
+       [this] { fail("cancella_unar", 66, "Cancellazione rifiutata"); }, nullptr,
+       {"che_ore_sono", "cancella_unar"}, "cancella_unar",
+       params().t(kT).t("demo").i(kParcel).i(2).b, "Tolmview V2|Error text: Cancellazione rifiutata", true},
+      {"delete with unsaved changes", kParcel, false, true, true, IDC_UNARS_CANCELLA,
+       [this] { fail("cancella_unar", 0); }, nullptr, {"che_ore_sono", "cancella_unar"},
+       "cancella_unar", params().t(kT).t("demo").i(kParcel).i(2).b, "", false},
+      {"uproot refused by the server: the soil is not reloaded", kParcel, false, false, true,
+       IDC_UNARS_ESTIRPA, [this] { fail("estirpa_unita_area", 67, "Estirpazione rifiutata"); },
+       nullptr, {"load_aree_servizio", "che_ore_sono", "estirpa_unita_area"},
+       "estirpa_unita_area", uproot(kParcel, 3, 2), "Tolmview V2|Error text: Estirpazione rifiutata", true},
+      {"uproot on the parcel's one service area", kParcel, false, false, true, IDC_UNARS_ESTIRPA,
+       [this] { fail("estirpa_unita_area", 0); }, nullptr,
+       {"load_aree_servizio", "che_ore_sono", "estirpa_unita_area", "<soil>"},
+       "estirpa_unita_area", uproot(kParcel, 3, 2), "", false},
+      {"uproot on a parcel without service areas", 1001, false, false, true, IDC_UNARS_ESTIRPA,
+       nullptr, nullptr, {"load_aree_servizio", "che_ore_sono", "estirpa_unita_area", "<soil>"},
+       "estirpa_unita_area", uproot(1001, 2, 0), "", false},
+      {"three areas: the soil reloaded, the one chosen", 1001, false, false, true,
+       IDC_UNARS_ESTIRPA,
+       [&] {
+         three_areas();
+         change("INSERT INTO unar_aree_servizio VALUES(1001, 1, 50.5)");
+       },
+       [](CScegliPoliEst& a) {
+         a.list.ClickItem(0);
+         return ui::IDOK;
+       },
+       {"load_aree_servizio", "<soil>", "che_ore_sono", "estirpa_unita_area", "<soil>"},
+       "estirpa_unita_area", uproot(1001, 3, 1), "", false},
+      {"three areas, the choice cancelled: no area", 1001, false, false, true, IDC_UNARS_ESTIRPA,
+       nullptr, [](CScegliPoliEst&) { return ui::IDCANCEL; },
+       {"load_aree_servizio", "<soil>", "che_ore_sono", "estirpa_unita_area", "<soil>"},
+       "estirpa_unita_area", uproot(1001, 4, 0), "", false},
+  };
+  for (const command_case& c : cases) check(c);
+}
+
+class UnarsCommandsWithoutAreas : public UnarsCommands {
+  std::vector<std::string> left_out() const override {
+    return {"get_data_inizio_unar", "load_aree_servizio", "cancella_unar"};
+  }
+};
+
+TEST_F(UnarsCommandsWithoutAreas, TheUprootGoesWithoutAnAreaAndAnUnsentDeleteKeepsTheUnit) {
+  const command_case cases[] = {
+      {"no service areas on this server: five values", kParcel, false, false, true,
+       IDC_UNARS_ESTIRPA, nullptr, nullptr, {"che_ore_sono", "estirpa_unita", "<soil>"},
+       "estirpa_unita", uproot(kParcel, 2, std::nullopt), "", false},
+      {"a delete that cannot be sent", kParcel, false, false, true, IDC_UNARS_CANCELLA, nullptr,
+       nullptr, {"che_ore_sono"}, "", "", "", true},
+  };
+  for (const command_case& c : cases) check(c);
 }
 
 }  // namespace
