@@ -805,3 +805,102 @@ TEST_F(UnarsCommandsWithoutAreas, TheUprootGoesWithoutAnAreaAndAnUnsentDeleteKee
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST_F(UnarsTest, TheSplitIsPreparedForDrawingOnTheMap) {
+  // Unit 2 of the parcel is a vineyard on soil polygon 2; the parcel has a
+  // shift on orthophoto 1.
+  change("INSERT INTO suolo_unar_vigneti VALUES(1003, 2, 2, 250)");
+  change("INSERT INTO shift_particelle VALUES(1003, 1, 2.5, -1.25, 'rilievo')");
+  const std::string split_layer = "svc:gis:suolo_da_scomporre";
+  const std::string shift_layer = "svc:gis:get_shift_particella";
+  struct Case {
+    const char* what;
+    int row;              // the unit chosen
+    bool gone;            // its record taken out of the layer before the split
+    int32_t ortofoto;     // the orthophoto shown
+    int answer;           // to the shift question
+    bool ended_ok;
+    std::vector<std::string> services;
+    std::string boxes;    // captions and texts
+    std::string shift;    // deltax/deltay of "0ortofoto" after
+  } cases[] = {
+      {"a unit without a soil polygon to split", 0, false, 1, ui::IDYES, false,
+       {"suolo_da_scomporre"},
+       "Attenzione|Nessun poligono suolo da scomporre, verificare che l'unit\xE0 selezionata sia "
+       "collegata ad un poligono suolo 410",
+       "0/0"},
+      {"the shift applied", 1, false, 1, ui::IDYES, true,
+       {"suolo_da_scomporre", "get_shift_particella"},
+       "Informazione|La particella corrente ha delta foto impostato, vuoi applicarlo?", "2.5/-1.25"},
+      {"the shift refused", 1, false, 1, ui::IDNO, true,
+       {"suolo_da_scomporre", "get_shift_particella"},
+       "Informazione|La particella corrente ha delta foto impostato, vuoi applicarlo?", "0/0"},
+      {"no shift on the orthophoto shown: no question", 1, false, 2, ui::IDYES, true,
+       {"suolo_da_scomporre", "get_shift_particella"}, "", "0/0"},
+      {"a unit no longer in the layer ends the command", 1, true, 1, ui::IDYES, false, {}, "",
+       "0/0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.map.set_env("0ortofoto", "deltax:0;deltay:0");
+    doc.CancelDrawing();
+    doc.pending_action = 0;
+    theApp().ortho_id = c.ortofoto;
+    boxes.clear();
+    g.requests();
+    int32_t unar = 0, split_unar = 0;
+    script s;
+    s.answer = c.answer;
+    s.list = [&](CUnars& d) {
+      choose(d, c.row);
+      map_layer* units = doc.map.find_layer("tolmunar");
+      const auto record = int32_t(d.m_listUnar.GetItemData(c.row));
+      units->seek(record);
+      unar = units->get_long("unar");
+      if (c.gone) units->remove_ids(record);
+      g.requests();
+      press(d, IDC_UNARS_SCOMPONI);
+      split_unar = d.m_unarScomposizione;
+      return d.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
+    };
+    EXPECT_EQ(run(s), c.ended_ok);
+    std::vector<std::string> names;
+    for (const testing::received& r : g.requests()) {
+      names.push_back(r.service);
+      if (r.service == "suolo_da_scomporre") EXPECT_EQ(r.params, params().i(kParcel).i(unar).b);
+      if (r.service == "get_shift_particella")
+        EXPECT_EQ(r.params, params().i(kParcel).i(c.ortofoto).b);
+    }
+    EXPECT_EQ(names, c.services);
+    std::string shown;
+    for (const std::string& b : boxes) shown += b.substr(0, b.rfind('|'));
+    EXPECT_EQ(shown, c.boxes);
+    EXPECT_EQ(doc.map.get_env("0ortofoto", "deltax") + "/" + doc.map.get_env("0ortofoto", "deltay"),
+              c.shift);
+    EXPECT_EQ(split_unar, c.gone ? 0 : unar);
+    map_layer* polygons = doc.map.find_layer(split_layer);
+    if (c.ended_ok) {
+      EXPECT_EQ(doc.pending_action, CTolmviewV2Doc::kPendingVineyardSplit);
+      EXPECT_EQ(doc.link.mode(), 7);
+      ASSERT_NE(doc.map.current_layer, nullptr);
+      EXPECT_EQ(doc.map.current_layer->name, "ll_misura");
+      ASSERT_NE(polygons, nullptr);
+      EXPECT_EQ(polygons->count(), 1);
+      ASSERT_NE(polygons->style, nullptr);
+      EXPECT_EQ(polygons->style->name, "ll_verde_leggero");
+      map_layer* shift = doc.map.find_layer(shift_layer);
+      ASSERT_NE(shift, nullptr);
+      EXPECT_EQ(shift->count(), 0) << "the shift's reply is emptied";
+    } else {
+      EXPECT_EQ(doc.pending_action, 0);
+      EXPECT_NE(doc.link.mode(), 7);
+    }
+  }
+  theApp().ortho_id = 0;
+}
+
+}  // namespace
+}  // namespace velmo
