@@ -818,29 +818,60 @@ TEST_F(UnarsTest, TheSplitIsPreparedForDrawingOnTheMap) {
   const std::string shift_layer = "svc:gis:get_shift_particella";
   struct Case {
     const char* what;
-    int row;              // the unit chosen
-    bool gone;            // its record taken out of the layer before the split
-    int32_t ortofoto;     // the orthophoto shown
-    int answer;           // to the shift question
+    int row;           // the unit chosen
+    bool gone;         // its record taken out of the layer before the split
+    int32_t ortofoto;  // the orthophoto shown
+    int answer;        // to the shift question
     bool ended_ok;
     std::vector<std::string> services;
-    std::string boxes;    // captions and texts
-    std::string shift;    // deltax/deltay of "0ortofoto" after
+    std::string boxes;  // captions and texts
+    std::string shift;  // deltax/deltay of "0ortofoto" after
   } cases[] = {
-      {"a unit without a soil polygon to split", 0, false, 1, ui::IDYES, false,
+      {"a unit without a soil polygon to split",
+       0,
+       false,
+       1,
+       ui::IDYES,
+       false,
        {"suolo_da_scomporre"},
        "Attenzione|Nessun poligono suolo da scomporre, verificare che l'unit\xE0 selezionata sia "
        "collegata ad un poligono suolo 410",
        "0/0"},
-      {"the shift applied", 1, false, 1, ui::IDYES, true,
+      {"the shift applied",
+       1,
+       false,
+       1,
+       ui::IDYES,
+       true,
        {"suolo_da_scomporre", "get_shift_particella"},
-       "Informazione|La particella corrente ha delta foto impostato, vuoi applicarlo?", "2.5/-1.25"},
-      {"the shift refused", 1, false, 1, ui::IDNO, true,
+       "Informazione|La particella corrente ha delta foto impostato, vuoi applicarlo?",
+       "2.5/-1.25"},
+      {"the shift refused",
+       1,
+       false,
+       1,
+       ui::IDNO,
+       true,
        {"suolo_da_scomporre", "get_shift_particella"},
-       "Informazione|La particella corrente ha delta foto impostato, vuoi applicarlo?", "0/0"},
-      {"no shift on the orthophoto shown: no question", 1, false, 2, ui::IDYES, true,
-       {"suolo_da_scomporre", "get_shift_particella"}, "", "0/0"},
-      {"a unit no longer in the layer ends the command", 1, true, 1, ui::IDYES, false, {}, "",
+       "Informazione|La particella corrente ha delta foto impostato, vuoi applicarlo?",
+       "0/0"},
+      {"no shift on the orthophoto shown: no question",
+       1,
+       false,
+       2,
+       ui::IDYES,
+       true,
+       {"suolo_da_scomporre", "get_shift_particella"},
+       "",
+       "0/0"},
+      {"a unit no longer in the layer ends the command",
+       1,
+       true,
+       1,
+       ui::IDYES,
+       false,
+       {},
+       "",
        "0/0"},
   };
   for (const Case& c : cases) {
