@@ -55,12 +55,13 @@ class ScegliPoliEstTest : public ::testing::Test {
     } areas[] = {{"4", "120.5", "501"}, {"7", "80", "502"}, {"9", "35.25", "503"}};
     for (const auto& a : areas) {
       add_record(map, "aree");
-      set_fields(map, "aree", {{"prog_poligono", a.prog}, {"area_colt", a.area}, {"se_row_id", a.row}});
+      set_fields(map, "aree",
+                 {{"prog_poligono", a.prog}, {"area_colt", a.area}, {"se_row_id", a.row}});
     }
     // Soil polygons: two of service area 501, one of 502, one of 503.
     for (const char* row : {"501", "502", "501", "503"}) {
-      soil.push_back(add_record(map, "tolmsuolo", testing::square(2479100 + 30.0 * soil.size(),
-                                                                   4639700, 25)));
+      soil.push_back(
+          add_record(map, "tolmsuolo", testing::square(2479100 + 30.0 * soil.size(), 4639700, 25)));
       set_fields(map, "tolmsuolo", {{"se_row_id", row}, {"id_particella", "1006"}});
     }
     map.set_invalidate_callback([](void* n) { ++*static_cast<int*>(n); }, &invalidations);
@@ -168,8 +169,7 @@ TEST(PartUnarDlg, LinesSortedAsTextEachOpeningItsOwnParcel) {
   std::vector<int32_t> after_nothing;
   EXPECT_EQ(run(dlg,
                 [&](ui::Dialog& d) {
-                  EXPECT_EQ(to_narrow(d.GetWindowTextW()),
-                            "Lista particelle con unit\xE0 arboree");
+                  EXPECT_EQ(to_narrow(d.GetWindowTextW()), "Lista particelle con unit\xE0 arboree");
                   auto* list = d.Item<ui::ListBox>(IDC_PART_UNAR_LIST);
                   for (int i = 0; i < list->GetCount(); ++i)
                     lines.push_back(to_narrow(list->GetTextW(i)) + "=" +
