@@ -140,6 +140,18 @@ bool CUnars::SelectedRecord(int32_t& record_id) const {
   return true;
 }
 
+map_layer* CUnars::ChosenUnit(int32_t& record_id) {
+  if (!SelectedRecord(record_id)) return nullptr;
+  map_layer* units = context_.map->find_layer(kUnarLayer);
+  if (units && units->seek(record_id)) return units;
+  context_.map->invalidate();
+  return nullptr;
+}
+
+std::string CUnars::ServerTime() const {
+  return context_.server_time ? context_.server_time() : std::string();
+}
+
 void CUnars::RunDetail() {
   CUnarDettaglio detail(context_.detail, this);
   if (detail.DoModal() == ui::IDOK) {
@@ -192,14 +204,10 @@ void CUnars::OnCancellaUnita() {
   if (RefusedWhileEditing()) return;
   map_control& map = *context_.map;
   int32_t record = 0;
-  if (!SelectedRecord(record)) return;
-  map_layer* units = map.find_layer(kUnarLayer);
-  if (!units || !units->seek(record)) {
-    map.invalidate();
-    return;
-  }
+  map_layer* units = ChosenUnit(record);
+  if (!units) return;
   const int32_t unar = units->get_long("unar");
-  const std::string now = context_.server_time ? context_.server_time() : std::string();
+  const std::string now = ServerTime();
   if (now.empty()) return;
   bin_store params = bin_store::init_marked();
   params.put_string(now);
@@ -243,14 +251,10 @@ void CUnars::OnEstirpaUnita() {
   map_control& map = *context_.map;
   const bool with_area = gis_offers_service(map, kAreasService);
   const int32_t area = with_area ? ServiceArea() : 0;
-  if (!SelectedRecord(record)) return;
-  map_layer* units = map.find_layer(kUnarLayer);
-  if (!units || !units->seek(record)) {
-    map.invalidate();
-    return;
-  }
+  map_layer* units = ChosenUnit(record);
+  if (!units) return;
   const int32_t unar = units->get_long("unar");
-  const std::string now = context_.server_time ? context_.server_time() : std::string();
+  const std::string now = ServerTime();
   if (now.empty()) return;
   bin_store params = bin_store::init_marked();
   params.put_int(m_idParticella);
@@ -274,13 +278,10 @@ void CUnars::OnScomponi() {
   int32_t record = 0;
   if (!SelectedRecord(record) || RefusedUnsaved()) return;
   map_control& map = *context_.map;
-  map_layer* units = map.find_layer(kUnarLayer);
   // A unit no longer in the layer ends the command: the previous unit's
   // split is not prepared again.
-  if (!units || !units->seek(record)) {
-    map.invalidate();
-    return;
-  }
+  map_layer* units = ChosenUnit(record);
+  if (!units) return;
   m_unarScomposizione = units->get_long("unar");
   m_particellaScomposizione = m_idParticella;
   map.invalidate();

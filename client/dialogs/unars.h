@@ -47,6 +47,7 @@
 namespace velmo {
 
 class map_control;
+class map_layer;
 class settings_store;
 
 inline constexpr int32_t IDD_UNARS = 199;
@@ -118,6 +119,10 @@ class CUnars : public platform::ui::Dialog {
   bool RefusedUnsaved();
   // The record id of the row at the selection mark; false without a mark.
   bool SelectedRecord(int32_t& record_id) const;
+  // The unit of the row at the selection mark, made current in "tolmunar";
+  // null without a mark, or (the map invalidated) when its record is gone.
+  map_layer* ChosenUnit(int32_t& record_id);
+  std::string ServerTime() const;
   // Removes record r from "tolmunar" and the row at the selection mark.
   void RemoveLocally(int32_t record_id);
   int32_t ServiceArea();

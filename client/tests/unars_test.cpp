@@ -367,19 +367,24 @@ TEST_F(UnarsWithoutStartDate, AServerWithoutTheStartDateGivesTheClock) {
                      0});
 }
 
+// Edits the first unit, saves, and keeps the state after the save.
+script edit_then_save(std::string& after, bool& changed) {
+  return {[&after, &changed](CUnars& d) {
+            edit_first(d);
+            press(d, ui::IDOK);
+            after = cancel_text(d);
+            changed = d.m_bModificato;
+            return ui::IDCANCEL;
+          },
+          [](CUnarDettaglio&) { return ui::IDOK; }};
+}
+
 TEST_F(UnarsTest, ASaveThatFailedKeepsTheChangedState) {
   fail("inserisci_unar", 55, "Salvataggio rifiutato");
   g.requests();
   std::string after;
   bool changed = false;
-  run({[&](CUnars& d) {
-         edit_first(d);
-         press(d, ui::IDOK);
-         after = cancel_text(d);
-         changed = d.m_bModificato;
-         return ui::IDCANCEL;
-       },
-       [](CUnarDettaglio&) { return ui::IDOK; }});
+  run(edit_then_save(after, changed));
   std::vector<std::string> names = services_run();
   names.erase(names.begin(), names.begin() + 3);
   EXPECT_EQ(names,
@@ -407,14 +412,7 @@ TEST_F(UnarsTest, DuringGraphicEditingTheSaveSendsNothingAndSaysNothing) {
 TEST_F(UnarsWithoutSave, ASaveThatCouldNotBeSentKeepsTheChangedState) {
   std::string after;
   bool changed = false;
-  run({[&](CUnars& d) {
-         edit_first(d);
-         press(d, ui::IDOK);
-         after = cancel_text(d);
-         changed = d.m_bModificato;
-         return ui::IDCANCEL;
-       },
-       [](CUnarDettaglio&) { return ui::IDOK; }});
+  run(edit_then_save(after, changed));
   EXPECT_EQ(after, "Annulla");
   EXPECT_TRUE(changed);
 }
