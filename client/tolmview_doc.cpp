@@ -4,6 +4,7 @@
 #include "client/dialogs/lookups.h"
 #include "client/dialogs/multi_sel.h"
 #include "client/dialogs/scheda_ril_vino.h"
+#include "client/dialogs/unars.h"
 #include "client/document/unar_isola.h"
 #include "client/tolmview_app.h"
 #include "client/unar/prog_poligono.h"
@@ -78,6 +79,27 @@ CTolmviewV2Doc::CTolmviewV2Doc(const std::string& library_folder) {
     if (!records || !picked) return;
     CMultiSelDlg choose(&map, records, picked);
     choose.DoModal();
+  };
+  show_unars = [this](int32_t parcel, int32_t soil_polygon) {
+    unars_context c;
+    c.map = &map;
+    c.catalogue = &theApp().message_catalogue;
+    c.server_id = main_session;
+    c.user_name = user_name;
+    c.id_indirizzo = id_indirizzo;
+    c.ortofoto_id = theApp().ortho_id;
+    c.detail = UnarDetailContext();
+    c.server_time = [this] { return GetServerTime(); };
+    c.save = [this](int32_t p) { return SaveUnars(p); };
+    c.reload_soil = [this] {
+      if (soil_entity) soil_entity->Load(map, main_session);
+    };
+    c.start_split_drawing = [this] {
+      pending_action = kPendingVineyardSplit;
+      link.set_mode(7, 0);
+    };
+    CUnars list(std::move(c), parcel, soil_polygon);
+    return list.DoModal() == platform::ui::IDOK;
   };
   show_unar_isola = [this](int32_t id_ilo) {
     CUnarIsola island(this, id_ilo);

@@ -480,7 +480,8 @@ class CTolmviewV2Doc : public platform::ui::Document {
                           const std::string& start_date, int32_t parcel);
   // The tree-unit list's save for `parcel`: nothing while the editing tool
   // window is open or without a server time; S is the parcel's data_inizio
-  // of get_data_inizio_unar when not null, else the server time, C one
+  // of get_data_inizio_unar (asked only when the gis connection lists it)
+  // when not null, else the server time, C one
   // second before; then inserisci_unar. True when it came back without a
   // server error.
   bool SaveUnars(int32_t parcel);

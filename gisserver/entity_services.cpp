@@ -170,7 +170,10 @@ const std::vector<entity_service>& services() {
        kRightRead},
       {"decodifiche_unar", 1, "", "", false,
        "tipo_unar int,nome_campo string,codice string,descrizione string,flag string",
-       "SELECT tipo_unar, nome_campo, codice, descrizione, flag FROM unar_deco "
+       // The type list starts with a placeholder, which no unit takes.
+       "SELECT tipo_unar, nome_campo, codice, descrizione, flag FROM (SELECT 0 AS tipo_unar, "
+       "'TIPO_UNAR' AS nome_campo, '0' AS codice, 'Selezionare tipo' AS descrizione, '0' AS flag "
+       "UNION ALL SELECT tipo_unar, nome_campo, codice, descrizione, flag FROM unar_deco) "
        "ORDER BY tipo_unar, nome_campo, codice",
        kRightRead},
       {"elenco_filtri_vari", 1, "i", "", false, "cod_vari int",

@@ -329,11 +329,14 @@ service_result foto_tile_handler(gis_database& db, const service_row&, int32_t,
   return rows.finish();
 }
 
-service_result shift_particella_handler(gis_database& db, const service_row& s, int32_t,
+service_result shift_particella_handler(gis_database& db, const service_row& s, int32_t kind,
                                         std::string_view params, const service_call&) {
   strict_params p;
   service_result refused;
-  if (!decode("*[ii]", params, p, refused)) return refused;
+  // Kinds 13 and 14 carry a list of pairs; a query (kind 1) one pair.
+  const bool listed = kind == 13 || kind == 14;
+  if (!decode(listed ? "*[ii]" : "ii", params, p, refused)) return refused;
+  if (!listed) p.lists.push_back({p.values});
   std::vector<field_entry> columns;
   if (!parse_fields(s.columns, columns) || columns.size() != 4)
     return failure(kNoHandler, "Servizio mal definito");

@@ -26,7 +26,8 @@
 //                  capability), "*[ii]": per item a parcel and the id of the
 //                  orthophoto shown -> rows id_particella, delta_x, delta_y,
 //                  descrizione of the shifts stored (shift_particelle) for
-//                  those pairs, in item order
+//                  those pairs, in item order; as a query (kind 1), "ii":
+//                  one parcel and orthophoto
 //
 // A flight's rendering (ortofoto_resa): a style ("colore", "grigio",
 // "infrarosso": red and green swapped) and how far its images lie from the

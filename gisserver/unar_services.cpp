@@ -49,6 +49,17 @@ CREATE TABLE IF NOT EXISTS tolmunar_storico(id_particella INTEGER NOT NULL, unar
   cod_varieta TEXT, num_pian_prod INTEGER, cod_tipo_vari INTEGER, campagna INTEGER,
   cod_tipo_vign INTEGER, tipo_impi INTEGER, iden_regi TEXT, supplementari INTEGER,
   prog_poligono INTEGER, data_inizio TEXT, data_fine TEXT NOT NULL, utente TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS unar_aree_servizio(id_particella INTEGER NOT NULL,
+  prog_poligono INTEGER NOT NULL, area_colt REAL NOT NULL,
+  PRIMARY KEY(id_particella, prog_poligono));
+CREATE TABLE IF NOT EXISTS unar_estirpate(id_particella INTEGER NOT NULL, unar INTEGER NOT NULL,
+  prog_poligono INTEGER NOT NULL, data TEXT NOT NULL, utente TEXT NOT NULL,
+  id_indirizzo INTEGER NOT NULL);
+)sql";
+
+// The service areas of two demo groves: one on parcel 1003, two on 1006.
+const char* const kServiceAreas = R"sql(
+INSERT INTO unar_aree_servizio VALUES(1003, 2, 210.5), (1006, 1, 180.25), (1006, 2, 95);
 )sql";
 
 // The columns of a unit, as tolmunar and tolmunar_storico hold them.
@@ -216,6 +227,96 @@ service_result insert_unar(gis_database& db, const strict_params& p, const std::
   return pack_rows(velmo::bin_store(0), 0);
 }
 
+int64_t address_of(gis_database& db, const std::string& user) {
+  statement st(db.handle(), "SELECT id_indirizzo FROM utenti_dati WHERE utente = ?1");
+  st.bind(1, user);
+  return st.step() == SQLITE_ROW ? st.integer(0) : -1;
+}
+
+// The unit leaves tolmunar for tolmunar_storico, closed at `closing`; false
+// with the reply in `result` when it is not there or the SQL failed.
+bool close_unit(gis_database& db, int64_t parcel, int64_t unar, const std::string& closing,
+                const std::string& user, service_result& result) {
+  {
+    statement st(db.handle(), "SELECT 1 FROM tolmunar WHERE id_particella = ?1 AND unar = ?2");
+    st.bind(1, parcel).bind(2, unar);
+    if (st.step() != SQLITE_ROW) {
+      result = refused(kBadParameters, "Unita' arborea inesistente: " + std::to_string(unar));
+      return false;
+    }
+  }
+  const std::string close = std::string("INSERT INTO tolmunar_storico SELECT ") + kUnitColumns +
+                            ", (SELECT data_inizio FROM unar_validita WHERE id_particella = ?1), "
+                            "?3, ?4 FROM tolmunar WHERE id_particella = ?1 AND unar = ?2";
+  statement st(db.handle(), close.c_str());
+  st.bind(1, parcel).bind(2, unar).bind(3, closing).bind(4, user);
+  statement drop(db.handle(), "DELETE FROM tolmunar WHERE id_particella = ?1 AND unar = ?2");
+  drop.bind(1, parcel).bind(2, unar);
+  if (st.step() != SQLITE_DONE || drop.step() != SQLITE_DONE) {
+    result = sql_refused(db);
+    return false;
+  }
+  return true;
+}
+
+// {time, user, parcel, unar}: the unit is closed at that time.
+service_result delete_unar(gis_database& db, const strict_params& p, const std::string& user,
+                           int32_t) {
+  const auto& v = p.values;
+  if (v[1].text != user)
+    return refused(kNoRights, "Utente della richiesta diverso da quello collegato: " + v[1].text);
+  if (!is_date_time(v[0].text))
+    return refused(kBadParameters, "Parametri non validi: data di chiusura");
+  write_transaction tx(db);
+  if (!tx.ok()) return sql_refused(db);
+  service_result result;
+  if (!close_unit(db, v[2].integer, v[3].integer, v[0].text, user, result)) return result;
+  if (!tx.commit()) return sql_refused(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+// {parcel, unar, [prog_poligono,] user, date, id_indirizzo}: the unit is
+// recorded as uprooted (on that service area of the parcel, 0 none) and
+// closed at the date.
+service_result uproot(gis_database& db, const strict_params& p, const std::string& user,
+                      bool with_area) {
+  const auto& v = p.values;
+  const size_t at = with_area ? 3 : 2;
+  const int64_t parcel = v[0].integer, unar = v[1].integer;
+  const int64_t area = with_area ? v[2].integer : 0;
+  if (v[at].text != user)
+    return refused(kNoRights, "Utente della richiesta diverso da quello collegato: " + v[at].text);
+  if (v[at + 2].integer != address_of(db, user))
+    return refused(kNoRights, "id_indirizzo diverso da quello dell'utente collegato");
+  if (area != 0) {
+    statement st(
+        db.handle(),
+        "SELECT 1 FROM unar_aree_servizio WHERE id_particella = ?1 AND prog_poligono = ?2");
+    st.bind(1, parcel).bind(2, area);
+    if (st.step() != SQLITE_ROW)
+      return refused(kBadParameters, "Area di servizio inesistente: " + std::to_string(area));
+  }
+  write_transaction tx(db);
+  if (!tx.ok()) return sql_refused(db);
+  service_result result;
+  if (!close_unit(db, parcel, unar, v[at + 1].text, user, result)) return result;
+  statement st(db.handle(), "INSERT INTO unar_estirpate VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+  st.bind(1, parcel).bind(2, unar).bind(3, area).bind(4, v[at + 1].text).bind(5, user);
+  st.bind(6, v[at + 2].integer);
+  if (st.step() != SQLITE_DONE) return sql_refused(db);
+  if (!tx.commit()) return sql_refused(db);
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
+service_result uproot_unit(gis_database& db, const strict_params& p, const std::string& user,
+                           int32_t) {
+  return uproot(db, p, user, false);
+}
+service_result uproot_unit_area(gis_database& db, const strict_params& p, const std::string& user,
+                                int32_t) {
+  return uproot(db, p, user, true);
+}
+
 struct unar_service {
   const char* name;
   const char* layout;
@@ -238,6 +339,22 @@ const unar_service kServices[] = {
     // The start of the parcel's current units; null when none was saved.
     {"get_data_inizio_unar", "i", false, "data_inizio string",
      "SELECT (SELECT data_inizio FROM unar_validita WHERE id_particella = ?1)"},
+    // The parcel's service areas: soil polygons and the area they serve.
+    {"load_aree_servizio", "i", false, "prog_poligono int,area_colt double,se_row_id int",
+     "SELECT s.prog_poligono, a.area_colt, s.se_row_id FROM unar_aree_servizio a "
+     "JOIN suolo s ON s.id_particella = a.id_particella AND s.prog_poligono = a.prog_poligono "
+     "WHERE a.id_particella = ?1 ORDER BY s.prog_poligono"},
+};
+
+struct unar_command {
+  const char* name;
+  const char* handler;
+};
+const unar_command kCommands[] = {
+    {"cancella_unar", "strict:ttii:delete_unar"},
+    {"estirpa_unita", "strict:iitDi:uproot_unit"},
+    {"estirpa_unita_area", "strict:iiitDi:uproot_unit_area"},
+    {"cancella_unar_isola", "strict:ttii:delete_unar_island"},
 };
 
 }  // namespace
@@ -245,6 +362,9 @@ const unar_service kServices[] = {
 unar_action find_unar_action(std::string_view name) {
   if (name == "insert_unar") return &insert_unar;
   if (name == "delete_unar_island") return &delete_unar_island;
+  if (name == "delete_unar") return &delete_unar;
+  if (name == "uproot_unit") return &uproot_unit;
+  if (name == "uproot_unit_area") return &uproot_unit_area;
   return nullptr;
 }
 
@@ -268,12 +388,12 @@ bool put_unar_services(gis_database& db, const std::string& application, std::st
       return false;
     }
   }
-  {
+  for (const unar_command& c : kCommands) {
     service_row s;
     s.application = application;
-    s.name = s.title = "cancella_unar_isola";
+    s.name = s.title = c.name;
     s.kind = 2;
-    s.handler = "strict:ttii:delete_unar_island";
+    s.handler = c.handler;
     s.rights = kRightRead | kRightWrite;
     if (!db.put_service(s)) {
       why = db.error();
@@ -305,7 +425,8 @@ bool put_unar_demo(gis_database& db, const std::string& application, std::string
   }
   std::string failed;
   if (!db.exec(kTables) || !db.exec(kVineyards)) failed = db.error();
-  if (failed.empty() && put_unar_services(db, application, failed) && db.exec("RELEASE unar_demo"))
+  if (failed.empty() && put_unar_services(db, application, failed) && db.exec(kServiceAreas) &&
+      db.exec("RELEASE unar_demo"))
     return true;
   why = failed.empty() ? db.error() : failed;
   db.exec("ROLLBACK TO unar_demo; RELEASE unar_demo");

@@ -35,9 +35,21 @@
 //       of that type on the island's parcels (as part_ilo_desc lists them)
 //       move to tolmunar_storico closed at T; the session's user only. No
 //       rows.
+//   cancella_unar [2] "ttii": time (14 digits), user, parcel, unar. The
+//       unit moves to tolmunar_storico closed at that time. No rows.
+//   estirpa_unita [2] "iitDi": parcel, unar, user, date, id_indirizzo;
+//   estirpa_unita_area [2] "iiitDi": the same with the prog_poligono of
+//       one of the parcel's service areas (0: none) after unar. The unit
+//       is recorded in unar_estirpate and closed at the date. No rows.
+//   load_aree_servizio [1] i         the parcel's service areas
+//       (unar_aree_servizio, soil polygons): prog_poligono, area_colt,
+//       se_row_id of the soil polygon
+//   The commands act in the session user's name (and address) only, on a
+//   unit the parcel has; anything else is refused and changes nothing.
 //
 // Demo: every job has the filter 1 "OLI" (the olive varieties of
-// elenco_filtri_vari); the last two Sangiovese soil polygons are vineyards
+// elenco_filtri_vari); parcel 1003 has one service area (polygon 2), 1006
+// two (polygons 1 and 2); the last two Sangiovese soil polygons are vineyards
 // of code 410, the later one with a tree unit of row spacing 250 cm.
 //
 // Not thread-safe: one call at a time on the database.
@@ -58,8 +70,8 @@ using unar_action = service_result (*)(gis_database& db, const strict_params& p,
 // The strict action of that name ("insert_unar", "delete_unar_island"), or null.
 unar_action find_unar_action(std::string_view name);
 
-// The validity tables and the seven services in the catalogue of `application`; false with the
-// database's error in `why`.
+// The validity, service-area and uproot tables and the eleven services in the catalogue of
+// `application`; false with the database's error in `why`.
 bool put_unar_services(gis_database& db, const std::string& application, std::string& why);
 
 // The demo tables and rows, after the municipality and the jobs; then the

@@ -2,6 +2,7 @@
 
 #include "mapctl/map_control.h"
 #include "mapctl/service_calls.h"
+#include "server/server_connection.h"
 #include "server/service_reply.h"
 
 namespace velmo {
@@ -23,6 +24,11 @@ service_table_result call_service_into(map_control& map, int32_t kind, int32_t s
   int32_t errors = 0;
   map.wait_replies(errors);
   return errors > 0 ? service_table_result::errors : service_table_result::loaded;
+}
+
+bool gis_offers_service(const map_control& map, std::string_view service) {
+  server_connection* gis = map.find_connection("gis");
+  return gis != nullptr && gis->find_service(service) != nullptr;
 }
 
 }  // namespace velmo

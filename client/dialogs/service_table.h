@@ -33,4 +33,8 @@ service_table_result call_service_into(map_control& map, int32_t kind, int32_t s
                                        std::string_view service, const bin_store* params,
                                        std::string_view layer);
 
+// True when the connection tagged "gis" lists `service` in its service
+// table (the services a server may leave out are asked for only then).
+bool gis_offers_service(const map_control& map, std::string_view service);
+
 }  // namespace velmo

@@ -14,6 +14,7 @@
 //   3  one item: long parcel.
 #include <string>
 
+#include "client/dialogs/service_table.h"
 #include "client/entities/entita_request.h"
 #include "client/tolmview_doc.h"
 #include "core/bin_store.h"
@@ -102,8 +103,10 @@ bool CTolmviewV2Doc::SaveUnars(int32_t parcel) {
 
   bin_store ask = bin_store::init_marked();
   ask.put_long(parcel);
-  if (entita_request(map, main_session, 1, kStartService, ask, "svc:layer", true) ==
-      entita_reply::ok) {
+  // A server may not offer the start date: then the clock gives it.
+  if (gis_offers_service(map, kStartService) &&
+      entita_request(map, main_session, 1, kStartService, ask, "svc:layer", true) ==
+          entita_reply::ok) {
     if (map_layer* reply = map.find_layer(kStartReply)) {
       reply->first();
       if (!reply->eof() && !reply->is_null("data_inizio")) {

@@ -295,7 +295,11 @@ void CGISView::CheckParticelleConUnar() {
                     part_con_unar_label(rows->get_text("nome_comune"), rows->get_text("foglio"),
                                         rows->get_text("particella"), rows->get_text("sub")));
   if (parcels.empty()) return;
-  CPartUnarDlg dialog(doc, parcels, nullptr);
+  CPartUnarDlg dialog(
+      [doc](int32_t parcel) {
+        if (doc->show_unars) doc->show_unars(parcel, 0);
+      },
+      parcels, nullptr);
   dialog.DoModal();
 }
 

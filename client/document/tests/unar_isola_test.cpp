@@ -487,7 +487,8 @@ TEST_F(UnarIsolaGeneration, QuestionsAndTheTemplateCanStopIt) {
     int details;
     bool sent;
   } cases[] = {
-      {"the first type", "1", 102, 102, false, true, ui::IDYES, {}, 0, false},
+      // The demo's placeholder "0 Selezionare tipo" sorts first.
+      {"the first type", "0", 102, 102, false, true, ui::IDYES, {}, 0, false},
       {"no soil row", "3", 0, 102, false, true, ui::IDYES, {}, 0, false},
       {"a type parcel 12 has, No",
        "2",
