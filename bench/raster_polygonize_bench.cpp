@@ -62,8 +62,12 @@ void BM_GdalPolygonize(benchmark::State& state) {
   std::vector<uint32_t> values(size_t(side) * size_t(side));
   for (int32_t y = 0; y < side; ++y)
     for (int32_t x = 0; x < side; ++x) values[size_t(y) * side + x] = colour_at(x, y, 8);
-  (void)raster->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, side, side, values.data(), side, side,
-                                           GDT_UInt32, 0, 0);
+  if (raster->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, side, side, values.data(), side, side,
+                                         GDT_UInt32, 0, 0) != CE_None) {
+    state.SkipWithError("the raster could not be written");
+    GDALClose(raster);
+    return;
+  }
   GDALDriver* vector = GetGDALDriverManager()->GetDriverByName("Memory");
   int64_t polygons = 0;
   for (auto _ : state) {

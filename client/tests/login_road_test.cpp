@@ -107,8 +107,9 @@ TEST_F(LoginRoad, FailedLoginsSayWhyInOneBoxAndLeaveNoLoginBehind) {
       EXPECT_EQ(boxes[0].buttons, ui::MB_OK) << c.what;
     }
     if (!c.port_closed) {
-      if (std::string(c.what) == "cancel")
+      if (std::string(c.what) == "cancel") {
         EXPECT_EQ(g.stat("post"), frames_before) << "nothing sent";
+      }
       EXPECT_EQ(g.stat("catalogue raster"), 0) << c.what << ": no raster connection";
       g.stop();
     }

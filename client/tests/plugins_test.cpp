@@ -364,7 +364,9 @@ TEST_F(PluginRun, RefusedConnectionsTellWhyAndKeepTheMainSession) {
     SCOPED_TRACE(c.what);
     boxes.clear();
     dialogs.clear();
-    if (c.refusal) ASSERT_TRUE(g.refuse_catalogue(c.refusal));
+    if (c.refusal) {
+      ASSERT_TRUE(g.refuse_catalogue(c.refusal));
+    }
     typed_password = c.password;
     doc->RunPlugin(32799);
     EXPECT_EQ(dialogs.size(), 1u);

@@ -186,7 +186,9 @@ TEST_F(RilieviCommands, RequestsTellTheirOutcome) {
     run([&] { RunRilievoUnar(doc, nullptr, c.generate); });
     ASSERT_EQ(shown.size(), c.boxes.size()) << c.what;
     for (size_t i = 0; i < shown.size(); ++i)
-      if (!c.boxes[i].empty()) EXPECT_EQ(shown[i], c.boxes[i]) << c.what;
+      if (!c.boxes[i].empty()) {
+        EXPECT_EQ(shown[i], c.boxes[i]) << c.what;
+      }
     EXPECT_EQ(doc.update_hint, c.hint) << c.what;
     EXPECT_EQ(names(g.requests()), c.sent) << c.what;
     doc.edit_tools.reset();

@@ -210,7 +210,9 @@ TEST_F(SheetCommands, TheLookUpsLayersGoWhateverTheDialogReturned) {
       {"CXF, server error", ID_LOAD_CXF, "tmp_lista_data", "elenco_cxf", ui::IDCANCEL, 0},
   };
   for (const Case& c : cases) {
-    if (c.failing) ASSERT_EQ(g.command({"fail", "tolmviewv2", c.failing, "9", "non c'e'"}), 0);
+    if (c.failing) {
+      ASSERT_EQ(g.command({"fail", "tolmviewv2", c.failing, "9", "non c'e'"}), 0);
+    }
     int rows = -1;
     bool layer_there = false;
     on_dialog = [&](ui::Dialog& d) {
@@ -224,7 +226,9 @@ TEST_F(SheetCommands, TheLookUpsLayersGoWhateverTheDialogReturned) {
     const size_t blocks = doc->entities.size();
     boxes.clear();
     command(c.command);
-    if (c.failing) ASSERT_EQ(g.command({"fail", "tolmviewv2", c.failing, "0"}), 0);
+    if (c.failing) {
+      ASSERT_EQ(g.command({"fail", "tolmviewv2", c.failing, "0"}), 0);
+    }
     EXPECT_EQ(rows, c.rows) << c.what;
     EXPECT_TRUE(layer_there) << c.what;
     EXPECT_EQ(doc->map.find_layer(c.layer), nullptr) << c.what;

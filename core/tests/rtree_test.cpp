@@ -370,7 +370,9 @@ TEST(RTree, PinnedLeafLayout) {
   for (int i = 0; i < 24; ++i) {
     const float x = 1650000.0f + float(boxes[i][0]), y = 4800000.0f + float(boxes[i][1]);
     insert(t, {x, y, x + float(boxes[i][2]), y + float(boxes[i][3])}, i + 1);
-    if (i + 1 == 9) EXPECT_EQ(t.leaves(), after_9);
+    if (i + 1 == 9) {
+      EXPECT_EQ(t.leaves(), after_9);
+    }
   }
   EXPECT_EQ(t.leaves(), after_24);
   EXPECT_TRUE(t.check());

@@ -321,7 +321,9 @@ TEST_F(SaveServices, KeysComeFreshAndIslandsNameTheirParcels) {
   EXPECT_TRUE(std::equal(one.pairs.begin(), one.pairs.end(), both.pairs.end() - one.pairs.size()));
   for (size_t i = 0; i + one.pairs.size() < both.pairs.size(); ++i) {
     EXPECT_EQ(both.pairs[i].second, 1002);
-    if (i > 0) EXPECT_LT(both.pairs[i - 1].first, both.pairs[i].first);
+    if (i > 0) {
+      EXPECT_LT(both.pairs[i - 1].first, both.pairs[i].first);
+    }
   }
 }
 
@@ -418,7 +420,9 @@ TEST_F(SaveServices, AHeldRunWaitsUntilReleasedAndAStopEndsTheWait) {
       g.release();
     }
     saver.join();
-    if (!stop) EXPECT_EQ(result, "");
+    if (!stop) {
+      EXPECT_EQ(result, "");
+    }
     if (!stop) {
       body.lock = lock(demo, "demo", kW, kS, kE, kN);
       ASSERT_GT(body.lock, 0);

@@ -174,8 +174,12 @@ TEST(GisserverStop, ATestServerEndsWithItsStandardInput) {
     }
     EXPECT_EQ(ended, hooks) << (hooks ? "a test server outlived its input"
                                       : "a served database stopped with its input");
-    if (ended) EXPECT_EQ(status, 0);
-    if (!ended) EXPECT_EQ(p.terminate(8000), 0);
+    if (ended) {
+      EXPECT_EQ(status, 0);
+    }
+    if (!ended) {
+      EXPECT_EQ(p.terminate(8000), 0);
+    }
   }
 }
 

@@ -169,7 +169,9 @@ TEST(ControlPoints, ASearchAboveItsLimitIsCutAndKeepsTheBestItTried) {
     EXPECT_EQ(r.tried, c.tried);
     EXPECT_EQ(r.subsets, c.cut ? c.limit + 1 : 56);
     ASSERT_EQ(subset.size(), 3u);
-    if (!c.cut) EXPECT_EQ(subset, full);
+    if (!c.cut) {
+      EXPECT_EQ(subset, full);
+    }
     // Never worse than the first subset, which is always tried, and the
     // same every time.
     EXPECT_LE(s.score(subset), s.score({0, 1, 2}));

@@ -462,7 +462,9 @@ TEST(DefinitionFiles, ThemeBlocks) {
     EXPECT_TRUE(ctl.read_theme_text(path)) << c.name;
     const layer_theme* t = ctl.find_theme("t");
     EXPECT_EQ(t != nullptr, c.rules != nullptr) << c.name;
-    if (t && c.rules) EXPECT_EQ(t->rules_text(), c.rules) << c.name;
+    if (t && c.rules) {
+      EXPECT_EQ(t->rules_text(), c.rules) << c.name;
+    }
   }
 }
 

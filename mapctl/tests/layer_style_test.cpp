@@ -142,7 +142,9 @@ TEST(LayerStyle, StyleBlocksOfAFile) {
     EXPECT_TRUE(ctl.read_style_text(path)) << c.name;
     const layer_style* s = ctl.find_style("s");
     EXPECT_EQ(s != nullptr, c.defined) << c.name;
-    if (s) EXPECT_EQ(s->line_width, 7) << c.name;
+    if (s) {
+      EXPECT_EQ(s->line_width, 7) << c.name;
+    }
   }
   map_control ctl;
   EXPECT_FALSE(ctl.read_style_text(dir.file("missing.txt")));

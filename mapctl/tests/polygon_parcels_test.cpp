@@ -70,7 +70,9 @@ TEST(PolygonCommandsOnParcels, EveryResultIsValid) {
     ctl.polygon_command("parcels", c.text);
     ASSERT_GT(parcels->count(), 0);
     expect_valid_polygons(*parcels, c.text);
-    if (c.keeps_area) EXPECT_NEAR(total_area(*parcels), resolved, 1e-6 * resolved);
+    if (c.keeps_area) {
+      EXPECT_NEAR(total_area(*parcels), resolved, 1e-6 * resolved);
+    }
   }
 }
 

@@ -183,8 +183,9 @@ TEST(MapLayerOffsetPolygons, RealShapesBufferedAsTheEngineBuffers) {
       const polygon& outer = d > 0 ? mitred : bevelled;
       EXPECT_LT(polygon_area(geometry_clip(clip_op::difference, mine, outer)), 1e-7 * area);
       EXPECT_LT(polygon_area(geometry_clip(clip_op::difference, inner, mine)), 1e-7 * area);
-      if (std::fabs(d) == 3.0)
+      if (std::fabs(d) == 3.0) {
         EXPECT_LT(polygon_area(geometry_clip(clip_op::exclusive_or, mine, mitred)), 1e-3 * area);
+      }
     }
   }
 }

@@ -528,11 +528,12 @@ TEST_F(table_transfer, AMalformedLineAsksAndNoSendsNothing) {
     }
     EXPECT_EQ(emptied, c.emptied) << c.answer;
     EXPECT_EQ(!stream.empty(), c.sent) << c.answer;
-    if (c.sent)
+    if (c.sent) {
       EXPECT_EQ(stream, kItem + I(1) + kEnd + kItem + T("V001") + T("VIA") + T("NUOVA") +
                             T("V001") + T("VIA") + T("NUOVA") + T("demo") + kItem + T("D704") +
                             T("VIA") + T("ROMA") + T("D704") + T("VIA") + T("ROMA") + T("IN PIU") +
                             T("demo") + kEnd);
+    }
     EXPECT_EQ(server_rows(*context, "esporta_vie"), before) << c.answer;
   }
 }

@@ -257,7 +257,9 @@ TEST(SessionOpen, RecordFileFollowsAnOpenWithoutServerText) {
     ASSERT_EQ(s.open(), 1);
     EXPECT_EQ(s.session_id, 42u);
     EXPECT_EQ(platform::path_exists(path), c.file);
-    if (c.file) EXPECT_EQ(plain_record(path), "000000042tail");
+    if (c.file) {
+      EXPECT_EQ(plain_record(path), "000000042tail");
+    }
   }
 }
 

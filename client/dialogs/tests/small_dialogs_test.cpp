@@ -185,7 +185,9 @@ TEST(ScegliEntita, OkWithoutAMarkStaysAndCancelLeavesTheKindUnset) {
       return ui::IDCANCEL;
     }));
     EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL) << c.what;
-    if (c.unmark) EXPECT_TRUE(stayed) << c.what;
+    if (c.unmark) {
+      EXPECT_TRUE(stayed) << c.what;
+    }
     EXPECT_EQ(dlg.kind, 0) << c.what;
   }
 }

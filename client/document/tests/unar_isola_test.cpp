@@ -226,8 +226,9 @@ TEST_F(UnarIsola, TheIslandLayersLiveFromOpeningToClosing) {
     run(c.island, [&](CUnarIsola& d) {
       for (const char* name : names) EXPECT_NE(doc.map.find_layer(name), nullptr) << c.what << name;
       EXPECT_EQ(size_t(d.m_listParticelle.GetItemCount()), c.parcels) << c.what;
-      if (c.parcels == 0)
+      if (c.parcels == 0) {
         EXPECT_EQ(d.m_listUnar.GetItemCount() + d.m_listSuolo.GetItemCount(), 0) << c.what;
+      }
       EXPECT_EQ(doc.map.find_layer("tot_tolmunar_suolo")->style,
                 doc.map.find_style("tolmunar_suolo"))
           << c.what;

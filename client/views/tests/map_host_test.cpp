@@ -95,8 +95,12 @@ TEST_F(MapHostTest, BeforeBindingTheHostShowsTheYellowPlaceholderWithTheRedDiago
       reds += c == red;
       // The 2-pixel pen covers the centres within 1 of the line; its ends
       // may be capped either way.
-      if (d < 0.7 && along > 0.02 && along < 0.98) EXPECT_EQ(c, red) << x << "," << y;
-      if (d > 2.5) EXPECT_EQ(c, yellow) << x << "," << y;
+      if (d < 0.7 && along > 0.02 && along < 0.98) {
+        EXPECT_EQ(c, red) << x << "," << y;
+      }
+      if (d > 2.5) {
+        EXPECT_EQ(c, yellow) << x << "," << y;
+      }
     }
   EXPECT_GE(reds, 150);
   EXPECT_EQ(host.map_buffer, nullptr);

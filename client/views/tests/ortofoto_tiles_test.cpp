@@ -147,9 +147,10 @@ TEST_F(Tiles, ViewsOver64000AreRefusedWithTheText) {
     view(1600000, 4100000, 1600000 + c.width, 4099000, 1000, 20);
     EXPECT_EQ(load(nullptr), c.loads) << c.width;
     EXPECT_EQ(message.empty(), c.loads) << c.width;
-    if (!c.loads)
+    if (!c.loads) {
       EXPECT_EQ(message,
                 "L'ortofoto non \xE8 caricabile poich\xE9 supera l'estensione massima richiesta");
+    }
   }
   EXPECT_TRUE(boxes.empty());
 }

@@ -119,8 +119,9 @@ TEST_F(DemoParcelDialogs, ALinkedUnitKeepsItsLinkThroughTheSheetSave) {
     }
     auto* soils = dynamic_cast<CUnarDettaglio&>(d).Item<ui::ListBox>(IDC_UNAR_SUOLO);
     chosen_line = soils ? soils->GetCurSel() : -2;
-    if (chosen_line >= 0 && layer("tolmunar_suolo").seek(int32_t(soils->GetItemData(chosen_line))))
+    if (chosen_line >= 0 && layer("tolmunar_suolo").seek(int32_t(soils->GetItemData(chosen_line)))) {
       EXPECT_EQ(layer("tolmunar_suolo").get_long("gruppo"), soil_gruppo);
+    }
     return ui::IDCANCEL;
   };
   rehook();

@@ -120,7 +120,9 @@ TEST_F(OfflineUnars, FirstUnitOfAParcelWithoutUnitsIsSavedWithTheParcel) {
   EXPECT_EQ(numbers("tuttounar", kOther), std::vector<int32_t>{4});
   map_layer& all = layer("tuttounar");
   for (all.first(); !all.eof(); all.next()) {
-    if (all.get_long("id_particella") == kParcel) EXPECT_EQ(all.get_long("tipo_unar"), 2);
+    if (all.get_long("id_particella") == kParcel) {
+      EXPECT_EQ(all.get_long("tipo_unar"), 2);
+    }
   }
   EXPECT_EQ(layer("tuttounar_picked").count(), 0) << "Salva empties it";
   EXPECT_TRUE(boxes.empty()) << "no question about the link";

@@ -43,7 +43,9 @@ class ParcelInfo : public testing::tvviewer_fixture {
   }
   // The dialog as the command makes it, then a pick of the parcel.
   CInfoPart& info() {
-    if (!dlg->m_pInfoPart) EXPECT_TRUE(command(ID_INFO_PARTICELLA));
+    if (!dlg->m_pInfoPart) {
+      EXPECT_TRUE(command(ID_INFO_PARTICELLA));
+    }
     auto* d = dynamic_cast<CInfoPart*>(dlg->m_pInfoPart.get());
     EXPECT_NE(d, nullptr);
     return *d;
@@ -278,7 +280,9 @@ TEST_F(ParcelInfo, PicksFillItWhileItIsShown) {
     picked.pick_set()->add(last_id);
     map().fire_records_selected(&picked, last_id);
     EXPECT_EQ(picked.count(), c.picks_after);
-    if (c.picks_after == 1) EXPECT_TRUE(picked.pick_set()->contains(last_id));
+    if (c.picks_after == 1) {
+      EXPECT_TRUE(picked.pick_set()->contains(last_id));
+    }
     if (c.fills) {
       ASSERT_EQ(info().m_listParticella.GetItemCount(), 1);
       EXPECT_EQ(info().m_listParticella.GetItemTextA(0, 1), "31");

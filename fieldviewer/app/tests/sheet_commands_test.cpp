@@ -168,7 +168,9 @@ TEST_F(SheetCommands, TreeUnitsOfTheFirstSelectedWorkParcel) {
   int answer = ui::IDCANCEL;
   hooks.dialog = [&](ui::Dialog& d) {
     lists.push_back(d.template_id());
-    if (auto* list = dynamic_cast<offline::CUnars*>(&d)) EXPECT_EQ(list->m_idParticella, 7);
+    if (auto* list = dynamic_cast<offline::CUnars*>(&d)) {
+      EXPECT_EQ(list->m_idParticella, 7);
+    }
     return answer;
   };
   rehook();

@@ -97,7 +97,9 @@ TEST_F(VarietyChoice, FiltersOfferTheVarietiesOfTheirCouplings) {
       const auto want = expected(c.pass);
       EXPECT_FALSE(want.empty());
       EXPECT_EQ(listed(v), want);
-      if (c.filter_row == 1) EXPECT_EQ(listed(v).count(uncoupled), 0u) << "\"acc\", \" ACC\"";
+      if (c.filter_row == 1) {
+        EXPECT_EQ(listed(v).count(uncoupled), 0u) << "\"acc\", \" ACC\"";
+      }
     }
     return ui::IDCANCEL;
   };

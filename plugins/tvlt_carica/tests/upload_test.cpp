@@ -228,7 +228,9 @@ TEST_F(Upload, MissingIdsAndNothingToSend) {
       for (const char* gps : {"V001_gps_punti.slt", "V001_gps_poligoni.slt"})
         platform::remove_file(folder + gps);
     }
-    if (*c.failing) ASSERT_EQ(g.command({"fail", "tvlt", c.failing, "99", "No"}), 0);
+    if (*c.failing) {
+      ASSERT_EQ(g.command({"fail", "tvlt", c.failing, "99", "No"}), 0);
+    }
     const auto before = snapshot();
     carica_host h(g.port);
     EXPECT_EQ(h.run(root.path(), "11"), (std::vector<std::string>(3, c.message))) << c.message;

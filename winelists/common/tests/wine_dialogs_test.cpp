@@ -186,7 +186,9 @@ TEST_F(WineDialogs, TheBrowsersOfBothProgramsTheirRequestsAndTheChoice) {
       d.Item<ui::Button>(IDC_BROWSE_FILTER)->Click();
       const auto sent = this->sent(c.setup.service);
       EXPECT_EQ(sent.size(), 1u);
-      if (!sent.empty()) EXPECT_EQ(sent[0].params, c.sent.b) << c.setup.service;
+      if (!sent.empty()) {
+        EXPECT_EQ(sent[0].params, c.sent.b) << c.setup.service;
+      }
       EXPECT_EQ(d.list().GetItemCount(), 1) << "the second search replaces the first";
       EXPECT_EQ(d.list().GetColumnWidth(0), 0);
       d.Item<ui::Button>(ui::IDOK)->Click();
