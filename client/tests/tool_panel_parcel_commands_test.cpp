@@ -1,0 +1,237 @@
+// The side panel's parcel, island and suspension commands against `gisserver
+// demo`: the one-object rule of the tree-unit commands (the lists open
+// through the document's seams), marking worked, finding picks in the
+// lists, the parcel note, the information pages and their addresses, the
+// suspensions over soil or drawn by hand and their deletion, and the panel
+// after marks and a suspension (a golden PNG of tests/data;
+// VELMO_WRITE_GOLDEN=1 writes it again, to be looked at before it is
+// committed).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/dialogs/nota.h"
+#include "client/entities/entita_frame.h"
+#include "client/setup/layer_setup.h"
+#include "client/tests/demo_login.h"
+#include "client/tests/panel_window_fixture.h"
+#include "client/tolmview_app.h"
+#include "client/views/map_host.h"
+#include "client/views/view_resources.h"
+#include "core/geometry_measures.h"
+#include "mapctl/tests/golden_image.h"
+#include "platform/base/codepage.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/ui/controls.h"
+#include "server/server_session.h"
+#include "testsupport/bytes.h"
+#include "testsupport/gisserver.h"
+
+namespace velmo {
+namespace {
+
+namespace ui = platform::ui;
+
+std::string i32(int32_t v) { return "\x01" + testing::le32(static_cast<uint32_t>(v)); }
+std::string text(std::string_view t) { return "\x01" + testing::counted(t); }
+
+// Counts the document's updates of the views.
+class counting_view : public ui::View {
+ public:
+  void OnUpdate(ui::View*, int64_t, void*) override { ++updates; }
+  int updates = 0;
+};
+
+class ParcelCommands : public testing::panel_window_test {
+ protected:
+  void SetUp() override {
+    testing::make_demo_database(g);
+    ASSERT_TRUE(g.start());
+    panel_window_test::SetUp();
+    ui::ModalHooks h;
+    h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+    h.message_box = [this](const ui::MessageBoxCall& c) {
+      boxes.push_back(c);
+      return ui::IDOK;
+    };
+    h.dialog = [this](ui::Dialog& d) {
+      opened.push_back(d.template_id());
+      return on_dialog ? on_dialog(d) : ui::IDCANCEL;
+    };
+    h.popup_menu = [this](const ui::PopupMenuCall& c) {
+      popups.push_back(c);
+      return 0;
+    };
+    h.open_url = [this](const std::u16string& target) {
+      pages.push_back(target);
+      return true;
+    };
+    h.beep = [](uint32_t) {};
+    hooks.reset();
+    hooks = std::make_unique<ui::ScopedModalHooks>(h);
+
+    server_session* s = testing::log_in_demo(g, doc->map, ";TAG=gis");
+    ASSERT_NE(s, nullptr);
+    s->name = "gis";
+    doc->main_session = s->server_id;
+    doc->user_name = "demo";
+    doc->campaign_year = 2025;
+    doc->work_list_id = 11;
+    doc->reference_province = "VL";
+    SetupLayers(doc->map);
+    doc->CreateEntityViews();
+    update();
+    entitaFoglio sheet;
+    sheet.SetKeys(u"VALDOLIVA F. 1", u"1", 1, 1);
+    doc->NewEntita(&sheet);
+    sheet_row = panel->m_lastAddedRow;
+    doc->map.set_window_rect(0, 0, 399, 299);
+    doc->map.set_extent(2479100, 4640300, 2479499, 4640001);
+    select_block(sheet_row);
+    command(ID_SCARICA_LIMITE_PARTICELLE);
+    command(ID_LOAD_AREA_LAV_ALL);
+    g.requests();
+  }
+
+  void select_block(int row) {
+    panel->m_blockList.UnselectAll();
+    panel->m_blockList.SetSelectionMark(row);
+    panel->m_blockList.SelectItem(row);
+  }
+  bool command(int32_t id) { return frame->SendCommand(id); }
+  std::vector<std::string> services() {
+    std::vector<std::string> out;
+    for (const auto& r : g.requests()) out.push_back(r.service);
+    return out;
+  }
+  map_layer* layer(const std::string& name) { return doc->map.find_layer(name); }
+  // The picks of the layer become these record ids.
+  void pick(const std::string& name, const std::vector<int32_t>& ids) {
+    map_layer* picked = layer(name + "_picked");
+    ASSERT_NE(picked, nullptr) << name;
+    picked->clear();
+    for (int32_t id : ids) picked->pick_set()->add(id);
+  }
+  void select_rows(CReportCtrl& list, const std::vector<int>& rows) {
+    list.UnselectAll();
+    for (int r : rows) list.SelectItem(r);
+  }
+  // The record ids of the layer, in loop order.
+  std::vector<int32_t> ids(const std::string& name) {
+    std::vector<int32_t> out;
+    map_layer* l = layer(name);
+    for (l->first(); !l->eof(); l->next()) out.push_back(l->current_id());
+    return out;
+  }
+  int32_t field(const std::string& name, int32_t id, const char* column) {
+    map_layer* l = layer(name);
+    return l->seek(id) ? l->get_long(column) : -1;
+  }
+
+  testing::gisserver_process g;
+  std::function<int(ui::Dialog&)> on_dialog;
+  std::vector<int32_t> opened;
+  std::vector<ui::PopupMenuCall> popups;
+  std::vector<std::u16string> pages;
+  int sheet_row = -1;
+};
+
+TEST_F(ParcelCommands, TheTreeUnitListsOpenOnTheOneObjectOnly) {
+  struct Target {
+    int32_t command;
+    const char* layer;
+    CReportCtrl CToolPanel::*list;
+    const char* id_field;
+    std::u16string refusal;
+  } targets[] = {
+      {ID_UNAR_PARTICELLA, "tolmpart", &CToolPanel::m_parcelList, "id_particella",
+       u"Selezionare una e una sola particella"},
+      {ID_UNAR_ISOLA, "ilo_azienda", &CToolPanel::m_islandList, "id_ilo",
+       u"Selezionare una e una sola isola"},
+  };
+  struct Case {
+    const char* what;
+    int picked;     // picked records: the records 0, 1 of the layer
+    bool zero_id;   // the one picked record's id field is 0
+    std::vector<int> rows;  // selected list rows
+    int expected;   // -1 nothing, -2 the refusal, else the row or picked index
+    bool from_row;
+  } cases[] = {
+      {"nothing", 0, false, {}, -1, false},
+      {"one picked", 1, false, {}, 0, false},
+      {"one picked wins over a row", 1, false, {3}, 0, false},
+      {"two picked and a row", 2, false, {1}, -2, false},
+      {"picked id 0: the row", 1, true, {2}, 2, true},
+      {"picked id 0 and two rows", 1, true, {2, 3}, -2, false},
+      {"picked id 0, no row", 1, true, {}, -1, false},
+      {"one row", 0, false, {4}, 4, true},
+      {"two rows", 0, false, {1, 4}, -2, false},
+  };
+  for (const Target& t : targets) {
+    CReportCtrl& list = panel->*t.list;
+    ASSERT_GE(list.GetItemCount(), 5) << t.layer;
+    const std::vector<int32_t> records = ids(t.layer);
+    ASSERT_GE(records.size(), 2u) << t.layer;
+    for (const Case& c : cases) {
+      const std::string what = std::string(t.layer) + ": " + c.what;
+      std::vector<int32_t> asked;
+      bool answer = false;
+      doc->show_unars = [&](int32_t parcel, int32_t soil) {
+        EXPECT_EQ(soil, 0) << what;
+        asked.push_back(parcel);
+        return answer;
+      };
+      doc->show_unar_isola = [&](int32_t island) {
+        asked.push_back(island);
+        return answer;
+      };
+      for (bool ok : {false, true}) {
+        answer = ok;
+        asked.clear();
+        boxes.clear();
+        std::vector<int32_t> picks(records.begin(), records.begin() + c.picked);
+        pick(t.layer, picks);
+        map_layer* data = layer(t.layer);
+        const int32_t kept_id = c.picked ? field(t.layer, records[0], t.id_field) : 0;
+        if (c.zero_id) {
+          data->seek(records[0]);
+          data->set_long(t.id_field, 0);
+        }
+        select_rows(list, c.rows);
+        command(t.command);
+        if (c.zero_id) {
+          data->seek(records[0]);
+          data->set_long(t.id_field, kept_id);
+        }
+        if (c.expected == -2) {
+          ASSERT_EQ(boxes.size(), 1u) << what;
+          EXPECT_EQ(boxes[0].text, t.refusal) << what;
+          EXPECT_EQ(boxes[0].caption, u"Attenzione") << what;
+          EXPECT_EQ(boxes[0].icon, ui::MB_ICONWARNING) << what;
+          EXPECT_TRUE(asked.empty()) << what;
+          continue;
+        }
+        EXPECT_TRUE(boxes.empty()) << what;
+        if (c.expected == -1) {
+          EXPECT_TRUE(asked.empty()) << what;
+          continue;
+        }
+        const int32_t record =
+            c.from_row ? int32_t(list.GetItemData(c.expected)) : records[size_t(c.expected)];
+        ASSERT_EQ(asked.size(), 1u) << what;
+        EXPECT_EQ(asked[0], field(t.layer, record, t.id_field)) << what;
+        EXPECT_GT(asked[0], 0) << what;
+        // OK empties the picks, a cancel keeps them.
+        EXPECT_EQ(layer(std::string(t.layer) + "_picked")->count(), ok ? 0 : c.picked)
+            << what << (ok ? " OK" : " cancel");
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmo
