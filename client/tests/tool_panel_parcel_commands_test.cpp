@@ -127,6 +127,31 @@ class ParcelCommands : public testing::panel_window_test {
     for (l->first(); !l->eof(); l->next()) out.push_back(l->current_id());
     return out;
   }
+  // The work-list row's parcel (id_particella of area_lav_elencop).
+  int32_t row_parcel(int row) {
+    return field("area_lav_elencop", int32_t(panel->m_workParcelList.GetItemData(row)),
+                 "id_particella");
+  }
+  // The polygon of a parcel of tolmpart (by id_particella), moved and
+  // scaled about its first vertex.
+  polygon parcel_shape(int32_t parcel, double dx = 0, double scale = 1) {
+    map_layer* parts = layer("tolmpart");
+    const int32_t id = parts->recordset()->seek_key(std::to_string(parcel));
+    EXPECT_NE(id, 0) << parcel;
+    parts->seek(id);
+    polygon p = std::get<polygon>(*parts->current_geometry());
+    const geo_point o = p.contour[0][0];
+    for (vertex_list& ring : p.contour)
+      for (geo_point& v : ring.points) v = {o.x + (v.x - o.x) * scale + dx, o.y + (v.y - o.y) * scale};
+    return p;
+  }
+  void add_soil(int32_t parcel, polygon shape) {
+    map_layer* soil = layer("tolmsuolo");
+    const int32_t id = soil->recordset()->insert_geometry(0, std::move(shape));
+    ASSERT_NE(id, 0);
+    soil->seek(id);
+    soil->set_long("id_particella", parcel);
+  }
   int32_t field(const std::string& name, int32_t id, const char* column) {
     map_layer* l = layer(name);
     return l->seek(id) ? l->get_long(column) : -1;
@@ -231,6 +256,167 @@ TEST_F(ParcelCommands, TheTreeUnitListsOpenOnTheOneObjectOnly) {
       }
     }
   }
+}
+
+TEST_F(ParcelCommands, MarkingWorkedTellsEachRefusedParcelInItsOwnBox) {
+  ASSERT_GE(panel->m_workParcelList.GetItemCount(), 6);
+  doc->parcel_entity->ClearLayer(doc->map);
+  command(ID_SCARICA_LIMITE_PARTICELLE);
+  // Rows 0 to 5: the soil that gives codes 0 to 5.
+  std::vector<int32_t> parcels;
+  for (int row = 0; row < 6; ++row) parcels.push_back(row_parcel(row));
+  add_soil(parcels[0], parcel_shape(parcels[0]));
+  g.requests();
+  map_layer* parts = layer("tolmpart");
+  map_layer* area = layer("area_lav");
+  for (map_layer* l : {parts, area}) {
+    const int32_t id = l->recordset()->seek_key(std::to_string(parcels[1]));
+    ASSERT_NE(id, 0);
+    l->remove_ids(id);
+  }
+  add_soil(parcels[3], parcel_shape(parcels[3], 0, 0.5));
+  add_soil(parcels[4], parcel_shape(parcels[4]));
+  add_soil(parcels[4], parcel_shape(parcels[4]));
+  add_soil(parcels[5], parcel_shape(parcels[5], 3.0));
+  struct Case {
+    int row;
+    const char16_t* text;  // null: marked
+  } cases[] = {
+      {0, nullptr},
+      {1, u"Limite particella non definito\nAssicurarsi di aver acceso il layer 'particelle'"},
+      {2, u"Limite suolo non definito\nAssicurarsi di aver acceso il layer 'suolo'"},
+      {3, u"Suolo incompleto sulla particella\nAssicurarsi di aver acceso il layer 'suolo'"},
+      {4, u"Poligoni suolo all'interno della particella sovrapposti"},
+      {5, u"Suolo incompleto sulla particella"},
+  };
+  map_layer* list = layer("area_lav_elencop");
+  for (const Case& c : cases) {
+    boxes.clear();
+    select_rows(panel->m_workParcelList, {c.row});
+    panel->m_workParcelList.SetSelectionMark(c.row);
+    command(ID_MARK_PARTICELLA_LAVORATA);
+    if (!c.text) {
+      EXPECT_TRUE(boxes.empty()) << c.row;
+      EXPECT_EQ(services(), std::vector<std::string>{"lavora_particella_lav"});
+      EXPECT_EQ(panel->m_workParcelList.GetItemTextW(c.row, 2), u"L") << "the update marks it";
+      continue;
+    }
+    EXPECT_TRUE(services().empty()) << c.row;
+    ASSERT_EQ(boxes.size(), 1u) << c.row;
+    list->seek(int32_t(panel->m_workParcelList.GetItemData(c.row)));
+    EXPECT_EQ(boxes[0].text, platform::cp1252_to_utf16(list->get_text("comune") + " Part." +
+                                                       list->get_text("particella")) +
+                                 u"\n\n" + c.text)
+        << c.row;
+    EXPECT_EQ(boxes[0].caption, u"Errore salvando la lavorazione per particella");
+    EXPECT_EQ(boxes[0].icon, ui::MB_ICONWARNING);
+  }
+
+  // Three rows of which the second fails: one box, two updates.
+  add_soil(parcels[2], parcel_shape(parcels[2]));
+  counting_view counter;
+  doc->AddView(&counter);
+  boxes.clear();
+  select_rows(panel->m_workParcelList, {0, 1, 2});
+  panel->m_workParcelList.SetSelectionMark(0);
+  command(ID_MARK_PARTICELLA_LAVORATA);
+  doc->RemoveView(&counter);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(counter.updates, 2);
+  EXPECT_EQ(services(), (std::vector<std::string>{"lavora_particella_lav", "lavora_particella_lav"}));
+  // Without a selection mark nothing is tried.
+  panel->m_workParcelList.SetSelectionMark(-1);
+  command(ID_MARK_PARTICELLA_LAVORATA);
+  EXPECT_TRUE(services().empty());
+}
+
+TEST_F(ParcelCommands, TheNoteTravelsForThePickedOrTheListedParcel) {
+  const std::vector<int32_t> records = ids("tolmpart");
+  ASSERT_GE(records.size(), 2u);
+  std::u16string typed = u"Confine \u00E8 da rivedere";
+  on_dialog = [&](ui::Dialog& d) {
+    EXPECT_EQ(d.template_id(), IDD_NOTA);
+    d.SetDlgItemText(IDC_NOTA, typed);
+    d.Item<ui::Button>(ui::IDOK)->Click();
+    return ui::kNoAnswer;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int32_t> picked;
+    std::vector<int> rows;
+    int32_t parcel_record;  // 0: nothing sent
+  } cases[] = {
+      {"picked", {records[1]}, {0}, records[1]},
+      {"no pick: the first selected row", {}, {1, 0}, 0},
+      {"nothing", {}, {}, 0},
+  };
+  for (Case& c : cases) {
+    pick("tolmpart", c.picked);
+    select_rows(panel->m_parcelList, c.rows);
+    if (c.picked.empty() && !c.rows.empty())
+      c.parcel_record = int32_t(panel->m_parcelList.GetItemData(panel->m_parcelList.GetNextSelectedItem(-1)));
+    opened.clear();
+    command(ID_NOTA_PARTICELLA);
+    const auto requests = g.requests();
+    if (c.parcel_record == 0) {
+      EXPECT_TRUE(opened.empty()) << c.what;
+      EXPECT_TRUE(requests.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(requests.size(), 1u) << c.what;
+    EXPECT_EQ(requests[0].service, "assegna_nota_plav");
+    EXPECT_EQ(requests[0].kind, 2);
+    EXPECT_EQ(requests[0].params, text("Confine \xE8 da rivedere") +
+                                      i32(field("tolmpart", c.parcel_record, "id_particella")) +
+                                      i32(11))
+        << c.what;
+  }
+  EXPECT_TRUE(boxes.empty()) << "the server kept both";
+  // Cancel sends nothing.
+  on_dialog = [](ui::Dialog&) { return ui::IDCANCEL; };
+  pick("tolmpart", {records[0]});
+  command(ID_NOTA_PARTICELLA);
+  EXPECT_TRUE(g.requests().empty());
+}
+
+TEST_F(ParcelCommands, FindingPicksSelectsTheirRows) {
+  // Islands: rows by record id.
+  const std::vector<int32_t> islands = ids("ilo_azienda");
+  ASSERT_GE(islands.size(), 3u);
+  CReportCtrl& island_list = panel->m_islandList;
+  select_rows(island_list, {0});
+  pick("ilo_azienda", {islands[1], islands[2]});
+  command(ID_FIND_ISOLA_IN_LIST);
+  std::vector<int> rows;
+  const auto selected = [&rows](const CReportCtrl& l) {
+    rows.clear();
+    l.GetSelectedItems(rows);
+  };
+  selected(island_list);
+  ASSERT_EQ(rows.size(), 2u);
+  for (int r : rows)
+    EXPECT_TRUE(island_list.GetItemData(r) == uint64_t(islands[1]) ||
+                island_list.GetItemData(r) == uint64_t(islands[2]));
+  pick("ilo_azienda", {});
+  command(ID_FIND_ISOLA_IN_LIST);
+  selected(island_list);
+  EXPECT_TRUE(rows.empty()) << "no pick: the selection only goes";
+
+  // Work-list parcels: through id_particella and the work area's key index.
+  CReportCtrl& list = panel->m_workParcelList;
+  ASSERT_GE(list.GetItemCount(), 4);
+  map_layer* area = layer("area_lav");
+  const int32_t third = area->recordset()->seek_key(std::to_string(row_parcel(3)));
+  ASSERT_NE(third, 0);
+  pick("area_lav", {third});
+  select_rows(list, {0, 1});
+  command(ID_FIND_PARTICELLA_IN_LIST);
+  selected(list);
+  EXPECT_EQ(rows, std::vector<int>{3});
+  pick("area_lav", {});
+  command(ID_FIND_PARTICELLA_IN_LIST);
+  selected(list);
+  EXPECT_TRUE(rows.empty());
 }
 
 }  // namespace

@@ -146,11 +146,7 @@ void CToolPanel::OnFindIsolaInList() {
     for (int row = 0; row < m_islandList.GetItemCount(); ++row) {
       if (!picked->pick_set()->contains(static_cast<int32_t>(m_islandList.GetItemData(row))))
         continue;
-      m_islandList.SetSelectionMark(row);
-      m_islandList.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                                ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
-      m_islandList.RefreshSelection();
-      m_islandList.EnsureVisible(row);
+      m_islandList.SelectItem(row);  // mark, selection, focus, scrolled to
     }
   }
   m_islandList.SetFocus();
