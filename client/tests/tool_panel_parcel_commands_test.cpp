@@ -152,6 +152,28 @@ class ParcelCommands : public testing::panel_window_test {
     soil->seek(id);
     soil->set_long("id_particella", parcel);
   }
+  // The layer list's row of the layer becomes its selection mark.
+  void choose_layer(const std::string& name) {
+    panel->FillLayerList();
+    for (const auto& [row, layer_name] : doc->layer_rows)
+      if (layer_name == name) {
+        panel->m_layerList.SetSelectionMark(row);
+        return;
+      }
+    ADD_FAILURE() << name << " is not listed";
+  }
+  // The loaded GIS parameter's value replaced (nullopt: its row removed).
+  void set_param(const std::string& name, const std::optional<std::string>& value) {
+    map_layer* params = layer("svc:gis:get_gisparams");
+    ASSERT_NE(params, nullptr);
+    for (params->first(); !params->eof(); params->next())
+      if (params->get_text("variabile") == name) {
+        if (value) params->set_text("valore", *value);
+        else params->remove_ids(params->current_id());
+        return;
+      }
+    if (value) ADD_FAILURE() << name << " has no row";
+  }
   int32_t field(const std::string& name, int32_t id, const char* column) {
     map_layer* l = layer(name);
     return l->seek(id) ? l->get_long(column) : -1;
@@ -417,6 +439,125 @@ TEST_F(ParcelCommands, FindingPicksSelectsTheirRows) {
   command(ID_FIND_PARTICELLA_IN_LIST);
   selected(list);
   EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(ParcelCommands, TheBaseAddressesComeFromTheParametersOrTheSettings) {
+  doc->LoadDecodeTables();
+  const std::string server = doc->map.find_server_id(doc->main_session)->address;
+  settings_store& settings = theApp().user_settings;
+  struct Case {
+    const char* what;
+    std::optional<std::string> tolm, convoca;
+    const char* production_host;
+    std::optional<std::string> test_setting;  // TolmUrlTest
+    std::string history, island;
+  } cases[] = {
+      {"configured with /", "http://a.example/tolm/", "http://a.example/conv/", "", std::nullopt,
+       "http://a.example/tolm/", "http://a.example/conv/"},
+      {"configured without /", "https://a.example/tolm", "http://a.example/conv", "", std::nullopt,
+       "https://a.example/tolm/", "http://a.example/conv/"},
+      {"empty: the test address", "", "", "", std::nullopt,
+       "http://" + server + "/tolmcatasto-controlli/", "http://" + server + "/tolmconvoca/"},
+      {"no rows, the production host (any case)", std::nullopt, std::nullopt, "127.0.0.1",
+       std::nullopt, "http://" + server + "/tolmcatasto/", "http://" + server + "/tolmconvoca/"},
+      {"no rows, another production host", std::nullopt, std::nullopt, "gis.example",
+       std::nullopt, "http://" + server + "/tolmcatasto-controlli/",
+       "http://" + server + "/tolmconvoca/"},
+      {"the test address set", "", "", "", "http://prove.example/storia",
+       "http://prove.example/storia/", "http://" + server + "/tolmconvoca/"},
+  };
+  ASSERT_EQ(server, "127.0.0.1");
+  for (const Case& c : cases) {
+    doc->LoadDecodeTables();
+    set_param("TV2_TOLMURL", c.tolm);
+    set_param("TV2_CONVOCAURL", c.convoca);
+    settings.set("HostProduzione", c.production_host, "USER");
+    if (c.test_setting) settings.set("TolmUrlTest", *c.test_setting, "USER");
+    EXPECT_EQ(panel->HistoryBaseAddress(), c.history) << c.what;
+    EXPECT_EQ(panel->IslandBaseAddress(), c.island) << c.what;
+    if (c.test_setting) settings.set("TolmUrlTest", "http://" + server + "/tolmcatasto-controlli/", "USER");
+  }
+}
+
+TEST_F(ParcelCommands, TheInformationPageOfThePickedOrListedObjectThenNoSelection) {
+  doc->LoadDecodeTables();
+  // The demo's parameters name the address the server answers at.
+  const server_session* s = doc->map.find_server_id(doc->main_session);
+  const std::string base = "http://" + s->address + ":" + std::to_string(s->port);
+  const std::string history = base + "/tolmcatasto/tolmviewer/storiapart.jsp?id_particella=";
+  const std::string island = base + "/tolmconvoca/isole/isola.action?op=datiGenerali&id_ilo=";
+  const std::vector<int32_t> parcels = ids("tolmpart"), islands = ids("ilo_azienda");
+  ASSERT_GE(parcels.size(), 2u);
+  ASSERT_GE(islands.size(), 2u);
+  ASSERT_GE(panel->m_workParcelList.GetItemCount(), 2);
+  const int32_t area_parcel = row_parcel(1);
+  ASSERT_NE(layer("area_lav")->recordset()->seek_key(std::to_string(area_parcel)), 0);
+  struct Case {
+    const char* what;
+    const char* layer;
+    std::vector<int32_t> picked;
+    CReportCtrl CToolPanel::*list;
+    std::vector<int> rows;
+    std::string page;  // "" none
+  } cases[] = {
+      {"picked parcel", "tolmpart", {parcels[1]}, &CToolPanel::m_parcelList, {0},
+       history + std::to_string(field("tolmpart", parcels[1], "id_particella")) + "&x=x"},
+      {"two listed parcels: the first", "tolmpart", {}, &CToolPanel::m_parcelList, {1, 0},
+       history + std::to_string(field("tolmpart",
+                                      int32_t(panel->m_parcelList.GetItemData(0)), "id_particella"))},
+      // The listed row's parcel found in the work area by its key.
+      {"listed work-list parcel", "area_lav", {}, &CToolPanel::m_workParcelList, {1},
+       history + std::to_string(area_parcel)},
+      {"picked island", "ilo_azienda", {islands[1]}, &CToolPanel::m_islandList, {},
+       island + std::to_string(field("ilo_azienda", islands[1], "id_ilo"))},
+      {"listed island", "ilo_azienda", {}, &CToolPanel::m_islandList, {0},
+       island + std::to_string(field("ilo_azienda", int32_t(panel->m_islandList.GetItemData(0)),
+                                     "id_ilo"))},
+      {"nothing", "tolmpart", {}, &CToolPanel::m_parcelList, {}, ""},
+      {"another layer", "sospensioni", {}, &CToolPanel::m_parcelList, {}, ""},
+  };
+  for (const Case& c : cases) {
+    pages.clear();
+    pick(c.layer, c.picked);
+    pick("tolmpart", c.layer == std::string("tolmpart") ? c.picked : std::vector<int32_t>{});
+    select_rows(panel->*c.list, c.rows);
+    // Another layer's pick shows that every selection is cleared.
+    const std::string other = c.layer == std::string("ilo_azienda") ? "area_lav" : "ilo_azienda";
+    pick(other, {ids(other)[0]});
+    choose_layer(c.layer);
+    command(ID_INFO_ENTITA);
+    if (c.page.empty()) {
+      EXPECT_TRUE(pages.empty()) << c.what;
+      EXPECT_EQ(layer(other + "_picked")->count(), 1) << c.what;
+      continue;
+    }
+    ASSERT_EQ(pages.size(), 1u) << c.what;
+    EXPECT_EQ(pages[0], platform::cp1252_to_utf16(c.page)) << c.what;
+    EXPECT_EQ(layer(std::string(c.layer) + "_picked")->count(), 0) << c.what;
+    EXPECT_EQ(layer(other + "_picked")->count(), 0) << c.what;
+  }
+  EXPECT_TRUE(boxes.empty());
+  // A base the server gives that is no web address is refused.
+  for (const char* bad : {"javascript:alert(1)//", "file:///etc/"}) {
+    boxes.clear();
+    pages.clear();
+    set_param("TV2_TOLMURL", bad);
+    pick("tolmpart", {parcels[0]});
+    choose_layer("tolmpart");
+    command(ID_INFO_ENTITA);
+    EXPECT_TRUE(pages.empty()) << bad;
+    ASSERT_EQ(boxes.size(), 1u) << bad;
+    EXPECT_EQ(boxes[0].icon, ui::MB_ICONEXCLAMATION) << bad;
+  }
+}
+
+TEST_F(ParcelCommands, ClearingSelectionsEmptiesEveryPickableLayer) {
+  const std::vector<int32_t> parcels = ids("tolmpart"), islands = ids("ilo_azienda");
+  pick("tolmpart", {parcels[0]});
+  pick("ilo_azienda", {islands[0]});
+  command(ID_CLEAR_SELECTIONS);
+  EXPECT_EQ(layer("tolmpart_picked")->count(), 0);
+  EXPECT_EQ(layer("ilo_azienda_picked")->count(), 0);
 }
 
 }  // namespace
