@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/dialogs/lookups.h"
 #include "client/dialogs/nota.h"
 #include "client/entities/entita_frame.h"
 #include "client/setup/layer_setup.h"
@@ -558,6 +559,152 @@ TEST_F(ParcelCommands, ClearingSelectionsEmptiesEveryPickableLayer) {
   command(ID_CLEAR_SELECTIONS);
   EXPECT_EQ(layer("tolmpart_picked")->count(), 0);
   EXPECT_EQ(layer("ilo_azienda_picked")->count(), 0);
+}
+
+// The suspensions of the demo sheet, its soil and the code look-up.
+class SuspensionCommands : public ParcelCommands {
+ protected:
+  void SetUp() override {
+    ParcelCommands::SetUp();
+    if (HasFatalFailure()) return;
+    doc->LoadDecodeTables();
+    ASSERT_NE(doc->soil_entity, nullptr);
+    ASSERT_NE(doc->suspension_entity, nullptr);
+    doc->soil_entity->Load(doc->map, doc->main_session);
+    doc->suspension_entity->Load(doc->map, doc->main_session);
+    g.requests();
+  }
+  // The look-up answers with the code's row, or cancels (null).
+  void answer_code(const char* code) {
+    on_dialog = [code](ui::Dialog& d) {
+      auto* look = dynamic_cast<CLookups*>(&d);
+      if (!look || !code) return ui::IDCANCEL;
+      for (int r = 0; r < look->list.GetItemCount(); ++r)
+        if (look->list.GetItemTextA(r, 0) == code) look->list.SelectItem(r);
+      d.Item<ui::Button>(ui::IDOK)->Click();
+      return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
+    };
+  }
+  // Two soil polygons of one parcel, by record id.
+  std::vector<int32_t> two_soil_polygons() {
+    map_layer* soil = layer("tolmsuolo");
+    std::map<int32_t, std::vector<int32_t>> by_parcel;
+    for (soil->first(); !soil->eof(); soil->next())
+      by_parcel[soil->get_long("id_particella")].push_back(soil->current_id());
+    for (auto& [parcel, polygons] : by_parcel)
+      if (polygons.size() >= 2) return {polygons[0], polygons[1]};
+    ADD_FAILURE() << "no parcel with two soil polygons";
+    return {};
+  }
+};
+
+TEST_F(SuspensionCommands, TheUnionOfThePickedSoilBecomesOneCodedSuspension) {
+  const std::vector<int32_t> before = ids("sospensioni");
+  const std::vector<int32_t> soil = two_soil_polygons();
+  ASSERT_EQ(soil.size(), 2u);
+  pick("tolmsuolo", soil);
+  answer_code("S01");
+  command(ID_SOSPENDI_SUOLO_SELEZIONATO);
+  EXPECT_EQ(opened, std::vector<int32_t>{IDD_LOOKUPS});
+  const std::vector<int32_t> after = ids("sospensioni");
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const int32_t added = after.back();
+  layer("sospensioni")->seek(added);
+  EXPECT_EQ(layer("sospensioni")->get_text("codice_sospensione"), "S01");
+  // Its area is the two polygons'.
+  double soil_area = 0;
+  for (int32_t id : soil) {
+    layer("tolmsuolo")->seek(id);
+    soil_area += polygon_area(std::get<polygon>(*layer("tolmsuolo")->current_geometry()));
+  }
+  layer("sospensioni")->seek(added);
+  EXPECT_NEAR(polygon_area(std::get<polygon>(*layer("sospensioni")->current_geometry())),
+              soil_area, 0.01);
+  EXPECT_EQ(services(), std::vector<std::string>{"sospendi_particella_usr_lav"});
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SuspensionCommands, ACancelledCodeLeavesTheSuspensionsAsTheyWere) {
+  struct Case {
+    const char* what;
+    bool stale_pick;  // a picked id the soil no longer holds: the union adds nothing
+    size_t dialogs;
+  } cases[] = {{"the union's polygon goes again", false, 1},
+               {"nothing added: no older polygon touched", true, 0}};
+  for (const Case& c : cases) {
+    opened.clear();
+    const std::vector<int32_t> before = ids("sospensioni");
+    ASSERT_FALSE(before.empty());
+    pick("tolmsuolo", c.stale_pick ? std::vector<int32_t>{987654} : two_soil_polygons());
+    answer_code(nullptr);
+    command(ID_SOSPENDI_SUOLO_SELEZIONATO);
+    EXPECT_EQ(opened.size(), c.dialogs) << c.what;
+    EXPECT_EQ(ids("sospensioni"), before) << c.what;
+    EXPECT_TRUE(services().empty()) << c.what;
+  }
+  // Nothing picked: nothing at all.
+  pick("tolmsuolo", {});
+  opened.clear();
+  command(ID_SOSPENDI_SUOLO_SELEZIONATO);
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(SuspensionCommands, FreeDrawingReloadsAndEntersPolygonDrawingOnce) {
+  doc->map_host->set_cursor(0);
+  command(ID_FREE_DRAWING);
+  EXPECT_EQ(services(), (std::vector<std::string>{"load_sospensioni", "load_tolmpart"}));
+  EXPECT_EQ(layer("sospensioni")->recordset()->drawing_polygon_cut, 1) << "cut_drawn";
+  EXPECT_EQ(doc->map_host->cursor, kMapCursor);
+  EXPECT_EQ(doc->link.mode(), 7);
+  EXPECT_EQ(doc->map.current_layer, layer("sospensioni"));
+  const size_t depth = doc->map.mode_stack.size();
+  // Already drawing: only the reloads, the environment and the cursor.
+  doc->map.select_layer("tolmpart");
+  doc->map.set_env("sospensioni", "drawing_polygon_cut:off");
+  doc->map_host->set_cursor(0);
+  command(ID_FREE_DRAWING);
+  EXPECT_EQ(services(), (std::vector<std::string>{"load_sospensioni", "load_tolmpart"}));
+  EXPECT_EQ(layer("sospensioni")->recordset()->drawing_polygon_cut, 1);
+  EXPECT_EQ(doc->map_host->cursor, kMapCursor);
+  EXPECT_EQ(doc->map.mode_stack.size(), depth) << "no second mode over the first";
+  EXPECT_EQ(doc->map.current_layer, layer("tolmpart"));
+}
+
+TEST_F(SuspensionCommands, DeletingSendsOnlyForPickedSuspensions) {
+  pick("sospensioni", {});
+  command(ID_DELETE_SOSPENSIONE);
+  EXPECT_TRUE(services().empty()) << "none picked: nothing sent or reloaded";
+  const std::vector<int32_t> present = ids("sospensioni");
+  ASSERT_FALSE(present.empty());
+  pick("sospensioni", {present[0]});
+  select_block(sheet_row);
+  command(ID_DELETE_SOSPENSIONE);
+  EXPECT_EQ(services(),
+            (std::vector<std::string>{"load_tolmpart", "cancella_sospensione_particella_lav",
+                                      "load_sospensioni", "load_area_lav_foglio_elenco",
+                                      "load_area_lav_foglio_gis"}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SuspensionCommands, TheSuspensionMenuIsRefusedUnderALock) {
+  for (int32_t id : {ID_SOSPENSIONE_MENU, ID_SOSPENSIONE_MENU_ISOLE}) {
+    popups.clear();
+    boxes.clear();
+    doc->edit_lock_id = 5;
+    command(id);
+    EXPECT_TRUE(popups.empty()) << id;
+    ASSERT_EQ(boxes.size(), 1u) << id;
+    EXPECT_EQ(boxes[0].text, u"Uscire dalla fase di editing grafico");
+    EXPECT_EQ(boxes[0].caption, u"Informazione");
+    EXPECT_EQ(boxes[0].icon, ui::MB_ICONINFORMATION);
+    doc->edit_lock_id = 0;
+    command(id);
+    ASSERT_EQ(popups.size(), 1u) << id;
+    std::vector<int32_t> items;
+    for (const auto& item : popups[0].items) items.push_back(item.id);
+    EXPECT_EQ(items, (std::vector<int32_t>{ID_SOSPENDI_SUOLO_SELEZIONATO, ID_FREE_DRAWING,
+                                           ID_NOTA_PARTICELLA}));
+  }
 }
 
 }  // namespace
