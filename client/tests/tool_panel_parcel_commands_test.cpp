@@ -707,5 +707,41 @@ TEST_F(SuspensionCommands, TheSuspensionMenuIsRefusedUnderALock) {
   }
 }
 
+TEST_F(SuspensionCommands, TheWorkListTabAfterMarksAndASuspension) {
+  panel->m_tabs.SetCurSel(2);
+  panel->RecalcPanelLayout();
+  CReportCtrl& list = panel->m_workParcelList;
+  ASSERT_GE(list.GetItemCount(), 6);
+  // The rows whose parcels have soil in the view: two marked worked, the
+  // third suspended over its own soil.
+  map_layer* soils = layer("tolmsuolo");
+  std::map<int32_t, std::vector<int32_t>> soil_of;
+  for (soils->first(); !soils->eof(); soils->next())
+    soil_of[soils->get_long("id_particella")].push_back(soils->current_id());
+  std::vector<int> rows;
+  for (int row = 0; row < list.GetItemCount() && rows.size() < 3; ++row)
+    if (soil_of.count(row_parcel(row))) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 3u);
+  for (int row : {rows[0], rows[1]}) {
+    select_rows(list, {row});
+    list.SetSelectionMark(row);
+    command(ID_MARK_PARTICELLA_LAVORATA);
+  }
+  const std::vector<int32_t>& soil = soil_of[row_parcel(rows[2])];
+  pick("tolmsuolo", soil);
+  answer_code("S02");
+  command(ID_SOSPENDI_SUOLO_SELEZIONATO);
+  EXPECT_TRUE(boxes.empty());
+  list.UnselectAll();
+  list.EnsureVisible(rows[2]);
+  EXPECT_EQ(list.GetItemTextW(rows[0], 2), u"L");
+  EXPECT_EQ(list.GetItemTextW(rows[1], 2), u"L");
+  EXPECT_EQ(list.GetItemTextW(rows[2], 3), u"S02");
+  ui::pump_until_idle();
+  const auto shot = ui::grab_window(*panel);
+  ASSERT_NE(shot, nullptr);
+  testing::expect_golden(*shot, "panel_lavorazione_marks.png");
+}
+
 }  // namespace
 }  // namespace velmo
