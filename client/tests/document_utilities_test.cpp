@@ -183,7 +183,8 @@ TEST_F(DocumentUtilities, OnlyWebAddressesGoToTheBrowser) {
     if (c.opened) {
       // The first page handed over carries "&x=x", later ones go as given.
       const bool first = doc.web_page && &c == &cases[0];
-      EXPECT_EQ(opened[0], platform::cp1252_to_utf16(std::string(c.address) + (first ? "&x=x" : "")));
+      EXPECT_EQ(opened[0],
+                platform::cp1252_to_utf16(std::string(c.address) + (first ? "&x=x" : "")));
       EXPECT_TRUE(boxes.empty()) << c.address;
     } else {
       ASSERT_EQ(boxes.size(), 1u) << c.address;

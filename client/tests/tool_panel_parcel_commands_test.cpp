@@ -143,7 +143,8 @@ class ParcelCommands : public testing::panel_window_test {
     polygon p = std::get<polygon>(*parts->current_geometry());
     const geo_point o = p.contour[0][0];
     for (vertex_list& ring : p.contour)
-      for (geo_point& v : ring.points) v = {o.x + (v.x - o.x) * scale + dx, o.y + (v.y - o.y) * scale};
+      for (geo_point& v : ring.points)
+        v = {o.x + (v.x - o.x) * scale + dx, o.y + (v.y - o.y) * scale};
     return p;
   }
   void add_soil(int32_t parcel, polygon shape) {
@@ -203,10 +204,10 @@ TEST_F(ParcelCommands, TheTreeUnitListsOpenOnTheOneObjectOnly) {
   };
   struct Case {
     const char* what;
-    int picked;     // picked records: the records 0, 1 of the layer
-    bool zero_id;   // the one picked record's id field is 0
+    int picked;             // picked records: the records 0, 1 of the layer
+    bool zero_id;           // the one picked record's id field is 0
     std::vector<int> rows;  // selected list rows
-    int expected;   // -1 nothing, -2 the refusal, else the row or picked index
+    int expected;           // -1 nothing, -2 the refusal, else the row or picked index
     bool from_row;
   } cases[] = {
       {"nothing", 0, false, {}, -1, false},
@@ -346,7 +347,8 @@ TEST_F(ParcelCommands, MarkingWorkedTellsEachRefusedParcelInItsOwnBox) {
   doc->RemoveView(&counter);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(counter.updates, 2);
-  EXPECT_EQ(services(), (std::vector<std::string>{"lavora_particella_lav", "lavora_particella_lav"}));
+  EXPECT_EQ(services(),
+            (std::vector<std::string>{"lavora_particella_lav", "lavora_particella_lav"}));
   // Without a selection mark nothing is tried.
   panel->m_workParcelList.SetSelectionMark(-1);
   command(ID_MARK_PARTICELLA_LAVORATA);
@@ -377,7 +379,8 @@ TEST_F(ParcelCommands, TheNoteTravelsForThePickedOrTheListedParcel) {
     pick("tolmpart", c.picked);
     select_rows(panel->m_parcelList, c.rows);
     if (c.picked.empty() && !c.rows.empty())
-      c.parcel_record = int32_t(panel->m_parcelList.GetItemData(panel->m_parcelList.GetNextSelectedItem(-1)));
+      c.parcel_record =
+          int32_t(panel->m_parcelList.GetItemData(panel->m_parcelList.GetNextSelectedItem(-1)));
     opened.clear();
     command(ID_NOTA_PARTICELLA);
     const auto requests = g.requests();
@@ -461,9 +464,8 @@ TEST_F(ParcelCommands, TheBaseAddressesComeFromTheParametersOrTheSettings) {
        "http://" + server + "/tolmcatasto-controlli/", "http://" + server + "/tolmconvoca/"},
       {"no rows, the production host (any case)", std::nullopt, std::nullopt, "127.0.0.1",
        std::nullopt, "http://" + server + "/tolmcatasto/", "http://" + server + "/tolmconvoca/"},
-      {"no rows, another production host", std::nullopt, std::nullopt, "gis.example",
-       std::nullopt, "http://" + server + "/tolmcatasto-controlli/",
-       "http://" + server + "/tolmconvoca/"},
+      {"no rows, another production host", std::nullopt, std::nullopt, "gis.example", std::nullopt,
+       "http://" + server + "/tolmcatasto-controlli/", "http://" + server + "/tolmconvoca/"},
       {"the test address set", "", "", "", "http://prove.example/storia",
        "http://prove.example/storia/", "http://" + server + "/tolmconvoca/"},
   };
@@ -476,7 +478,8 @@ TEST_F(ParcelCommands, TheBaseAddressesComeFromTheParametersOrTheSettings) {
     if (c.test_setting) settings.set("TolmUrlTest", *c.test_setting, "USER");
     EXPECT_EQ(panel->HistoryBaseAddress(), c.history) << c.what;
     EXPECT_EQ(panel->IslandBaseAddress(), c.island) << c.what;
-    if (c.test_setting) settings.set("TolmUrlTest", "http://" + server + "/tolmcatasto-controlli/", "USER");
+    if (c.test_setting)
+      settings.set("TolmUrlTest", "http://" + server + "/tolmcatasto-controlli/", "USER");
   }
 }
 
@@ -501,19 +504,39 @@ TEST_F(ParcelCommands, TheInformationPageOfThePickedOrListedObjectThenNoSelectio
     std::vector<int> rows;
     std::string page;  // "" none
   } cases[] = {
-      {"picked parcel", "tolmpart", {parcels[1]}, &CToolPanel::m_parcelList, {0},
+      {"picked parcel",
+       "tolmpart",
+       {parcels[1]},
+       &CToolPanel::m_parcelList,
+       {0},
        history + std::to_string(field("tolmpart", parcels[1], "id_particella")) + "&x=x"},
-      {"two listed parcels: the first", "tolmpart", {}, &CToolPanel::m_parcelList, {1, 0},
-       history + std::to_string(field("tolmpart",
-                                      int32_t(panel->m_parcelList.GetItemData(0)), "id_particella"))},
+      {"two listed parcels: the first",
+       "tolmpart",
+       {},
+       &CToolPanel::m_parcelList,
+       {1, 0},
+       history + std::to_string(field("tolmpart", int32_t(panel->m_parcelList.GetItemData(0)),
+                                      "id_particella"))},
       // The listed row's parcel found in the work area by its key.
-      {"listed work-list parcel", "area_lav", {}, &CToolPanel::m_workParcelList, {1},
+      {"listed work-list parcel",
+       "area_lav",
+       {},
+       &CToolPanel::m_workParcelList,
+       {1},
        history + std::to_string(area_parcel)},
-      {"picked island", "ilo_azienda", {islands[1]}, &CToolPanel::m_islandList, {},
+      {"picked island",
+       "ilo_azienda",
+       {islands[1]},
+       &CToolPanel::m_islandList,
+       {},
        island + std::to_string(field("ilo_azienda", islands[1], "id_ilo"))},
-      {"listed island", "ilo_azienda", {}, &CToolPanel::m_islandList, {0},
-       island + std::to_string(field("ilo_azienda", int32_t(panel->m_islandList.GetItemData(0)),
-                                     "id_ilo"))},
+      {"listed island",
+       "ilo_azienda",
+       {},
+       &CToolPanel::m_islandList,
+       {0},
+       island + std::to_string(
+                    field("ilo_azienda", int32_t(panel->m_islandList.GetItemData(0)), "id_ilo"))},
       {"nothing", "tolmpart", {}, &CToolPanel::m_parcelList, {}, ""},
       {"another layer", "sospensioni", {}, &CToolPanel::m_parcelList, {}, ""},
   };
@@ -618,8 +641,8 @@ TEST_F(SuspensionCommands, TheUnionOfThePickedSoilBecomesOneCodedSuspension) {
     soil_area += polygon_area(std::get<polygon>(*layer("tolmsuolo")->current_geometry()));
   }
   layer("sospensioni")->seek(added);
-  EXPECT_NEAR(polygon_area(std::get<polygon>(*layer("sospensioni")->current_geometry())),
-              soil_area, 0.01);
+  EXPECT_NEAR(polygon_area(std::get<polygon>(*layer("sospensioni")->current_geometry())), soil_area,
+              0.01);
   EXPECT_EQ(services(), std::vector<std::string>{"sospendi_particella_usr_lav"});
   EXPECT_TRUE(boxes.empty());
 }

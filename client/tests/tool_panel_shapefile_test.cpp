@@ -39,7 +39,8 @@ struct field_def {
 // Writes path.shp/.shx/.dbf: `count` shapes of the type, each a square
 // ring (or its corner points) moved 100 m east per shape, with the rows'
 // texts for the fields (the record number for an int field).
-void write_shapes(const std::string& path, int type, int count, const std::vector<field_def>& fields,
+void write_shapes(const std::string& path, int type, int count,
+                  const std::vector<field_def>& fields,
                   const std::vector<std::string>& texts = {}) {
   SHPHandle shp = SHPCreate((path + ".shp").c_str(), type);
   ASSERT_NE(shp, nullptr);
@@ -52,16 +53,17 @@ void write_shapes(const std::string& path, int type, int count, const std::vecto
                         z(5, 3.0);
     const bool point = type == SHPT_POINT || type == SHPT_POINTZ || type == SHPT_POINTM;
     const int n = point ? 1 : 5;
-    SHPObject* o = SHPCreateObject(type, -1, 0, nullptr, nullptr, n, x.data(), y.data(), z.data(),
-                                   nullptr);
+    SHPObject* o =
+        SHPCreateObject(type, -1, 0, nullptr, nullptr, n, x.data(), y.data(), z.data(), nullptr);
     SHPWriteObject(shp, -1, o);
     SHPDestroyObject(o);
     for (size_t j = 0; j < fields.size(); ++j) {
       if (fields[j].type == FTInteger) DBFWriteIntegerAttribute(dbf, i, int(j), i + 1);
       else if (fields[j].type == FTDouble) DBFWriteDoubleAttribute(dbf, i, int(j), i + 0.5);
       else
-        DBFWriteStringAttribute(dbf, i, int(j),
-                                (size_t(i) < texts.size() ? texts[size_t(i)] : "r" + std::to_string(i)).c_str());
+        DBFWriteStringAttribute(
+            dbf, i, int(j),
+            (size_t(i) < texts.size() ? texts[size_t(i)] : "r" + std::to_string(i)).c_str());
     }
   }
   SHPClose(shp);
@@ -133,9 +135,9 @@ TEST_F(ShapefileLayer, TheShapeTypesTakenAndRefused) {
     int32_t kind;  // 4: refused
     int32_t records;
   } cases[] = {
-      {SHPT_POINT, 0, 2},       {SHPT_MULTIPOINT, 1, 2}, {SHPT_ARC, 2, 0},
-      {SHPT_POLYGON, 3, 2},     {SHPT_POLYGONZ, 3, 2},   {SHPT_POLYGONM, 3, 2},
-      {SHPT_POINTZ, 4, 0},      {SHPT_ARCZ, 4, 0},       {SHPT_MULTIPOINTZ, 4, 0},
+      {SHPT_POINT, 0, 2},   {SHPT_MULTIPOINT, 1, 2}, {SHPT_ARC, 2, 0},
+      {SHPT_POLYGON, 3, 2}, {SHPT_POLYGONZ, 3, 2},   {SHPT_POLYGONM, 3, 2},
+      {SHPT_POINTZ, 4, 0},  {SHPT_ARCZ, 4, 0},       {SHPT_MULTIPOINTZ, 4, 0},
   };
   // A polygon file first: a refused one leaves it as it was.
   const std::string base = dir.file("base");
@@ -269,8 +271,8 @@ TEST_F(ShapefileLayer, AccentedAttributesAsTheTableDeclaresThem) {
             R"("geometry":{"type":"Point","coordinates":[1720000.5,4630000.5]}}]})"));
   const std::string gdal = dir.file("gdal.shp");
   platform::net::child_process ogr;
-  ASSERT_TRUE(ogr.start("/usr/bin/ogr2ogr", {"-f", "ESRI Shapefile", "-lco", "ENCODING=UTF-8",
-                                             gdal, json}))
+  ASSERT_TRUE(
+      ogr.start("/usr/bin/ogr2ogr", {"-f", "ESRI Shapefile", "-lco", "ENCODING=UTF-8", gdal, json}))
       << "gdal-bin (scripts/setup) gives ogr2ogr";
   ASSERT_EQ(ogr.wait(), 0);
   for (const std::string& file : {cp + ".shp", gdal}) {

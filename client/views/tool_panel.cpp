@@ -343,6 +343,10 @@ void CToolPanel::OnBlockListRightClick() {
   int32_t menu_id = IDR_MENU_COMUNE;
   if (entitaBase* e = BlockEntity(m_blockList.GetSelectionMark()))
     if (const kind_row* k = find_kind(e->GetKind())) menu_id = k->menu;
+  PopUpMenu(menu_id);
+}
+
+void CToolPanel::PopUpMenu(int32_t menu_id) {
   ui::Menu menu;
   if (!menu.LoadMenu(menu_id)) return;
   ui::Menu* popup = menu.GetSubMenu(0);

@@ -264,6 +264,9 @@ class CToolPanel : public platform::ui::View {
   std::optional<std::pair<int, std::string>> SelectedLayer() const;
   void OnTabChange();
   void OnBlockListRightClick();
+  // The first popup of the menu at the cursor, left-aligned, owned by the
+  // main window (the choice comes back through the frame's routing).
+  void PopUpMenu(int32_t menu_id);
   // Commands 33000 and 33004 of the CXF menu: taken and ignored.
   void OnCxfIgnored();
   // The selected block when a block command may act on it after the

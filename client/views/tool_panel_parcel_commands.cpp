@@ -65,8 +65,7 @@ int32_t CToolPanel::OneObject(const std::string& layer, const CReportCtrl& list,
                                    ? u"Selezionare una e una sola isola"
                                    : u"Selezionare una e una sola particella";
     ui::MessageBox(this, message(message_key, "error_edit", def),
-                   message("lbl_error", "GLOBAL", u"Attenzione"),
-                   ui::MB_OK | ui::MB_ICONWARNING);
+                   message("lbl_error", "GLOBAL", u"Attenzione"), ui::MB_OK | ui::MB_ICONWARNING);
   };
   map_layer* picked = doc.map.find_layer(layer + kPicked);
   const int32_t count = picked ? picked->count() : 0;
@@ -108,10 +107,9 @@ void CToolPanel::OnMarkParticellaLavorata() {
       continue;
     }
     const std::string key = "error_" + std::to_string(code);
-    ui::MessageBox(this,
-                   platform::cp1252_to_utf16(label) + u"\n\n" + message(key, "err_lav_part", u"Error"),
-                   message("error_caption", "err_lav_part", u"Error"),
-                   ui::MB_OK | ui::MB_ICONWARNING);
+    ui::MessageBox(
+        this, platform::cp1252_to_utf16(label) + u"\n\n" + message(key, "err_lav_part", u"Error"),
+        message("error_caption", "err_lav_part", u"Error"), ui::MB_OK | ui::MB_ICONWARNING);
   }
 }
 
@@ -193,38 +191,36 @@ void CToolPanel::OnNotaParticella() {
 
 namespace {
 
-// The built-in base address: "http://" + the server's host + the path of
-// production or of tests, production when the host is the setting's.
-std::string built_in_address(CTolmviewV2Doc& doc, const char* production_key,
-                             const char* production_path, const char* test_key,
-                             const char* test_path) {
-  const server_session* s = doc.map.find_server_id(doc.main_session);
-  const std::string host = s ? s->address : std::string();
-  const settings_store& settings = theApp().user_settings;
-  const std::string production_host = settings.get("HostProduzione", kUserSection, "");
-  const bool production = !production_host.empty() && compare_nocase(host, production_host) == 0;
-  return production ? settings.get(production_key, kUserSection, "http://" + host + production_path)
-                    : settings.get(test_key, kUserSection, "http://" + host + test_path);
+// The GIS parameter's base address, else the built-in one: "http://" + the
+// server's host + the path of production or of tests, production when the
+// host is the setting's; with a final "/".
+std::string base_address(CTolmviewV2Doc& doc, std::string_view parameter,
+                         const char* production_key, const char* production_path,
+                         const char* test_key, const char* test_path) {
+  std::string base = doc.GetGisParam(parameter);
+  if (base.empty()) {
+    const server_session* s = doc.map.find_server_id(doc.main_session);
+    const std::string host = s ? s->address : std::string();
+    const settings_store& settings = theApp().user_settings;
+    const std::string production_host = settings.get("HostProduzione", kUserSection, "");
+    const bool production = !production_host.empty() && compare_nocase(host, production_host) == 0;
+    base = production
+               ? settings.get(production_key, kUserSection, "http://" + host + production_path)
+               : settings.get(test_key, kUserSection, "http://" + host + test_path);
+  }
+  return with_slash(base);
 }
 
 }  // namespace
 
 std::string CToolPanel::HistoryBaseAddress() {
-  CTolmviewV2Doc& doc = *document();
-  std::string base = doc.GetGisParam("TV2_TOLMURL");
-  if (base.empty())
-    base = built_in_address(doc, "TolmUrlProduzione", "/tolmcatasto/", "TolmUrlTest",
-                            "/tolmcatasto-controlli/");
-  return with_slash(base);
+  return base_address(*document(), "TV2_TOLMURL", "TolmUrlProduzione", "/tolmcatasto/",
+                      "TolmUrlTest", "/tolmcatasto-controlli/");
 }
 
 std::string CToolPanel::IslandBaseAddress() {
-  CTolmviewV2Doc& doc = *document();
-  std::string base = doc.GetGisParam("TV2_CONVOCAURL");
-  if (base.empty())
-    base = built_in_address(doc, "ConvocaUrlProduzione", "/tolmconvoca/", "ConvocaUrlTest",
-                            "/tolmconvoca/");
-  return with_slash(base);
+  return base_address(*document(), "TV2_CONVOCAURL", "ConvocaUrlProduzione", "/tolmconvoca/",
+                      "ConvocaUrlTest", "/tolmconvoca/");
 }
 
 void CToolPanel::OnInfoEntita() {

@@ -11,10 +11,7 @@
 #include "client/views/tool_panel.h"
 #include "client/views/view_resources.h"
 #include "mapctl/map_control.h"
-#include "platform/ui/app.h"
-#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/shell.h"
 
 namespace velmo {
 
@@ -30,7 +27,8 @@ int32_t highest_id(map_control& map, const char* name) {
   map_layer* layer = map.find_layer(name);
   if (!layer) return 0;
   int32_t highest = 0;
-  for (layer->first(); !layer->eof(); layer->next()) highest = std::max(highest, layer->current_id());
+  for (layer->first(); !layer->eof(); layer->next())
+    highest = std::max(highest, layer->current_id());
   return highest;
 }
 
@@ -41,19 +39,12 @@ void CToolPanel::OnSospensioneMenu() {
   if (!doc) return;
   if (doc->edit_lock_id != 0) {
     const settings_store& c = theApp().message_catalogue;
-    ui::MessageBox(this, c.get_wstring("err_esci", u"Uscire dalla fase di editing grafico", "error_edit"),
-                   c.get_wstring("lbl_info", u"Informazione", "GLOBAL"),
-                   ui::MB_OK | ui::MB_ICONINFORMATION);
+    ui::MessageBox(
+        this, c.get_wstring("err_esci", u"Uscire dalla fase di editing grafico", "error_edit"),
+        c.get_wstring("lbl_info", u"Informazione", "GLOBAL"), ui::MB_OK | ui::MB_ICONINFORMATION);
     return;
   }
-  ui::Menu menu;
-  if (!menu.LoadMenu(IDR_MENU_SOSPENDI)) return;
-  ui::Menu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  ui::Wnd* owner = ui::AfxGetApp() ? ui::AfxGetApp()->main_wnd() : nullptr;
-  if (!owner) owner = GetParentFrame();
-  const ui::Point at = ui::GetCursorPos();
-  popup->TrackPopupMenu(ui::TPM_LEFTALIGN, at.x, at.y, owner);
+  PopUpMenu(IDR_MENU_SOSPENDI);
 }
 
 void CToolPanel::OnSospendiSuoloSelezionato() {

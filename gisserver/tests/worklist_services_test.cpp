@@ -189,7 +189,8 @@ namespace {
 
 TEST_F(WorklistServices, ANoteIsKeptOnlyForAKnownParcelInTheUsersOwnWorkList) {
   const int32_t parcel = std::stoi(value("SELECT min(id_particella) FROM particelle"));
-  const int32_t others = std::stoi(value("SELECT min(id_lav) FROM lavorazioni WHERE utente = 'verdi'"));
+  const int32_t others =
+      std::stoi(value("SELECT min(id_lav) FROM lavorazioni WHERE utente = 'verdi'"));
   struct Case {
     const char* what;
     std::string bytes;
