@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/dialogs/naviga.h"
 #include "client/dialogs/scegli_codici.h"
 #include "client/dialogs/scheda_ril_vino.h"
 #include "client/dialogs/unar_dettaglio.h"
@@ -308,9 +309,12 @@ class CTolmviewV2Doc : public platform::ui::Document {
   void ClearPicked();
   // Tells every view, the hint kept in update_hint.
   void NotifyViews(std::string_view hint);
-  // Hands an http or https address to the desktop's browser; any other
-  // address (the server gives them) is refused with a warning box.
+  // Hands an http or https address to the desktop's browser through the
+  // web page window, made over `parent` at the first call and kept ("&x=x"
+  // on its first page); any other address (the server gives them) is
+  // refused with a warning box.
   void ShowWebPage(platform::ui::Wnd* parent, std::string_view address);
+  std::unique_ptr<CNaviga> web_page;
   // The edit palette: made, shown and placed at (10, 80) the first time,
   // only shown after.
   void ShowEditUtility();

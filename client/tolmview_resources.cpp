@@ -32,12 +32,18 @@ void register_tolmview_resources() {
            ui::menu_separator(), ui::menu_item(u"Attiva rilievo di campo", ID_ATTIVA_RILIEVO_CAMPO),
            ui::menu_item(u"Disattiva rilievo di campo", ID_DISATTIVA_RILIEVO_CAMPO),
            ui::menu_separator(), ui::menu_item(u"Svuota Vassoio Utente", ID_SVUOTA_VASSOIO),
-           ui::menu_separator(), ui::menu_item(u"Info superficie 3D", ID_INFO_SUPERFICIE_3D)}),
+           ui::menu_separator(), ui::menu_item(u"Info superficie 3D", ID_INFO_SUPERFICIE_3D),
+           ui::menu_separator(),
+           ui::menu_item(u"Cancella poligono sospensione selezionato", ID_DELETE_SOSPENSIONE)}),
       ui::menu_popup(
           u"Sfondi Aggiuntivi",
           {ui::menu_item(u"Imposta percorso ortofoto in locale", ID_IMPOSTA_PERCORSO_LOCALE),
            ui::menu_item(u"Visualizza multi-finestra ortofoto", ID_MULTI_FINESTRA_ORTOFOTO),
-           ui::menu_item(u"Apri cartella stampe", ID_APRI_CARTELLA_STAMPE)}),
+           ui::menu_item(u"Apri cartella stampe", ID_APRI_CARTELLA_STAMPE),
+           ui::menu_popup(u"Shapefile",
+                          {ui::menu_item(u"Carica da disco", ID_LOAD_SHAPEFILE),
+                           ui::menu_item(u"Localizza shapefile caricato", ID_ZOOM_SHAPEFILE),
+                           ui::menu_item(u"Cancella da video", ID_CLEAR_SHAPEFILE)})}),
       ui::menu_popup(u"&?", {ui::menu_item(u"&Informazioni su TolmviewV2...", ID_APP_ABOUT)}),
   };
   ui::resources::add_menu(IDR_MAINFRAME, std::move(main));

@@ -1,8 +1,8 @@
 // Shapefiles. Input: the .shp bytes led by their u32 length, the .shx
 // bytes led by theirs, then the .dbf bytes; written as one shapefile and
 // loaded into a polygon, a point and a multipoint layer, by name and by
-// position, with and without rewinding; its kind and column specification
-// are read as well.
+// position, with and without rewinding; its kind, column specification
+// and whether its field names are plain are read as well.
 #include <cstdint>
 #include <string>
 
@@ -36,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ctl.check_shapefile(path);
   ctl.dbf_column_spec(path);
+  ctl.dbf_names_plain(path);
   return 0;
 }

@@ -21,6 +21,8 @@ CREATE TABLE elenco_isole(id_lav INTEGER NOT NULL, id_ilo INTEGER NOT NULL,
   settore INTEGER NOT NULL, PRIMARY KEY(id_lav, id_ilo));
 CREATE TABLE lavorate_prima(id_lav INTEGER NOT NULL, id_particella INTEGER NOT NULL,
   quando TEXT NOT NULL, utente TEXT NOT NULL, PRIMARY KEY(id_lav, id_particella));
+CREATE TABLE note_plav(id INTEGER PRIMARY KEY, id_lav INTEGER NOT NULL,
+  id_particella INTEGER NOT NULL, nota TEXT NOT NULL, utente TEXT NOT NULL);
 )sql";
 
 // Province 8 has the catalogue's second municipality, which has no islands.
@@ -118,8 +120,30 @@ service_result empty_tray(gis_database& db, const strict_params& p, const std::s
 
 }  // namespace
 
+// A note on a parcel of the server, in one of the session user's work lists.
+service_result assign_note(gis_database& db, const strict_params& p, const std::string& user,
+                           int32_t) {
+  if (p.values.size() != 3) return {2, status_block(kBadParameters, "Parametri errati")};
+  const int64_t parcel = p.values[1].integer, list = p.values[2].integer;
+  statement known(db.handle(),
+                  "SELECT (SELECT count(*) FROM lavorazioni WHERE id_lav = ?1 AND utente = ?2), "
+                  "(SELECT count(*) FROM particelle WHERE id_particella = ?3)");
+  known.bind(1, list).bind(2, user).bind(3, parcel);
+  if (known.step() != SQLITE_ROW) return {2, status_block(kSqlFailed, db.error())};
+  if (known.integer(0) == 0)
+    return {2, status_block(kBadParameters, "Elenco di lavorazione di un altro utente")};
+  if (known.integer(1) == 0) return {2, status_block(kBadParameters, "Particella sconosciuta")};
+  statement st(db.handle(),
+               "INSERT INTO note_plav(id_lav, id_particella, nota, utente) VALUES(?1, ?2, ?3, ?4)");
+  st.bind(1, list).bind(2, parcel).bind(3, p.values[0].text).bind(4, user);
+  if (st.step() != SQLITE_DONE) return {2, status_block(kSqlFailed, db.error())};
+  return pack_rows(velmo::bin_store(0), 0);
+}
+
 worklist_action find_worklist_action(std::string_view name) {
-  return name == "empty_tray" ? &empty_tray : nullptr;
+  if (name == "empty_tray") return &empty_tray;
+  if (name == "assign_note") return &assign_note;
+  return nullptr;
 }
 
 bool put_worklist_demo(gis_database& db, const std::string& application, std::string& why) {
@@ -151,6 +175,7 @@ bool put_worklist_demo(gis_database& db, const std::string& application, std::st
       {"tolmplav_fogli_vassoio", 1, "iiiTTiTTt", kSheets, sheets_sql(true), kRightRead},
       {"elenco_di_lav_particella", 1, "sTsiT|nTsiT", kParcels, kParcelsSql, kRightRead},
       {"delete_vassoio_user", 2, "t:empty_tray", "", "", kRightRead | kRightWrite},
+      {"assegna_nota_plav", 2, "tii:assign_note", "", "", kRightRead | kRightWrite},
   };
   std::vector<strict_service> services;
   for (const row& r : rows)

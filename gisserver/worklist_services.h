@@ -24,6 +24,9 @@
 //       -> istat, codi_fisc_luna, cod_nazionale, foglio, particella, sub,
 //          data_lav, utente, id_particella
 //   delete_vassoio_user [2] "t": the user's islands leave the tray.
+//   assegna_nota_plav [2] "tii": note, id_particella, work list: the note
+//       kept (note_plav) for a known parcel in one of the user's own work
+//       lists, refused otherwise.
 //
 // Not thread-safe: called under the protocol engine's lock.
 #pragma once

@@ -354,6 +354,10 @@ class map_control {
   // The column specification of the .dbf named like the path; "" when it
   // cannot be read.
   std::string dbf_column_spec(const std::string& path) const;
+  // False when the .dbf named like the path opens and a field name is empty
+  // or holds anything but ASCII letters, digits and "_" (such a name cannot
+  // stand in a column specification); true otherwise.
+  bool dbf_names_plain(const std::string& path) const;
 
   // ---- georeferencing (control_transforms.cpp, mapctl/georef_transform.h) ----
   // The named control-point transforms the control owns, for the layer

@@ -323,4 +323,21 @@ std::string map_control::dbf_column_spec(const std::string& path) const {
   return spec;
 }
 
+bool map_control::dbf_names_plain(const std::string& path) const {
+  const std::unique_ptr<DBFInfo, dbf_closer> dbf(
+      DBFOpen((remove_extension(path) + ".dbf").c_str(), "rb"));
+  if (!dbf) return true;
+  const int fields = DBFGetFieldCount(dbf.get());
+  for (int j = 0; j < fields; ++j) {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    DBFGetFieldInfo(dbf.get(), j, name, nullptr, nullptr);
+    const std::string_view n(name);
+    if (n.empty()) return false;
+    for (const char c : n)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+        return false;
+  }
+  return true;
+}
+
 }  // namespace velmo

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/controls/report_ctrl.h"
+#include "client/dialogs/naviga.h"
 #include "client/tolmview_app.h"
 #include "client/tolmview_doc.h"
 #include "client/views/main_frame.h"
@@ -42,10 +43,6 @@ constexpr std::string_view kIslandColumns[] = {
 void run_tool_command(edit_tools_window& tools, int32_t suolo, int32_t overlay) {
   if (tools.m_nTab == kTabSuolo) tools.RunCommand(suolo);
   else if (tools.m_nTab == kTabOverlay) tools.RunCommand(overlay);
-}
-
-bool is_web_address(std::string_view address) {
-  return starts_with_nocase(address, "http://") || starts_with_nocase(address, "https://");
 }
 
 }  // namespace
@@ -123,10 +120,10 @@ void CTolmviewV2Doc::NotifyViews(std::string_view hint) {
 }
 
 void CTolmviewV2Doc::ShowWebPage(ui::Wnd* parent, std::string_view address) {
-  if (is_web_address(address) && ui::OpenUrl(platform::cp1252_to_utf16(address))) return;
-  ui::MessageBox(parent, std::string(address),
-                 theApp().message_catalogue.get("lbl_error", "GLOBAL", "Attenzione"),
-                 ui::MB_ICONEXCLAMATION | ui::MB_OK);
+  if (!web_page)
+    web_page = std::make_unique<CNaviga>(
+        parent, theApp().message_catalogue.get_wstring("lbl_error", u"Attenzione", "GLOBAL"));
+  web_page->Navigate(address);
 }
 
 void CTolmviewV2Doc::ShowEditUtility() {

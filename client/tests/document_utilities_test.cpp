@@ -181,7 +181,10 @@ TEST_F(DocumentUtilities, OnlyWebAddressesGoToTheBrowser) {
     doc.ShowWebPage(nullptr, c.address);
     EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.address;
     if (c.opened) {
-      EXPECT_EQ(opened[0], platform::cp1252_to_utf16(c.address));
+      // The first page handed over carries "&x=x", later ones go as given.
+      const bool first = doc.web_page && &c == &cases[0];
+      EXPECT_EQ(opened[0],
+                platform::cp1252_to_utf16(std::string(c.address) + (first ? "&x=x" : "")));
       EXPECT_TRUE(boxes.empty()) << c.address;
     } else {
       ASSERT_EQ(boxes.size(), 1u) << c.address;
@@ -196,6 +199,19 @@ TEST_F(DocumentUtilities, OnlyWebAddressesGoToTheBrowser) {
   doc.ShowWebPage(nullptr, "http://127.0.0.1/x");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"http://127.0.0.1/x");
+}
+
+TEST_F(DocumentUtilities, OnlyTheFirstPageHandedOverCarriesTheMarker) {
+  // A refused address is not a page: the marker waits for the first real one.
+  doc.ShowWebPage(nullptr, "javascript:alert(1)");
+  doc.ShowWebPage(nullptr, "http://gis.example/a.jsp?id=1");
+  doc.ShowWebPage(nullptr, "http://gis.example/a.jsp?id=2");
+  const CNaviga* window = doc.web_page.get();
+  doc.ShowWebPage(nullptr, "https://gis.example/b.action?id=3");
+  EXPECT_EQ(doc.web_page.get(), window) << "one window, kept";
+  EXPECT_EQ(opened, (std::vector<std::u16string>{u"http://gis.example/a.jsp?id=1&x=x",
+                                                 u"http://gis.example/a.jsp?id=2",
+                                                 u"https://gis.example/b.action?id=3"}));
 }
 
 TEST(NarrowText, FromAWideTextOrANumber) {

@@ -10,6 +10,7 @@
 #include "client/tests/demo_window_fixture.h"
 #include "client/tolmview_resources.h"
 #include "client/views/view_commands.h"
+#include "client/views/view_resources.h"
 #include "core/files.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
@@ -206,11 +207,16 @@ TEST_F(OrtofotoCommands, SfondiAggiuntiviMenuHoldsTheBackgroundCommands) {
   } items[] = {{ID_IMPOSTA_PERCORSO_LOCALE, u"Imposta percorso ortofoto in locale"},
                {ID_MULTI_FINESTRA_ORTOFOTO, u"Visualizza multi-finestra ortofoto"},
                {ID_APRI_CARTELLA_STAMPE, u"Apri cartella stampe"}};
-  ASSERT_EQ(sfondi->GetMenuItemCount(), 3);
+  // The three commands, then the side panel's "Shapefile" submenu.
+  ASSERT_EQ(sfondi->GetMenuItemCount(), 4);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(sfondi->GetMenuItemID(i), items[i].id) << i;
     EXPECT_EQ(sfondi->GetMenuItemText(items[i].id), items[i].text) << i;
   }
+  ui::Menu* shapefile = sfondi->GetSubMenu(3);
+  ASSERT_NE(shapefile, nullptr);
+  EXPECT_EQ(shapefile->GetMenuItemCount(), 3);
+  EXPECT_EQ(shapefile->GetMenuItemText(ID_LOAD_SHAPEFILE), u"Carica da disco");
   chooser_answer = [](const ui::ChooserCall&) -> std::optional<std::u16string> {
     return u"/srv/orto";
   };

@@ -112,11 +112,11 @@ TEST_F(ToolPanel, FiveToolbarsWithTheirButtonsAndPictures) {
       EXPECT_TRUE(c.bar->HasImage(c.buttons[i])) << c.buttons[i];
     }
   }
-  // The layer commands are the panel's; the others come with their own
-  // handlers and are greyed until then.
+  // Every button's command is the panel's.
   EXPECT_TRUE(panel->m_layerToolBar.IsButtonEnabled(ID_LAYER_ON));
   EXPECT_TRUE(panel->m_layerToolBar.IsButtonEnabled(ID_LAYER_WINDOW_SELECT));
-  EXPECT_FALSE(panel->m_layerToolBar.IsButtonEnabled(32853));
+  EXPECT_TRUE(panel->m_layerToolBar.IsButtonEnabled(32853));
+  EXPECT_TRUE(panel->m_islandToolBar.IsButtonEnabled(32966));
 }
 
 TEST_F(ToolPanel, ControlsSitWhereTheLayoutPutsThemAtEverySize) {

@@ -115,6 +115,22 @@ VELMO_BEGIN_MESSAGE_MAP(CToolPanel, View)
   on_command(ID_ATTIVA_RILIEVO_CAMPO, &CToolPanel::OnAttivaRilievoCampo),
   on_command(ID_DISATTIVA_RILIEVO_CAMPO, &CToolPanel::OnDisattivaRilievoCampo),
   on_command(ID_SVUOTA_VASSOIO, &CToolPanel::OnSvuotaVassoio),
+  on_command(ID_MARK_PARTICELLA_LAVORATA, &CToolPanel::OnMarkParticellaLavorata),
+  on_command(ID_UNAR_PARTICELLA, &CToolPanel::OnUnarParticella),
+  on_command(ID_UNAR_ISOLA, &CToolPanel::OnUnarIsola),
+  on_command(ID_FIND_ISOLA_IN_LIST, &CToolPanel::OnFindIsolaInList),
+  on_command(ID_FIND_PARTICELLA_IN_LIST, &CToolPanel::OnFindParticellaInList),
+  on_command(ID_NOTA_PARTICELLA, &CToolPanel::OnNotaParticella),
+  on_command(ID_INFO_ENTITA, &CToolPanel::OnInfoEntita),
+  on_command(ID_CLEAR_SELECTIONS, &CToolPanel::OnClearSelections),
+  on_command(ID_DELETE_SOSPENSIONE, &CToolPanel::OnDeleteSospensione),
+  on_command(ID_SOSPENSIONE_MENU, &CToolPanel::OnSospensioneMenu),
+  on_command(ID_SOSPENSIONE_MENU_ISOLE, &CToolPanel::OnSospensioneMenu),
+  on_command(ID_SOSPENDI_SUOLO_SELEZIONATO, &CToolPanel::OnSospendiSuoloSelezionato),
+  on_command(ID_FREE_DRAWING, &CToolPanel::OnFreeDrawing),
+  on_command(ID_LOAD_SHAPEFILE, &CToolPanel::OnLoadShapefile),
+  on_command(ID_ZOOM_SHAPEFILE, &CToolPanel::OnZoomShapefile),
+  on_command(ID_CLEAR_SHAPEFILE, &CToolPanel::OnClearShapefile),
 VELMO_END_MESSAGE_MAP()
 
 CToolPanel::CToolPanel() = default;
@@ -327,6 +343,10 @@ void CToolPanel::OnBlockListRightClick() {
   int32_t menu_id = IDR_MENU_COMUNE;
   if (entitaBase* e = BlockEntity(m_blockList.GetSelectionMark()))
     if (const kind_row* k = find_kind(e->GetKind())) menu_id = k->menu;
+  PopUpMenu(menu_id);
+}
+
+void CToolPanel::PopUpMenu(int32_t menu_id) {
   ui::Menu menu;
   if (!menu.LoadMenu(menu_id)) return;
   ui::Menu* popup = menu.GetSubMenu(0);

@@ -174,6 +174,58 @@ class CToolPanel : public platform::ui::View {
   // view's StampaFoglio and StampaQuadroUnione.
   std::function<void(int32_t, int32_t)> print_sheet;
   std::function<void(int32_t, int32_t)> print_overview;
+  // ---- parcel, island and suspension commands (tool_panel_parcel_commands.cpp,
+  // tool_panel_suspensions.cpp) ----
+  // The one picked object of `layer` (its "_picked" layer), else the one
+  // selected row of `list`; its `id_field`, or 0. More than one of either
+  // shows error_edit/`message_key`, nothing chosen stops silently.
+  int32_t OneObject(const std::string& layer, const CReportCtrl& list, const char* id_field,
+                    const char* message_key);
+  // The selected work-list parcels marked worked on the server, each
+  // refusal told in its own box (32844, offered by no menu).
+  void OnMarkParticellaLavorata();
+  // The tree-unit list of the one parcel (dialog 199) or the tree units of
+  // the one island (221), through the document's seams; OK empties the
+  // picks of the layer.
+  void OnUnarParticella();
+  void OnUnarIsola();
+  // The picked islands or work-list parcels (through the work area's key
+  // index) selected in their lists.
+  void OnFindIsolaInList();
+  void OnFindParticellaInList();
+  // A note on the picked (or first listed) parcel, "assegna_nota_plav".
+  void OnNotaParticella();
+  // The web page of the picked parcel or island of the layer list's
+  // chosen layer, then every selection cleared; the picked features'
+  // attributes for "shapefile".
+  void OnInfoEntita();
+  void OnClearSelections();
+  // The base addresses of the parcel and island pages: the GIS parameter,
+  // else the built-in address by the server's host; each ends with "/".
+  std::string HistoryBaseAddress();
+  std::string IslandBaseAddress();
+  // Menu 219 at the cursor, refused while an area is locked.
+  void OnSospensioneMenu();
+  // A new suspension over the union of the picked soil polygons, then its
+  // code (the document's SospendiParticelle).
+  void OnSospendiSuoloSelezionato();
+  // A suspension drawn by hand in "sospensioni" (map mode 7).
+  void OnFreeDrawing();
+  static void StartFreeDrawing(CToolPanel& panel);
+  // The picked suspensions lifted on the server, then reloaded.
+  void OnDeleteSospensione();
+  // ---- the shapefile layer (tool_panel_shapefile.cpp) ----
+  // One shapefile from disk as the pickable layer "shapefile" (a second
+  // replaces the first), zoomed to, emptied; the attributes of its first
+  // five picked features as text.
+  void OnLoadShapefile();
+  void OnZoomShapefile();
+  void OnClearShapefile();
+  // Loads the file at the path (Windows-1252); false, nothing changed, for
+  // a missing, unreadable or refused one.
+  bool LoadShapefile(const std::string& path);
+  std::string ShapefileListing();
+
   CLavoraElenco* work_list_browser() const { return m_workListBrowser.get(); }
   CListaPartLavo* parcel_work_list() const { return m_parcelWorkListDlg.get(); }
 
@@ -212,6 +264,9 @@ class CToolPanel : public platform::ui::View {
   std::optional<std::pair<int, std::string>> SelectedLayer() const;
   void OnTabChange();
   void OnBlockListRightClick();
+  // The first popup of the menu at the cursor, left-aligned, owned by the
+  // main window (the choice comes back through the frame's routing).
+  void PopUpMenu(int32_t menu_id);
   // Commands 33000 and 33004 of the CXF menu: taken and ignored.
   void OnCxfIgnored();
   // The selected block when a block command may act on it after the

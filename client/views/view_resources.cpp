@@ -58,6 +58,12 @@ constexpr button_text kButtonTexts[] = {
     {32898, u"Trova in lista la particella selezionata in grafica"},
     {32953, u"Ricarica particelle GIS"},
     {32901, u"Unit\u00E0 arboree"},
+    // Parcels and suspensions; the shapefile layer.
+    {ID_MARK_PARTICELLA_LAVORATA, u"Segna come lavorata la particella"},
+    {ID_DELETE_SOSPENSIONE, u"Cancella poligono sospensione"},
+    {ID_LOAD_SHAPEFILE, u"Selezionare il nome di uno shapefile"},
+    {ID_ZOOM_SHAPEFILE, u"Zoom a estensione shapefile"},
+    {ID_CLEAR_SHAPEFILE, u"Svuota il layer shapefile"},
 };
 
 void add_toolbar(int32_t id, int32_t bitmap, std::vector<int32_t> buttons) {
@@ -125,9 +131,9 @@ void register_context_menus() {
   add_popup_menu(
       IDR_MENU_SOSPENDI,
       menu_popup(u"sospendi",
-                 {menu_item(u"Inserisci annotazione sulla particella", 33017),
-                  menu_item(u"Sospendi l'area che include i pol. suolo selezionati", 32957),
-                  menu_item(u"Disegno libero", 32958)}));
+                 {menu_item(u"Sospendi l'area che include i pol. suolo selezionati", 32957),
+                  menu_item(u"Disegno libero", 32958), menu_separator(),
+                  menu_item(u"Inserisci annotazione sulla particella", 33017)}));
   add_popup_menu(
       IDR_MENU_SCATTO,
       menu_popup(u"Scatto foto", {menu_item(u"Aggiungi punto di scatto", 32960),

@@ -101,6 +101,26 @@ inline constexpr int32_t ID_RICARICA_PARTICELLE = 32953;
 // Main menu "Lavorazione".
 inline constexpr int32_t ID_INFO_SUPERFICIE_3D = 33039;
 
+// The parcel, island and suspension commands of the panel (its toolbars,
+// menu 219 and menu "Lavorazione"); 32844 is offered by no menu.
+inline constexpr int32_t ID_MARK_PARTICELLA_LAVORATA = 32844;
+inline constexpr int32_t ID_UNAR_PARTICELLA = 32901;
+inline constexpr int32_t ID_UNAR_ISOLA = 32966;
+inline constexpr int32_t ID_FIND_ISOLA_IN_LIST = 32846;
+inline constexpr int32_t ID_FIND_PARTICELLA_IN_LIST = 32847;
+inline constexpr int32_t ID_NOTA_PARTICELLA = 33017;
+inline constexpr int32_t ID_INFO_ENTITA = 32849;
+inline constexpr int32_t ID_CLEAR_SELECTIONS = 32853;
+inline constexpr int32_t ID_DELETE_SOSPENSIONE = 32940;
+inline constexpr int32_t ID_SOSPENSIONE_MENU = 32874;
+inline constexpr int32_t ID_SOSPENSIONE_MENU_ISOLE = 32875;
+inline constexpr int32_t ID_SOSPENDI_SUOLO_SELEZIONATO = 32957;
+inline constexpr int32_t ID_FREE_DRAWING = 32958;
+// Main menu "Sfondi Aggiuntivi/Shapefile".
+inline constexpr int32_t ID_LOAD_SHAPEFILE = 32932;
+inline constexpr int32_t ID_CLEAR_SHAPEFILE = 32933;
+inline constexpr int32_t ID_ZOOM_SHAPEFILE = 32934;
+
 void register_view_resources();
 // The pictures (view_bitmaps.cpp); register_view_resources calls it.
 void register_view_bitmaps();

@@ -183,3 +183,35 @@ TEST_F(WorklistServices, TheWorkListsParcelsFollowTheirFiveParameters) {
 
 }  // namespace
 }  // namespace gisserver
+
+namespace gisserver {
+namespace {
+
+TEST_F(WorklistServices, ANoteIsKeptOnlyForAKnownParcelInTheUsersOwnWorkList) {
+  const int32_t parcel = std::stoi(value("SELECT min(id_particella) FROM particelle"));
+  const int32_t others =
+      std::stoi(value("SELECT min(id_lav) FROM lavorazioni WHERE utente = 'verdi'"));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"own list", params().t("Confine \xE8 da rivedere").i(parcel).i(11).b, ""},
+      {"another user's list", params().t("x").i(parcel).i(others).b,
+       "error 22: Elenco di lavorazione di un altro utente"},
+      {"unknown parcel", params().t("x").i(999999).i(11).b, "error 22: Particella sconosciuta"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(outcome(call(demo, "assegna_nota_plav", c.bytes, 2)), c.expected) << c.what;
+  // Only the first was kept, its text as sent (UTF-8 in the database).
+  EXPECT_EQ(value("SELECT count(*) FROM note_plav"), "1");
+  EXPECT_EQ(value("SELECT id_lav || '|' || id_particella || '|' || nota || '|' || utente "
+                  "FROM note_plav"),
+            "11|" + std::to_string(parcel) + "|Confine \xC3\xA8 da rivedere|demo");
+  // A malformed block (the work list missing) is refused whole.
+  EXPECT_NE(outcome(call(demo, "assegna_nota_plav", params().t("x").i(parcel).b, 2)), "");
+  EXPECT_EQ(value("SELECT count(*) FROM note_plav"), "1");
+}
+
+}  // namespace
+}  // namespace gisserver
