@@ -32,9 +32,9 @@ constexpr int32_t kParcel = 1003;  // units 1, 2, 3 of soil polygon 2
 
 // What the dialogs do when they open; each gives the id that ends it.
 struct script {
-  std::function<int(CUnars&)> list;
-  std::function<int(CUnarDettaglio&)> detail;
-  std::function<int(CScegliPoliEst&)> areas;
+  std::function<int(CUnars&)> list = {};
+  std::function<int(CUnarDettaglio&)> detail = {};
+  std::function<int(CScegliPoliEst&)> areas = {};
   int answer = ui::IDYES;  // every message box
 };
 
@@ -253,9 +253,10 @@ TEST_F(UnarsTest, CreatingAndEditingThroughTheDetailDialog) {
       EXPECT_EQ(units->get_text("unar") + ":" + units->get_text("tipo_unar"), c.new_unit);
     }
     ASSERT_EQ(boxes.size(), c.boxes);
-    if (c.editing)
+    if (c.editing) {
       EXPECT_EQ(boxes[0], "Informazione|Uscire dalla fase di editing grafico|" +
                               std::to_string(ui::MB_ICONINFORMATION));
+    }
   }
   doc.edit_lock_id = 0;
 }
@@ -515,7 +516,9 @@ class UnarsCommands : public UnarsTest {
       else expected.insert(expected.end(), soil_services.begin(), soil_services.end());
     }
     EXPECT_EQ(names, expected);
-    if (!c.command.empty()) EXPECT_EQ(sent, c.params);
+    if (!c.command.empty()) {
+      EXPECT_EQ(sent, c.params);
+    }
     EXPECT_EQ(picked, c.picker ? 1 : 0);
     std::string shown;
     // Caption and the text's last line (a server error's own text).
@@ -899,9 +902,12 @@ TEST_F(UnarsTest, TheSplitIsPreparedForDrawingOnTheMap) {
     std::vector<std::string> names;
     for (const testing::received& r : g.requests()) {
       names.push_back(r.service);
-      if (r.service == "suolo_da_scomporre") EXPECT_EQ(r.params, params().i(kParcel).i(unar).b);
-      if (r.service == "get_shift_particella")
+      if (r.service == "suolo_da_scomporre") {
+        EXPECT_EQ(r.params, params().i(kParcel).i(unar).b);
+      }
+      if (r.service == "get_shift_particella") {
         EXPECT_EQ(r.params, params().i(kParcel).i(c.ortofoto).b);
+      }
     }
     EXPECT_EQ(names, c.services);
     std::string shown;
