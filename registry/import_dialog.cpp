@@ -167,6 +167,9 @@ void Importa::ImportTable(const std::string& service, const std::string& source,
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> fields = csv_split(line);
     if (fields.empty()) continue;
+    // The export doubles every quote inside a value; reading it back
+    // doubled would double it again at each export and import.
+    for (std::string& f : fields) f = replace_all(f, "\"\"", "\"");
     const std::string errors = CheckRecord(table, fields);
     if (!errors.empty()) {
       const std::string question =

@@ -457,9 +457,10 @@ TEST_F(table_transfer, ImportSendsOneStreamATable) {
       {"Comuni", "\"V001\";;;;\"VALLEVERDE\";;\"VL\";;;;;\"\"",
        T("V001") + T("VALLEVERDE") + T("VL") + T("V001") + T("") + T("") + T("") + T("VALLEVERDE") +
            T("") + T("VL") + T("") + T("") + T("01/01/0001") + T("01/01/0001") + T("") + T("demo")},
+      // A doubled quote is one quote of the value.
       {"CAP", "\"01010\";\"099\";\"001\";\"VIA \"\"A\"\"\"",
-       T("01010") + T("099") + T("001") + T("VIA \"\"A\"\"") + T("01010") + T("099") + T("001") +
-           T("VIA \"\"A\"\"") + T("demo")},
+       T("01010") + T("099") + T("001") + T("VIA \"A\"") + T("01010") + T("099") + T("001") +
+           T("VIA \"A\"") + T("demo")},
       {"Vie", "V001;VIA;NUOVA\r",
        T("V001") + T("VIA") + T("NUOVA") + T("V001") + T("VIA") + T("NUOVA") + T("demo")},
   };
@@ -593,9 +594,7 @@ TEST_F(table_transfer, ExportThenImportGivesTheSameFiles) {
   platform::temp_dir again;
   ASSERT_TRUE(save_csv_folder(again.path() + "/"));
   run_export(*context);
-  // Every field comes back; a doubled quote is read as it stands (the
-  // files' own rule), so the import keeps it doubled.
-  first[0] = replace_all(first[0], "\"Detto \"\"Nico\"\"\"", "\"Detto \"\"\"\"Nico\"\"\"\"\"");
+  // Every field comes back, the quotes of "Detto "Nico"" as they were.
   for (size_t i = 0; i < std::size(kLabels); ++i)
     EXPECT_EQ(file_text(again.path() + "/" + kLabels[i] + ".csv"), first[i]) << kLabels[i];
 }
