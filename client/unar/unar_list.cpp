@@ -26,14 +26,22 @@ UnarListRows UnarCollectRows(map_control& map, int32_t soil_polygon) {
     row.cells[2] = units->get_wtext("area");
     row.cells[3] = units->get_wtext("num_ceppi");
     row.cells[4] =
-        units->is_null("sesto_su_fila") && units->is_null("sesto_tra_file")
-            ? std::u16string(u"N.D.")
-            : units->get_wtext("sesto_su_fila") + u" x " + units->get_wtext("sesto_tra_file");
+        UnarSpacingText(units->is_null("sesto_su_fila"), units->get_wtext("sesto_su_fila"),
+                        units->is_null("sesto_tra_file"), units->get_wtext("sesto_tra_file"));
     row.cells[5] = units->get_wtext("anno_impi");
     row.cells[6] = units->get_wtext("campagna");
     out.rows.push_back(std::move(row));
   }
   return out;
+}
+
+std::u16string UnarSpacingText(bool along_null, std::u16string_view along, bool between_null,
+                               std::u16string_view between) {
+  if (along_null && between_null) return u"N.D.";
+  std::u16string text(along_null ? u"" : along);
+  text += u" x ";
+  if (!between_null) text += between;
+  return text;
 }
 
 void UnarFillTypeCombo(platform::ui::ComboBox& combo, map_control& map) {

@@ -31,6 +31,11 @@ namespace velmo {
 
 class map_control;
 
+// A unit's Sesti cell: "N.D." when both spacings are null, else the two
+// texts (a null one empty) joined by " x ".
+std::u16string UnarSpacingText(bool along_null, std::u16string_view along, bool between_null,
+                               std::u16string_view between);
+
 // The list's column layout (client/controls/report_layout.h).
 inline constexpr std::u16string_view kUnarListLayout =
     u"Id, 40; Tipo, 80; Supe (mq), 70; Piante, 50; Sesti, 60; Anno, 50; Campagna, 50";

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "client/unar/tree_units.h"
+#include "client/unar/unar_list.h"
 #include "core/date_text.h"
 #include "core/files.h"
 #include "core/geometry_measures.h"
@@ -71,15 +72,6 @@ int32_t current_point_count(const map_layer& l) {
 std::string parcel_text(std::string_view particella, std::string_view sub) {
   std::string text = strip_leading_zeros(particella);
   if (sub != " ") text += "/" + std::string(sub);
-  return text;
-}
-
-std::u16string spacing_text(bool along_null, std::u16string_view along, bool between_null,
-                            std::u16string_view between) {
-  if (along_null && between_null) return u"N.D.";
-  std::u16string text(along_null ? u"" : along);
-  text += u" x ";
-  if (!between_null) text += between;
   return text;
 }
 
@@ -194,8 +186,8 @@ void CInfoPart::FillTreeUnits(int32_t parcel) {
         UnarDecodeDescription(*map_, type, "TIPO_UNAR", std::to_string(type), "", u"N.D."),
         units->get_wtext("AREA"),
         units->get_wtext("NUM_CEPPI"),
-        spacing_text(units->is_null("SESTO_SU_FILA"), units->get_wtext("SESTO_SU_FILA"),
-                     units->is_null("SESTO_TRA_FILE"), units->get_wtext("SESTO_TRA_FILE")),
+        UnarSpacingText(units->is_null("SESTO_SU_FILA"), units->get_wtext("SESTO_SU_FILA"),
+                        units->is_null("SESTO_TRA_FILE"), units->get_wtext("SESTO_TRA_FILE")),
         units->get_wtext("ANNO_IMPI"),
         units->get_wtext("campagna"),
     };

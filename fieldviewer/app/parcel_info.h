@@ -36,10 +36,6 @@ inline constexpr int32_t IDC_INFO_COLTURE = 1027;
 // The parcel's text: "particella" without leading zeros, then "/" and the
 // sub unless the sub is exactly one blank (an empty sub keeps the slash).
 std::string parcel_text(std::string_view particella, std::string_view sub);
-// A tree unit's spacing: "N.D." when both are null, else the two texts
-// (a null one empty) joined by " x ".
-std::u16string spacing_text(bool along_null, std::u16string_view along, bool between_null,
-                            std::u16string_view between);
 
 class CInfoPart : public platform::ui::Dialog {
  public:

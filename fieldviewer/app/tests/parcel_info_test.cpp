@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/unar/unar_list.h"
 #include "fieldviewer/app/parcel_info.h"
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
 #include "platform/base/fs.h"
@@ -100,7 +101,7 @@ TEST(ParcelText, Spacing) {
                {true, u"", false, u"5", u" x 5"},
                {false, u"4", false, u"5", u"4 x 5"}};
   for (const Case& c : cases)
-    EXPECT_EQ(spacing_text(c.along_null, c.along, c.between_null, c.between), c.text)
+    EXPECT_EQ(UnarSpacingText(c.along_null, c.along, c.between_null, c.between), c.text)
         << c.along_null << c.between_null;
 }
 
