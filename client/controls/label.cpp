@@ -323,15 +323,18 @@ void CLabel::DrawText(gfx::Graphics& g, const pui::Rect& client, const std::u16s
   }
 }
 
-void CLabel::OnLButtonDown(uint32_t, pui::Point) {
-  if (!(GetStyle() & pui::SS_NOTIFY)) return;  // clicks reach only a notifying static
-  if (notify_parent_) {
-    NotifyParent(kLabelClickNotify);
-    return;
+void CLabel::OnLButtonDown(uint32_t flags, pui::Point p) {
+  if (GetStyle() & pui::SS_NOTIFY) {  // clicks reach only a notifying static
+    if (notify_parent_) {
+      NotifyParent(kLabelClickNotify);
+      return;
+    }
+    const std::u16string text = GetWindowTextW();
+    if (link_mode_ == kLinkOpen) pui::OpenUrl(link_target_.empty() ? text : link_target_);
+    else if (link_mode_ == kLinkMail) pui::OpenUrl(MakeMailto(text));
   }
-  const std::u16string text = GetWindowTextW();
-  if (link_mode_ == kLinkOpen) pui::OpenUrl(link_target_.empty() ? text : link_target_);
-  else if (link_mode_ == kLinkMail) pui::OpenUrl(MakeMailto(text));
+  // The static's own handling: STN_CLICKED to the dialog under SS_NOTIFY.
+  CustomWnd::OnLButtonDown(flags, p);
 }
 
 void CLabel::OnMouseMove(uint32_t, pui::Point) {

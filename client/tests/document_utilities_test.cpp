@@ -16,6 +16,7 @@
 #include "client/tolmview_resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -154,10 +155,10 @@ TEST_F(DocumentUtilities, TheEditPaletteIsPlacedOnceAndUndoesTheLastVertex) {
   ASSERT_NE(undo, nullptr);
   EXPECT_EQ(undo->GetWindowTextW(), u"Undo vertice");
   doc.map.drawn_points = {{1500000, 5000000}, {1500010, 5000000}};
-  undo->Click();
+  platform::ui::user::click(*undo);
   EXPECT_EQ(doc.map.drawn_points.size(), 1u);
-  undo->Click();
-  undo->Click();  // nothing left to take
+  platform::ui::user::click(*undo);
+  platform::ui::user::click(*undo);  // nothing left to take
   EXPECT_TRUE(doc.map.drawn_points.empty());
   EXPECT_TRUE(palette->IsWindowVisible()) << "the palette stays open";
 }

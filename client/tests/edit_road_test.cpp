@@ -21,6 +21,7 @@
 #include "client/views/view_commands.h"
 #include "core/hashes.h"
 #include "mapctl/tests/golden_image.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(EditRoad, TheToolWindowOnEachTab) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.png);
-    if (tools()->m_nTab != c.tab) tools()->tabs().SelectByUser(c.tab);
+    if (tools()->m_nTab != c.tab) platform::ui::user::choose(tools()->tabs(), c.tab);
     ui::pump_until_idle();
     ASSERT_EQ(tools()->m_nTab, c.tab);
     const auto shot = ui::grab_window(*tools());

@@ -22,6 +22,7 @@
 #include "core/text_utils.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/input_sim.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -380,7 +381,7 @@ TEST_F(EditCommandsTest, OverlayCodesCountTheLayerNotTheSelection) {
     auto& l = static_cast<CLookups&>(d);
     rows.push_back(l.list.GetItemCount());
     if (l.list.GetItemCount() > 0) l.list.SelectItem(0);
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
   };
   click_label(IDC_LBL_CODICE);
@@ -468,7 +469,7 @@ TEST_F(EditCommandsTest, DetailCodesAndClearingTheSelection) {
     auto& l = static_cast<CLookups&>(d);
     for (int r = 0; r < l.list.GetItemCount(); ++r)
       l.list.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
   };
   tab(2);
@@ -546,7 +547,7 @@ TEST_F(EditCommandsTest, ParcelUnionAndNumberNeedTheirSelection) {
 TEST_F(EditCommandsTest, UndoVertexTakesBackOnlyAPointDrawn) {
   doc->ShowEditUtility();
   ASSERT_NE(doc->edit_utility, nullptr);
-  auto undo = [&] { doc->edit_utility->Item<ui::Button>(IDC_UNDO_VERTEX)->Click(); };
+  auto undo = [&] { platform::ui::user::click(*doc->edit_utility->Item<ui::Button>(IDC_UNDO_VERTEX)); };
   undo();
   EXPECT_TRUE(doc->map.drawn_points.empty());
   doc->map.select_layer("tolmsuolo");

@@ -13,6 +13,7 @@
 #include "client/tests/demo_window_fixture.h"
 #include "core/text_utils.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -53,7 +54,7 @@ class ParcelNumberTest : public testing::demo_window_test {
       if (code.empty()) return int(ui::IDCANCEL);
       for (int r = 0; r < l.list.GetItemCount(); ++r)
         if (l.list.GetItemTextA(r, 0) == code) l.list.SelectItem(r);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
     };
   }

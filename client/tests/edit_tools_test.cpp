@@ -13,6 +13,7 @@
 #include "client/setup/layer_setup.h"
 #include "client/tests/main_window_fixture.h"
 #include "client/tolmview_doc.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(EditToolsTest, OpensOnSuoloAndEachTabShowsItsOwnControls) {
        "tolmsuolo"},
   };
   for (const Case& c : cases) {
-    t.tabs().SelectByUser(c.tab);
+    platform::ui::user::choose(t.tabs(), c.tab);
     ui::pump_until_idle();
     EXPECT_EQ(t.m_nTab, c.tab);
     for (int tab = 0; tab < 4; ++tab)
@@ -150,7 +151,7 @@ TEST_F(EditToolsTest, OpensOnSuoloAndEachTabShowsItsOwnControls) {
     EXPECT_EQ(doc->map.pick_context->name, c.hint) << c.tab;
   }
   // The overlay tab without a current overlay says so, and changes tab all the same.
-  t.tabs().SelectByUser(2);
+  platform::ui::user::choose(t.tabs(), 2);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"Selezionare un layer di tipo overlay");
   EXPECT_EQ(t.m_nTab, 2);
@@ -234,7 +235,7 @@ TEST_F(EditToolsTest, SelectionSummary) {
     doc->map.add_selection_layer(overlay.layer + "_picked", overlay.layer);
   doc->overlay_entities.push_back(&overlay);
   doc->current_overlay = 0;
-  t.tabs().SelectByUser(2);
+  platform::ui::user::choose(t.tabs(), 2);
   boxes.clear();
   struct ovr {
     const char *code, *detail;
@@ -268,7 +269,7 @@ TEST_F(EditToolsTest, SelectionSummary) {
   doc->current_overlay = -1;
 
   // Plants are counted: two groups of 3 and 4 trees.
-  t.tabs().SelectByUser(3);
+  platform::ui::user::choose(t.tabs(), 3);
   for (int n : {3, 4}) {
     vertex_list trees;
     for (int k = 0; k < n; ++k) trees.points.push_back({x + 5.0 * k, y + n});
@@ -278,7 +279,7 @@ TEST_F(EditToolsTest, SelectionSummary) {
   EXPECT_EQ(t.GetDlgItemText(1038), "2");
   EXPECT_EQ(t.GetDlgItemText(1040), "7");
   // The Particelle tab has no summary: nothing changes.
-  t.tabs().SelectByUser(0);
+  platform::ui::user::choose(t.tabs(), 0);
   t.UpdateSelectionInfo();
   EXPECT_EQ(t.GetDlgItemText(1040), "7");
 }

@@ -11,6 +11,7 @@
 #include "client/views/shift_part.h"
 #include "client/views/view_commands.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ParametriOrtofoto, TwoPointsShiftByTheirWholeDifferenceWithinTen) {
   doc->pending_action = CTolmviewV2Doc::kPendingTrees;
   doc->outside.add_pianta_at_point = [&](double, double) { ++trees; };
   for (const Case& c : cases) {
-    dialog->Item<ui::Button>(IDC_DELTA_TWO_POINTS)->Click();
+    platform::ui::user::click(*dialog->Item<ui::Button>(IDC_DELTA_TWO_POINTS));
     EXPECT_EQ(doc->link.mode(), 1);
     EXPECT_EQ(doc->link.message(0), u"Primo punto sulla foto da shiftare");
     EXPECT_EQ(env("deltax"), "0") << "the photo is back in place first";
@@ -138,20 +139,20 @@ TEST_F(ParametriOrtofoto, ParcelShiftResetAndCloseCaption) {
     return ui::IDCANCEL;
   };
   theApp().ortho_caption = "Volo 2021";
-  dialog->Item<ui::Button>(IDC_DELTA_FROM_PARCEL)->Click();
+  platform::ui::user::click(*dialog->Item<ui::Button>(IDC_DELTA_FROM_PARCEL));
   EXPECT_EQ(dialogs, std::vector<int32_t>{IDD_SHIFT_PART});
   EXPECT_EQ(env("deltax"), "4");
   EXPECT_EQ(env("deltay"), "-2");
   EXPECT_EQ(slot().shift_x, 4);
   EXPECT_EQ(slot().shift_y, -2);
 
-  dialog->Item<ui::Button>(IDC_DELTA_CLOSE)->Click();
+  platform::ui::user::click(*dialog->Item<ui::Button>(IDC_DELTA_CLOSE));
   EXPECT_FALSE(dialog->IsWindowVisible());
   EXPECT_EQ(doc->link.message(1), u"Volo 2021 (SHIFT)");
 
   ASSERT_TRUE(frame->SendCommand(ID_DELTA_ORTOFOTO));
   move(dialog->m_sliderSaturation, 40);
-  dialog->Item<ui::Button>(IDC_DELTA_RESET)->Click();
+  platform::ui::user::click(*dialog->Item<ui::Button>(IDC_DELTA_RESET));
   EXPECT_EQ(dialog->m_sliderDeltaX.GetPos(), 0);
   EXPECT_EQ(dialog->m_sliderDeltaY.GetPos(), 0);
   EXPECT_EQ(dialog->m_sliderBrightness.GetPos(), 100);
@@ -160,7 +161,7 @@ TEST_F(ParametriOrtofoto, ParcelShiftResetAndCloseCaption) {
   EXPECT_EQ(env("saturation_factor"), "1");
   EXPECT_EQ(slot().shift_x, 0);
   EXPECT_EQ(slot().shift_y, 0);
-  dialog->Item<ui::Button>(IDC_DELTA_CLOSE)->Click();
+  platform::ui::user::click(*dialog->Item<ui::Button>(IDC_DELTA_CLOSE));
   EXPECT_EQ(doc->link.message(1), u"Volo 2021");
 }
 

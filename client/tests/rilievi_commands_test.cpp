@@ -21,6 +21,7 @@
 #include "core/text_utils.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(RilieviCommands, OneCardIsChosenOrEverySelectionGoes) {
     run([&] { RunRilievoUnar(doc, nullptr, true); },
         [&](ui::Dialog& d) {
           if (c.double_click >= 0)
-            static_cast<CMultiSelDlg&>(d).list.DoubleClickItem(c.double_click);
+            platform::ui::user::double_click_item(static_cast<CMultiSelDlg&>(d).list, c.double_click);
           return ui::IDOK;
         });
     EXPECT_EQ(dialogs, c.dialogs) << c.what;

@@ -25,6 +25,7 @@
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(BlockList, TheAddRoadThroughTheSearchDialogsForEachKind) {
         kinds->list.SelectItem(c.kind - 1);
       } else if (dynamic_cast<CTrovaComune*>(&d)) {
         d.SetDlgItemText(IDC_TROVA_NOME, std::u16string(u"mont"));
-        d.Item<ui::Button>(IDC_NOME_INIZIA)->Click();
+        platform::ui::user::click(*d.Item<ui::Button>(IDC_NOME_INIZIA));
       } else if (dynamic_cast<CScegliFoglio*>(&d)) {
         d.SetDlgItemText(IDC_FOGLIO_CODICE, std::u16string(u"V001"));
         d.SetDlgItemText(IDC_FOGLIO_SEZIONE, std::u16string(u"A"));
@@ -512,7 +513,7 @@ TEST_F(BlockList, SelectedRowsBecomeTheMapsSelectionAndAreZoomedTo) {
 }
 
 TEST_F(BlockList, PickedParcelsAreSelectedInTheListWhichTakesTheFocus) {
-  panel->m_tabs.SelectByUser(3);  // "Part.", where the command's toolbar is
+  platform::ui::user::choose(panel->m_tabs, 3);  // "Part.", where the command's toolbar is
   frame->SendCommand(ID_RICARICA_PARTICELLE);
   ASSERT_GE(panel->m_parcelList.GetItemCount(), 4);
   map_layer* selection = doc->map.find_layer("tolmpart_picked");
@@ -610,21 +611,21 @@ TEST_F(BlockList, ASheetsClickColoursItsMunicipalityUntilTheNextClick) {
     const auto& back = list.record(row_of_key(key))->back_colours;
     return back[0] == ui::Colour{255, 255, 255} && back[2] == ui::Colour{255, 255, 255};
   };
-  list.ClickItem(row_of_key(sheet_v));
+  platform::ui::user::click_item(list, row_of_key(sheet_v));
   EXPECT_EQ(yellow_rows(), std::vector<int32_t>{valdoliva});
   EXPECT_EQ(doc->highlighted_block, valdoliva);
-  list.ClickItem(row_of_key(sheet_m));
+  platform::ui::user::click_item(list, row_of_key(sheet_m));
   EXPECT_EQ(yellow_rows(), std::vector<int32_t>{montefalco});
   EXPECT_TRUE(white(valdoliva));
   // A row above goes: the rows move, and the next click still finds them.
   select_block(row_of_key(above));
   frame->SendCommand(ID_BLOCK_REMOVE);
   ASSERT_LT(row_of_key(above), 0);
-  list.ClickItem(row_of_key(sheet_v));
+  platform::ui::user::click_item(list, row_of_key(sheet_v));
   EXPECT_EQ(yellow_rows(), std::vector<int32_t>{valdoliva});
   EXPECT_TRUE(white(montefalco));
   // A block without a related one only takes the highlight away.
-  list.ClickItem(row_of_key(montefalco));
+  platform::ui::user::click_item(list, row_of_key(montefalco));
   EXPECT_TRUE(yellow_rows().empty());
   EXPECT_EQ(doc->highlighted_block, 0);
 }

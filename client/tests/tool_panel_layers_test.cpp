@@ -11,6 +11,7 @@
 #include "core/recordset.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -185,7 +186,7 @@ TEST_F(LayerList, PickingALayerSetsThePickContextTheLabelAndDropsTheWindowSelect
   for (const Case& c : cases) {
     doc->window_select_layer = "isole";
     const int row = select(c.layer);
-    panel->m_layerList.ClickItem(row);
+    platform::ui::user::click_item(panel->m_layerList, row);
     if (c.context) {
       ASSERT_NE(doc->map.pick_context, nullptr) << c.layer;
       EXPECT_EQ(doc->map.pick_context->name, c.context);
@@ -230,13 +231,13 @@ TEST_F(LayerList, AClickedOverlayLayerBecomesCurrentEvenWhileTreesAreEntered) {
   ASSERT_EQ(doc->overlay_entities[1]->GetLayerName(), "overlay8");
   doc->current_overlay = -1;
   doc->pending_action = 1;
-  panel->m_layerList.ClickItem(select("overlay8"));
+  platform::ui::user::click_item(panel->m_layerList, select("overlay8"));
   EXPECT_EQ(doc->current_overlay, 1);
   EXPECT_EQ(doc->map.pick_context, nullptr) << "the pick context is left alone";
   doc->pending_action = 0;
-  panel->m_layerList.ClickItem(select("suolo"));
+  platform::ui::user::click_item(panel->m_layerList, select("suolo"));
   EXPECT_EQ(doc->current_overlay, 1) << "not an overlay: the current one stays";
-  panel->m_layerList.ClickItem(select("overlay7"));
+  platform::ui::user::click_item(panel->m_layerList, select("overlay7"));
   EXPECT_EQ(doc->current_overlay, 0);
   EXPECT_EQ(doc->map.pick_context->name, "overlay7");
 }

@@ -31,6 +31,7 @@
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -362,7 +363,7 @@ TEST_F(ParcelCommands, TheNoteTravelsForThePickedOrTheListedParcel) {
   on_dialog = [&](ui::Dialog& d) {
     EXPECT_EQ(d.template_id(), IDD_NOTA);
     d.SetDlgItemText(IDC_NOTA, typed);
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return ui::kNoAnswer;
   };
   struct Case {
@@ -604,7 +605,7 @@ class SuspensionCommands : public ParcelCommands {
       if (!look || !code) return ui::IDCANCEL;
       for (int r = 0; r < look->list.GetItemCount(); ++r)
         if (look->list.GetItemTextA(r, 0) == code) look->list.SelectItem(r);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
     };
   }

@@ -35,6 +35,7 @@
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -220,7 +221,7 @@ TEST_F(SheetCommands, TheLookUpsLayersGoWhateverTheDialogReturned) {
       rows = look.list.GetItemCount();
       layer_there = doc->map.find_layer(c.layer) != nullptr;
       if (rows > 0) look.list.SelectItem(0);
-      if (c.answer == ui::IDOK) d.Item<ui::Button>(ui::IDOK)->Click();
+      if (c.answer == ui::IDOK) platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? c.answer : ui::kNoAnswer;
     };
     const size_t blocks = doc->entities.size();
@@ -246,7 +247,7 @@ TEST_F(SheetCommands, TwoChosenCxfMapsOpenTheFirstAsASelectedBlock) {
     EXPECT_EQ(to_narrow(look.list.GetItemTextW(0, 1)), "05/03/2021 08:00:00 - Mappa Numero 2");
     look.list.SelectItem(0);
     look.list.SelectItem(1);
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return ui::kNoAnswer;
   };
   command(ID_LOAD_CXF);
@@ -373,13 +374,13 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   };
   select_sector(b, 22);
   b.CheckDlgButton(IDC_LAVORA_VASSOIO, 1);
-  b.status_filter->SelectByUser(4);
-  b.provinces.ClickItem(1);
-  b.municipalities.ClickItem(0);
+  platform::ui::user::choose(*b.status_filter, 4);
+  platform::ui::user::click_item(b.provinces, 1);
+  platform::ui::user::click_item(b.municipalities, 0);
   ASSERT_EQ(b.sheets.GetItemCount(), 3);
-  b.sheets.ClickItem(2);
+  platform::ui::user::click_item(b.sheets, 2);
   const size_t before = doc->entities.size();
-  b.Item<ui::Button>(ui::IDOK)->Click();
+  platform::ui::user::click(*b.Item<ui::Button>(ui::IDOK));
   ASSERT_EQ(doc->entities.size(), before + 1);
   entitaBase* sheet = panel->BlockEntity(panel->m_blockList.GetSelectionMark());
   ASSERT_NE(sheet, nullptr);
@@ -392,7 +393,9 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   EXPECT_EQ(doc->filter_text, "C");
   EXPECT_TRUE(prints.empty()) << "Lavora prints nothing";
   g.requests();
-  b.Item<ui::Button>(IDC_LAVORA_STAMPA_A3)->Click();
+  command(ID_ELENCO_LAVORAZIONE);  // Lavora hid the browser: the menu shows it again
+  ASSERT_TRUE(b.IsWindowVisible());
+  platform::ui::user::click(*b.Item<ui::Button>(IDC_LAVORA_STAMPA_A3));
   EXPECT_EQ(prints, (std::vector<std::string>{"sheet 4795x3342", "sheet 4795x3342",
                                               "sheet 4795x3342 after the municipality",
                                               "overview 4795x3342"}));
@@ -401,7 +404,7 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   EXPECT_EQ(boxes.back().caption, u"Info");
   prints.clear();
   municipality_loaded = false;
-  b.Item<ui::Button>(IDC_LAVORA_STAMPA_A4)->Click();
+  platform::ui::user::click(*b.Item<ui::Button>(IDC_LAVORA_STAMPA_A4));
   EXPECT_EQ(prints, (std::vector<std::string>{"sheet 3342x2315", "sheet 3342x2315",
                                               "sheet 3342x2315 after the municipality",
                                               "overview 3342x2315"}));
@@ -432,7 +435,7 @@ TEST_F(ParcelWorkList, CaricaListaSendsItsFiveParametersAndShowsTheDates) {
     d.SetDlgItemText(IDC_LISTA_PART_COMUNE, c.code);
     d.CheckDlgButton(IDC_LISTA_PART_LAVORATE, c.worked);
     d.CheckDlgButton(IDC_LISTA_PART_VASSOIO, c.tray);
-    d.Item<ui::Button>(IDC_LISTA_PART_CARICA)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_CARICA));
     const auto requests = sent();
     ASSERT_EQ(requests.size(), 1u) << c.what;
     EXPECT_EQ(requests[0].first, "elenco_di_lav_particella 1") << c.what;
@@ -445,7 +448,7 @@ TEST_F(ParcelWorkList, CaricaListaSendsItsFiveParametersAndShowsTheDates) {
   // With the worked ones: a 14-digit and an 8-digit date.
   d.SetDlgItemText(IDC_LISTA_PART_COMUNE, std::u16string());
   d.CheckDlgButton(IDC_LISTA_PART_VASSOIO, 0);
-  d.Item<ui::Button>(IDC_LISTA_PART_CARICA)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_CARICA));
   std::vector<std::string> dates;
   for (int r = 0; r < d.list.GetItemCount(); ++r)
     if (const std::string t = to_narrow(d.list.GetItemTextW(r, 6)); !t.empty()) {
@@ -463,26 +466,26 @@ TEST_F(ParcelWorkList, CaricaListaSendsItsFiveParametersAndShowsTheDates) {
 
 TEST_F(ParcelWorkList, GisJumpsToTheParcelAndMarkingAsksThenSendsTheWorkContext) {
   CListaPartLavo& d = open();
-  d.Item<ui::Button>(IDC_LISTA_PART_CARICA)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_CARICA));
   ASSERT_GT(d.list.GetItemCount(), 0);
   const int32_t parcel = int32_t(d.list.GetItemData(0));
   doc->parcel_entity->ClearLayer(doc->map);
   sent();
-  d.Item<ui::Button>(IDC_LISTA_PART_GIS)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_GIS));
   EXPECT_TRUE(sent().empty()) << "nothing selected: nothing";
   d.list.SelectItem(0);
-  d.Item<ui::Button>(IDC_LISTA_PART_GIS)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_GIS));
   EXPECT_EQ(services(), (std::vector<std::string>{"load_tolmpart_by_id 1", "load_tolmpart 1"}))
       << "fetched, then the layer reloaded";
   map_layer* picked = doc->map.find_layer("tolmpart_picked");
   ASSERT_EQ(picked->count(), 1);
   picked->first();
   EXPECT_EQ(picked->get_long("id_particella"), parcel);
-  d.Item<ui::Button>(IDC_LISTA_PART_GIS)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_GIS));
   EXPECT_TRUE(sent().empty()) << "now held by the layer";
 
   box_answer = ui::IDNO;
-  d.Item<ui::Button>(IDC_LISTA_PART_MARCA)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_MARCA));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, uint32_t(ui::MB_YESNO));
   EXPECT_TRUE(sent().empty()) << "No: nothing sent";
@@ -497,7 +500,7 @@ TEST_F(ParcelWorkList, GisJumpsToTheParcelAndMarkingAsksThenSendsTheWorkContext)
   for (const Case& c : cases) {
     doc->technician_code = c.technician;
     doc->field_check_date = c.date;
-    d.Item<ui::Button>(IDC_LISTA_PART_MARCA)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_MARCA));
     const auto requests = sent();
     ASSERT_EQ(requests.size(), 1u) << c.what;
     EXPECT_EQ(requests[0].first, "lavora_particella_lav 2") << c.what;
@@ -513,7 +516,7 @@ TEST_F(ParcelWorkList, TheDialogFilled) {
   CListaPartLavo& d = open();
   d.CheckDlgButton(IDC_LISTA_PART_LAVORATE, 1);
   d.SetDlgItemText(IDC_LISTA_PART_COMUNE, std::u16string(u"V001"));
-  d.Item<ui::Button>(IDC_LISTA_PART_CARICA)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_CARICA));
   d.list.SelectItem(1);
   ui::pump_until_idle();
   const auto shot = ui::grab_window(d);
@@ -545,7 +548,7 @@ TEST_F(SheetCommands, TheDocumentsCodeChooserIsTheLookUpDialog) {
       auto& look = dynamic_cast<CLookups&>(d);
       EXPECT_EQ(look.list.GetItemCount(), 2) << c.what;
       for (int r : c.rows) look.list.SelectItem(r);
-      if (!c.rows.empty()) d.Item<ui::Button>(ui::IDOK)->Click();
+      if (!c.rows.empty()) platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
     };
     EXPECT_EQ(doc->outside.choose_code("cod_sospensione", panel), c.code) << c.what;

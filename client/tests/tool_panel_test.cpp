@@ -12,6 +12,7 @@
 #include "mapctl/map_control.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(ToolPanel, OnlyTheShownTabsListAndToolbarShowAndTabsOneToThreePickTheirLa
   EXPECT_EQ(panel->m_tabs.GetItemCount(), 4);
   EXPECT_EQ(panel->m_tabs.GetCurSel(), 0);
   for (const Case& c : cases) {
-    panel->m_tabs.SelectByUser(c.tab);
+    platform::ui::user::choose(panel->m_tabs, c.tab);
     for (int t = 0; t < 4; ++t) {
       EXPECT_EQ(tab_lists()[t]->IsWindowVisible(), t == c.tab) << c.tab << " list " << t;
       EXPECT_EQ(tab_toolbars()[t]->window().IsWindowVisible(), t == c.tab) << c.tab << " bar " << t;
@@ -161,7 +162,7 @@ TEST_F(ToolPanel, OnlyTheShownTabsListAndToolbarShowAndTabsOneToThreePickTheirLa
     EXPECT_FALSE(panel->m_layoutPending) << c.tab;
   }
   // A mere resize lays the panel out, and so picks the tab's layer again.
-  panel->m_tabs.SelectByUser(2);
+  platform::ui::user::choose(panel->m_tabs, 2);
   doc->map.set_env("gis_comu", "pick_context:on");
   const ui::Rect r = panel->GetClientRect();
   panel->MoveWindow({0, 0, r.Width() + 10, r.Height()});
@@ -276,11 +277,11 @@ TEST_F(ToolPanel, TheBlockListsContextMenuFollowsTheEntityKind) {
     if (c.kind != 0) {
       queue(c.kind);
       update();
-      panel->m_blockList.ClickItem(panel->m_lastAddedRow);
+      platform::ui::user::click_item(panel->m_blockList, panel->m_lastAddedRow);
     } else {
       panel->m_blockList.UnselectAll();
     }
-    panel->m_blockList.RightClickItem(c.kind != 0 ? panel->m_lastAddedRow : -1);
+    platform::ui::user::right_click_item(panel->m_blockList, c.kind != 0 ? panel->m_lastAddedRow : -1);
     ASSERT_EQ(popups.size(), 1u) << "kind " << c.kind;
     ASSERT_FALSE(popups[0].items.empty());
     EXPECT_EQ(popups[0].items[0].id, c.first_item) << "kind " << c.kind;
@@ -291,7 +292,7 @@ TEST_F(ToolPanel, TheBlockListsContextMenuFollowsTheEntityKind) {
 TEST_F(ToolPanel, CxfCalibrateAndPreviewAreTakenAndDoNothing) {
   queue(15);
   update();
-  panel->m_blockList.ClickItem(panel->m_lastAddedRow);
+  platform::ui::user::click_item(panel->m_blockList, panel->m_lastAddedRow);
   const int rows = panel->m_blockList.GetItemCount();
   const int32_t mode = doc->link.mode();
   for (int32_t id : {ID_CXF_CALIBRA, ID_CXF_PREVIEW}) {
@@ -299,7 +300,7 @@ TEST_F(ToolPanel, CxfCalibrateAndPreviewAreTakenAndDoNothing) {
     EXPECT_TRUE(frame->SendCommand(id)) << id;
     // Chosen from the CXF map's own menu.
     popup_answer = id;
-    panel->m_blockList.RightClickItem(panel->m_lastAddedRow);
+    platform::ui::user::right_click_item(panel->m_blockList, panel->m_lastAddedRow);
     EXPECT_EQ(popups.back().items[0].id, ID_CXF_CALIBRA);
   }
   EXPECT_EQ(panel->m_blockList.GetItemCount(), rows);

@@ -8,6 +8,7 @@
 #include "client/entities/tests/field_session.h"
 #include "core/text_utils.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(UnarDocument, TheDetailDialogReadsTheDocumentsPhaseYearSurveyAndCatalogue
         return platform::ui::IDYES;
       };
       h.dialog = [](platform::ui::Dialog& d) {
-        d.Item<platform::ui::Button>(platform::ui::IDOK)->Click();
+        platform::ui::user::click(*d.Item<platform::ui::Button>(platform::ui::IDOK));
         return d.IsModalRunning() ? platform::ui::IDCANCEL : platform::ui::kNoAnswer;
       };
       platform::ui::ScopedModalHooks hooks(h);
@@ -75,15 +76,15 @@ TEST_F(UnarDocument, OneCodePickerServesTheEditingPhase) {
   EXPECT_TRUE(picker.IsWindowVisible());
   EXPECT_EQ(picker.work_id, 23);
   EXPECT_EQ(picker.on_chosen_user, &chosen);
-  picker.Item<platform::ui::Button>(platform::ui::IDCANCEL)->Click();
+  platform::ui::user::click(*picker.Item<platform::ui::Button>(platform::ui::IDCANCEL));
 
   int other = 0;
   CScegliCodici& again = doc.ShowCodePicker(nullptr, count, &other);
   EXPECT_EQ(&again, &picker);
   EXPECT_EQ(services_loaded(), 0u) << "the same work: nothing asked";
   EXPECT_TRUE(again.IsWindowVisible());
-  again.variety_list.ClickItem(0);
-  again.Item<platform::ui::Button>(platform::ui::IDOK)->Click();
+  platform::ui::user::click_item(again.variety_list, 0);
+  platform::ui::user::click(*again.Item<platform::ui::Button>(platform::ui::IDOK));
   EXPECT_EQ(other, 1);
   EXPECT_EQ(chosen, 0);
 

@@ -19,6 +19,7 @@
 #include "core/text_utils.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -49,9 +50,9 @@ std::vector<std::string> rows(CUnars& d) {
   return out;
 }
 std::string cancel_text(CUnars& d) { return to_narrow(d.GetDlgItemTextW(ui::IDCANCEL)); }
-void press(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 // Selects the row as a click does (the selection mark follows).
-void choose(CUnars& d, int row) { d.m_listUnar.ClickItem(row); }
+void choose(CUnars& d, int row) { platform::ui::user::click_item(d.m_listUnar, row); }
 // Chooses the type item of the sorted box that shows `text`.
 void type_item(CUnars& d, const char* text) {
   auto* combo = d.Item<ui::ComboBox>(IDC_UNARS_TIPO);
@@ -741,7 +742,7 @@ TEST_F(UnarsCommands, DeleteUprootAndSplitRefusalsAndTheServersAnswer) {
          change("INSERT INTO unar_aree_servizio VALUES(1001, 1, 50.5)");
        },
        [](CScegliPoliEst& a) {
-         a.list.ClickItem(0);
+         platform::ui::user::click_item(a.list, 0);
          return ui::IDOK;
        },
        {"load_aree_servizio", "<soil>", "che_ore_sono", "estirpa_unita_area", "<soil>"},

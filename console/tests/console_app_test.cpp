@@ -27,6 +27,7 @@
 #include "server/server_session.h"
 #include "testsupport/gisserver.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -63,14 +64,14 @@ TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
   answer(
       [](CtolmconsolleDlg& d) {
         ui::ComboBox* servers = d.Item<ui::ComboBox>(IDC_SERVER);
-        servers->SelectByUser(servers->FindStringExact(-1, u"Demo"));
+        platform::ui::user::choose(*servers, servers->FindStringExact(-1, u"Demo"));
         ui::ComboBox* apps = d.Item<ui::ComboBox>(IDC_APPLICATION);
-        apps->SelectByUser(apps->FindStringExact(-1, u"tvlt"));
+        platform::ui::user::choose(*apps, apps->FindStringExact(-1, u"tvlt"));
         // The hello announces tvlt as tvlt's one connection.
         EXPECT_EQ(d.connection_names, (std::vector<std::string>{"tvlt"}));
         d.SetDlgItemText(IDC_USER, std::string("demo"));
         d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
-        d.Item<ui::Button>(ui::IDOK)->Click();
+        platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       },
       [&](Coperation&) {
@@ -105,23 +106,21 @@ TEST_F(ConsoleApp, ScreenshotOfTheCommandListAfterTheDemoLogin) {
   std::unique_ptr<platform::gfx::Bitmap> shot;
   answer(
       [](CtolmconsolleDlg& d) {
-        d.Item<ui::ComboBox>(IDC_SERVER)->SelectByUser(0);
-        d.Item<ui::ComboBox>(IDC_APPLICATION)
-            ->SelectByUser(d.Item<ui::ComboBox>(IDC_APPLICATION)->FindStringExact(-1, u"tvlt"));
+        platform::ui::user::choose(*d.Item<ui::ComboBox>(IDC_SERVER), 0);
+        platform::ui::user::choose(*d.Item<ui::ComboBox>(IDC_APPLICATION), d.Item<ui::ComboBox>(IDC_APPLICATION)->FindStringExact(-1, u"tvlt"));
         d.SetDlgItemText(IDC_USER, std::string("demo"));
         d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
-        d.Item<ui::Button>(ui::IDOK)->Click();
+        platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       },
       [&](Coperation& d) {
         auto* groups = d.Item<ui::ComboBox>(IDC_GROUPS);
         EXPECT_EQ(groups->GetCount(), 2);
         EXPECT_EQ(groups->GetLBTextW(groups->GetCurSel()), u"Carico dei risultati");
-        groups->SelectByUser(groups->FindStringExact(-1, u"Scarico dati per il rilievo"));
+        platform::ui::user::choose(*groups, groups->FindStringExact(-1, u"Scarico dati per il rilievo"));
         auto* commands = d.Item<ui::ListBox>(IDC_COMMANDS);
         EXPECT_EQ(commands->GetCount(), 2);
-        commands->SelectByUser(
-            commands->FindStringExact(-1, u"Scarico di un elenco di lavorazione"));
+        platform::ui::user::choose(*commands, commands->FindStringExact(-1, u"Scarico di un elenco di lavorazione"));
         ui::pump_until_idle();
         shot = ui::grab_window(d);
         return ui::IDOK;

@@ -27,6 +27,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 
@@ -70,7 +71,7 @@ class console_run {
     h.dialog = [this](ui::Dialog& d) -> int {
       if (auto* login = dynamic_cast<CtolmconsolleDlg*>(&d)) {
         ui::ComboBox* servers = login->Item<ui::ComboBox>(IDC_SERVER);
-        servers->SelectByUser(servers->FindStringExact(-1, u"Locale"));
+        platform::ui::user::choose(*servers, servers->FindStringExact(-1, u"Locale"));
         login->SetDlgItemText(IDC_USER, std::string("rossi"));
         return ui::IDOK;
       }
@@ -127,16 +128,16 @@ inline bool choose(Coperation& d, const std::u16string& group, const std::u16str
   auto* groups = d.Item<ui::ComboBox>(IDC_GROUPS);
   const int g = groups->FindStringExact(-1, group);
   if (g < 0) return false;
-  groups->SelectByUser(g);
+  platform::ui::user::choose(*groups, g);
   if (command.empty()) return true;
   auto* commands = d.Item<ui::ListBox>(IDC_COMMANDS);
   const int c = commands->FindStringExact(-1, command);
   if (c < 0) return false;
-  commands->SelectByUser(c);
+  platform::ui::user::choose(*commands, c);
   return true;
 }
 
-inline void press(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+inline void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 
 // A block of the catalogue format, one tag a line.
 inline std::string block(const std::string& tag, const std::vector<std::string>& lines) {

@@ -25,6 +25,7 @@
 #include "server/server_session.h"
 #include "testsupport/gisserver.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -43,14 +44,14 @@ bool choose(CtolmconsolleDlg& d, int32_t id, const std::u16string& text) {
   ui::ComboBox* c = d.Item<ui::ComboBox>(id);
   const int at = c->FindStringExact(-1, text);
   if (at < 0) return false;
-  c->SelectByUser(at);
+  platform::ui::user::choose(*c, at);
   return true;
 }
 
 void press_login(CtolmconsolleDlg& d, const std::string& user, const std::string& password) {
   d.SetDlgItemText(IDC_USER, user);
   d.SetDlgItemText(IDC_PASSWORD, password);
-  d.Item<ui::Button>(ui::IDOK)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
 }
 
 std::string server_block(const std::string& name, const std::string& ip, int32_t port,

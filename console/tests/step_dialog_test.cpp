@@ -17,6 +17,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/shell.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -142,7 +143,7 @@ TEST(StepDialog, AreasSetAndRead) {
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->GetItemTextW(1, 0), u"due");
     EXPECT_EQ(list->GetItemTextW(1, 1), u"Seconda stringa");
-    list->ClickItem(1);
+    platform::ui::user::click_item(*list, 1);
     EXPECT_EQ(s.read(8), u"-20");
     EXPECT_EQ(s.read(9), u"due");
     EXPECT_EQ(s.read(10), u"Seconda stringa");
@@ -430,7 +431,7 @@ TEST(StepDialog, DefaultStepsUpToStepThreeAndItsScreenshot) {
         shot = ui::grab_window(d);
         // Step 3 reads the chosen row's code.
         d.SetDlgItemText(IDC_INPUT, std::u16string(u"ignorato"));
-        list->ClickItem(1);
+        platform::ui::user::click_item(*list, 1);
         press(d, IDC_GO);
         EXPECT_EQ(d.current_step(), 4);
         EXPECT_EQ(d.GetDlgItemTextW(IDC_RESULT_AREA),

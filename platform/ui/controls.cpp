@@ -36,16 +36,37 @@ namespace platform::ui {
 
 namespace {
 
-// A static whose clicks reach the parent (SS_NOTIFY).
+// A static whose clicks reach the parent (SS_NOTIFY): the press sends
+// STN_CLICKED and the second press of a double click STN_DBLCLK.
 class ClickLabel : public QLabel {
  public:
   using QLabel::QLabel;
-  std::function<void()> on_click;
+  std::function<void(int32_t)> on_click;
 
  protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && on_click) on_click();
+  void mousePressEvent(QMouseEvent* e) override {
+    QLabel::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton && on_click) on_click(STN_CLICKED);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    QLabel::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && on_click) on_click(STN_DBLCLK);
+  }
+};
+
+// A list box tells the parent of a selection the user changed (the press,
+// the keys), once the selection is made, so that GetCurSel inside the
+// handler answers the row chosen. Focus-in and the program's own changes
+// (made with the widget's signals blocked) notify nothing.
+class ListBoxWidget : public QListWidget {
+ public:
+  explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {}
+  std::function<void()> on_change;
+
+  void watch_selection() {
+    QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+      if (!signalsBlocked() && on_change) on_change();
+    });
   }
 };
 
@@ -146,8 +167,8 @@ built build_static(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   built b = with_handle<Static>(l, def, ctx);
   // The style may change later (ModifyStyle), so it is read at the click.
   Wnd* self = b.handle.get();
-  l->on_click = [self] {
-    if (self->GetStyle() & SS_NOTIFY) notify_parent(*self, STN_CLICKED);
+  l->on_click = [self](int32_t code) {
+    if (self->GetStyle() & SS_NOTIFY) notify_parent(*self, code);
   };
   return b;
 }
@@ -218,18 +239,24 @@ built build_combo_box(const ControlDef& def, QWidget* parent, BuildContext& ctx)
   c->setEditable((st & 0x3) == CBS_DROPDOWN);
   c->setProperty("velmo_sorted", bool(st & CBS_SORT));
   built b = notifying<ComboBox>(c, def, ctx, &QComboBox::activated, CBN_SELCHANGE);
-  if (c->isEditable()) notify_on(c, &QComboBox::editTextChanged, b.handle.get(), CBN_EDITCHANGE);
+  if (c->isEditable()) {
+    // The edit part takes what is typed as it is: no completion from the list.
+    c->setCompleter(nullptr);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    notify_on(c->lineEdit(), &QLineEdit::textEdited, b.handle.get(), CBN_EDITCHANGE);
+  }
   return b;
 }
 
 built build_list_box(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   const uint32_t st = def.style;
-  auto* l = new QListWidget(parent);
+  auto* l = new ListBoxWidget(parent);
   l->setProperty("velmo_sorted", bool(st & LBS_SORT));
   if (st & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
   built b = with_handle<ListBox>(l, def, ctx);
   Wnd* self = b.handle.get();
-  notify_on(l, &QListWidget::currentRowChanged, self, LBN_SELCHANGE);
+  l->on_change = [self] { notify_parent(*self, LBN_SELCHANGE); };
+  l->watch_selection();
   QObject::connect(l, &QListWidget::itemDoubleClicked, [self, l](QListWidgetItem* it) {
     Notify n;
     n.item = l->row(it);
@@ -302,6 +329,8 @@ built build_month_calendar(const ControlDef& def, QWidget* parent, BuildContext&
 built build_tab(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   auto* t = new QTabBar(parent);
   t->setExpanding(false);
+  // Tabs that do not fit scroll with arrows, as the system's strip does.
+  t->setUsesScrollButtons(true);
   return notifying<TabCtrl>(t, def, ctx, &QTabBar::currentChanged, TCN_SELCHANGE);
 }
 
@@ -545,11 +574,6 @@ void Edit::SetContextMenuNotify(bool on) {
 
 // ---- Button
 
-void Button::Click() {
-  if (auto* b = widget_as<QAbstractButton>(*this)) {
-    if (b->isEnabled()) b->click();
-  }
-}
 int Button::GetCheck() const {
   auto* b = widget_as<QAbstractButton>(*this);
   return b && b->isChecked() ? 1 : 0;
@@ -616,12 +640,6 @@ std::string ComboBox::GetLBText(int index) const { return utf16_to_cp1252(GetLBT
 int ComboBox::FindStringExact(int after, const std::u16string& s) const {
   return items_of(*this).find_exact(after, s);
 }
-void ComboBox::SelectByUser(int index) {
-  auto* c = widget_as<QComboBox>(*this);
-  if (!c || index < 0 || index >= c->count()) return;
-  SetCurSel(index);
-  notify_parent(*this, CBN_SELCHANGE);
-}
 
 // ---- ListBox
 
@@ -636,8 +654,11 @@ int ListBox::GetCount() const { return items_of(*this).count(); }
 int ListBox::GetCurSel() const {
   auto* l = widget_as<QListWidget>(*this);
   if (!l) return -1;
-  QListWidgetItem* it = l->currentItem();
-  return it && it->isSelected() ? l->row(it) : -1;
+  // A multiple-selection list answers its caret row; a single one its
+  // selected row (the caret may not have moved yet while it notifies).
+  if (l->selectionMode() == QAbstractItemView::MultiSelection) return l->currentRow();
+  const QModelIndexList sel = l->selectionModel()->selectedIndexes();
+  return sel.isEmpty() ? -1 : sel.first().row();
 }
 int ListBox::SetCurSel(int index) {
   auto* l = widget_as<QListWidget>(*this);
@@ -648,7 +669,7 @@ int ListBox::SetCurSel(int index) {
     l->setCurrentRow(-1);
     return -1;
   }
-  l->setCurrentRow(index);
+  l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
   return index;
 }
 bool ListBox::SetItemData(int index, int64_t data) { return items_of(*this).set_data(index, data); }
@@ -657,18 +678,6 @@ std::u16string ListBox::GetTextW(int index) const { return items_of(*this).text(
 std::string ListBox::GetText(int index) const { return utf16_to_cp1252(GetTextW(index)); }
 int ListBox::FindStringExact(int after, const std::u16string& s) const {
   return items_of(*this).find_exact(after, s);
-}
-
-void ListBox::SelectByUser(int index) {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l || index < 0 || index >= l->count()) return;
-  l->setCurrentRow(index);  // currentRowChanged notifies
-}
-void ListBox::DoubleClickByUser(int index) {
-  auto* l = widget_as<QListWidget>(*this);
-  if (!l || index < 0 || index >= l->count()) return;
-  if (l->currentRow() != index) SelectByUser(index);
-  emit l->itemDoubleClicked(l->item(index));
 }
 
 // ---- ProgressCtrl
@@ -846,8 +855,16 @@ int TabCtrl::InsertItem(int index, const std::string& cp1252) { return InsertIte
 int TabCtrl::InsertItem(int index, const std::u16string& text) {
   auto* t = widget_as<QTabBar>(*this);
   if (!t) return -1;
-  QSignalBlocker block(t);
-  return t->insertTab(index, to_q(text));
+  int at;
+  {
+    QSignalBlocker block(t);
+    at = t->insertTab(index, to_q(text));
+  }
+  // The strip's height comes from its tabs: the layout that holds it grows
+  // with the first one, and it takes the focus like the system's strip.
+  t->setFocusPolicy(Qt::StrongFocus);
+  t->updateGeometry();
+  return at;
 }
 bool TabCtrl::DeleteItem(int index) {
   auto* t = widget_as<QTabBar>(*this);
@@ -877,11 +894,6 @@ int TabCtrl::SetCurSel(int index) {
   QSignalBlocker block(t);
   t->setCurrentIndex(index);
   return prev;
-}
-void TabCtrl::SelectByUser(int index) {
-  auto* t = widget_as<QTabBar>(*this);
-  if (!t || index < 0 || index >= t->count() || index == t->currentIndex()) return;
-  t->setCurrentIndex(index);  // currentChanged notifies
 }
 
 }  // namespace platform::ui

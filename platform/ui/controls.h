@@ -68,8 +68,6 @@ class Edit : public Wnd {
 
 class Button : public Wnd {
  public:
-  // Presses the button as the user does: the parent gets BN_CLICKED.
-  void Click();
   int GetCheck() const;  // 0 / 1 for check boxes and radios
   void SetCheck(int state);
   // Shows a push button held down (true) or released, without a click.
@@ -98,8 +96,6 @@ class ComboBox : public Wnd {
   std::u16string GetLBTextW(int index) const;
   std::string GetLBText(int index) const;
   int FindStringExact(int after, const std::u16string& s) const;
-  // Selects as the user does: the parent gets CBN_SELCHANGE.
-  void SelectByUser(int index);
 };
 
 class ListBox : public Wnd {
@@ -117,9 +113,6 @@ class ListBox : public Wnd {
   std::u16string GetTextW(int index) const;
   std::string GetText(int index) const;
   int FindStringExact(int after, const std::u16string& s) const;
-  // As the user does: select (LBN_SELCHANGE) or double-click (LBN_DBLCLK).
-  void SelectByUser(int index);
-  void DoubleClickByUser(int index);
 };
 
 class ProgressCtrl : public Wnd {
@@ -184,8 +177,6 @@ class TabCtrl : public Wnd {
   int GetItemCount() const;
   int GetCurSel() const;
   int SetCurSel(int index);  // no notification; returns the previous
-  // Selects as the user does: the parent gets TCN_SELCHANGE.
-  void SelectByUser(int index);
 };
 
 }  // namespace platform::ui

@@ -63,18 +63,24 @@ class SubclassFilter : public QObject {
         paint_subclassed(*owner_, painter);
         return true;
       }
+      // The control itself sees the event only when the handler asked for
+      // the default handling (the base handler).
       case QEvent::MouseButtonPress:
+        CustomWnd::Access::begin_event(*owner_);
         mouse_press(*owner_, static_cast<QMouseEvent*>(e));
-        return true;
+        return !CustomWnd::Access::wants_default(*owner_);
       case QEvent::MouseButtonRelease:
+        CustomWnd::Access::begin_event(*owner_);
         mouse_release(*owner_, static_cast<QMouseEvent*>(e));
-        return true;
+        return !CustomWnd::Access::wants_default(*owner_);
       case QEvent::MouseButtonDblClick:
+        CustomWnd::Access::begin_event(*owner_);
         mouse_double_click(*owner_, static_cast<QMouseEvent*>(e));
-        return true;
+        return !CustomWnd::Access::wants_default(*owner_);
       case QEvent::MouseMove:
+        CustomWnd::Access::begin_event(*owner_);
         mouse_move(*owner_, static_cast<QMouseEvent*>(e));
-        return true;
+        return !CustomWnd::Access::wants_default(*owner_);
       case QEvent::Enter:
         CustomWnd::Access::enter(*owner_);
         return false;
@@ -200,14 +206,14 @@ bool CustomWnd::SetCursor(int32_t cursor_id) {
 
 void CustomWnd::OnPaint(gfx::Graphics&) {}
 void CustomWnd::OnSize(int32_t, int32_t) {}
-void CustomWnd::OnLButtonDown(uint32_t, Point) {}
-void CustomWnd::OnLButtonUp(uint32_t, Point) {}
-void CustomWnd::OnLButtonDblClk(uint32_t, Point) {}
-void CustomWnd::OnRButtonDown(uint32_t, Point) {}
-void CustomWnd::OnRButtonUp(uint32_t, Point) {}
-void CustomWnd::OnMButtonDown(uint32_t, Point) {}
-void CustomWnd::OnMButtonUp(uint32_t, Point) {}
-void CustomWnd::OnMouseMove(uint32_t, Point) {}
+void CustomWnd::OnLButtonDown(uint32_t, Point) { Access::want_default(*this); }
+void CustomWnd::OnLButtonUp(uint32_t, Point) { Access::want_default(*this); }
+void CustomWnd::OnLButtonDblClk(uint32_t, Point) { Access::want_default(*this); }
+void CustomWnd::OnRButtonDown(uint32_t, Point) { Access::want_default(*this); }
+void CustomWnd::OnRButtonUp(uint32_t, Point) { Access::want_default(*this); }
+void CustomWnd::OnMButtonDown(uint32_t, Point) { Access::want_default(*this); }
+void CustomWnd::OnMButtonUp(uint32_t, Point) { Access::want_default(*this); }
+void CustomWnd::OnMouseMove(uint32_t, Point) { Access::want_default(*this); }
 void CustomWnd::OnMouseEnter() {}
 void CustomWnd::OnMouseLeave() {}
 bool CustomWnd::OnMouseWheel(uint32_t, int16_t, Point) { return false; }

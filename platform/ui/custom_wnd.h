@@ -14,7 +14,10 @@
 // control's own code. Nothing is erased before OnPaint, so what the handler
 // leaves unpainted shows the parent behind; the layer then draws the
 // control's WS_BORDER and WS_EX_STATICEDGE. The control's widget stays with
-// its dialog; destroying this object hands the events back. UI thread only.
+// its dialog; destroying this object hands the events back. The base class's
+// mouse handlers are the control's default handling: a handler that calls
+// them (or is not overridden) lets the control act on the event too, so a
+// subclassed static with SS_NOTIFY still sends STN_CLICKED. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,9 @@ class CustomWnd : public Wnd {
 
   // Internal: the toolkit forwards its events here.
   struct Access;
+
+ private:
+  bool default_handling_ = false;  // set by the base mouse handlers
 
  protected:
   virtual void OnPaint(gfx::Graphics& g);

@@ -60,6 +60,9 @@ struct CustomWnd::Access {
   static bool setcursor(CustomWnd& w) { return w.OnSetCursor(); }
   static void focusin(CustomWnd& w) { w.OnSetFocus(); }
   static void focusout(CustomWnd& w) { w.OnKillFocus(); }
+  static void begin_event(CustomWnd& w) { w.default_handling_ = false; }
+  static bool wants_default(CustomWnd& w) { return w.default_handling_; }
+  static void want_default(CustomWnd& w) { w.default_handling_ = true; }
 };
 
 }  // namespace platform::ui

@@ -283,11 +283,6 @@ void ToolBar::SetDisabledImageList(const ImageList& images) {
   set_button_images(*impl_, images, QIcon::Disabled);
 }
 
-void ToolBar::PressButton(int32_t id) {
-  QAction* a = impl_->find(id);
-  if (a && a->isEnabled()) a->trigger();
-}
-
 // ---- FrameWnd
 
 class FrameWidget : public QMainWindow {
@@ -480,13 +475,22 @@ void FrameWnd::UpdateCommandUI() {
     menu_->impl().collect(acts);
     for (QAction* a : acts) update_action(a, *this, auto_menu_enable_);
   }
-  // The toolbars inside the panes: a button without a handler is greyed.
+  // The toolbars inside the panes go to their window first, then to the
+  // frame's routing; a button that neither handles is greyed. A toolbar of
+  // another top-level window (a modeless dialog) is its window's own.
   if (QWidget* w = impl().widget)
     for (QToolBar* bar : w->findChildren<QToolBar*>()) {
       const QVariant v = bar->property(kChildToolBarProperty);
-      if (!v.isValid()) continue;
-      for (auto& [id, a] : reinterpret_cast<ToolBarImpl*>(v.value<quintptr>())->buttons)
-        if (id != 0 && a) update_action(a, *this, true);
+      if (!v.isValid() || bar->window() != w) continue;
+      auto* tb = reinterpret_cast<ToolBarImpl*>(v.value<quintptr>());
+      for (auto& [id, a] : tb->buttons) {
+        if (id == 0 || !a) continue;
+        CmdMsg probe;
+        probe.id = id;
+        probe.probe = true;
+        if (tb->target && tb->target->OnCmdMsg(probe)) update_action(a, *tb->target, true);
+        else update_action(a, *this, true);
+      }
     }
 }
 

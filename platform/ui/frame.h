@@ -133,7 +133,7 @@ class ToolBar {
   void SetHotImageList(const ImageList& images);
   void SetDisabledImageList(const ImageList& images);
   // Presses the button as the user does.
-  void PressButton(int32_t id);
+
   ToolBarImpl& impl() const { return *impl_; }
 
  private:

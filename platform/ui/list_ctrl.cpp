@@ -100,31 +100,59 @@ class ReportView : public QTreeWidget {
   }
 
  protected:
+  // The keys move the caret row and its selection: the parent hears of
+  // the row that became current, as after a click.
   void keyPressEvent(QKeyEvent* e) override {
     if (ignore_space && e->key() == Qt::Key_Space) {
       e->accept();
       return;
     }
+    QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(e);
+    QTreeWidgetItem* after = currentItem();
+    if (after && after != before) {
+      const int row = indexOfTopLevelItem(after);
+      selection_mark = row;
+      send(LVN_ITEMCHANGED, row, 0);
+    }
+  }
+  // NM_CLICK comes with the left button's release, on the row under it
+  // (-1 below the rows); the release that ends a double click sends none.
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) {
+      // A right press selects the row under it (unless it is already among
+      // the selected ones) and the context menu request sends NM_RCLICK.
+      QTreeWidgetItem* it = itemAt(e->position().toPoint());
+      if (it && !it->isSelected()) {
+        const int row = indexOfTopLevelItem(it);
+        ++quiet;
+        setCurrentItem(it, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        --quiet;
+        selection_mark = row;
+        send(LVN_ITEMCHANGED, row, 0);
+      }
+      e->accept();
+      return;
+    }
+    QTreeWidget::mousePressEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    ending_double_click_ = true;
+    QTreeWidget::mouseDoubleClickEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QTreeWidget::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    if (ending_double_click_) {
+      ending_double_click_ = false;
+      return;
+    }
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    send(NM_CLICK, idx.isValid() ? idx.row() : -1, idx.isValid() ? idx.column() : -1);
   }
 
- public:
-  void user_click(int row, int col, bool ctrl) {
-    QTreeWidgetItem* it = topLevelItem(row);
-    if (it) {
-      ++quiet;
-      if (ctrl && selectionMode() != QAbstractItemView::SingleSelection) {
-        it->setSelected(!it->isSelected());
-        setCurrentItem(it, col, QItemSelectionModel::NoUpdate);
-      } else {
-        setCurrentItem(it, col, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      }
-      selection_mark = row;
-      --quiet;
-      send(LVN_ITEMCHANGED, row, col);
-    }
-    send(NM_CLICK, it ? row : -1, it ? col : -1);
-  }
+ private:
+  bool ending_double_click_ = false;
 };
 
 // Paints a cell in the colours the list's own class gives it, when it does.
@@ -194,11 +222,10 @@ void set_up_view(ReportView* v, ListCtrl& h, int32_t id, uint32_t style) {
   if (style & LVS_NOSORTHEADER) v->header()->setSectionsClickable(false);
 
   QObject::connect(v, &QTreeWidget::itemPressed, [v](QTreeWidgetItem* it, int col) {
-    // The mouse already changed the selection; report it and the click.
+    // The left press already changed the selection: report it.
     int row = v->indexOfTopLevelItem(it);
     v->selection_mark = row;
     v->send(LVN_ITEMCHANGED, row, col);
-    v->send(NM_CLICK, row, col);
   });
   QObject::connect(v, &QTreeWidget::itemDoubleClicked, [v](QTreeWidgetItem* it, int col) {
     v->send(NM_DBLCLK, v->indexOfTopLevelItem(it), col);
@@ -599,35 +626,5 @@ int ListCtrl::HitTest(Point p, int* sub_item) const {
   return idx.row();
 }
 
-void ListCtrl::ClickItem(int item, int sub_item, bool ctrl) {
-  if (ReportView* v = view_of(*this)) v->user_click(row_of(*this, item) ? item : -1, sub_item, ctrl);
-}
-void ListCtrl::DoubleClickItem(int item, int sub_item) {
-  ReportView* v = view_of(*this);
-  if (!v) return;
-  v->user_click(row_of(*this, item) ? item : -1, sub_item, false);
-  v->send(NM_DBLCLK, row_of(*this, item) ? item : -1, sub_item);
-}
-void ListCtrl::RightClickItem(int item, int sub_item) {
-  ReportView* v = view_of(*this);
-  if (!v) return;
-  if (QTreeWidgetItem* it = row_of(*this, item)) {
-    ++v->quiet;
-    if (!it->isSelected()) v->setCurrentItem(it, sub_item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    --v->quiet;
-  }
-  v->send(NM_RCLICK, row_of(*this, item) ? item : -1, sub_item);
-}
-void ListCtrl::ClickHeader(int column, bool ctrl) {
-  ReportView* v = view_of(*this);
-  if (!v || column < 0 || column >= v->columnCount() || !v->header()->sectionsClickable()) return;
-  v->column_click(column, ctrl);
-}
-void ListCtrl::ToggleCheckByUser(int item) {
-  QTreeWidgetItem* it = row_of(*this, item);
-  ReportView* v = view_of(*this);
-  if (!it || !(v->ex_style & LVS_EX_CHECKBOXES)) return;
-  it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);  // itemChanged notifies
-}
 
 }  // namespace platform::ui

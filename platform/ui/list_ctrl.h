@@ -117,14 +117,6 @@ class ListCtrl : public Wnd {
 
   // The row and column at a client point (-1 when none).
   int HitTest(Point p, int* sub_item = nullptr) const;
-
-  // As the user does: click, double-click or right-click a cell; click a
-  // column heading; toggle a row's check box. Each notifies as the mouse does.
-  void ClickItem(int item, int sub_item = 0, bool ctrl = false);
-  void DoubleClickItem(int item, int sub_item = 0);
-  void RightClickItem(int item, int sub_item = 0);
-  void ClickHeader(int column, bool ctrl = false);
-  void ToggleCheckByUser(int item);
 };
 
 }  // namespace platform::ui

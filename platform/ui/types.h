@@ -106,6 +106,7 @@ inline constexpr int32_t CBN_SELCHANGE = 1;
 inline constexpr int32_t CBN_DBLCLK = 2;
 inline constexpr int32_t CBN_EDITCHANGE = 5;
 inline constexpr int32_t STN_CLICKED = 0;
+inline constexpr int32_t STN_DBLCLK = 1;
 inline constexpr int32_t NM_CLICK = -2;
 inline constexpr int32_t NM_DBLCLK = -3;
 inline constexpr int32_t NM_RCLICK = -5;

@@ -233,12 +233,18 @@ void Wnd::SetWindowText(const std::u16string& text) {
   if (!w) return;
   QString t = to_q(text);
   if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-  else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setPlainText(t);
-  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
+  else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+    // A multi-line edit sends no EN_CHANGE for text set by the program.
+    QSignalBlocker quiet(pe);
+    pe->setPlainText(t);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
   else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
   else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (c->isEditable()) c->setEditText(t);
+    if (c->isEditable()) {
+      QSignalBlocker quiet(c);
+      c->setEditText(t);
+    }
     else c->setCurrentIndex(c->findText(t));
   } else w->setWindowTitle(t);
 }

@@ -12,6 +12,7 @@
 #include "registry/person_editor.h"
 #include "registry/tests/editor_fixture.h"
 #include "registry/user_card.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 namespace {
@@ -95,11 +96,11 @@ TEST_F(association, NoRowWarnsAndAFailedChangeBindsThePreviousPersonAgain) {
   dialog.cognome = "nobody";
   bool open_without_row = false, open_after_failure = false;
   on_dialog = [&](ui::Dialog& d) {
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     open_without_row = d.IsModalRunning();
     set_field_text(*d.GetDlgItem(IDC_ASSOCIA_COGNOME), "bian");
-    d.Item<ui::Button>(IDC_RICARICA)->Click();
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_RICARICA));
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     open_after_failure = d.IsModalRunning();
     return int(ui::IDCANCEL);
   };
@@ -157,7 +158,7 @@ TEST_F(association, UserCardSendsElevenValuesAndStaysOpenOnFailure) {
                          IDC_SITOWEB, IDC_SCHEDA_MSN, IDC_SCHEDA_SKYPE, IDC_SCHEDA_URL})
         set_field_text(*d.GetDlgItem(id), "");
       for (const auto& [id, text] : c.typed) set_field_text(*d.GetDlgItem(id), text);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       open = d.IsModalRunning();
       return open ? int(ui::IDCANCEL) : ui::kNoAnswer;
     };

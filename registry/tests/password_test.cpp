@@ -9,6 +9,7 @@
 #include "registry/password_dialog.h"
 #include "registry/peoplebook_dialog.h"
 #include "registry/tests/editor_fixture.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 namespace {
@@ -152,7 +153,7 @@ TEST_F(password, EachKeystrokeOfTheRepetitionRecolours) {
     states.push_back(row_states(dialog));
     enabled.push_back(d.GetDlgItem(ui::IDOK)->IsWindowEnabled());
     // Cancelling wipes both password edits before the window goes.
-    d.Item<ui::Button>(ui::IDCANCEL)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDCANCEL));
     EXPECT_EQ(d.GetDlgItemText(IDC_PWD_NUOVA), "");
     EXPECT_EQ(d.GetDlgItemText(IDC_PWD_RIPETI), "");
     return ui::kNoAnswer;
@@ -164,7 +165,7 @@ TEST_F(password, EachKeystrokeOfTheRepetitionRecolours) {
 
 // Presses "Conferma"; a dialog the press left open is cancelled.
 int confirm(ui::Dialog& d) {
-  d.Item<ui::Button>(ui::IDOK)->Click();
+  platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
   return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
 }
 

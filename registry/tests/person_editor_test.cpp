@@ -12,6 +12,7 @@
 #include "registry/person_editor.h"
 #include "registry/searches.h"
 #include "registry/tests/editor_fixture.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 namespace {
@@ -71,7 +72,7 @@ class person_editor : public editor_fixture {
       if (d.template_id() != IDD_ADD_EDIT_SOGGETTO) return nested ? nested(d) : int(ui::IDCANCEL);
       const int answer = inside(editor);
       if (answer == ui::IDOK) {
-        d.Item<ui::Button>(ui::IDOK)->Click();
+        platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
         return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
       }
       return answer;
@@ -235,7 +236,7 @@ TEST_F(person_editor, ChecksRefuseInOrderAndSendNothing) {
       fill(d, full_person());
       fill(d, c.changes);
       picker(d).SetTime(c.use_offset ? today_plus(c.day_offset) : ui::Date{1980, 6, 25});
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       open = d.IsModalRunning();
       return int(ui::IDCANCEL);
     };
@@ -258,7 +259,7 @@ TEST_F(person_editor, StreetsGoOnlyWithCodeTypeAndNameAndAfterAFailure) {
     fill(d, full_person());
     fill(d, {{IDC_DOM_TIPOVIA, ""}});
     picker(d).SetTime({1999, 2, 25});
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     open = d.IsModalRunning();
     return int(ui::IDCANCEL);
   };

@@ -7,6 +7,7 @@
 #include "registry/peoplebook_resources.h"
 #include "registry/searches.h"
 #include "registry/tests/editor_fixture.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 namespace {
@@ -16,7 +17,7 @@ using searches = editor_fixture;
 void type(ui::Dialog& d, int32_t id, const std::string& text) {
   d.GetDlgItem(id)->SetWindowText(text);
 }
-void click(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+void click(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 
 TEST_F(searches, FilterRulesWarnOrSendTheirTextsWithFlags) {
   const std::string kOne = "Valorizzare almeno un parametro";
@@ -166,7 +167,7 @@ TEST_F(searches, DoubleClickReturnsTheRowAsConferma) {
   RicercaComune comune(*context, nullptr);
   comune.comune = "forl";
   on_dialog = [&](ui::Dialog& d) {
-    dynamic_cast<RicercaComune&>(d).list().DoubleClickItem(0);
+    platform::ui::user::double_click_item(dynamic_cast<RicercaComune&>(d).list(), 0);
     return ui::kNoAnswer;
   };
   EXPECT_EQ(comune.DoModal(), ui::IDOK);
@@ -175,7 +176,7 @@ TEST_F(searches, DoubleClickReturnsTheRowAsConferma) {
   RicercaVIE vie(*context, nullptr);
   vie.comune = "FORL\xCC";
   on_dialog = [&](ui::Dialog& d) {
-    dynamic_cast<RicercaVIE&>(d).list().DoubleClickItem(1);
+    platform::ui::user::double_click_item(dynamic_cast<RicercaVIE&>(d).list(), 1);
     return ui::kNoAnswer;
   };
   EXPECT_EQ(vie.DoModal(), ui::IDOK);

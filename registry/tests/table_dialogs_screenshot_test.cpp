@@ -12,6 +12,7 @@
 #include "registry/password_dialog.h"
 #include "registry/peoplebook_resources.h"
 #include "registry/tests/editor_fixture.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(table_dialogs_screenshot, PasswordExportAndImport) {
   Esporta exporter(*context, nullptr);
   on_dialog = [&](ui::Dialog& d) {
     exporter.list().SetCheck(2, false);
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     // The temporary folder's name changes from run to run.
     exporter.folder_label().SetCaption(std::string("[/home/demo/csv/]"));
     expect_shot(d, "peoplebook_export.png");

@@ -22,6 +22,7 @@
 #include "registry/peoplebook_resources.h"
 #include "registry/table_list.h"
 #include "registry/tests/editor_fixture.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 namespace {
@@ -170,7 +171,7 @@ class table_transfer : public peoplebook_fixture {
     std::vector<std::string> rows;
     on_dialog = [&](ui::Dialog& d) {
       if (prepare) prepare(dialog);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       for (int r = 0; r < dialog.list().GetItemCount(); ++r)
         rows.push_back(dialog.list().GetItemTextA(r, 2));
       return int(ui::IDCANCEL);
@@ -185,7 +186,7 @@ class table_transfer : public peoplebook_fixture {
     on_dialog = [&](ui::Dialog& d) {
       dialog.mode().SetCurSel(mode);
       if (prepare) prepare(dialog);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       for (int r = 0; r < dialog.list().GetItemCount(); ++r)
         rows.push_back(dialog.list().GetItemTextA(r, 2));
       return int(ui::IDCANCEL);
@@ -272,7 +273,7 @@ TEST_F(table_transfer, ExportProgressIsToldEveryHundredRecords) {
     };
     on_dialog = [&](ui::Dialog& d) {
       for (int r = 0; r < 5; ++r) dialog.list().SetCheck(r, false);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       pos = dialog.progress().GetPos();
       return int(ui::IDCANCEL);
     };
@@ -334,7 +335,7 @@ TEST_F(table_transfer, TheChosenFolderIsSharedAndWrittenAlone) {
   Esporta export_dialog(*context, nullptr);
   std::string label;
   on_dialog = [&](ui::Dialog& d) {
-    d.Item<ui::Button>(IDC_ESP_CARTELLA_BTN)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_ESP_CARTELLA_BTN));
     label = export_dialog.folder_label().GetWindowText();
     return int(ui::IDCANCEL);
   };

@@ -16,6 +16,7 @@
 #include "setupdesk/server_dialog.h"
 #include "setupdesk/tests/setupdesk_fixture.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -84,7 +85,7 @@ class MainDialog : public testing::setupdesk_fixture {
     ui::Wnd* s = d.GetDlgItem(IDC_STATUS);
     return s->IsWindowVisible() ? s->GetWindowText() : "(hidden) " + s->GetWindowText();
   }
-  static void press(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+  static void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 
   static velmo::testing::gisserver_process* g;
 };
@@ -203,8 +204,8 @@ TEST_F(MainDialog, TheServerDialogsOutcomeFillsTheListOnlyWhenSaved) {
                   profile_rows("127.0.0.1", std::to_string(g->port), "", "lpis_b", "rossi"));
       },
       [&, tries = 0](FinestraConfigurazioneServer& s) mutable {
-        s.Item<ui::ComboBox>(IDC_SERVER_LIST)->SelectByUser(0);
-        s.Item<ui::ComboBox>(IDC_CONNECTION_LIST)->SelectByUser(1);
+        platform::ui::user::choose(*s.Item<ui::ComboBox>(IDC_SERVER_LIST), 0);
+        platform::ui::user::choose(*s.Item<ui::ComboBox>(IDC_CONNECTION_LIST), 1);
         s.SetDlgItemText(IDC_USER_NAME, std::string("rossi"));
         if (tries++ == 1) press(s, IDC_SALVA);
       });

@@ -15,6 +15,7 @@
 #include "server/server_session.h"
 #include "setupdesk/tests/setupdesk_fixture.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -84,13 +85,13 @@ class ServerDialog : public testing::setupdesk_fixture {
     return dlg.DoModal();
   }
   static void choose(ui::Dialog& d, int32_t id, int index) {
-    d.Item<ui::ComboBox>(id)->SelectByUser(index);
+    platform::ui::user::choose(*d.Item<ui::ComboBox>(id), index);
   }
   static void type(ui::Dialog& d, const std::string& user, const std::string& password) {
     d.SetDlgItemText(IDC_USER_NAME, user);
     d.SetDlgItemText(IDC_PASSWORD, password);
   }
-  static void press(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+  static void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
   std::string port() const { return std::to_string(g->port); }
 
   static velmo::testing::gisserver_process* g;

@@ -23,6 +23,7 @@
 #include "setupdesk/server_dialog.h"
 #include "setupdesk/tests/setupdesk_fixture.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -65,7 +66,7 @@ class SetupdeskApp : public testing::setupdesk_fixture {
     };
     rehook();
   }
-  static void press(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+  static void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 
   velmo::testing::gisserver_process g;
   velmo::testing::scoped_env demo_repository{"TARNO_REPOSITORY", g.folder() + "repository"};
@@ -120,7 +121,7 @@ TEST_F(SetupdeskApp, ConfiguresTheMainProgramOnTheDemo) {
       },
       [&](FinestraConfigurazioneServer& s) {
         EXPECT_EQ(combo_items(s, IDC_SERVER_LIST), (std::vector<std::string>{"Demo (127.0.0.1)"}));
-        s.Item<ui::ComboBox>(IDC_SERVER_LIST)->SelectByUser(0);
+        platform::ui::user::choose(*s.Item<ui::ComboBox>(IDC_SERVER_LIST), 0);
         // The demo's hello offers the main program's one connection.
         EXPECT_EQ(combo_items(s, IDC_CONNECTION_LIST), (std::vector<std::string>{"tolmviewv2"}));
         EXPECT_EQ(s.Item<ui::ComboBox>(IDC_CONNECTION_LIST)->GetCurSel(), 0);

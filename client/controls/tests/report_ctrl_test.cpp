@@ -13,6 +13,7 @@
 #include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -189,7 +190,7 @@ TEST_F(ReportCtrlTest, HeaderClicksSortAndTellTheParent) {
   size_t n = 0;
   for (const Step& s : steps) {
     ++n;
-    report().ClickHeader(s.column, s.ctrl);
+    platform::ui::user::click_header(report(), s.column, (s.ctrl) ? platform::ui::MK_CONTROL : 0);
     EXPECT_EQ(report().sort_state().sort_columns, s.sort_columns) << "step " << n;
     EXPECT_EQ(report().sort_state().ascending, s.ascending) << "step " << n;
     ASSERT_EQ(dlg_->sorted.size(), n);
@@ -218,14 +219,14 @@ TEST_F(ReportCtrlTest, HeaderClicksSortAndTellTheParent) {
   // An insertion clears the sort state: the next click sorts ascending.
   report().InsertItem(kReportAppend, u"B", {u"Pascolo", u"01/01/1998"});
   EXPECT_TRUE(report().sort_state().sort_columns.empty());
-  report().ClickHeader(1);
+  platform::ui::user::click_header(report(), 1);
   EXPECT_EQ(dlg_->sorted.back(), (std::pair<int64_t, int64_t>{1, 1}));
   // A new layout keeps the direction of the last sort (an insertion would
   // clear it).
-  report().ClickHeader(1);
+  platform::ui::user::click_header(report(), 1);
   ASSERT_FALSE(report().sort_state().ascending);
   ASSERT_TRUE(report().SetColumnHeader(u"Cod, 60; Descrizione, 150"));
-  report().ClickHeader(0);
+  platform::ui::user::click_header(report(), 0);
   EXPECT_EQ(dlg_->sorted.back(), (std::pair<int64_t, int64_t>{0, 0}));
 }
 
@@ -235,7 +236,7 @@ TEST_F(ReportCtrlTest, TheOlderFormTogglesOneColumnWithoutMarksOrStripes) {
   const std::pair<int, std::pair<int64_t, int64_t>> steps[] = {
       {1, {1, 1}}, {1, {1, 0}}, {2, {2, 1}}, {2, {2, 0}}, {0, {0, 1}}};
   for (const auto& [column, message] : steps) {
-    report().ClickHeader(column, /*ctrl=*/true);  // Ctrl is not looked at
+    platform::ui::user::click_header(report(), column, (/*ctrl=*/true) ? platform::ui::MK_CONTROL : 0);  // Ctrl is not looked at
     EXPECT_EQ(dlg_->sorted.back(), message) << column;
     EXPECT_EQ(report().sort_state().sort_columns, std::vector<int>{column});
     for (int c = 0; c < 3; ++c) EXPECT_EQ(report().GetHeaderSortMark(c), pui::kSortMarkNone);
@@ -258,7 +259,7 @@ TEST_F(ReportCtrlTest, StripesFollowInsertionsAndAreRepaintedBySorting) {
   EXPECT_EQ(Backgrounds(), (std::vector<Colour>{kGrey, kWhite, kWhite}))
       << "the toggle counts insertions";
   report().SetItemBkColor(2, 1, Colour{255, 0, 0});
-  report().ClickHeader(0);
+  platform::ui::user::click_header(report(), 0);
   EXPECT_EQ(Column(0), (std::vector<std::u16string>{u"2", u"3", u"4"}));
   EXPECT_EQ(Backgrounds(), (std::vector<Colour>{kWhite, kGrey, kWhite}));
   EXPECT_EQ(report().record(0)->back_colours[1], kWhite) << "sorting paints over cell colours";
@@ -340,7 +341,7 @@ TEST_F(ReportCtrlTest, SortingCarriesEachRowsValueColoursImagesSelectionAndCheck
   EXPECT_EQ(report().SetImageListFromBitmap(kIcons), nullptr) << "no list before";
   report().SetItemImage(0, 0, 2);
   report().SetItemImage(1, 1, 0);
-  report().ClickHeader(0);
+  platform::ui::user::click_header(report(), 0);
   EXPECT_EQ(Column(0), (std::vector<std::u16string>{u"10", u"20", u"30"}));
   EXPECT_EQ(report().GetItemData(0), 101u);
   EXPECT_EQ(report().GetItemData(2), 100u);
@@ -359,12 +360,12 @@ TEST_F(ReportCtrlTest, SortingCarriesEachRowsValueColoursImagesSelectionAndCheck
 TEST_F(ReportCtrlTest, DisabledHeaderSortIgnoresClicks) {
   Open();
   FillParcels();
-  report().ClickHeader(0);
+  platform::ui::user::click_header(report(), 0);
   ASSERT_EQ(dlg_->sorted.size(), 1u);
   EXPECT_TRUE(report().DisableHeaderSort());
   EXPECT_TRUE(report().sort_state().sort_columns.empty());
   const auto before = Column(1);
-  report().ClickHeader(1);
+  platform::ui::user::click_header(report(), 1);
   report().SortByColumn(1, true);
   EXPECT_EQ(Column(1), before);
   EXPECT_EQ(dlg_->sorted.size(), 1u);
@@ -379,7 +380,7 @@ TEST_F(ReportCtrlTest, ACheckBoxClickSelectsItsRowAloneAndSpaceDoesNothing) {
   report().SetExtendedStyle(report().GetExtendedStyle() | pui::LVS_EX_CHECKBOXES);
   for (const char16_t* t : {u"uno", u"due", u"tre"}) report().InsertItem(kReportAppend, t);
   report().SelectItem(0);
-  report().ToggleCheckByUser(2);
+  platform::ui::user::click_check(report(), 2);
   EXPECT_TRUE(report().GetCheck(2));
   ASSERT_EQ(dlg_->checked.size(), 1u);
   EXPECT_EQ(dlg_->checked[0], (std::pair<int64_t, int64_t>{2, WM_LBUTTONDOWN}));
@@ -449,13 +450,13 @@ TEST_F(ReportCtrlTest, SingleCheckModeUnchecksTheOthersAndSeveralKeepsThem) {
     FillParcels();
     report().set_check_box_mode(c.mode);
     report().SetExtendedStyle(report().GetExtendedStyle() | pui::LVS_EX_CHECKBOXES);
-    for (int row : {0, 2, 3}) report().ToggleCheckByUser(row);
+    for (int row : {0, 2, 3}) platform::ui::user::click_check(report(), row);
     std::vector<bool> checks;
     for (int r = 0; r < report().GetItemCount(); ++r) checks.push_back(report().GetCheck(r));
     EXPECT_EQ(checks, c.after) << "mode " << c.mode;
     EXPECT_EQ(dlg_->checked.size(), 3u) << "mode " << c.mode << ": the parent hears each";
     // Unchecking a row leaves the others; UncheckOthers by hand as the mode says.
-    report().ToggleCheckByUser(3);
+    platform::ui::user::click_check(report(), 3);
     EXPECT_FALSE(report().GetCheck(3));
     report().SetCheck(1, true);
     report().SetCheck(2, true);

@@ -21,6 +21,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -126,10 +127,10 @@ TEST_F(BrowseDomandeTest, OkTakesTheSelectedRowAndWaitsForOne) {
   bool stayed = false;
   EXPECT_EQ(run(vineyard,
                 [&](CBrowseDomande& d) {
-                  d.Item<ui::Button>(ui::IDOK)->Click();
+                  platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
                   stayed = d.IsModalRunning();
-                  d.list.ClickItem(1);
-                  d.Item<ui::Button>(ui::IDOK)->Click();
+                  platform::ui::user::click_item(d.list, 1);
+                  platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
                   return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
                 }),
             ui::IDOK);
@@ -158,14 +159,14 @@ TEST_F(BrowseDomandeTest, TheCardSetsAndEmptiesItsApplicationAndPlot) {
   h.dialog = [&](ui::Dialog& d) {
     if (d.template_id() == IDD_BROWSE_DOMANDE) {
       auto& b = static_cast<CBrowseDomande&>(d);
-      b.list.ClickItem(0);
-      b.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click_item(b.list, 0);
+      platform::ui::user::click(*b.Item<ui::Button>(ui::IDOK));
       return ui::kNoAnswer;
     }
-    d.Item<ui::Button>(IDC_VINO_IMPOSTA)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_VINO_IMPOSTA));
     set = to_narrow(d.GetDlgItem(IDC_VINO_DOMANDA)->GetWindowTextW()) + "|" +
           to_narrow(d.GetDlgItem(IDC_VINO_APPEZZAMENTO)->GetWindowTextW());
-    d.Item<ui::Button>(IDC_VINO_SVUOTA)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_VINO_SVUOTA));
     emptied = to_narrow(d.GetDlgItem(IDC_VINO_DOMANDA)->GetWindowTextW()) + "|" +
               to_narrow(d.GetDlgItem(IDC_VINO_APPEZZAMENTO)->GetWindowTextW());
     return ui::IDCANCEL;

@@ -12,6 +12,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -46,7 +47,7 @@ run_result run(settings_store& settings, const std::u16string* typed, int32_t* w
       edit->SetFocus();
       for (char16_t ch : *typed) ui::sim_char(*edit, ch);
     }
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     r.stayed = d.IsModalRunning();
     return r.stayed ? ui::IDCANCEL : ui::kNoAnswer;
   };

@@ -16,6 +16,7 @@
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(ChoiceDialogs, OkWithoutARowBeepsAndStaysAndTheJobsStay) {
   h.beep = [this](uint32_t) { ++beeps; };
   bool stayed = false;
   h.dialog = [&](ui::Dialog& d) {
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     stayed = d.IsModalRunning();
     return ui::IDCANCEL;
   };

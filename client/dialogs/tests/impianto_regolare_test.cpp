@@ -12,6 +12,7 @@
 #include "mapctl/map_control.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -65,10 +66,10 @@ class ImpiantoRegolare : public ::testing::Test {
         r.repaints_after_each.push_back(repaints);
       }
       if (button == IDC_IMPIANTO_PREVIEW) {
-        d.Item<ui::Button>(IDC_IMPIANTO_PREVIEW)->Click();
+        platform::ui::user::click(*d.Item<ui::Button>(IDC_IMPIANTO_PREVIEW));
         button = ui::IDOK;
       }
-      d.Item<ui::Button>(button)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(button));
       return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
     };
     ui::ScopedModalHooks hooks(h);

@@ -18,6 +18,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -79,7 +80,7 @@ class LookupsTest : public ::testing::Test {
     };
     h.dialog = [&, press_ok](ui::Dialog&) {
       act(d);
-      if (press_ok && d.IsModalRunning()) d.Item<ui::Button>(ui::IDOK)->Click();
+      if (press_ok && d.IsModalRunning()) platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       still_open = d.IsModalRunning();
       return still_open ? ui::IDCANCEL : ui::kNoAnswer;
     };
@@ -270,7 +271,7 @@ TEST_F(LookupsTest, ADoubleClickJumpsToTheOneSelectedObjectAndKeepsTheDialogOpen
   CLookups plain(&map, "tmp_lista", 0, nullptr, true, nullptr, 7);
   run(plain, [&](CLookups& l) {
     l.list.SelectItem(0);
-    l.list.DoubleClickItem(0);
+    platform::ui::user::double_click_item(l.list, 0);
     EXPECT_TRUE(l.IsModalRunning());
     l.list.UnselectAll();
   });

@@ -17,6 +17,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -80,7 +81,7 @@ class MultiSelTest : public ::testing::Test {
       auto& m = static_cast<CMultiSelDlg&>(d);
       shown = view(m);
       act(m);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
     };
     ui::ScopedModalHooks hooks(h);
@@ -115,7 +116,7 @@ TEST_F(MultiSelTest, ADoubleClickReplacesThePickAndRepaintsAtOnce) {
   std::vector<std::vector<int32_t>> after;
   run([&](CMultiSelDlg& d) {
     for (int row : {1, 2}) {
-      d.list.DoubleClickItem(row);
+      platform::ui::user::double_click_item(d.list, row);
       after.push_back(picks());
     }
   });

@@ -16,6 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "testsupport/bytes.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -105,6 +106,7 @@ TEST_F(ScegliCodiciTest, LoadsThreeListsInOneBatchOncePerWork) {
 
 TEST_F(ScegliCodiciTest, AFilterClickAsksItsVarietiesAndAUseClickFiltersHere) {
   CScegliCodici picker(&map, server_id, kWork);
+  picker.ShowWindow(true);
   requests();
   struct Case {
     const char* what;
@@ -133,7 +135,7 @@ TEST_F(ScegliCodiciTest, AFilterClickAsksItsVarietiesAndAUseClickFiltersHere) {
       {"the grass use", &CScegliCodici::use_list, 4, {}, {"401|Pascolo|4"}},
   };
   for (const Case& c : cases) {
-    (picker.*c.list).ClickItem(c.row);
+    platform::ui::user::click_item((picker.*c.list), c.row);
     EXPECT_EQ(requests(), c.asked) << c.what;
     EXPECT_EQ(rows(picker.variety_list), c.varieties) << c.what;
   }
@@ -142,6 +144,7 @@ TEST_F(ScegliCodiciTest, AFilterClickAsksItsVarietiesAndAUseClickFiltersHere) {
 
 TEST_F(ScegliCodiciTest, ScegliHandsTheMarkedVarietyToTheOpener) {
   CScegliCodici picker(&map, server_id, kWork);
+  picker.ShowWindow(true);
   std::vector<std::pair<void*, int32_t>> chosen;
   picker.on_chosen = [](void* user, int32_t id) {
     static_cast<std::vector<std::pair<void*, int32_t>>*>(user)->push_back({user, id});
@@ -149,15 +152,15 @@ TEST_F(ScegliCodiciTest, ScegliHandsTheMarkedVarietyToTheOpener) {
   picker.on_chosen_user = &chosen;
   picker.ShowWindow(true);
   picker.variety_list.UnselectAll();
-  picker.Item<ui::Button>(ui::IDOK)->Click();
+  platform::ui::user::click(*picker.Item<ui::Button>(ui::IDOK));
   EXPECT_TRUE(chosen.empty()) << "no variety marked";
   EXPECT_TRUE(picker.IsWindowVisible());
-  picker.variety_list.ClickItem(4);  // 301
-  picker.Item<ui::Button>(ui::IDOK)->Click();
+  platform::ui::user::click_item(picker.variety_list, 4);  // 301
+  platform::ui::user::click(*picker.Item<ui::Button>(ui::IDOK));
   EXPECT_EQ(chosen, (std::vector<std::pair<void*, int32_t>>{{&chosen, 301}}));
   EXPECT_FALSE(picker.IsWindowVisible());
   picker.ShowWindow(true);
-  picker.Item<ui::Button>(ui::IDCANCEL)->Click();
+  platform::ui::user::click(*picker.Item<ui::Button>(ui::IDCANCEL));
   EXPECT_FALSE(picker.IsWindowVisible());
   EXPECT_EQ(chosen.size(), 1u);
 }
@@ -166,6 +169,7 @@ TEST_F(ScegliCodiciTest, AFailedLoadBeepsLeavesTheListsEmptyAndIsTriedAgain) {
   ASSERT_EQ(g->command({"fail", "tolmviewv2", "elenco_varieta", "9", "varieta non disponibili"}),
             0);
   CScegliCodici picker(&map, server_id, kWork);
+  picker.ShowWindow(true);
   ASSERT_EQ(g->command({"fail", "tolmviewv2", "elenco_varieta", "0"}), 0);
   EXPECT_EQ(requests().size(), 3u);
   EXPECT_EQ(beeps, 1);
@@ -184,7 +188,7 @@ TEST_F(ScegliCodiciTest, AFailedLoadBeepsLeavesTheListsEmptyAndIsTriedAgain) {
 
   // A failed filter keeps the varieties as they were.
   ASSERT_EQ(g->command({"fail", "tolmviewv2", "elenco_filtri_vari", "9", "filtro assente"}), 0);
-  picker.filter_list.ClickItem(1);
+  platform::ui::user::click_item(picker.filter_list, 1);
   ASSERT_EQ(g->command({"fail", "tolmviewv2", "elenco_filtri_vari", "0"}), 0);
   EXPECT_EQ(beeps, 2);
   EXPECT_EQ(rows(picker.variety_list), kEveryVariety);
@@ -205,7 +209,8 @@ TEST_F(ScegliCodiciTest, NothingSentLeavesTheListsEmptyUntilTheNextShowing) {
 TEST_F(ScegliCodiciTest, ANewPickerStartsWithoutTheLastFilter) {
   {
     CScegliCodici first(&map, server_id, kWork);
-    first.filter_list.ClickItem(1);
+    first.ShowWindow(true);
+    platform::ui::user::click_item(first.filter_list, 1);
     EXPECT_EQ(filter_count(), 3);
   }
   CScegliCodici next(&map, server_id, kWork);
@@ -227,6 +232,7 @@ TEST(ScegliCodiciAlone, ARequestThatCannotBeSentDropsTheOthersUnread) {
   h.message_box = [](const ui::MessageBoxCall&) { return ui::IDOK; };
   ui::ScopedModalHooks hooks(h);
   CScegliCodici picker(&map, s->server_id, kWork);
+  picker.ShowWindow(true);
   EXPECT_TRUE(map.replies().empty()) << "the two sent are not left to a later wait";
   EXPECT_TRUE(rows(picker.variety_list).empty());
   EXPECT_EQ(picker.loaded_work_id, 0);
@@ -237,6 +243,7 @@ TEST(ScegliCodiciAlone, ARequestThatCannotBeSentDropsTheOthersUnread) {
 
 TEST_F(ScegliCodiciTest, Picture) {
   CScegliCodici picker(&map, server_id, kWork);
+  picker.ShowWindow(true);
   picker.ShowWindow(true);
   ui::pump_until_idle();
   std::unique_ptr<platform::gfx::Bitmap> shot = ui::grab_window(picker);

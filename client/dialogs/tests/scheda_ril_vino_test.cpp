@@ -22,6 +22,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -143,7 +144,7 @@ class SchedaRilVinoTest : public testing::demo_suite {
   }
   // Presses a button; true when the card stayed open.
   static bool press(ui::Dialog& d, int32_t id) {
-    d.Item<ui::Button>(id)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(id));
     return d.IsModalRunning();
   }
   std::vector<received> sent(const std::string& service) {
@@ -302,7 +303,7 @@ TEST_F(SchedaRilVinoTest, TheTrainingFormChoosesThePruningItem) {
   };
   run(0, square_record(), [&](CSchedaRilVino& d) {
     for (const Case& c : cases) {
-      d.Item<ui::ComboBox>(IDC_VINO_FORMA)->SelectByUser(c.index);
+      platform::ui::user::choose(*d.Item<ui::ComboBox>(IDC_VINO_FORMA), c.index);
       EXPECT_EQ(items(d, IDC_VINO_POTATURA), c.items) << "form " << c.index + 1;
     }
     struct Pure {
@@ -317,7 +318,7 @@ TEST_F(SchedaRilVinoTest, TheTrainingFormChoosesThePruningItem) {
   const std::string square = square_blob();
   EXPECT_EQ(run(0, square_record(),
                 [&](CSchedaRilVino& d) {
-                  d.Item<ui::ComboBox>(IDC_VINO_FORMA)->SelectByUser(0);
+                  platform::ui::user::choose(*d.Item<ui::ComboBox>(IDC_VINO_FORMA), 0);
                   d.Item<ui::ComboBox>(IDC_VINO_POTATURA)->SetCurSel(0);
                   d.Item<ui::DateTimeCtrl>(IDC_VINO_DATA_CAMPO)->SetTime({2026, 5, 17});
                   d.Item<ui::DateTimeCtrl>(IDC_VINO_DATA_IMPIANTO)->SetTime({});
@@ -431,7 +432,7 @@ TEST_F(SchedaRilVinoTest, AnUpdateSendsTheCardValuesAndItsIdWithoutGeometry) {
                   d.Item<ui::DateTimeCtrl>(IDC_VINO_DATA_IMPIANTO)->SetTime({2018, 7, 23});
                   d.SetDlgItemText(IDC_VINO_SESTO_SU, std::u16string(u"0"));
                   d.Item<ui::ComboBox>(IDC_VINO_GIACITURA)->SetCurSel(-1);
-                  d.Item<ui::Button>(IDC_VINO_SVUOTA)->Click();
+                  platform::ui::user::click(*d.Item<ui::Button>(IDC_VINO_SVUOTA));
                   return press(d, ui::IDOK) ? ui::IDCANCEL : ui::kNoAnswer;
                 }),
             ui::IDOK);

@@ -25,6 +25,7 @@
 #include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -43,7 +44,7 @@ std::vector<std::u16string> column0(const CReportCtrl& list) {
   return out;
 }
 
-void click(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+void click(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 
 class SearchDialogs : public ::testing::Test {
  protected:
@@ -169,8 +170,8 @@ TEST_F(SearchDialogs, RowsKeepTheirEntityThroughASortAndASecondSearchReplacesThe
   drive([&](ui::Dialog& d) {
     click(d, IDC_CODICE_INIZIA);  // every municipality
     first = dlg->results;
-    dlg->list.ClickHeader(2);  // by name
-    dlg->list.ClickHeader(2);  // and back again: descending
+    platform::ui::user::click_header(dlg->list, 2);  // by name
+    platform::ui::user::click_header(dlg->list, 2);  // and back again: descending
     EXPECT_EQ(column0(dlg->list), (std::vector<std::u16string>{u"1", u"2"}));
     for (int r = 0; r < dlg->list.GetItemCount(); ++r) {
       const entita_keys& e = dlg->results.at(dlg->list.GetItemData(r));
@@ -276,7 +277,7 @@ TEST_F(SearchDialogs, AChangeAtOneLevelEmptiesTheLevelsBelow) {
        },
        {u"V001", u"A", u"", u"", 2, 0}},
       {"section chosen",
-       [](CScegliFoglio& d) { d.sections.ClickItem(1); },
+       [](CScegliFoglio& d) { platform::ui::user::click_item(d.sections, 1); },
        {u"V001", u"A", u"", u"", 2, 0}},
       {"sheet typed",
        [](CScegliFoglio& d) { d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"7")); },
@@ -286,7 +287,7 @@ TEST_F(SearchDialogs, AChangeAtOneLevelEmptiesTheLevelsBelow) {
        [](CScegliFoglio& d) {
          d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"9"));
          click(d, IDC_FOGLIO_CERCA_FOGLI);
-         d.sheets.ClickItem(0);
+         platform::ui::user::click_item(d.sheets, 0);
        },
        {u"V001", u" ", u"1", u" <- Contiene spazio", 2, 0}},
       // A section search lands its first section, emptying sheet and list.

@@ -18,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -123,22 +124,22 @@ TEST(ScegliEntita, TheMarkedRowsPlaceGivesTheKind) {
     int32_t kind;
   } cases[] = {
       {"OK at once", [](CReportCtrl&) {}, u"1", CScegliEntita::kComune},
-      {"a click on Particella", [](CReportCtrl& l) { l.ClickItem(2, 1); }, u"3",
+      {"a click on Particella", [](CReportCtrl& l) { platform::ui::user::click_item(l, 2, 1); }, u"3",
        CScegliEntita::kParticella},
-      {"a click on Soggetto", [](CReportCtrl& l) { l.ClickItem(3); }, u"4",
+      {"a click on Soggetto", [](CReportCtrl& l) { platform::ui::user::click_item(l, 3); }, u"4",
        CScegliEntita::kSoggetto},
       // The second click on "Tipo" sorts it descending: 4, 3, 2, 1.
       {"sorted, the mark stays on the first place",
        [](CReportCtrl& l) {
-         l.ClickHeader(0);
-         l.ClickHeader(0);
+         platform::ui::user::click_header(l, 0);
+         platform::ui::user::click_header(l, 0);
        },
        u"4", CScegliEntita::kComune},
       {"sorted, then a click on Particella in the second place",
        [](CReportCtrl& l) {
-         l.ClickHeader(0);
-         l.ClickHeader(0);
-         l.ClickItem(1);
+         platform::ui::user::click_header(l, 0);
+         platform::ui::user::click_header(l, 0);
+         platform::ui::user::click_item(l, 1);
        },
        u"3", CScegliEntita::kFoglio},
   };
@@ -176,10 +177,10 @@ TEST(ScegliEntita, OkWithoutAMarkStaysAndCancelLeavesTheKindUnset) {
     bool stayed = false;
     ui::ScopedModalHooks h(hooks([&](ui::Dialog& d) {
       auto& list = static_cast<CScegliEntita&>(d).list;
-      list.ClickItem(1);
+      platform::ui::user::click_item(list, 1);
       if (c.unmark) {
         list.UnselectAll();
-        d.Item<ui::Button>(ui::IDOK)->Click();
+        platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
         stayed = d.IsModalRunning();
       }
       return ui::IDCANCEL;

@@ -17,6 +17,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -164,7 +165,7 @@ class UnarDettaglioTest : public ::testing::Test {
   }
   // Presses OK; true when the dialog stayed open.
   static bool press_ok(ui::Dialog& d) {
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return d.IsModalRunning();
   }
 
@@ -282,7 +283,7 @@ TEST_F(UnarDettaglioTest, VarietiesFollowTheTypeAndTheDestination) {
       };
       before = list();
       if (c.choose_destination >= 0)
-        d.Item<ui::ListBox>(IDC_UNAR_DEST)->SelectByUser(c.choose_destination);
+        platform::ui::user::choose(*d.Item<ui::ListBox>(IDC_UNAR_DEST), c.choose_destination);
       after = list();
       return ui::IDCANCEL;
     });
@@ -296,13 +297,13 @@ TEST_F(UnarDettaglioTest, SoilAndPlantLinesMoveTheHighlightAndFillTheCounts) {
     auto* soil = d.Item<ui::ListBox>(IDC_UNAR_SUOLO);
     auto* plants = d.Item<ui::ListBox>(IDC_UNAR_PIANTE);
     EXPECT_EQ(d.soil_line, 1) << "the unit's own polygon";
-    soil->SelectByUser(0);
+    platform::ui::user::choose(*soil, 0);
     EXPECT_EQ(d.soil_line, 0);
     EXPECT_EQ(narrow(d.GetDlgItemTextW(IDC_UNAR_AREA)), "640.25");
     EXPECT_EQ(picked("tolmunar_suolo_picked"), std::vector<int32_t>{soil1});
     EXPECT_TRUE(picked("tolmunar_piante_picked").empty());
     d.SetDlgItemText(IDC_UNAR_IDEN_REGI, std::u16string(u"typed"));
-    plants->SelectByUser(1);  // "2) 102 - 37 piante"
+    platform::ui::user::choose(*plants, 1);  // "2) 102 - 37 piante"
     EXPECT_EQ(narrow(d.GetDlgItemTextW(IDC_UNAR_CEPPI)), "37");
     EXPECT_EQ(narrow(d.GetDlgItemTextW(IDC_UNAR_PROD)), "37");
     EXPECT_EQ(narrow(d.GetDlgItemTextW(IDC_UNAR_AREA)), "640.25") << "the surface stays";
@@ -310,7 +311,7 @@ TEST_F(UnarDettaglioTest, SoilAndPlantLinesMoveTheHighlightAndFillTheCounts) {
     EXPECT_EQ(picked("tolmunar_piante_picked"), std::vector<int32_t>{plant1});
     EXPECT_TRUE(picked("tolmunar_suolo_picked").empty());
     EXPECT_EQ(soil->GetCurSel(), 0) << "the soil line stays chosen";
-    soil->SelectByUser(1);
+    platform::ui::user::choose(*soil, 1);
     EXPECT_EQ(narrow(d.GetDlgItemTextW(IDC_UNAR_AREA)), "1250.5");
     EXPECT_EQ(picked("tolmunar_suolo_picked"), std::vector<int32_t>{soil2});
     EXPECT_TRUE(picked("tolmunar_piante_picked").empty());
@@ -340,7 +341,7 @@ TEST_F(UnarDettaglioTest, SurfaceRuleAndLink) {
     set_fields(map, kUnarLayer, {{"area", "800"}, {"gruppo", c.soil < 0 ? "9" : "2"}});
     boxes.clear();
     EXPECT_EQ(run([&](CUnarDettaglio& d) {
-                if (c.soil >= 0) d.Item<ui::ListBox>(IDC_UNAR_SUOLO)->SelectByUser(c.soil);
+                if (c.soil >= 0) platform::ui::user::choose(*d.Item<ui::ListBox>(IDC_UNAR_SUOLO), c.soil);
                 d.SetDlgItemText(IDC_UNAR_AREA, c.typed);
                 return ui::IDOK;
               }),
@@ -398,10 +399,10 @@ TEST_F(UnarDettaglioTest, StoringWritesEveryFieldWithTheSurveyKind) {
          d.SetDlgItemText(IDC_UNAR_SESTO_TRA, std::u16string(u"550"));
          d.SetDlgItemText(IDC_UNAR_IDEN_REGI, std::u16string(u"VL9"));
          d.CheckDlgButton(IDC_UNAR_SUPPL, 0);
-         d.Item<ui::ComboBox>(IDC_UNAR_TIPO_IMPI)->SelectByUser(0);
-         d.Item<ui::ListBox>(IDC_UNAR_FORMA)->SelectByUser(0);
-         d.Item<ui::ListBox>(IDC_UNAR_DEST)->SelectByUser(1);
-         d.Item<ui::ListBox>(IDC_UNAR_VARIETA)->SelectByUser(2);
+         platform::ui::user::choose(*d.Item<ui::ComboBox>(IDC_UNAR_TIPO_IMPI), 0);
+         platform::ui::user::choose(*d.Item<ui::ListBox>(IDC_UNAR_FORMA), 0);
+         platform::ui::user::choose(*d.Item<ui::ListBox>(IDC_UNAR_DEST), 1);
+         platform::ui::user::choose(*d.Item<ui::ListBox>(IDC_UNAR_VARIETA), 2);
        },
        {{"anno_impi", "2004"},
         {"num_ceppi", "41"},

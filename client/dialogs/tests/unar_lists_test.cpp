@@ -19,6 +19,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -98,12 +99,12 @@ TEST_F(ScegliPoliEstTest, AClickHighlightsTheAreasSoilAndOkGivesItsPolygonNumber
                   EXPECT_EQ(to_narrow(p.GetWindowTextW()),
                             "Seleziona area di servizio da estirpare");
                   shown = rows(p);
-                  p.list.ClickItem(0);
+                  platform::ui::user::click_item(p.list, 0);
                   first = picked();
                   invalidated = invalidations;
-                  p.list.ClickItem(1);
+                  platform::ui::user::click_item(p.list, 1);
                   second = picked();
-                  p.Item<ui::Button>(ui::IDOK)->Click();
+                  platform::ui::user::click(*p.Item<ui::Button>(ui::IDOK));
                   stayed = p.IsModalRunning();
                   return ui::IDOK;
                 }),
@@ -130,7 +131,7 @@ TEST_F(ScegliPoliEstTest, WithoutARowOkDoesNothing) {
                   [&](ui::Dialog& d) {
                     auto& p = static_cast<CScegliPoliEst&>(d);
                     count = p.list.GetItemCount();
-                    p.Item<ui::Button>(ui::IDOK)->Click();
+                    platform::ui::user::click(*p.Item<ui::Button>(ui::IDOK));
                     stayed = p.IsModalRunning();
                     return ui::IDCANCEL;
                   }),
@@ -147,7 +148,7 @@ TEST_F(ScegliPoliEstTest, Picture) {
   CScegliPoliEst dlg(&map, map.find_layer("aree"));
   std::unique_ptr<platform::gfx::Bitmap> shot;
   run(dlg, [&](ui::Dialog& d) {
-    static_cast<CScegliPoliEst&>(d).list.ClickItem(1);
+    platform::ui::user::click_item(static_cast<CScegliPoliEst&>(d).list, 1);
     shot = picture(d);
     return ui::IDCANCEL;
   });
@@ -176,13 +177,13 @@ TEST(PartUnarDlg, LinesSortedAsTextEachOpeningItsOwnParcel) {
                                     std::to_string(list->GetItemData(i)));
                   hidden = !d.GetDlgItem(ui::IDCANCEL)->IsWindowVisible() &&
                            !d.GetDlgItem(IDC_PART_UNAR_COMUNE)->IsWindowVisible();
-                  d.Item<ui::Button>(IDC_PART_UNAR_VEDI)->Click();  // no line yet
+                  platform::ui::user::click(*d.Item<ui::Button>(IDC_PART_UNAR_VEDI));  // no line yet
                   after_nothing = opened;
-                  list->SelectByUser(1);
-                  d.Item<ui::Button>(IDC_PART_UNAR_VEDI)->Click();
-                  list->DoubleClickByUser(2);
+                  platform::ui::user::choose(*list, 1);
+                  platform::ui::user::click(*d.Item<ui::Button>(IDC_PART_UNAR_VEDI));
+                  platform::ui::user::double_click_row(*list, 2);
                   stayed = d.IsModalRunning();
-                  d.Item<ui::Button>(ui::IDOK)->Click();
+                  platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
                   return d.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
                 }),
             ui::IDOK);
@@ -202,7 +203,7 @@ TEST(PartUnarDlg, Picture) {
                    nullptr);
   std::unique_ptr<platform::gfx::Bitmap> shot;
   run(dlg, [&](ui::Dialog& d) {
-    d.Item<ui::ListBox>(IDC_PART_UNAR_LIST)->SelectByUser(0);
+    platform::ui::user::choose(*d.Item<ui::ListBox>(IDC_PART_UNAR_LIST), 0);
     shot = picture(d);
     return ui::IDOK;
   });
@@ -230,7 +231,7 @@ TEST(UnarsImage, ADemoParcelAsItOpens) {
   run(dlg, [&](ui::Dialog& d) {
     auto& list = static_cast<CUnars&>(d);
     rows = list.m_listUnar.GetItemCount();
-    list.m_listUnar.ClickItem(1);
+    platform::ui::user::click_item(list.m_listUnar, 1);
     shot = picture(d);
     return ui::IDCANCEL;
   });

@@ -23,6 +23,7 @@
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -110,13 +111,13 @@ class WorkListBrowser : public ::testing::Test {
     browser->municipality_loader = [this](int32_t id) {
       opened.push_back("municipality " + std::to_string(id));
     };
-    EXPECT_TRUE(browser->Create(nullptr, false));
+    EXPECT_TRUE(browser->Create(nullptr, true));
     return *browser;
   }
   // The province, then the municipality row clicked.
   static void down_to_sheets(CLavoraElenco& b, int province, int section) {
-    b.provinces.ClickItem(province);
-    b.municipalities.ClickItem(section);
+    platform::ui::user::click_item(b.provinces, province);
+    platform::ui::user::click_item(b.municipalities, section);
   }
 
   static testing::gisserver_process* demo;
@@ -153,7 +154,7 @@ TEST_F(WorkListBrowser, EachLevelSendsTheFiltersOfItsTableToItsService) {
     select_data(*b.kind_filter, c.kind);
     select_data(*b.sector_filter, c.sector);
     b.CheckDlgButton(IDC_LAVORA_VASSOIO, c.tray ? 1 : 0);
-    b.status_filter->SelectByUser(c.status);
+    platform::ui::user::choose(*b.status_filter, c.status);
     down_to_sheets(b, 0, 1);
     const std::string head =
         i32(2025) + i32(int32_t(c.sector)) + i32(int32_t(c.sector)) + c.status_bytes;
@@ -184,8 +185,8 @@ TEST_F(WorkListBrowser, EachLevelSendsTheFiltersOfItsTableToItsService) {
   }
   // The prompt sends nothing, whatever else changes.
   CLavoraElenco& b = open();
-  b.kind_filter->SelectByUser(1);
-  b.Item<ui::Button>(IDC_LAVORA_VASSOIO)->Click();
+  platform::ui::user::choose(*b.kind_filter, 1);
+  platform::ui::user::click(*b.Item<ui::Button>(IDC_LAVORA_VASSOIO));
   EXPECT_TRUE(demo->requests().empty());
   EXPECT_EQ(b.provinces.GetItemCount(), 0);
   EXPECT_EQ(beeps, 0);
@@ -198,42 +199,42 @@ TEST_F(WorkListBrowser, RowsShowTheirCountsAndTheBackOfficeMark) {
   EXPECT_EQ(to_narrow(b.sector_filter->GetLBTextW(b.sector_filter->GetCurSel())),
             "Selezionare settore");
   b.kind_filter->SetCurSel(b.kind_filter->FindStringExact(-1, u"Selezionare lavorazione"));
-  b.status_filter->SelectByUser(4);
+  platform::ui::user::choose(*b.status_filter, 4);
   const auto provinces = rows(b.provinces);
   ASSERT_EQ(provinces.size(), 2u);
   EXPECT_EQ(provinces[0].substr(0, 21), "007|Valle dell'Olivo|");
   EXPECT_GT(provinces[0].size(), 21u) << "the islands counted: " << provinces[0];
   EXPECT_EQ(provinces[1], "008|Monti Falchi|") << "QUANTI 0: an empty cell";
-  b.provinces.ClickItem(0);
+  platform::ui::user::click_item(b.provinces, 0);
   ASSERT_EQ(b.municipalities.GetItemCount(), 2);
-  b.municipalities.ClickItem(0);
+  platform::ui::user::click_item(b.municipalities, 0);
   ASSERT_EQ(rows(b.sheets).size(), 1u);
   EXPECT_EQ(rows(b.sheets)[0].substr(0, 2), "1|");
   EXPECT_EQ(rows(b.sheets)[0].substr(rows(b.sheets)[0].size() - 2), "| ") << "not reported";
-  b.municipalities.ClickItem(1);
+  platform::ui::user::click_item(b.municipalities, 1);
   EXPECT_EQ(rows(b.sheets)[0].substr(rows(b.sheets)[0].size() - 5), "|B.O.");
   EXPECT_EQ(b.sheet_table.size(), 2u) << "the table keeps every entry loaded";
   // Another year's list holds nothing here: the municipality shows 0.
   CLavoraElenco& later = open(2026);
-  later.status_filter->SelectByUser(4);
+  platform::ui::user::choose(*later.status_filter, 4);
   EXPECT_EQ(rows(later.provinces)[0], "007|Valle dell'Olivo|");
-  later.provinces.ClickItem(0);
+  platform::ui::user::click_item(later.provinces, 0);
   EXPECT_EQ(rows(later.municipalities),
             (std::vector<std::string>{"V001| |Valdoliva|0", "V001|A|Valdoliva|0"}));
   // A new province load empties the levels below.
-  later.municipalities.ClickItem(0);
+  platform::ui::user::click_item(later.municipalities, 0);
   ASSERT_EQ(later.sheets.GetItemCount(), 1);
-  later.status_filter->SelectByUser(1);
+  platform::ui::user::choose(*later.status_filter, 1);
   EXPECT_EQ(later.municipalities.GetItemCount(), 0);
   EXPECT_EQ(later.sheets.GetItemCount(), 0);
 }
 
 TEST_F(WorkListBrowser, AServerErrorBeepsAndLeavesTheLevelEmpty) {
   CLavoraElenco& b = open();
-  b.status_filter->SelectByUser(4);
+  platform::ui::user::choose(*b.status_filter, 4);
   ASSERT_EQ(demo->command({"fail", "tolmviewv2", "tolmplav_comuni_iso_tl", "9", "comuni assenti"}),
             0);
-  b.provinces.ClickItem(0);
+  platform::ui::user::click_item(b.provinces, 0);
   ASSERT_EQ(demo->command({"fail", "tolmviewv2", "tolmplav_comuni_iso_tl", "0"}), 0);
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(b.municipalities.GetItemCount(), 0);
@@ -245,8 +246,8 @@ TEST_F(WorkListBrowser, AServerErrorBeepsAndLeavesTheLevelEmpty) {
 TEST_F(WorkListBrowser, LavoraTakesTheMarkedSheetHoweverItWasChosen) {
   CLavoraElenco& b = open();
   b.ShowWindow(true);
-  b.status_filter->SelectByUser(4);
-  b.Item<ui::Button>(ui::IDOK)->Click();
+  platform::ui::user::choose(*b.status_filter, 4);
+  platform::ui::user::click(*b.Item<ui::Button>(ui::IDOK));
   EXPECT_EQ(beeps, 1) << "no sheet: a beep";
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(b.IsWindowVisible());
@@ -254,29 +255,29 @@ TEST_F(WorkListBrowser, LavoraTakesTheMarkedSheetHoweverItWasChosen) {
   // Chosen by keyboard: the mark moves, no click.
   b.sheets.SetSelectionMark(0);
   b.sheets.SelectItem(0);
-  b.Item<ui::Button>(ui::IDOK)->Click();
+  platform::ui::user::click(*b.Item<ui::Button>(ui::IDOK));
   EXPECT_EQ(opened, std::vector<std::string>{"2"});
   EXPECT_FALSE(b.IsWindowVisible()) << "Lavora hides the dialog";
   EXPECT_EQ(b.sheets.GetItemCount(), 1) << "its lists stay";
   b.ShowWindow(true);
-  b.Item<ui::Button>(ui::IDCANCEL)->Click();
+  platform::ui::user::click(*b.Item<ui::Button>(ui::IDCANCEL));
   EXPECT_FALSE(b.IsWindowVisible());
   EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(WorkListBrowser, APrintRunGoesDownTheShownListAndLoadsTheMunicipalityLast) {
   CLavoraElenco& b = open();
-  b.status_filter->SelectByUser(4);
-  b.Item<ui::Button>(IDC_LAVORA_STAMPA_A3)->Click();
+  platform::ui::user::choose(*b.status_filter, 4);
+  platform::ui::user::click(*b.Item<ui::Button>(IDC_LAVORA_STAMPA_A3));
   ASSERT_EQ(boxes.size(), 1u) << "an empty list: the end message at once";
   EXPECT_TRUE(opened.empty());
   // Montefalcò's three sheets, sorted by the user: 3, 2, 1.
   down_to_sheets(b, 1, 0);
   ASSERT_EQ(b.sheets.GetItemCount(), 3);
-  b.sheets.ClickHeader(0);
-  b.sheets.ClickHeader(0);
+  platform::ui::user::click_header(b.sheets, 0);
+  platform::ui::user::click_header(b.sheets, 0);
   ASSERT_EQ(to_narrow(b.sheets.GetItemTextW(0, 0)), "3");
-  b.Item<ui::Button>(IDC_LAVORA_STAMPA_A4)->Click();
+  platform::ui::user::click(*b.Item<ui::Button>(IDC_LAVORA_STAMPA_A4));
   EXPECT_EQ(opened, (std::vector<std::string>{"3 printing A4", "2 printing A4", "municipality 2",
                                               "1 printing A4 last"}));
   EXPECT_FALSE(b.printing);
@@ -288,7 +289,7 @@ TEST_F(WorkListBrowser, APrintRunGoesDownTheShownListAndLoadsTheMunicipalityLast
   EXPECT_EQ(boxes[1].caption, u"Info");
   EXPECT_EQ(boxes[1].icon, uint32_t(ui::MB_ICONINFORMATION));
   opened.clear();
-  b.Item<ui::Button>(IDC_LAVORA_STAMPA_A3)->Click();
+  platform::ui::user::click(*b.Item<ui::Button>(IDC_LAVORA_STAMPA_A3));
   EXPECT_EQ(opened, (std::vector<std::string>{"3 printing", "2 printing", "municipality 2",
                                               "1 printing last"}));
 }
@@ -296,7 +297,7 @@ TEST_F(WorkListBrowser, APrintRunGoesDownTheShownListAndLoadsTheMunicipalityLast
 TEST_F(WorkListBrowser, TheDialogWithTheThreeLevelsFilled) {
   CLavoraElenco& b = open();
   b.kind_filter->SetCurSel(b.kind_filter->FindStringExact(-1, u"Selezionare lavorazione"));
-  b.status_filter->SelectByUser(4);
+  platform::ui::user::choose(*b.status_filter, 4);
   down_to_sheets(b, 0, 1);
   b.sheets.SelectItem(0);
   b.ShowWindow(true);

@@ -21,6 +21,7 @@
 #include "mapctl/tests/golden_image.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -175,7 +176,7 @@ class UnarIsola : public testing::field_session {
   std::vector<std::string> boxes;
   int answer = ui::IDYES;
   std::function<int(CUnarDettaglio&)> detail = [](CUnarDettaglio& d) {
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
   };
 };
@@ -410,7 +411,7 @@ class UnarIsolaGeneration : public UnarIsola {
       d.region_code = u"R-7";
       d.UpdateData(false);
       if (!detail_ok) return ui::IDCANCEL;
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
     };
   }
@@ -531,7 +532,7 @@ TEST_F(UnarIsola, UnitsGeneratedOnTheDemoIslandComeBackWithTheRefresh) {
   detail = [](CUnarDettaglio& d) {
     d.along_row = u"400";
     d.UpdateData(false);
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
   };
   run(kIsland, [&](CUnarIsola& d) {

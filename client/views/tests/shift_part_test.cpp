@@ -19,6 +19,7 @@
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -77,11 +78,11 @@ class ShiftPart : public testing::served_demo {
         s.rows.push_back(d.list.GetItemTextA(r, 1) + "|" + d.list.GetItemTextA(r, 2) + "|" +
                          d.list.GetItemTextA(r, 3));
       d.list.UnselectAll();
-      dlg.Item<ui::Button>(IDC_SHIFT_APPLY)->Click();
+      platform::ui::user::click(*dlg.Item<ui::Button>(IDC_SHIFT_APPLY));
       s.stayed_without_selection = dlg.IsModalRunning();
       if (row < 0) return ui::IDCANCEL;
       d.list.SelectItem(row);
-      dlg.Item<ui::Button>(IDC_SHIFT_APPLY)->Click();
+      platform::ui::user::click(*dlg.Item<ui::Button>(IDC_SHIFT_APPLY));
       return dlg.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
     };
     ui::ScopedModalHooks hooks(h);

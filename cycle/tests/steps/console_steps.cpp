@@ -13,6 +13,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 #include "plugins/common/tests/console_run.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -34,7 +35,7 @@ TEST(Console, DownloadsTheMunicipality) {
         step.SetAreaText(3, platform::cp1252_to_utf16(day.root), 0);
         for (const char16_t* input : {u"2025", u"11", u"v001", u""}) {
           step.SetDlgItemText(IDC_INPUT, std::u16string(input));
-          step.Item<ui::Button>(IDC_GO)->Click();
+          platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
         }
         EXPECT_EQ(step.current_step(), 4) << "the download ran to its end";
         result = area_text(step, 1);
@@ -50,13 +51,13 @@ TEST(Console, UploadsTheFolder) {
   std::string result;
   const int dialogs = console.run(u"Carico", u"Carico dei dati di campo", [&](CTrnCommand& step) {
     step.SetAreaText(3, platform::cp1252_to_utf16(day.root), 0);
-    step.Item<ui::Button>(IDC_GO)->Click();
+    platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
     auto* choices = dynamic_cast<ui::ListCtrl*>(step.GetDlgItem(IDC_CHOICES));
     ASSERT_NE(choices, nullptr);
     ASSERT_EQ(choices->GetItemCount(), 1);
     EXPECT_EQ(choices->GetItemTextW(0, 1), u"Prov. rif: 11");
-    choices->ClickItem(0);
-    step.Item<ui::Button>(IDC_GO)->Click();
+    platform::ui::user::click_item(*choices, 0);
+    platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
     EXPECT_EQ(step.current_step(), 2) << "the upload ran to its end";
     result = area_text(step, 1);
   });

@@ -30,6 +30,7 @@
 #include "platform/ui/fixed_client.h"
 #include "platform/ui/input_sim.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -46,9 +47,9 @@ class FieldViewer : public testing::tvviewer_fixture {
     hooks.dialog = [this](ui::Dialog& d) {
       if (auto* in = dynamic_cast<InputCoFoDlg*>(&d)) {
         in->SetDlgItemText(IDC_CODICE_TECNICO, std::string("t001"));
-        in->m_listComuni.SelectByUser(0);
+        platform::ui::user::choose(in->m_listComuni, 0);
         in->m_listFogli.SelectItemByData(1);
-        in->Item<ui::Button>(IDC_APRI_FOGLIO)->Click();
+        platform::ui::user::click(*in->Item<ui::Button>(IDC_APRI_FOGLIO));
         return ui::kNoAnswer;
       }
       if (auto* v = dynamic_cast<dlgLavorazioni*>(&d)) {
@@ -56,9 +57,9 @@ class FieldViewer : public testing::tvviewer_fixture {
           ADD_FAILURE() << "no variety offered";
           return ui::IDCANCEL;
         }
-        v->m_listVarieta.SelectByUser(0);
+        platform::ui::user::choose(v->m_listVarieta, 0);
         variety = int32_t(v->m_listVarieta.GetItemData(0));
-        v->Item<ui::Button>(ui::IDOK)->Click();
+        platform::ui::user::click(*v->Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       }
       ADD_FAILURE() << "dialog " << d.template_id();
@@ -167,7 +168,7 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   feed.survey(*dlg, walk.front().east, walk.front().north);
   ASSERT_TRUE(dlg->m_pGpsPoly);
   for (size_t i = 1; i < walk.size(); ++i) feed.send(*dlg, walk[i].east, walk[i].north);
-  dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA)->Click();
+  platform::ui::user::click(*dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA));
   feed.send(*dlg, walk.back().east, walk.back().north);
   EXPECT_EQ(ws.busy_kind, kBusyIdle);
   // The recorded polygon lies on the walk: WGS 84 from the receiver back to

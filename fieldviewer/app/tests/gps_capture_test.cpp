@@ -18,6 +18,7 @@
 #include "platform/base/codepage.h"
 #include "platform/serial/pty_pair.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -246,7 +247,7 @@ TEST_F(GpsCapture, ContinuousWalkIsCorrectedByTheMovedReferencePoint) {
             std::u16string::npos)
       << "the speed of the receiver's VTG";
   EXPECT_EQ(dlg->m_GpsPositions.size(), recorded.size());
-  dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA)->Click();
+  platform::ui::user::click(*dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA));
   const gps_fix last = send(kEast, kNorth + 20);
   recorded.push_back({last.east, last.north});
   EXPECT_FALSE(dlg->m_pGpsPoly);

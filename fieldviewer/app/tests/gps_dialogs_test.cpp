@@ -19,6 +19,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -45,7 +46,7 @@ class GpsDialogs : public ::testing::Test {
   }
   CGpsDialog& make_gps() {
     gps = std::make_unique<CGpsDialog>(nullptr, settings);
-    EXPECT_TRUE(gps->Create(nullptr, false));
+    EXPECT_TRUE(gps->Create(nullptr, true));
     return *gps;
   }
   // Runs "Config" with `drive` acting on the configuration dialog.
@@ -58,7 +59,7 @@ class GpsDialogs : public ::testing::Test {
   }
   void set_trace(bool on) {
     config([&](CGpsConfig& d) {
-      d.Item<ui::Button>(on ? IDC_GPS_LOG_ON : IDC_GPS_LOG_OFF)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(on ? IDC_GPS_LOG_ON : IDC_GPS_LOG_OFF));
       return ui::IDOK;
     });
   }
@@ -219,7 +220,7 @@ TEST_F(GpsDialogs, TraceLogHeadersAndSentences) {
     return true;
   };
   config([](CGpsConfig& c) {
-    c.Item<ui::Button>(IDC_GPS_LOG_OPEN)->Click();
+    platform::ui::user::click(*c.Item<ui::Button>(IDC_GPS_LOG_OPEN));
     return ui::IDCANCEL;
   });
   EXPECT_EQ(opened, std::vector<std::u16string>{platform::cp1252_to_utf16(log)});
@@ -256,15 +257,15 @@ TEST_F(GpsDialogs, StationarySurveyAveragesItsFixes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CGpsPointDlg point(*gps);
-    ASSERT_TRUE(point.Create(nullptr, false));
+    ASSERT_TRUE(point.Create(nullptr, true));
     EXPECT_FALSE(point.GetDlgItem(IDC_GPS_ARRESTA)->IsWindowEnabled());
     point.on_fix(usable_fix(99));  // before "Avvia": nothing
-    point.Item<ui::Button>(IDC_GPS_AVVIA)->Click();
+    platform::ui::user::click(*point.Item<ui::Button>(IDC_GPS_AVVIA));
     EXPECT_FALSE(point.GetDlgItem(IDC_GPS_AVVIA)->IsWindowEnabled());
     EXPECT_TRUE(point.GetDlgItem(IDC_GPS_ARRESTA)->IsWindowEnabled());
     for (int b = 0; b < c.bad_fixes; ++b) point.on_fix(usable_fix(500 + b, 0));
     for (int n = 0; n < c.fixes; ++n) point.on_fix(usable_fix(n));
-    if (c.press_arresta) point.Item<ui::Button>(IDC_GPS_ARRESTA)->Click();
+    if (c.press_arresta) platform::ui::user::click(*point.Item<ui::Button>(IDC_GPS_ARRESTA));
     EXPECT_EQ(point.GetDlgItemText(IDC_GPS_POSITIONS), c.text);
     EXPECT_FALSE(point.m_bAcquiring);
     EXPECT_TRUE(point.GetDlgItem(IDC_GPS_AVVIA)->IsWindowEnabled());
@@ -310,7 +311,7 @@ TEST_F(GpsDialogs, PolygonDialogCountsPositionsAndShowsTheSpeed) {
   EXPECT_EQ(poly.m_nCorrected, 3);
   EXPECT_FALSE(poly.m_bFinished);
   poly.ShowWindow(true);
-  poly.Item<ui::Button>(IDC_GPS_TERMINA)->Click();
+  platform::ui::user::click(*poly.Item<ui::Button>(IDC_GPS_TERMINA));
   EXPECT_TRUE(poly.m_bFinished);
   EXPECT_FALSE(poly.IsWindowVisible());
 }
@@ -336,7 +337,7 @@ TEST_F(GpsDialogs, PicturesOfTheFourDialogs) {
 
   CGpsPointDlg point(*gps);
   ASSERT_TRUE(point.Create(nullptr, true));
-  point.Item<ui::Button>(IDC_GPS_AVVIA)->Click();
+  platform::ui::user::click(*point.Item<ui::Button>(IDC_GPS_AVVIA));
   for (int n = 0; n < 20; ++n) point.on_fix(usable_fix(n));
   ui::pump_until_idle();
   shot = ui::grab_window(point);

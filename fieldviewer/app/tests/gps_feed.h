@@ -20,6 +20,7 @@
 #include "platform/serial/pty_pair.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 
@@ -62,14 +63,14 @@ class gps_feed {
   fieldviewer::grid_point survey(CTvViewerDlg& dlg, double east, double north, int fixes = 2) {
     EXPECT_TRUE(dlg.m_pGpsPoint);
     if (!dlg.m_pGpsPoint) return {};
-    dlg.m_pGpsPoint->Item<platform::ui::Button>(IDC_GPS_AVVIA)->Click();
+    platform::ui::user::click(*dlg.m_pGpsPoint->Item<platform::ui::Button>(IDC_GPS_AVVIA));
     double sx = 0, sy = 0;
     for (int i = 0; i < fixes; ++i) {
       const gps_fix f = send(dlg, east, north);
       sx += f.east;
       sy += f.north;
     }
-    dlg.m_pGpsPoint->Item<platform::ui::Button>(IDC_GPS_ARRESTA)->Click();
+    platform::ui::user::click(*dlg.m_pGpsPoint->Item<platform::ui::Button>(IDC_GPS_ARRESTA));
     send(dlg, east, north);
     return {sx / fixes, sy / fixes};
   }

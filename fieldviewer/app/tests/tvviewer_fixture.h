@@ -21,6 +21,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 
@@ -112,9 +113,9 @@ class tvviewer_demo_sheet_fixture : public tvviewer_demo_fixture {
     hooks.dialog = [](platform::ui::Dialog& d) {
       auto& in = dynamic_cast<InputCoFoDlg&>(d);
       in.SetDlgItemText(IDC_CODICE_TECNICO, std::string("t001"));
-      in.m_listComuni.SelectByUser(0);
+      platform::ui::user::choose(in.m_listComuni, 0);
       in.m_listFogli.SelectItemByData(1);
-      in.Item<platform::ui::Button>(IDC_APRI_FOGLIO)->Click();
+      platform::ui::user::click(*in.Item<platform::ui::Button>(IDC_APRI_FOGLIO));
       return platform::ui::kNoAnswer;
     };
     rehook();

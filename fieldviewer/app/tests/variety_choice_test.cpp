@@ -11,6 +11,7 @@
 #include "mapctl/tests/golden_image.h"
 #include "platform/base/fs.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -92,8 +93,8 @@ TEST_F(VarietyChoice, FiltersOfferTheVarietiesOfTheirCouplings) {
     EXPECT_EQ(v.m_listUtilizzo.GetItemTextW(0, 0), u"0");
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
-      v.m_listFiltro.ClickItem(c.filter_row);
-      v.m_listUtilizzo.ClickItem(c.usage_row < 0 ? usage_row : c.usage_row);
+      platform::ui::user::click_item(v.m_listFiltro, c.filter_row);
+      platform::ui::user::click_item(v.m_listUtilizzo, c.usage_row < 0 ? usage_row : c.usage_row);
       const auto want = expected(c.pass);
       EXPECT_FALSE(want.empty());
       EXPECT_EQ(listed(v), want);
@@ -125,15 +126,15 @@ TEST_F(VarietyChoice, OnlyAClickRefreshesAndOkNeedsAVariety) {
     // A keyboard move of the selection to "DISACCOPPIATO" only.
     v.m_listFiltro.SelectItem(2);
     after_keys = listed(v);
-    v.m_listFiltro.ClickItem(2);
+    platform::ui::user::click_item(v.m_listFiltro, 2);
     after_click = listed(v);
     // OK with nothing chosen leaves it open.
-    v.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*v.Item<ui::Button>(ui::IDOK));
     EXPECT_TRUE(v.IsWindowVisible());
-    v.m_listVarieta.SelectByUser(0);
+    platform::ui::user::choose(v.m_listVarieta, 0);
     first_code = int32_t(v.m_listVarieta.GetItemData(0));
     first_text = v.m_listVarieta.GetText(0);
-    v.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*v.Item<ui::Button>(ui::IDOK));
     return ui::kNoAnswer;
   };
   rehook();

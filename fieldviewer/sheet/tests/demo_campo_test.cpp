@@ -20,6 +20,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
 #include "testsupport/gisserver.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -149,11 +150,11 @@ TEST_F(DemoCampo, SheetOneOpensWithItsDeclaredParcels) {
   h.dialog = [&](ui::Dialog& d) {
     auto& dlg = dynamic_cast<InputCoFoDlg&>(d);
     EXPECT_EQ(dlg.m_listComuni.GetCount(), 1);
-    dlg.m_listComuni.SelectByUser(0);
+    platform::ui::user::choose(dlg.m_listComuni, 0);
     dlg.m_listFogli.SelectItemByData(1);
     ui::pump_until_idle();
     shot = ui::grab_window(dlg);
-    dlg.Item<ui::Button>(IDC_APRI_FOGLIO)->Click();
+    platform::ui::user::click(*dlg.Item<ui::Button>(IDC_APRI_FOGLIO));
     return ui::kNoAnswer;
   };
   ui::set_modal_hooks(h);

@@ -17,6 +17,7 @@
 #include "platform/base/codepage.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -66,7 +67,7 @@ class OpenSheetDialog : public ::testing::Test, public testing::sheet_fixture {
   }
   static void choose(InputCoFoDlg& d, std::string_view prefix) {
     for (int i = 0; i < d.m_listComuni.GetCount(); ++i)
-      if (d.m_listComuni.GetText(i).starts_with(prefix)) return d.m_listComuni.SelectByUser(i);
+      if (d.m_listComuni.GetText(i).starts_with(prefix)) return platform::ui::user::choose(d.m_listComuni, i);
     ADD_FAILURE() << "no municipality " << prefix;
   }
   // Chooses the municipality and sheet, types the code, sets the box and
@@ -77,7 +78,7 @@ class OpenSheetDialog : public ::testing::Test, public testing::sheet_fixture {
     d.SetDlgItemText(IDC_CODICE_TECNICO, technician);
     d.CheckDlgButton(IDC_SOLO_DA_LAVORARE, to_do ? 1 : 0);
     d.m_listFogli.SelectItemByData(uint64_t(sheet));
-    d.Item<ui::Button>(IDC_APRI_FOGLIO)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_APRI_FOGLIO));
   }
   // Opens a sheet through the dialog; true when it ended with IDOK.
   bool open_through_dialog(std::string_view code, int32_t sheet, bool to_do) {
@@ -152,7 +153,7 @@ TEST_F(OpenSheetDialog, SheetRowsWithDistancesAndWorkToDo) {
     run([&](InputCoFoDlg& d) {
       choose(d, "V001");
       rows = sheets(d);
-      d.Item<ui::Button>(IDC_ORDINA_GPS)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(IDC_ORDINA_GPS));
       refreshed = sheets(d);
       return ui::IDCANCEL;
     });
@@ -183,7 +184,7 @@ TEST_F(OpenSheetDialog, TechnicianCodeRequiredAndStoredUpperCase) {
     shown_first = d.GetDlgItemText(IDC_CODICE_TECNICO);
     // No sheet chosen: nothing happens.
     choose(d, "V001");
-    d.Item<ui::Button>(IDC_APRI_FOGLIO)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_APRI_FOGLIO));
     EXPECT_TRUE(d.IsModalRunning());
     return ui::IDCANCEL;
   });

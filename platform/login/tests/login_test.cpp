@@ -14,6 +14,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/modal_hooks.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace platform::login {
 namespace {
@@ -49,7 +50,7 @@ class LoginLibrary : public ::testing::Test {
       d.SetDlgItemText(IDC_LOGIN_PASSWORD, a.password);
       d.SetDlgItemText(IDC_LOGIN_CONNECTION, a.connection);
       if (a.button != ui::IDOK) return a.button;
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       if (!d.IsModalRunning()) return ui::kNoAnswer;
       still_open = true;
       return ui::IDCANCEL;

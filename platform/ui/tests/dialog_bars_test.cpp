@@ -11,6 +11,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/modal_hooks.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ TEST_F(DialogBarsTest, MenuBarAndDockedToolbarsFrameThePlacedControls) {
   ASSERT_NE(dlg.GetMenu(), nullptr);
   EXPECT_TRUE(dlg.GetMenu()->Invoke(ID_BARS_OPEN));
   EXPECT_TRUE(dlg.GetMenu()->Invoke(ID_BARS_QUIT));
-  right.PressButton(ID_BARS_DRAW);
-  right.PressButton(ID_BARS_CUT);
+  platform::ui::user::click_toolbar(right, ID_BARS_DRAW);
+  platform::ui::user::click_toolbar(right, ID_BARS_CUT);
   EXPECT_EQ(dlg.commands, (std::vector<int32_t>{ID_BARS_OPEN, ID_BARS_DRAW}));
   EXPECT_TRUE(dlg.sys_commands.empty());
 }

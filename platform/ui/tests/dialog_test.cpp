@@ -13,6 +13,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/wnd_qt.h"
 #include "test_dialog.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace uitest {
 namespace {
@@ -58,9 +59,9 @@ TEST(DialogTest, LoadsMembersIntoControlsAndSavesThemBackOnOk) {
     t.SetDlgItemText(IDC_PASSWORD, std::u16string(u"s\u00EC \u20AC"));
     t.SetDlgItemText(IDC_COUNT, std::string("-42"));
     t.SetDlgItemText(IDC_NOTE, std::u16string(u"riga 1\nriga 2"));
-    t.Item<Button>(IDC_CHECK)->Click();
-    t.Item<Button>(IDC_RADIO_C)->Click();
-    t.combo.SelectByUser(1);
+    platform::ui::user::click(*t.Item<Button>(IDC_CHECK));
+    platform::ui::user::click(*t.Item<Button>(IDC_RADIO_C));
+    platform::ui::user::choose(t.combo, 1);
     t.Item<DateTimeCtrl>(IDC_DATE)->SetTime({2024, 2, 29});
     return IDOK;
   };
@@ -89,7 +90,7 @@ TEST(DialogTest, CancelKeepsMembersAndEscapeAndCloseBoxCancel) {
   };
   const std::vector<Case> cases = {
       {"hook answers IDCANCEL", [](Dialog&) { return IDCANCEL; }},
-      {"Cancel button", [](Dialog& d) { d.Item<Button>(IDCANCEL)->Click(); return kNoAnswer; }},
+      {"Cancel button", [](Dialog& d) { platform::ui::user::click(*d.Item<Button>(IDCANCEL)); return kNoAnswer; }},
       {"Escape key", [](Dialog& d) { sim_key_down(d, VK_ESCAPE); return kNoAnswer; }},
       {"close box", [](Dialog& d) { d.impl().widget->close(); return kNoAnswer; }},
       {"custom end id", [](Dialog& d) { d.EndDialog(77); return kNoAnswer; }},
@@ -128,7 +129,7 @@ TEST(DialogTest, IntegerExchangeRefusesBadTextsWithTheMessageAndKeepsTheDialogOp
       SCOPED_TRACE(s.text);
       size_t before = rec.boxes.size();
       d.SetDlgItemText(IDC_COUNT, std::string(s.text));
-      d.Item<Button>(IDOK)->Click();
+      platform::ui::user::click(*d.Item<Button>(IDOK));
       if (!s.message) break;
       EXPECT_EQ(rec.boxes.size(), before + 1);
       if (rec.boxes.size() != before + 1) break;
@@ -150,18 +151,18 @@ TEST(DialogTest, CommandTableReachesHandlersForEveryControlKind) {
   std::vector<std::string> seen;
   rec.on_dialog = [&](Dialog& d) {
     auto& t = static_cast<TestDlg&>(d);
-    t.Item<Button>(IDC_GREEN)->Click();
-    t.Item<Button>(IDC_RED)->Click();
-    t.Item<Button>(IDC_BLUE)->Click();
-    t.Item<Button>(IDC_CHECK)->Click();
-    t.Item<ListBox>(IDC_LIST)->SelectByUser(2);
-    t.Item<ListBox>(IDC_LIST)->DoubleClickByUser(1);
-    t.combo.SelectByUser(2);
-    t.report.ClickItem(1);
-    t.report.DoubleClickItem(2);
-    t.report.ClickHeader(1);
-    t.Item<TabCtrl>(IDC_TAB)->SelectByUser(2);
-    t.Item<SpinButtonCtrl>(IDC_SPIN)->Press(1);
+    platform::ui::user::click(*t.Item<Button>(IDC_GREEN));
+    platform::ui::user::click(*t.Item<Button>(IDC_RED));
+    platform::ui::user::click(*t.Item<Button>(IDC_BLUE));
+    platform::ui::user::click(*t.Item<Button>(IDC_CHECK));
+    platform::ui::user::choose(*t.Item<ListBox>(IDC_LIST), 2);
+    platform::ui::user::double_click_row(*t.Item<ListBox>(IDC_LIST), 1);
+    platform::ui::user::choose(t.combo, 2);
+    platform::ui::user::click_item(t.report, 1);
+    platform::ui::user::double_click_item(t.report, 2);
+    platform::ui::user::click_header(t.report, 1);
+    platform::ui::user::choose(*t.Item<TabCtrl>(IDC_TAB), 2);
+    platform::ui::user::click_spin(*t.Item<SpinButtonCtrl>(IDC_SPIN), 1);
     sim_click(*t.GetDlgItem(IDC_LABEL), MouseButton::Left, {2, 2});
     t.SetDlgItemText(IDC_NAME, std::string("X"));
     // Programmatic selection changes do not notify.
@@ -201,8 +202,8 @@ TEST(DialogTest, DerivedTableWinsOverTheBaseRange) {
   std::vector<std::string> seen;
   rec.on_dialog = [&](Dialog& d) {
     auto& t = static_cast<OverridingDlg&>(d);
-    t.Item<Button>(IDC_GREEN)->Click();
-    t.Item<Button>(IDC_BLUE)->Click();
+    platform::ui::user::click(*t.Item<Button>(IDC_GREEN));
+    platform::ui::user::click(*t.Item<Button>(IDC_BLUE));
     seen = t.events;
     return IDCANCEL;
   };
@@ -219,7 +220,7 @@ TEST(DialogTest, ModalDialogOpensAnotherFromInsideAHandler) {
     auto& t = static_cast<TestDlg&>(d);
     depths.push_back(t.nesting_depth);
     if (t.nesting_depth < 2) {
-      t.Item<Button>(IDC_NESTED)->Click();  // runs a nested modal loop
+      platform::ui::user::click(*t.Item<Button>(IDC_NESTED));  // runs a nested modal loop
       EXPECT_TRUE(t.IsModalRunning());
       return IDOK;
     }
@@ -240,9 +241,9 @@ TEST(DialogTest, ModelessDialogLivesUntilDestroyed) {
   TestDlg dlg;
   ASSERT_TRUE(dlg.Create(nullptr, true));
   EXPECT_TRUE(dlg.IsWindowVisible());
-  dlg.Item<Button>(IDC_RED)->Click();
+  platform::ui::user::click(*dlg.Item<Button>(IDC_RED));
   EXPECT_EQ(dlg.events, std::vector<std::string>{"colour 1050"});
-  dlg.Item<Button>(IDOK)->Click();  // exchange, then hide
+  platform::ui::user::click(*dlg.Item<Button>(IDOK));  // exchange, then hide
   EXPECT_FALSE(dlg.IsWindowVisible());
   EXPECT_TRUE(dlg.IsWindow());
   dlg.ShowWindow(true);

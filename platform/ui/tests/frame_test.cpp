@@ -17,6 +17,7 @@
 #include "platform/ui/modal_hooks.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/wnd_qt.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST_F(FrameTest, CommandUiUpdatesEnableCheckAndAutoDisable) {
   map->pan_enabled = true;
   frame.UpdateCommandUI();
   EXPECT_TRUE(toolbar->IsButtonEnabled(ID_PAN));
-  toolbar->PressButton(ID_PAN);
+  platform::ui::user::click_toolbar(*toolbar, ID_PAN);
   EXPECT_EQ(map->log.back(), "pan");
   // A menu item renamed by id.
   EXPECT_TRUE(menu->SetMenuItemText(ID_ZOOM, std::string("Zoom pi\xF9")));
@@ -334,8 +335,8 @@ TEST_F(FrameTest, AToolbarInsideAViewRoutesToItAndTheFrameUpdatesIt) {
   EXPECT_TRUE(docked->IsButtonEnabled(ID_DOC_SAVE));
 
   list->log.clear();
-  own.PressButton(ID_LIST_REFRESH);
-  own.PressButton(ID_DOC_SAVE);
+  platform::ui::user::click_toolbar(own, ID_LIST_REFRESH);
+  platform::ui::user::click_toolbar(own, ID_DOC_SAVE);
   EXPECT_EQ(list->log, std::vector<std::string>{"refresh"});
   EXPECT_EQ(doc->log, std::vector<std::string>{"doc save"});
   own.window().ShowWindow(false);
@@ -360,8 +361,8 @@ TEST_F(FrameTest, ATabStripOfItsOwnNotifiesItsParentOfTheUsersChoice) {
   list->log.clear();
   tabs.SetCurSel(1);
   EXPECT_TRUE(list->log.empty()) << "the program's own choice tells nobody";
-  tabs.SelectByUser(2);
-  tabs.SelectByUser(2);
+  platform::ui::user::choose(tabs, 2);
+  platform::ui::user::choose(tabs, 2);
   EXPECT_EQ(list->log, std::vector<std::string>{"tab 32803"});
   EXPECT_EQ(tabs.GetCurSel(), 2);
 }
@@ -389,7 +390,6 @@ TEST_F(FrameTest, ToolbarAndCommandsAfterTheWindowIsDestroyedAreHarmless) {
   EXPECT_FALSE(toolbar->IsButtonChecked(ID_ZOOM));
   EXPECT_EQ(toolbar->GetToolTip(ID_ZOOM), u"");
   EXPECT_FALSE(toolbar->HasImage(ID_ZOOM));
-  toolbar->PressButton(ID_ZOOM);
   frame.UpdateCommandUI();
   EXPECT_TRUE(frame.SendCommand(ID_DOC_SAVE));  // the document still takes commands
 }
@@ -424,8 +424,8 @@ TEST_F(FrameTest, AViewsOwnToolbarRoutesThroughTheView) {
   EXPECT_TRUE(own.IsButtonEnabled(ID_LIST_REFRESH)) << "no update handler: left as it was";
   map->log.clear();
   list->log.clear();
-  own.PressButton(ID_ZOOM);
-  own.PressButton(ID_LIST_REFRESH);  // the list view's command: not for this bar
+  platform::ui::user::click_toolbar(own, ID_ZOOM);
+  platform::ui::user::click_toolbar(own, ID_LIST_REFRESH);  // the list view's command: not for this bar
   EXPECT_EQ(map->log, std::vector<std::string>{"zoom"});
   EXPECT_TRUE(list->log.empty());
   own.SetToolTip(ID_PAN, u"Sposta la mappa");

@@ -14,6 +14,7 @@
 #include "platform/ui/modal_hooks.h"
 #include "platform/ui/wnd_qt.h"
 #include "test_dialog.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace uitest {
 namespace {
@@ -72,6 +73,7 @@ TEST_F(ListCtrlTest, ColumnsInsertedOrDeletedLaterShiftTheCells) {
 
 TEST_F(ListCtrlTest, SelectionFocusAndChecksWithNotificationsOnlyForTheUser) {
   ListCtrl& l = dlg.list;
+  dlg.ShowWindow(true);
   l.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
   l.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   l.SetCheck(0, true);
@@ -79,11 +81,11 @@ TEST_F(ListCtrlTest, SelectionFocusAndChecksWithNotificationsOnlyForTheUser) {
   EXPECT_EQ(l.GetItemState(2, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
   EXPECT_EQ(l.GetSelectedCount(), 1);
   EXPECT_TRUE(l.GetCheck(0));
-  l.ClickItem(0, 0, /*ctrl=*/true);  // adds row 0 to the selection
+  platform::ui::user::click_item(l, 0, 0, (/*ctrl=*/true) ? platform::ui::MK_CONTROL : 0);  // adds row 0 to the selection
   EXPECT_EQ(l.GetSelectedCount(), 2);
   EXPECT_EQ(l.GetNextSelectedItem(-1), 0);
   EXPECT_EQ(l.GetNextSelectedItem(0), 2);
-  l.ToggleCheckByUser(1);
+  platform::ui::user::click_check(l, 1);
   ASSERT_EQ(dlg.changes.size(), 2u);
   EXPECT_EQ(dlg.changes[0].first, 0);
   EXPECT_EQ(dlg.changes[0].second & (LVIS_SELECTED | LVIS_CHECKED), int32_t(LVIS_SELECTED | LVIS_CHECKED));

@@ -12,6 +12,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ on_bn_clicked(IDC_DRAWN, &DrawDlg::OnDrawn),
   EXPECT_EQ(shown(), 0xC80000u);
   b.SetState(false);
 
-  b.Click();
+  platform::ui::user::click(b);
   EXPECT_EQ(dlg.clicks, 1);
   dlg.DestroyWindow();
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/modal_hooks.h"
 #include "testsupport/gisserver.h"
 #include "testsupport/scoped_env.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 
@@ -50,10 +51,10 @@ class console_run {
   int run(const std::u16string& group, const std::u16string& command,
           const std::function<void(CTrnCommand&)>& step) {
     namespace ui = platform::ui;
-    auto press = [](ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); };
+    auto press = [](ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); };
     auto choose = [](ui::ComboBox* c, const std::u16string& text) {
       const int at = c->FindStringExact(-1, text);
-      if (at >= 0) c->SelectByUser(at);
+      if (at >= 0) platform::ui::user::choose(*c, at);
       return at >= 0;
     };
     int step_dialogs = 0;
@@ -76,7 +77,7 @@ class console_run {
         auto* commands = list->Item<ui::ListBox>(IDC_COMMANDS);
         const int at = commands->FindStringExact(-1, command);
         EXPECT_GE(at, 0);
-        commands->SelectByUser(at);
+        platform::ui::user::choose(*commands, at);
         press(*list, IDC_ESEGUI);
         return ui::IDOK;
       }

@@ -10,6 +10,7 @@
 #include "platform/gfx/bitmap.h"
 #include "plugins/common/tests/console_run.h"
 #include "plugins/tvlt_carica/tests/upload_fixture.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -32,13 +33,13 @@ TEST(ConsoleRun, TheFixtureUploadInTheStepDialog) {
     EXPECT_EQ(step.GetDlgItemTextW(IDC_MESSAGE_AREA),
               u"Premere Avanti per selezionare la cartella contenente lo scarico\n");
     step.SetAreaText(3, u"scarico", 0);
-    step.Item<ui::Button>(IDC_GO)->Click();
+    platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
     auto* choices = dynamic_cast<ui::ListCtrl*>(step.GetDlgItem(IDC_CHOICES));
     ASSERT_NE(choices, nullptr);
     EXPECT_EQ(choices->GetItemCount(), 1);
     EXPECT_EQ(choices->GetItemTextW(0, 1), u"Prov. rif: 11");
-    choices->ClickItem(0);
-    step.Item<ui::Button>(IDC_GO)->Click();
+    platform::ui::user::click_item(*choices, 0);
+    platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
     EXPECT_EQ(step.current_step(), 2);
     ui::pump_until_idle();
     shot = ui::grab_window(step);

@@ -12,6 +12,7 @@
 #include "platform/gfx/bitmap.h"
 #include "plugins/common/tests/console_run.h"
 #include "plugins/tvlt_scarica/tests/demo_server.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -35,7 +36,7 @@ TEST(ConsoleRun, AMunicipalityDownloadInTheStepDialog) {
         step.SetAreaText(3, u"scarico", 0);
         for (const char16_t* input : {u"2025", u"11", u"v001", u""}) {
           step.SetDlgItemText(IDC_INPUT, std::u16string(input));
-          step.Item<ui::Button>(IDC_GO)->Click();
+          platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
         }
         EXPECT_EQ(step.current_step(), 4);
         ui::pump_until_idle();

@@ -13,6 +13,7 @@
 #include "winelists/common/wine_login.h"
 #include "winelists/common/wine_resources.h"
 #include "winelists/common/wine_utils.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -63,7 +64,7 @@ class WineDialogs : public testing::wine_fixture {
   static void type_and_login(ui::Dialog& d, const std::string& user, const std::string& password) {
     d.SetDlgItemText(IDC_LOGIN_USER, user);
     d.SetDlgItemText(IDC_LOGIN_PASSWORD, password);
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
   }
   platform::secret_key demo_key() const { return {"127.0.0.1", g->port, "demo"}; }
 };
@@ -114,7 +115,7 @@ TEST_F(WineDialogs, EveryStartRegistersEveryLoginWritesTheUserAndKeepsThePasswor
     EXPECT_TRUE(d.save_password);
     EXPECT_TRUE(d.GetDlgItem(IDC_LOGIN_SAVE_PASSWORD)->IsWindowEnabled());
     EXPECT_EQ(d.GetDlgItemText(IDC_LOGIN_SERVER), "127.0.0.1" + std::to_string(g->port));
-    d.Item<ui::Button>(ui::IDOK)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
   });
   EXPECT_EQ(first.logins, 1);
   auto v = user_values();
@@ -128,11 +129,11 @@ TEST_F(WineDialogs, EveryStartRegistersEveryLoginWritesTheUserAndKeepsThePasswor
   test_login second;
   run_login(second, [&](test_login& d) {
     EXPECT_EQ(d.GetDlgItemText(IDC_LOGIN_PASSWORD), "demo");
-    d.Item<ui::Button>(IDC_LOGIN_SAVE_PASSWORD)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_LOGIN_SAVE_PASSWORD));
     EXPECT_FALSE(d.save_password);
-    d.Item<ui::Button>(IDC_LOGIN_SAVE_PASSWORD)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_LOGIN_SAVE_PASSWORD));
     EXPECT_TRUE(d.save_password) << "the box keeps its state";
-    d.Item<ui::Button>(IDC_LOGIN_SAVE_PASSWORD)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_LOGIN_SAVE_PASSWORD));
     type_and_login(d, "demo", "demo");
   });
   EXPECT_EQ(second.logins, 1);
@@ -143,7 +144,7 @@ TEST_F(WineDialogs, EveryStartRegistersEveryLoginWritesTheUserAndKeepsThePasswor
   test_login third;
   run_login(third, [&](test_login& d) {
     EXPECT_EQ(d.GetDlgItemText(IDC_LOGIN_PASSWORD), "");
-    d.Item<ui::Button>(IDC_LOGIN_ESCI)->Click();
+    platform::ui::user::click(*d.Item<ui::Button>(IDC_LOGIN_ESCI));
     EXPECT_FALSE(d.IsModalRunning()) << "Esci ends it";
   });
   EXPECT_EQ(third.logins, 0);
@@ -178,12 +179,12 @@ TEST_F(WineDialogs, TheBrowsersOfBothProgramsTheirRequestsAndTheChoice) {
       ui::Edit* year = d.Item<ui::Edit>(IDC_BROWSE_YEAR);
       for (char16_t ch : std::u16string(u"20265")) ui::sim_char(*year, ch);
       EXPECT_EQ(d.GetDlgItemText(IDC_BROWSE_YEAR), "2026") << "four digits at most";
-      d.Item<ui::Button>(IDC_BROWSE_FILTER)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(IDC_BROWSE_FILTER));
       EXPECT_EQ(d.list().GetItemCount(), 1);
       EXPECT_EQ(d.list().GetItemTextA(0, 0), "13");
       d.SetDlgItemText(IDC_BROWSE_YEAR, "2025");
       g->requests();
-      d.Item<ui::Button>(IDC_BROWSE_FILTER)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(IDC_BROWSE_FILTER));
       const auto sent = this->sent(c.setup.service);
       EXPECT_EQ(sent.size(), 1u);
       if (!sent.empty()) {
@@ -191,11 +192,11 @@ TEST_F(WineDialogs, TheBrowsersOfBothProgramsTheirRequestsAndTheChoice) {
       }
       EXPECT_EQ(d.list().GetItemCount(), 1) << "the second search replaces the first";
       EXPECT_EQ(d.list().GetColumnWidth(0), 0);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       EXPECT_TRUE(d.IsModalRunning()) << "no row chosen";
       EXPECT_EQ(d.id_lav, "");
       d.list().SelectItem(0);
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
     };
     rehook();

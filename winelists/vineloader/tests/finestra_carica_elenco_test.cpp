@@ -22,6 +22,7 @@
 #include "winelists/common/wine_utils.h"
 #include "winelists/vineloader/vineloader_dlg.h"
 #include "winelists/vineloader/vineloader_resources.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -67,14 +68,14 @@ class Vineloader : public testing::wine_fixture {
         if (leave_login) return ui::IDCANCEL;
         d.SetDlgItemText(IDC_LOGIN_USER, user);
         d.SetDlgItemText(IDC_LOGIN_PASSWORD, "demo");
-        d.Item<ui::Button>(ui::IDOK)->Click();
+        platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       }
       if (auto* b = dynamic_cast<BrowseIdLav*>(&d)) {
         b->SetDlgItemText(IDC_BROWSE_YEAR, "2025");
-        b->Item<ui::Button>(IDC_BROWSE_FILTER)->Click();
+        platform::ui::user::click(*b->Item<ui::Button>(IDC_BROWSE_FILTER));
         b->list().SelectItem(0);
-        b->Item<ui::Button>(ui::IDOK)->Click();
+        platform::ui::user::click(*b->Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       }
       if (auto* w = dynamic_cast<FinestraCaricaElenco*>(&d)) {
@@ -89,7 +90,7 @@ class Vineloader : public testing::wine_fixture {
     window_driven = driven;
     return result;
   }
-  static void press(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+  static void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 
   // A CSV file of these lines chosen and remembered.
   std::string csv(const std::string& text) {

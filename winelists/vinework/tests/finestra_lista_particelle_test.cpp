@@ -15,6 +15,7 @@
 #include "winelists/common/wine_resources.h"
 #include "winelists/vinework/vinework_dlg.h"
 #include "winelists/vinework/vinework_resources.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -40,9 +41,9 @@ class Vinework : public testing::wine_fixture {
       if (auto* b = dynamic_cast<BrowseIdLav*>(&d)) {
         if (cancel_browser) return ui::IDCANCEL;
         b->SetDlgItemText(IDC_BROWSE_YEAR, "2025");
-        b->Item<ui::Button>(IDC_BROWSE_FILTER)->Click();
+        platform::ui::user::click(*b->Item<ui::Button>(IDC_BROWSE_FILTER));
         b->list().SelectItem(0);
-        b->Item<ui::Button>(ui::IDOK)->Click();
+        platform::ui::user::click(*b->Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       }
       if (auto* w = dynamic_cast<FinestraListaParticelle*>(&d)) drive(*w);
@@ -52,11 +53,11 @@ class Vinework : public testing::wine_fixture {
     FinestraListaParticelle window;
     window.DoModal();
   }
-  static void press(ui::Dialog& d, int32_t id) { d.Item<ui::Button>(id)->Click(); }
+  static void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
   // The list chosen, its municipality Valdoliva.
   void choose_list(FinestraListaParticelle& w) {
     press(w, IDC_CHOOSE_LIST);
-    w.Item<ui::ComboBox>(IDC_COMUNE)->SelectByUser(1);
+    platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_COMUNE), 1);
   }
   static std::vector<std::string> column(FinestraListaParticelle& w, int c) {
     std::vector<std::string> out;
@@ -112,8 +113,8 @@ TEST_F(Vinework, TheListItsProvincesMunicipalitiesAndTheParcelRequests) {
       if ((c.unar >= 0) != w.unar_filter) press(w, IDC_CHECK_UNAR);
       if ((c.vine >= 0) != w.vine_filter) press(w, IDC_CHECK_VINE);
       EXPECT_EQ(w.GetDlgItem(IDC_FILTER_UNAR)->IsWindowEnabled(), c.unar >= 0) << c.what;
-      if (c.unar >= 0) w.Item<ui::ComboBox>(IDC_FILTER_UNAR)->SelectByUser(c.unar);
-      if (c.vine >= 0) w.Item<ui::ComboBox>(IDC_FILTER_VINE)->SelectByUser(c.vine);
+      if (c.unar >= 0) platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_FILTER_UNAR), c.unar);
+      if (c.vine >= 0) platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_FILTER_VINE), c.vine);
       w.SetDlgItemText(IDC_LIST_PROV_RIF, c.prov_rif);
       g->requests();
       press(w, IDC_FILTRA);
@@ -158,7 +159,7 @@ TEST_F(Vinework, ACancelledBrowserReloadsTheProvincesAndAFailedFiltraKeepsTheRow
     EXPECT_EQ(again[0].params, params().i(11).b) << "the list chosen before";
     EXPECT_EQ(combo_items(w, IDC_PROVINCIA), std::vector<std::string>{"VALDOLIVA"});
     EXPECT_EQ(w.list().GetItemCount(), 0) << "the list starts over";
-    w.Item<ui::ComboBox>(IDC_COMUNE)->SelectByUser(1);
+    platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_COMUNE), 1);
     press(w, IDC_FILTRA);
     ASSERT_EQ(w.list().GetItemCount(), 8);
     ASSERT_EQ(g->command({"fail", "tolmviewv2", "elenco_particelle_vino_elenco_v2", "5",
@@ -184,9 +185,9 @@ TEST_F(Vinework, TheCsvFileItsNameAndAFileThatCannotBeWritten) {
     choose_list(w);
     w.unar_filter = false;
     press(w, IDC_CHECK_UNAR);
-    w.Item<ui::ComboBox>(IDC_FILTER_UNAR)->SelectByUser(1);
+    platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_FILTER_UNAR), 1);
     press(w, IDC_CHECK_VINE);
-    w.Item<ui::ComboBox>(IDC_FILTER_VINE)->SelectByUser(0);
+    platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_FILTER_VINE), 0);
     press(w, IDC_FILTRA);
     ASSERT_EQ(w.list().GetItemCount(), 2);
     struct Case {
@@ -227,7 +228,7 @@ TEST_F(Vinework, TheTrayOfTheRowsAndOfAnEmptyList) {
   run([&](FinestraListaParticelle& w) {
     choose_list(w);
     press(w, IDC_CHECK_VINE);
-    w.Item<ui::ComboBox>(IDC_FILTER_VINE)->SelectByUser(1);
+    platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_FILTER_VINE), 1);
     press(w, IDC_FILTRA);
     ASSERT_EQ(column(w, 6), (std::vector<std::string>{"7001", "7003", "7005", "7007"}));
     g->requests();
@@ -242,7 +243,7 @@ TEST_F(Vinework, TheTrayOfTheRowsAndOfAnEmptyList) {
     EXPECT_EQ(inflated(tray[0].params), full.b);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"Particelle inserite nel vassoio"});
 
-    w.Item<ui::ComboBox>(IDC_COMUNE)->SelectByUser(0);  // Pergola: no split parcel
+    platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_COMUNE), 0);  // Pergola: no split parcel
     press(w, IDC_FILTRA);
     ASSERT_EQ(w.list().GetItemCount(), 0);
     EXPECT_EQ(w.GetDlgItemText(IDC_STATUS), "Nessuna particella estratta da database");
@@ -278,7 +279,7 @@ TEST_F(Vinework, TheLoginRunsTheWindowAndReleasesTheSessionAfter) {
     if (&d == &login) {
       d.SetDlgItemText(IDC_LOGIN_USER, "demo");
       d.SetDlgItemText(IDC_LOGIN_PASSWORD, "demo");
-      d.Item<ui::Button>(ui::IDOK)->Click();
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return ui::kNoAnswer;
     }
     window_seen = dynamic_cast<FinestraListaParticelle*>(&d) != nullptr;
@@ -315,7 +316,7 @@ TEST_F(VineworkRecalculation, RecalculationThenFiltraAndAUserWithoutTheRight) {
               std::vector<std::string>{"Attenzione: nessuna provincia selezionata!!!"});
     boxes.clear();
     press(w, IDC_CHOOSE_LIST);  // verdi's list 12
-    w.Item<ui::ComboBox>(IDC_COMUNE)->SelectByUser(0);
+    platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_COMUNE), 0);
     g->requests();
     press(w, IDC_RICALCOLO);
     ASSERT_EQ(boxes.size(), 1u);
