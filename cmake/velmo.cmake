@@ -56,6 +56,11 @@ endfunction()
 
 # velmo_tests(NAME DEPS ... [SOURCES ...]): tests/*.cpp of the calling folder
 # (or SOURCES) as NAME_tests.
+# The tests' display: offscreen, one screen of 1280 x 1024 at 96 dpi (the
+# toolkit's own offscreen screen is 800 x 800, smaller than the programs'
+# windows are made for).
+set(VELMO_TEST_QPA "offscreen:configfile=${PROJECT_SOURCE_DIR}/platform/ui/testing/offscreen_screen.json")
+
 function(velmo_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
@@ -72,7 +77,7 @@ function(velmo_tests name)
     VELMO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VELMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${VELMO_TEST_QPA}")
 endfunction()
 
 # Programs and the shared objects they load by absolute path from their own

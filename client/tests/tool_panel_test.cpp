@@ -354,7 +354,8 @@ TEST_F(ToolPanel, KeyReleasesReachTheShortcutKeysFromThePanelAndTheFrame) {
   };
   for (const Case& c : cases) {
     ui::sim_key_up(*c.window, c.vk);
-    EXPECT_NEAR(doc->map.view_extent.x2 - doc->map.view_extent.x1, width * c.factor, 1e-6)
+    // The zoom keeps the view's centre on whole pixels: a fraction of a pixel may go.
+    EXPECT_NEAR(doc->map.view_extent.x2 - doc->map.view_extent.x1, width * c.factor, 1.0)
         << c.where;
   }
 }

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,8 +49,9 @@ class ClickLabel : public QLabel {
     QLabel::mousePressEvent(e);
     if (e->button() == Qt::LeftButton && on_click) on_click(STN_CLICKED);
   }
+  // Not the base's: it would take the second press for a first one.
   void mouseDoubleClickEvent(QMouseEvent* e) override {
-    QLabel::mouseDoubleClickEvent(e);
+    e->accept();
     if (e->button() == Qt::LeftButton && on_click) on_click(STN_DBLCLK);
   }
 };
@@ -67,6 +69,23 @@ class ListBoxWidget : public QListWidget {
     QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
       if (!signalsBlocked() && on_change) on_change();
     });
+  }
+};
+
+// EN_KILLFOCUS when the focus leaves an edit (not for its own context menu).
+// The handle is looked up at the event: a dialog going away drops the
+// focus after its handles are gone.
+class KillFocusNotifier : public QObject {
+ public:
+  explicit KillFocusNotifier(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+      if (Wnd* self = primary_wnd(static_cast<QWidget*>(o)))
+        notify_parent(*self, EN_KILLFOCUS);
+    return QObject::eventFilter(o, e);
   }
 };
 
@@ -158,6 +177,11 @@ built notifying(W* w, const ControlDef& def, const BuildContext& ctx, Signal sig
   return b;
 }
 
+built watch_focus(built b) {
+  b.widget->installEventFilter(new KillFocusNotifier(b.widget));
+  return b;
+}
+
 built build_static(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   const uint32_t st = def.style;
   auto* l = new ClickLabel(to_q(def.caption), parent);
@@ -180,7 +204,7 @@ built build_group_box(const ControlDef& def, QWidget* parent, BuildContext& ctx)
 built build_multiline_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
   auto* e = new QPlainTextEdit(to_q(def.caption), parent);
   e->setReadOnly(def.style & ES_READONLY);
-  return notifying<Edit>(e, def, ctx, &QPlainTextEdit::textChanged, EN_CHANGE);
+  return watch_focus(notifying<Edit>(e, def, ctx, &QPlainTextEdit::textChanged, EN_CHANGE));
 }
 
 built build_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
@@ -203,7 +227,7 @@ built build_edit(const ControlDef& def, QWidget* parent, BuildContext& ctx) {
       }
     });
   }
-  return notifying<Edit>(e, def, ctx, &QLineEdit::textChanged, EN_CHANGE);
+  return watch_focus(notifying<Edit>(e, def, ctx, &QLineEdit::textChanged, EN_CHANGE));
 }
 
 built build_button(const ControlDef& def, QWidget* parent, BuildContext& ctx) {

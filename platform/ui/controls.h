@@ -4,6 +4,44 @@
 // the same control. The state (items, item data, ranges) lives with the
 // control itself, so every handle sees the same. Index -1 means "none" as the
 // Windows controls have it (CB_ERR / LB_ERR). UI thread only.
+//
+// What the parent hears when the user acts, and what the control answers
+// inside that handler (the system's controls do the same). The program's own
+// calls (SetCurSel, SetCheck, SetPos, AddString...) notify nothing, except
+// where the row says so.
+//
+// clang-format off
+//  control            user's action                     notification       inside the handler
+//  ------------------ --------------------------------- ------------------ ---------------------------------
+//  push button        click, Space, Enter as default    BN_CLICKED         -
+//  check box, radio   click, Space                      BN_CLICKED         GetCheck(): the new state
+//  edit               typing, paste, delete             EN_CHANGE          GetWindowText(): the new text
+//                     SetWindowText (single line only)  EN_CHANGE          the new text
+//                     the focus leaving it              EN_KILLFOCUS       -
+//  static, SS_NOTIFY  press (subclassed or not);        STN_CLICKED        -
+//                     the second press of a double      STN_DBLCLK
+//  list box           press on a row, arrow keys        LBN_SELCHANGE      GetCurSel(): the row chosen
+//                     focus-in alone                    nothing
+//                     double click                      LBN_SELCHANGE, LBN_DBLCLK
+//  drop list combo    entry clicked in the open list,   CBN_SELCHANGE      GetCurSel(): the entry chosen
+//                     arrow keys or wheel on the closed box
+//  editable combo     entry chosen as above             CBN_SELCHANGE      GetCurSel(): the entry
+//                     typing (nothing is completed)     CBN_EDITCHANGE     GetWindowText(): what was typed
+//  report list        left press on a row               LVN_ITEMCHANGED    the row's state (item, value)
+//                     left release (row or empty: -1)   NM_CLICK           selection already made
+//                     double click                      NM_DBLCLK          (no second NM_CLICK)
+//                     right press                       LVN_ITEMCHANGED if the row was not selected, NM_RCLICK
+//                     arrow keys                        LVN_ITEMCHANGED    the new caret row
+//                     header click (Ctrl held)          LVN_COLUMNCLICK    value: MK_CONTROL when held
+//                     check box click                   LVN_ITEMCHANGED    changed: LVIS_CHECKED
+//  tab strip          click on a tab, arrow keys        TCN_SELCHANGE      GetCurSel(): the new tab
+//  slider             drag, click, arrow/page keys      TB_POSCHANGED      GetPos(): the new position
+//  spin button        arrow click                       UDN_DELTAPOS       item: the position before; result != 0 refuses
+//  date picker        date or "no date" box changed     DTN_DATETIMECHANGE GetTime()
+//  month calendar     day clicked                       MCN_SELCHANGE      GetCurSel()
+//  menu item, toolbar click, accelerator                command id         -; a command nobody handles is greyed
+//                     button
+// clang-format on
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,8 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -37,6 +39,9 @@ namespace platform::ui {
 namespace {
 // The caption's icon, buttons and margins at 96 dpi.
 constexpr int kCaptionChrome = 100;
+// Room kept for the window's frame and title bar when it must fit the screen.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
 }  // namespace
 
 // Escape, the close box and the toolkit's own accept all become the
@@ -52,6 +57,10 @@ class DialogWidget : public QDialog {
   DialogWidget(QWidget* parent, Dialog* owner) : QDialog(parent), owner_(owner) {}
   void reject() override { route(IDCANCEL); }
   void accept() override { route(IDOK); }
+  void setVisible(bool visible) override {
+    if (visible && !isVisible()) fit_to_screen();
+    QDialog::setVisible(visible);
+  }
 
   void hold_caption_width(int template_min_width) {
     template_min_width_ = template_min_width;
@@ -131,8 +140,63 @@ class DialogWidget : public QDialog {
     l->setContentsMargins(m);
   }
 
+  // A dialog taller or wider than the screen's work area is shrunk to it,
+  // its controls in a scrolling pane, never below its template's minimum.
+  void fit_to_screen() {
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const int max_w = std::max(avail.width() - kFrameWidth, template_min_width_);
+    const int max_h = avail.height() - kFrameHeight;
+    const QSize want = sizeHint().expandedTo(minimumSize());
+    if (want.width() <= max_w && want.height() <= max_h) return;
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (!grid || scrolled_) {
+      resize(want.boundedTo(QSize(max_w, max_h)));
+      return;
+    }
+    scrolled_ = true;
+    auto* inner = new QWidget;
+    auto* inner_grid = new QGridLayout(inner);
+    inner_grid->setContentsMargins(grid->contentsMargins());
+    inner_grid->setHorizontalSpacing(grid->horizontalSpacing());
+    inner_grid->setVerticalSpacing(grid->verticalSpacing());
+    struct placed {
+      QLayoutItem* item;
+      int row, col, rows, cols;
+    };
+    std::vector<placed> items;
+    while (grid->count() > 0) {
+      placed p{nullptr, 0, 0, 1, 1};
+      grid->getItemPosition(0, &p.row, &p.col, &p.rows, &p.cols);
+      p.item = grid->takeAt(0);
+      items.push_back(p);
+    }
+    for (const placed& p : items) {
+      if (QWidget* w = p.item->widget()) {
+        w->setParent(inner);
+        inner_grid->addWidget(w, p.row, p.col, p.rows, p.cols, p.item->alignment());
+        delete p.item;
+      } else {
+        inner_grid->addItem(p.item, p.row, p.col, p.rows, p.cols, p.item->alignment());
+      }
+    }
+    auto* pane = new QScrollArea(this);
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setWidgetResizable(true);
+    pane->setWidget(inner);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSizeConstraint(QLayout::SetDefaultConstraint);
+    grid->addWidget(pane, 0, 0);
+    const QSize floor(std::min(template_min_width_, max_w), 0);
+    setMinimumSize(floor.expandedTo(QSize(100, 100)));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(want.boundedTo(QSize(max_w, max_h)));
+  }
+
   Dialog* owner_;
   QPointer<QWindow> watched_;
+  bool scrolled_ = false;
   std::optional<QPoint> reported_;
   bool holding_ = false;
   int template_min_width_ = 0;

@@ -11,7 +11,8 @@ namespace {
 class UiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Run by hand, a test program gets the tests' screen too.
+    setenv("QT_QPA_PLATFORM", VELMO_TEST_QPA, 0);
     platform::ui::ensure_application();
   }
   void TearDown() override { platform::ui::close_application(); }
