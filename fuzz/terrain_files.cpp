@@ -3,12 +3,7 @@
 // text, and the rest as ".pts" text. When both read, the triangle index is
 // built, the parcel's prism heights found, the triangles under the
 // parcel's first point searched and the outline ring and measures made.
-// The prism heights take the parcel's first 64 points only: the one noding
-// of a ring that crosses itself grows with the square of its crossings, and
-// a run must stay within the fuzzer's time-out.
-#include <algorithm>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -33,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sink = sink + polyline_length_3d(terrain_outline(model)) + points_volume(model);
   if (!has_parcel) return 0;
   float bottom = 0, top = 0;
-  const std::span<const terrain_point> ring(parcel.data(), std::min<size_t>(parcel.size(), 64));
-  if (parcel_model_heights(ring, model, index, bottom, top)) sink = sink + bottom + top;
+  if (parcel_model_heights(parcel, model, index, bottom, top)) sink = sink + bottom + top;
   for (const terrain_point& p : triangles_at_point(model, index, parcel[0])) sink = sink + p.z;
   return 0;
 }

@@ -1,8 +1,10 @@
 #include "gisserver/cli.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <thread>
 #include <utility>
@@ -62,6 +64,8 @@ const char* const kHelpText =
     "                                   raw TCP; port 0 picks a free one. Prints \"http\n"
     "                                   ADDRESS:PORT\" (and \"socket ADDRESS:PORT\") once\n"
     "                                   listening; SIGTERM or SIGINT end it cleanly.\n"
+    "                                   The demo's repository/demo.config beside DB is\n"
+    "                                   made to name the port served\n"
     "                                   --hello: capability words of the hello answer\n"
     "                                   (e.g. \"capv5;ust;msc\"); --old-hello: answer the\n"
     "                                   new hello \"nor\"; --no-large: answer the large\n"
@@ -291,6 +295,11 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
   if (!listen) throw cli_error{"serve: --listen ADDRESS:PORT is required"};
   gis_server server(c);
   if (!server.start()) throw cli_error{server.error()};
+  std::string why;
+  if (!keep_demo_repository_port(c.database, server.http_port(), why)) {
+    server.stop();
+    throw cli_error{why};
+  }
   out << "http " << c.address << ":" << server.http_port() << "\n";
   if (server.socket_port() >= 0) out << "socket " << c.address << ":" << server.socket_port() << "\n";
   archive_proxy proxy(archive_folder);
@@ -359,6 +368,12 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
   }
   try {
     const std::string& cmd = args[0];
+    static const char* const kCommands[] = {"init", "user",  "app",   "service", "unservice",
+                                            "fail", "group", "serve", "demo"};
+    if (std::find(std::begin(kCommands), std::end(kCommands), cmd) == std::end(kCommands)) {
+      err << "gisserver: unknown command " << cmd << "\n\n" << kHelpText;
+      return 2;
+    }
     if (args.size() < 2) throw cli_error{cmd + ": the database is missing"};
     if (cmd == "init") {
       gis_database db;
@@ -372,8 +387,7 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (cmd == "fail") return cmd_fail(args);
     if (cmd == "group") return cmd_group(args);
     if (cmd == "serve") return cmd_serve(args, out, stop_requested);
-    if (cmd == "demo") return cmd_demo(args, out);
-    throw cli_error{"unknown command " + cmd + " (see gisserver --help)"};
+    return cmd_demo(args, out);
   } catch (const cli_error& e) {
     err << "gisserver: " << e.text << "\n";
     return 1;

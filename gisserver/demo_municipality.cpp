@@ -67,12 +67,14 @@ const char* const kDemoHelpText =
     "Applications \"tvlt\" (the data console and its plug-ins) and \"vonk_manager\"\n"
     "join it; the hello announces tvlt, tolmviewv2 and vonk_manager, each as its own\n"
     "connection, and repository/demo.config beside DB lists the server \"Demo\"\n"
-    "(127.0.0.1:8080).\n"
+    "(127.0.0.1:8080 until `gisserver serve` names the port it serves there).\n"
     "\"tvlt\" serves the download plug-in (work list 11 of V001, its parcels\n"
     "declared by six holders), and repository/client.tvlt.config lists its commands.\n"
     "\"vonk_manager\" serves the registry program: three persons, \"demo\" associated\n"
     "with Mario Rossi and with a user card, \"verdi\" with nobody.\n"
-    "Start it with: gisserver serve DB --listen 127.0.0.1:8080\n";
+    "A FOLDER inside DB's own folder is recorded relative to it, so the two can be\n"
+    "moved together.\n"
+    "Start it with: gisserver serve DB --listen 127.0.0.1:0 (or scripts/demo).\n";
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "core/bin_store.h"
@@ -51,21 +52,38 @@ struct flight {
   double offset_x = 0, offset_y = 0;
 };
 
-std::string orthophoto_folder(gis_database& db) {
+// The folder's recorded name, relative to the database's folder unless
+// absolute, so a demo folder moved whole keeps its orthophotos.
+std::filesystem::path orthophoto_folder(gis_database& db) {
   statement st(db.handle(), "SELECT value FROM meta WHERE key = 'ortofoto_folder'");
-  return st.step() == SQLITE_ROW ? st.text(0) : std::string();
+  const std::filesystem::path recorded = st.step() == SQLITE_ROW ? st.text(0) : std::string(".");
+  if (recorded.is_absolute()) return recorded;
+  return (std::filesystem::path(db.path()).parent_path() / recorded).lexically_normal();
 }
 
-// False when the flight has no files.
-bool read_flight(gis_database& db, int64_t id, flight& f) {
-  const std::string folder = orthophoto_folder(db);
+enum class flight_files { found, none, missing };
+
+// The flight's files; `missing` (with its name in `why`) when the folder or
+// a file named is not there: a white picture would pass for the orthophoto.
+flight_files read_flight(gis_database& db, int64_t id, flight& f, std::string& why) {
+  const std::filesystem::path folder = orthophoto_folder(db);
   {
     statement st(db.handle(),
                  "SELECT file FROM ortofoto_file WHERE id_path = ?1 ORDER BY id_foglio");
     st.bind(1, id);
-    while (st.step() == SQLITE_ROW)
-      f.files.push_back((folder.empty() ? std::string(".") : folder) + "/" + st.text(0));
+    while (st.step() == SQLITE_ROW) f.files.push_back((folder / st.text(0)).string());
   }
+  if (f.files.empty()) return flight_files::none;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    why = "Cartella delle ortofoto mancante: " + folder.string();
+    return flight_files::missing;
+  }
+  for (const std::string& file : f.files)
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      why = "File dell'ortofoto mancante: " + file;
+      return flight_files::missing;
+    }
   statement st(db.handle(),
                "SELECT stile, scarto_x, scarto_y FROM ortofoto_resa WHERE id_path = ?1");
   st.bind(1, id);
@@ -74,7 +92,15 @@ bool read_flight(gis_database& db, int64_t id, flight& f) {
     f.offset_x = sqlite3_column_double(st.get(), 1);
     f.offset_y = sqlite3_column_double(st.get(), 2);
   }
-  return !f.files.empty();
+  return flight_files::found;
+}
+
+// The failure of a flight that cannot be drawn, or none.
+std::optional<service_result> flight_failure(flight_files got, const std::string& why,
+                                             const std::string& none_text) {
+  if (got == flight_files::missing) return failure(kNoImage, why);
+  if (got == flight_files::none) return failure(kNoImage, none_text);
+  return std::nullopt;
 }
 
 struct image_rect {
@@ -87,21 +113,25 @@ bool usable(const image_rect& r) {
 }
 
 // The flight's picture of `r` at w x h pixels (RGB, rows from the top),
-// white where no file lies; true when a file met it.
-bool render(const flight& f, image_rect r, int32_t w, int32_t h, std::vector<uint8_t>& rgb) {
+// white where no file lies; `met` when a file met it. False (with `why`)
+// for a file that cannot be read.
+bool render(const flight& f, image_rect r, int32_t w, int32_t h, std::vector<uint8_t>& rgb,
+            bool& met, std::string& why) {
   rgb.assign(size_t(w) * size_t(h) * 3, 255);
   // The flight's images lie off the map by its offset: the ground under a
   // map point shows that much further on in them.
   r = {r.left - f.offset_x, r.top - f.offset_y, r.right - f.offset_x, r.bottom - f.offset_y};
   const double sx = (r.right - r.left) / w, sy = (r.top - r.bottom) / h;
-  bool met = false;
+  met = false;
   std::vector<uint8_t> line;
   for (const std::string& path : f.files) {
     platform::raster_image img;
     platform::raster_placement p;
     if (!img.open(path, {"GTiff"}) || !img.placement(p) || !(p.pixel_x > 0) || !(p.pixel_y < 0) ||
-        p.rotation_x != 0 || p.rotation_y != 0)
-      continue;
+        p.rotation_x != 0 || p.rotation_y != 0) {
+      why = "File dell'ortofoto illeggibile: " + path;
+      return false;
+    }
     const double fx2 = p.origin_x + img.width() * p.pixel_x;
     const double fy2 = p.origin_y + img.height() * p.pixel_y;
     const double ix1 = std::max(r.left, p.origin_x), ix2 = std::min(r.right, fx2);
@@ -115,9 +145,16 @@ bool render(const flight& f, image_rect r, int32_t w, int32_t h, std::vector<uin
     const int32_t x1 = int32_t(std::lround((ix2 - p.origin_x) / p.pixel_x));
     const int32_t y0 = int32_t(std::lround((itop - p.origin_y) / p.pixel_y));
     const int32_t y1 = int32_t(std::lround((ibottom - p.origin_y) / p.pixel_y));
-    if (c1 <= c0 || r1 <= r0 || !img.set_view(x0, y0, x1 - x0, y1 - y0, c1 - c0, r1 - r0)) continue;
+    if (c1 <= c0 || r1 <= r0) continue;
+    if (!img.set_view(x0, y0, x1 - x0, y1 - y0, c1 - c0, r1 - r0)) {
+      why = "File dell'ortofoto illeggibile: " + path;
+      return false;
+    }
     for (int32_t l = 0; l < r1 - r0; ++l) {
-      if (!img.read_line(l, line)) break;
+      if (!img.read_line(l, line)) {
+        why = "File dell'ortofoto illeggibile: " + path;
+        return false;
+      }
       std::copy(line.begin(), line.end(), rgb.begin() + (size_t(r0 + l) * w + size_t(c0)) * 3);
     }
     met = true;
@@ -131,7 +168,7 @@ bool render(const flight& f, image_rect r, int32_t w, int32_t h, std::vector<uin
       std::swap(px[0], px[1]);
     }
   }
-  return met;
+  return true;
 }
 
 // A JPEG of fewer bytes than a value needs, padded with a comment segment
@@ -217,10 +254,16 @@ bool put_demo_rows(gis_database& db) {
 }  // namespace
 
 bool record_orthophoto_folder(gis_database& db, const std::string& folder, std::string& why) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  const fs::path absolute = fs::absolute(folder, ec).lexically_normal();
+  const fs::path base = fs::absolute(db.path(), ec).lexically_normal().parent_path();
+  // Inside the database's folder it is kept relative to it, so moving the
+  // two together keeps the orthophotos.
+  const fs::path relative = absolute.lexically_relative(base);
+  const bool inside = !relative.empty() && *relative.begin() != "..";
   statement st(db.handle(), "INSERT OR REPLACE INTO meta VALUES('ortofoto_folder', ?1)");
-  st.bind(1, ec ? folder : absolute.lexically_normal().string());
+  st.bind(1, ec ? folder : (inside ? relative : absolute).string());
   if (st.step() == SQLITE_DONE) return true;
   why = sqlite3_errmsg(db.handle());
   return false;
@@ -284,11 +327,14 @@ service_result ortho_image_handler(gis_database& db, const service_row& s, int32
   } else {
     return failure(kNoHandler, "Servizio mal definito: " + s.handler);
   }
-  if (id == 0 || !read_flight(db, id, f))
-    return failure(kNoImage, "Nessuna immagine per il volo " + std::to_string(id));
+  std::string why;
+  const flight_files got = id == 0 ? flight_files::none : read_flight(db, id, f, why);
+  if (auto failed = flight_failure(got, why, "Nessuna immagine per il volo " + std::to_string(id)))
+    return *failed;
   if (mode == "cov") f.style = how[3];
   std::vector<uint8_t> rgb;
-  render(f, r, w, h, rgb);
+  bool met = false;
+  if (!render(f, r, w, h, rgb, met, why)) return failure(kNoImage, why);
   std::string jpeg;
   if (!platform::encode_jpeg(rgb, w, h, quality, jpeg))
     return failure(kNoImage, "Immagine non codificata");
@@ -313,13 +359,19 @@ service_result foto_tile_handler(gis_database& db, const service_row&, int32_t,
     if (st.step() == SQLITE_ROW) id = st.integer(0);
   }
   flight f;
-  if (id == 0 || !read_flight(db, id, f))
-    return failure(kNoImage, "Insieme di tasselli sconosciuto: " + path);
+  std::string why;
+  const flight_files got = id == 0 ? flight_files::none : read_flight(db, id, f, why);
+  if (auto failed = flight_failure(got, why, "Insieme di tasselli sconosciuto: " + path))
+    return *failed;
   const double span = kTilePixels * 0.5 * double(int64_t(1) << level);
   const double left = kOriginX + double(column) * span, bottom = kOriginY + double(row) * span;
   std::vector<uint8_t> rgb;
   row_packer rows;
-  if (render(f, {left, bottom + span, left + span, bottom}, kTilePixels, kTilePixels, rgb)) {
+  bool met = false;
+  if (!render(f, {left, bottom + span, left + span, bottom}, kTilePixels, kTilePixels, rgb, met,
+              why))
+    return failure(kNoImage, why);
+  if (met) {
     std::string jpeg;
     if (!platform::encode_jpeg(rgb, kTilePixels, kTilePixels, 80, jpeg))
       return failure(kNoImage, "Immagine non codificata");

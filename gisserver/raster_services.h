@@ -33,7 +33,9 @@
 // "infrarosso": red and green swapped) and how far its images lie from the
 // cadastral map (scarto_x, scarto_y, metres), which a stored shift puts
 // right. Unknown flights, tile sets and flights without files fail with a
-// text. Runs on the calling worker's connection.
+// text; so does a flight whose folder or file is missing or unreadable
+// ("Cartella delle ortofoto mancante: ...", "File dell'ortofoto mancante:
+// ..."), never a white picture. Runs on the calling worker's connection.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +60,9 @@ service_result foto_tile_handler(gis_database& db, const service_row& service, i
 service_result shift_particella_handler(gis_database& db, const service_row& service, int32_t kind,
                                         std::string_view params, const service_call& call);
 
-// Demo GeoTIFFs of flights named in ortofoto_file are looked for here.
+// Demo GeoTIFFs of flights named in ortofoto_file are looked for here: a
+// folder inside the database's own is kept relative to it (moving both
+// keeps it), any other as an absolute path.
 bool record_orthophoto_folder(gis_database& db, const std::string& folder, std::string& why);
 
 }  // namespace gisserver

@@ -13,6 +13,7 @@
 #include "mapctl/layer_file.h"
 #include "mapctl/map_control.h"
 #include "mapctl/shape_convert.h"
+#include "mapctl/shapefile_export.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 
@@ -153,11 +154,18 @@ void map_control::load_shapefile(const std::string& path, std::string_view layer
   // Field j goes to column targets[j] (-1: nowhere).
   std::vector<int32_t> targets(size_t(std::max(fields, 0)), -1);
   if (with_values) {
+    // A field and a column match by the names the format gives both, so a
+    // name cut or made unique on export finds its column again.
+    const std::vector<std::string> field_names = dbf_field_names(dbf.get());
+    const std::vector<std::string> column_names = shapefile_column_names(schema);
     for (int j = 0; j < fields; ++j) {
-      char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-      DBFGetFieldInfo(dbf.get(), j, name, nullptr, nullptr);
-      targets[size_t(j)] =
-          match_by_name ? schema->column_index(name) : schema->check_column_index(j);
+      int32_t& target = targets[size_t(j)];
+      if (!match_by_name) {
+        target = schema->check_column_index(j);
+        continue;
+      }
+      for (size_t c = 0; c < column_names.size() && target < 0; ++c)
+        if (compare_nocase(column_names[c], field_names[size_t(j)]) == 0) target = int32_t(c);
     }
     rs.reserve_strings(size_t(std::max(shapes, 0)));
   }

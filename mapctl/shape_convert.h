@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/geometry_values.h"
 
@@ -44,6 +45,10 @@ using shp_ptr = std::unique_ptr<SHPInfo, shp_closer>;
 // shapelib sizes its record tables by that announcement, so a lying header
 // would take hundreds of megabytes before anything is read.
 shp_ptr open_shapefile(const std::string& path);
+
+// The table's field names as the map control names them
+// (shapefile_field_names in mapctl/shapefile_export.h).
+std::vector<std::string> dbf_field_names(DBFInfo* dbf);
 
 // One contour per non-empty part, in part order, with vertices consumed
 // consecutively from vertex 0 (a part's count is the next part's start, or

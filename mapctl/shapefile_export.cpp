@@ -20,6 +20,7 @@
 #include "core/record.h"
 #include "core/record_schema.h"
 #include "core/recordset.h"
+#include "core/text_utils.h"
 #include "mapctl/map_control.h"
 #include "mapctl/shape_convert.h"
 #include "platform/base/codepage.h"
@@ -41,6 +42,7 @@ constexpr int32_t kMaxTextWidth = 255;
 constexpr int kMaxFieldWidth = 255;
 constexpr int kMaxDecimals = 15;
 constexpr const char* kIdField = "ID";
+constexpr size_t kFieldNameLength = 10;  // XBASE_FLDNAME_LEN_WRITE
 
 int shape_type_of(geometry_kind kind) {
   switch (kind) {
@@ -137,8 +139,10 @@ std::vector<double> column_values(map_layer& layer, int32_t c, bool integer) {
 bool add_fields(DBFInfo* dbf, const record_schema* schema, map_layer& layer,
                 std::vector<int>& fields, int& id_field) {
   id_field = -1;
+  const std::vector<std::string> names = shapefile_column_names(schema);
   for (int32_t c = 0; schema && c < schema->column_count(); ++c) {
     const column_def& col = schema->column(c);
+    const std::string& name = names[size_t(c)];
     int field = -1;
     switch (col.type) {
       case col_long:
@@ -146,14 +150,13 @@ bool add_fields(DBFInfo* dbf, const record_schema* schema, map_layer& layer,
       case col_double: {
         const bool integer = col.type != col_double;
         const number_field f = size_number_field(column_values(layer, c, integer), integer);
-        field =
-            DBFAddField(dbf, col.name.c_str(), integer ? FTInteger : FTDouble, f.width, f.decimals);
+        field = DBFAddField(dbf, name.c_str(), integer ? FTInteger : FTDouble, f.width, f.decimals);
         break;
       }
       case col_string:
       case col_wstring:
-        field = DBFAddField(dbf, col.name.c_str(), FTString,
-                            std::clamp(col.width, 1, kMaxTextWidth), 0);
+        field =
+            DBFAddField(dbf, name.c_str(), FTString, std::clamp(col.width, 1, kMaxTextWidth), 0);
         break;
       default:
         fields.push_back(-1);  // binary and virtual columns have no field
@@ -221,6 +224,47 @@ void remove_files(const std::string& base) {
 }
 
 }  // namespace
+
+std::vector<std::string> shapefile_field_names(const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  auto taken = [&](const std::string& n) {
+    return std::any_of(out.begin(), out.end(),
+                       [&](const std::string& o) { return compare_nocase(o, n) == 0; });
+  };
+  for (size_t j = 0; j < names.size(); ++j) {
+    std::string n = names[j];
+    for (char& c : n)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+        c = '_';
+    if (n.empty()) n = "CAMPO" + std::to_string(j + 1);
+    if (n.size() > kFieldNameLength) n.resize(kFieldNameLength);
+    const std::string stem = n;
+    for (int k = 2; taken(n); ++k) {
+      const std::string suffix = "_" + std::to_string(k);
+      n = stem.substr(0, kFieldNameLength - suffix.size()) + suffix;
+    }
+    out.push_back(n);
+  }
+  return out;
+}
+
+std::vector<std::string> shapefile_column_names(const record_schema* schema) {
+  std::vector<std::string> names;
+  for (int32_t c = 0; schema && c < schema->column_count(); ++c)
+    names.push_back(schema->column(c).name);
+  return shapefile_field_names(names);
+}
+
+std::vector<std::string> dbf_field_names(DBFInfo* dbf) {
+  std::vector<std::string> raw;
+  const int fields = dbf ? DBFGetFieldCount(dbf) : 0;
+  for (int j = 0; j < fields; ++j) {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    DBFGetFieldInfo(dbf, j, name, nullptr, nullptr);
+    raw.emplace_back(name);
+  }
+  return shapefile_field_names(raw);
+}
 
 geometry_kind shapefile_kind_of_type(int32_t shape_type) {
   switch (shape_type) {
@@ -299,26 +343,30 @@ std::string map_control::dbf_column_spec(const std::string& path) const {
   if (!dbf) return {};
   std::string spec;
   const int fields = DBFGetFieldCount(dbf.get());
+  const std::vector<std::string> names = dbf_field_names(dbf.get());
   for (int j = 0; j < fields; ++j) {
+    // A field of no column keeps its empty place, so positions still match.
     if (j > 0) spec += ",";
-    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
     int width = 0;
-    switch (DBFGetFieldInfo(dbf.get(), j, name, &width, nullptr)) {
+    std::string column;
+    switch (DBFGetFieldInfo(dbf.get(), j, nullptr, &width, nullptr)) {
       case FTString:
-        spec += std::string(name) + " string(" + std::to_string(width) + ")";
+        // A text column holds at least one character.
+        column = " string(" + std::to_string(std::clamp(width, 1, kMaxTextWidth)) + ")";
         break;
       case FTInteger:
-        spec += std::string(name) + " int";
+        column = " int";
         break;
       case FTDouble:
-        spec += std::string(name) + " double";
+        column = " double";
         break;
       case FTLogical:
-        spec += std::string(name) + " string(3)";
+        column = " string(3)";
         break;
       default:
-        break;
+        continue;
     }
+    spec += names[size_t(j)] + column;
   }
   return spec;
 }

@@ -14,7 +14,10 @@
 // A record without geometry is written as a null shape, so shape n and
 // table row n stay the same record.
 //
-// Columns -> .dbf fields, one per column in column order, named after it:
+// Columns -> .dbf fields, one per column in column order, named after it
+// as shapefile_field_names() makes the name fit (the same names the loader
+// gives the fields of a file and matches columns by, so values survive the
+// round trip):
 //   long, char           N, 0 decimals, as wide as the longest value
 //   double               N, the fewest decimals (1 to 15) that give every
 //                        value back exactly (else 15), as wide as the
@@ -34,10 +37,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/geometry_values.h"
 
 namespace velmo {
+
+// The format's field name for each of `names`, in order: characters other
+// than ASCII letters, digits and "_" become "_", a name is cut to the 10
+// characters the format keeps, an empty one is "CAMPO" and its position
+// from 1, and a name already taken (ignoring case) is cut further to end in
+// "_2", "_3", ... until it is unique.
+std::vector<std::string> shapefile_field_names(const std::vector<std::string>& names);
+class record_schema;
+// The field names of the schema's columns (every column, in order).
+std::vector<std::string> shapefile_column_names(const record_schema* schema);
 
 // The layer kind read back from a shape type (the table above).
 geometry_kind shapefile_kind_of_type(int32_t shape_type);

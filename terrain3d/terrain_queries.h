@@ -53,11 +53,21 @@ std::vector<terrain_point> triangles_at_point(std::span<const terrain_point> mod
 
 // The lowest and highest vertex z of the triangles whose x, y intersect the
 // parcel ring's with some area, the ring read even-odd as the clipping kit
-// reads it (noded once, however often it crosses itself). Writes bottom 1e9
+// reads it (a stretch of side covered twice separates nothing; stretches
+// and areas of rounding size, 1e-9 relative, count as none). Writes bottom 1e9
 // and top -1e9 first, so they keep those values when nothing intersects;
 // returns whether something did.
-bool parcel_model_heights(std::span<const terrain_point> parcel, std::span<const terrain_point> model,
-                          const triangle_index& index, float& bottom, float& top);
+// The work it took: the triangles looked at and the parcel sides tested
+// against them (each near a triangle's box, or crossed by the ray that
+// finds the parity inside it). It grows with the sides near each triangle,
+// never with the ring's crossings.
+struct heights_work {
+  int64_t triangles = 0;
+  int64_t side_tests = 0;
+};
+bool parcel_model_heights(std::span<const terrain_point> parcel,
+                          std::span<const terrain_point> model, const triangle_index& index,
+                          float& bottom, float& top, heights_work* work = nullptr);
 bool parcel_model_heights(std::span<const terrain_point> parcel, std::span<const terrain_point> model,
                           float& bottom, float& top);
 

@@ -166,8 +166,8 @@ class gisserver_process {
 };
 
 // Makes the demo database in place of the server's own (demo password
-// "demo"), serves it, and points the demo's repository list, which names
-// port 8080, at the port served.
+// "demo") and serves it; the demo's repository list, written for port
+// 8080, must then name the port served, as `serve` keeps it.
 inline ::testing::AssertionResult serve_demo(gisserver_process& g) {
   platform::env_set("VELMO_DEMO_PASSWORD", "demo");
   std::remove(g.db().c_str());
@@ -176,10 +176,8 @@ inline ::testing::AssertionResult serve_demo(gisserver_process& g) {
   const std::string list_file = g.folder() + "repository/demo.config";
   std::string list;
   if (!platform::read_file(list_file, list) ||
-      !platform::write_file_atomic(
-          list_file,
-          replace_all(list, "<port>8080</port>", "<port>" + std::to_string(g.port) + "</port>")))
-    return ::testing::AssertionFailure() << list_file;
+      list.find("<port>" + std::to_string(g.port) + "</port>") == std::string::npos)
+    return ::testing::AssertionFailure() << list_file << " does not name port " << g.port;
   return ::testing::AssertionSuccess();
 }
 

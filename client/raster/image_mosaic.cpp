@@ -77,6 +77,23 @@ bool IsJpegOfSize(const std::string& path, int32_t width, int32_t height) {
   return header_size(path, true, w, h) && w == width && h == height;
 }
 
+bool IsWhiteImage(const std::string& path) {
+  library_use use;
+  image_ptr image = LoadImageFile(path);
+  if (!image) return false;
+  const unsigned bpp = FreeImage_GetBPP(image.get());
+  if (bpp != 24 && bpp != 32) return false;
+  const unsigned w = FreeImage_GetWidth(image.get()), h = FreeImage_GetHeight(image.get());
+  const unsigned step = bpp / 8;
+  for (unsigned y = 0; y < h; ++y) {
+    const BYTE* line = FreeImage_GetScanLine(image.get(), int(y));
+    for (unsigned x = 0; x < w; ++x)
+      for (unsigned c = 0; c < 3; ++c)
+        if (line[x * step + c] < 250) return false;
+  }
+  return w > 0 && h > 0;
+}
+
 bool SaveImageFile(FIBITMAP* image, const std::string& path) {
   if (image == nullptr) return false;
   const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(path.c_str());

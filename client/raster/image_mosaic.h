@@ -42,6 +42,10 @@ bool ReadImageSize(const std::string& path, int32_t& width, int32_t& height);
 // True when the file's content is a JPEG image of that size (read from its
 // header only).
 bool IsJpegOfSize(const std::string& path, int32_t width, int32_t height);
+// True when the file is an image of 24 or 32 bits whose every pixel is
+// white (each sample 250 or more): what a server draws where no file of
+// its orthophoto lies. False for anything else, unreadable files too.
+bool IsWhiteImage(const std::string& path);
 // By the extension of the path; false for no image, a format that cannot
 // write the image's depth, or a failed write.
 bool SaveImageFile(FIBITMAP* image, const std::string& path);

@@ -4,7 +4,11 @@
 // in to the server they started on a free port.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/tests/app_fixture.h"
@@ -13,6 +17,11 @@
 #include "core/text_utils.h"
 #include "platform/base/fs.h"
 #include "platform/net/child_process.h"
+#include "server/server_connection.h"
+#include "server/server_error.h"
+#include "server/server_session.h"
+#include "server/service_reply.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
@@ -86,6 +95,163 @@ TEST(DemoScript, RunsTwiceInARowReusingTheDatabaseAndLogsIn) {
   // Nothing is left beside the database but what the demo made.
   for (const auto& e : platform::list_folder(dir))
     EXPECT_FALSE(starts_with(e.name, ".making.")) << e.name;
+}
+
+// The demo's orthophoto as the main program asks for it: "" when the
+// server drew it, else the server's error.
+std::string orthophoto_outcome(int32_t port) {
+  server_session s;
+  s.address = "127.0.0.1";
+  s.port = port;
+  s.resource = "";
+  if (s.open() != 1) return "no server";
+  if (s.load_settings("tolmviewv2", "USER=demo;PASS=demo") != 2) return "no login";
+  server_connection* c = s.find_application("tolmviewv2");
+  if (c == nullptr) return "no connection";
+  // id_raster of flight 1 over 100 m of the first sheet, 64 x 64 pixels.
+  std::string bytes;
+  auto value = [&](const void* v, size_t n) {
+    bytes.push_back('\x01');
+    bytes.append(static_cast<const char*>(v), n);
+  };
+  const double rect[4] = {2479208, 4640108, 2479308, 4640008};
+  for (double d : rect) value(&d, 8);
+  const int32_t flight = 1, side = 64, quality = 80;
+  value(&flight, 4);
+  for (double d : rect) value(&d, 8);
+  value(&side, 4);
+  value(&side, 4);
+  value(&quality, 4);
+  service_reply r;
+  r.connection = c;
+  r.service = c->share_service("id_raster");
+  if (!r.service) return "no id_raster";
+  r.kind = 5;
+  r.request_id = c->execute_request(bytes, 5, r.service.get());
+  for (int i = 0; i < 300 && r.request_id != 0; ++i) {
+    c->poll_reply(r);
+    if (r.state != reply_pending && r.state != reply_none) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (r.state == reply_complete) return "";
+  server_error e;
+  e.from_reply(r);
+  return "error " + std::to_string(e.error_code) + ": " + e.error_text;
+}
+
+// `scripts/demo --server-only` on a new folder, as the README's steps for
+// every program use it: a port of its own, the repository list and the
+// programs' settings naming it, a line to start each program, the
+// orthophoto drawn (the folder was made aside and moved in), and the
+// user's registry untouched.
+TEST(DemoScript, ServerOnlyServesANewFolderOnAnyPortForEveryProgram) {
+  testing::app_folders folders;
+  const std::string dir = folders.dir.file("nuova/demo");
+  platform::net::child_process p;
+  ASSERT_TRUE(p.start("/bin/bash",
+                      {std::string(VELMO_SOURCE_DIR) + "/scripts/demo", "--server-only", "--dir",
+                       dir, "--build", VELMO_BINARY_DIR},
+                      {{"VELMO_REGISTRY", ""}, {"TMPDIR", folders.dir.path()}}));
+  p.close_stdin();
+  demo_run r;
+  std::string line, all;
+  while (p.read_line(line, 120000)) {
+    r.lines.push_back(line);
+    all += line + "\n";
+    if (line == "demo: Ctrl-C stops the server") break;
+  }
+  ASSERT_TRUE(r.said("demo: Ctrl-C stops the server")) << all;
+  const std::string port = r.port();
+  ASSERT_NE(port, "") << all;
+  EXPECT_NE(port, "8080");
+
+  std::string list;
+  ASSERT_TRUE(platform::read_file(dir + "/repository/demo.config", list));
+  EXPECT_NE(list.find("<port>" + port + "</port>"), std::string::npos) << list;
+  EXPECT_TRUE(r.said("demo: the programs' settings are in the registry " + dir + "/registry"))
+      << all;
+  struct Case {
+    const char* program;
+    std::string wants;
+  } cases[] = {
+      {"  data console:", "TARNO_REPOSITORY=" + dir + "/repository"},
+      {"  Setupdesk:", "TARNO_REPOSITORY=" + dir + "/repository"},
+      {"  Vinework:", "VELMO_REGISTRY=" + dir + "/registry"},
+      {"  Vineloader:", "VELMO_REGISTRY=" + dir + "/registry"},
+      {"  Peoplebook:", "Peoplebook demo demo \"127.0.0.1;gis;;" + port + "\""},
+      {"  main program:", "VELMO_REGISTRY=" + dir + "/registry"},
+  };
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const std::string& l : r.lines)
+      found = found || (starts_with(l, c.program) && l.find(c.wants) != std::string::npos);
+    EXPECT_TRUE(found) << c.program << " " << c.wants << "\n" << all;
+  }
+  EXPECT_EQ(orthophoto_outcome(string_to_int(port)), "");
+  {
+    // The demo's own registry names the server for the main program and the
+    // wine list programs (USER of TolmviewV2).
+    testing::scoped_env demo_registry{"VELMO_REGISTRY", dir + "/registry"};
+    settings_store s;
+    ASSERT_TRUE(load_user_settings(s));
+    EXPECT_EQ(s.get("PORT", kUserSection, ""), port);
+    EXPECT_EQ(s.get("SERVER", kUserSection, ""), "127.0.0.1");
+  }
+  settings_store mine;
+  EXPECT_FALSE(load_user_settings(mine)) << "the user's registry is not written";
+  EXPECT_EQ(p.terminate(10000), 0);
+}
+
+// tolmview-settings takes the names the program reads, with values of
+// their kind, and refuses anything else with its usage, writing nothing.
+TEST(DemoScript, TolmviewSettingsRefusesWhatTheProgramWouldNotRead) {
+  testing::app_folders folders;
+  auto run = [&](std::vector<std::string> args, std::string& out) {
+    std::vector<std::string> sh{"-c", "\"$0\" \"$@\" 2>&1",
+                                std::string(VELMO_BINARY_DIR) + "/bin/tolmview-settings"};
+    sh.insert(sh.end(), args.begin(), args.end());
+    platform::net::child_process p;
+    out.clear();
+    if (!p.start("/bin/sh", sh)) return -1;
+    p.close_stdin();
+    std::string line;
+    while (p.read_line(line, 10000)) out += line + "\n";
+    return p.wait();
+  };
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* says;  // in the output
+  } cases[] = {
+      {{"--help"}, 0, "usage: tolmview-settings NAME=VALUE"},
+      {{}, 2, "usage: tolmview-settings NAME=VALUE"},
+      {{"FOO=bar"}, 2, "unknown name FOO"},
+      {{"port=abc"}, 2, "port=abc: the value is no port"},
+      {{"port=0"}, 2, "is no port"},
+      {{"port=65536"}, 2, "is no port"},
+      {{"server=127.0.0.1", "port=80x"}, 2, "is no port"},
+      {{"server="}, 2, "is no address"},
+      {{"proxy=a;b"}, 2, "holds a \";\""},
+      {{"SERVER_RASTER=10.0.0.1;r;x/rstsrv/"}, 2, "is not ADDRESS;LABEL;PATH;PORT"},
+      {{"port"}, 2, "port is not NAME=VALUE"},
+      {{"Port=8123", "server=127.0.0.1", "proxy="}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    const std::string what = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(run(c.args, out), c.code) << what << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << what << "\n" << out;
+    settings_store s;
+    const bool written = load_user_settings(s);
+    if (c.code != 0) {
+      EXPECT_FALSE(written && s.has("FOO", kUserSection)) << what;
+      EXPECT_FALSE(written) << what << ": nothing is written";
+    } else if (!c.args.empty() && c.args[0] != "--help") {
+      ASSERT_TRUE(written);
+      EXPECT_EQ(s.get("port", kUserSection, ""), "8123");
+      EXPECT_EQ(s.get("server", kUserSection, ""), "127.0.0.1");
+    }
+  }
 }
 
 }  // namespace

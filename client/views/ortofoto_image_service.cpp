@@ -74,6 +74,16 @@ int32_t request_tile(OrtofotoContext& context, int32_t raster_id, const std::str
   return errors;
 }
 
+// A white tile is the server's picture of ground it has no file for: kept,
+// it would hide the orthophoto once the server finds its files. Pictures of
+// real ground take far more bytes than one plain colour, so only small
+// files are looked at pixel by pixel.
+constexpr double kPlainTileBytes = 32 * 1024;
+
+bool white_tile(const std::string& path) {
+  return file_size(path) <= kPlainTileBytes && IsWhiteImage(path);
+}
+
 void purge_jpegs(const std::string& folder) {
   std::vector<std::string> names;
   find_files(nullptr, names, folder, "*.jpg", false);
@@ -130,6 +140,7 @@ void LoadOrtofotoImageService(OrtofotoContext& context, int32_t raster_id,
       const std::string local = OrtofotoLocalTilePath(folders.local, level.name, name);
       const std::string cached = OrtofotoCacheTilePath(folders.cache, level.name, name);
       std::string use;
+      if (file_exists(cached) && white_tile(cached)) platform::remove_file(cached);
       if (file_exists(local)) {
         use = local;
       } else if (file_exists(cached)) {
@@ -144,7 +155,8 @@ void LoadOrtofotoImageService(OrtofotoContext& context, int32_t raster_id,
           stopped = request_tile(context, raster_id, coverage, rect, cached) > 0;
           // Bytes that are not the tile asked for are not kept.
           if (file_exists(cached) &&
-              !IsJpegOfSize(cached, kOrtofotoTilePixels, kOrtofotoTilePixels))
+              (!IsJpegOfSize(cached, kOrtofotoTilePixels, kOrtofotoTilePixels) ||
+               white_tile(cached)))
             platform::remove_file(cached);
         }
         if (file_exists(cached)) use = cached;

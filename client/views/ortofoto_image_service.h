@@ -11,7 +11,9 @@
 //   then s32 513, 513 (width, height) and 80 (JPEG quality). Raster id > 0
 //   asks "id_raster" (kind 5), 0 "ultimo_raster" (kind 5); a coverage text
 //   names the service itself (kind 12). The image is written to the cache
-//   tile and counts only when it is a 513 x 513 JPEG; else the file goes.
+//   tile and counts only when it is a 513 x 513 JPEG that is not all white
+//   (the server's picture where it has no file); else the file goes, and a
+//   white tile found in the cache goes too and is asked for again.
 //   Server errors are shown by the map control, captioned by the context;
 //   after a tile whose request had errors no further tile is asked for.
 //

@@ -10,14 +10,17 @@
 // N rounds (0: until SIGINT or SIGTERM). The sentences go to a new
 // pseudo-terminal whose device the tool prints on the first line; with
 // --port, the serial port name COMn (as the GPS configuration lists it)
-// is set to that device in the registry, so the field viewer opens it.
+// is set to that device in the registry, so the field viewer opens it;
+// when the walk ends the name gets back what it named before (or goes).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -37,11 +40,64 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void on_signal(int) { g_stop = 1; }
 
+constexpr const char* kUsage =
+    "usage: tvviewer-gps-walk FOLDER [--parcel ID] [--port COMn] [--interval MS]\n"
+    "                         [--stand N] [--step M] [--rounds N]\n";
+
+constexpr const char* kHelp =
+    "Plays a differential GPS receiver walking round a parcel of the local\n"
+    "database folder FOLDER (the demo's campo/ or a download folder) on a new\n"
+    "pseudo-terminal, whose device it prints on the first line.\n"
+    "  --parcel ID     the parcel (1001)\n"
+    "  --port COMn     map the serial port name COMn to the device in the\n"
+    "                  registry while the walk lasts (the field viewer's\n"
+    "                  GPS \"Config\" then lists it); undone at the end\n"
+    "  --interval MS   one fix every MS milliseconds (1000)\n"
+    "  --stand N       fixes standing at each vertex (5)\n"
+    "  --step M        metres walked between fixes (1.2)\n"
+    "  --rounds N      rounds, then end (0: until Ctrl-C or SIGTERM)\n"
+    "A round of parcel 1085 takes about 4 minutes at the defaults (some 250\n"
+    "fixes); --interval 200 makes it under a minute.\n";
+
 int usage() {
-  std::cerr << "usage: tvviewer-gps-walk FOLDER [--parcel ID] [--port COMn] [--interval MS]\n"
-               "                         [--stand N] [--step M] [--rounds N]\n";
+  std::cerr << kUsage;
   return 2;
 }
+
+int usage(const std::string& why) {
+  std::cerr << "tvviewer-gps-walk: " << why << "\n" << kUsage;
+  return 2;
+}
+
+// COMn's mapping in the registry: set to `device`, and back to what it was.
+class port_mapping {
+ public:
+  bool set(const std::string& name, const std::string& device) {
+    name_ = name;
+    device_ = device;
+    return platform::registry_store().write([&](platform::registry_key& root) {
+      platform::registry_key& key = root.make(platform::serial::kSerialPortsKey);
+      if (const std::string* before = key.find_value(name)) before_ = *before;
+      key.set_value(name, device);
+    });
+  }
+  ~port_mapping() {
+    if (name_.empty()) return;
+    platform::registry_store().write([&](platform::registry_key& root) {
+      platform::registry_key* key = root.find(platform::serial::kSerialPortsKey);
+      if (key == nullptr) return;
+      // Another walk may have taken the name meanwhile: its mapping stays.
+      const std::string* now = key->find_value(name_);
+      if (now == nullptr || *now != device_) return;
+      if (before_) key->set_value(name_, *before_);
+      else key->remove_value(name_);
+    });
+  }
+
+ private:
+  std::string name_, device_;
+  std::optional<std::string> before_;
+};
 
 // Sleeps in short steps, so that a signal ends the wait soon.
 void pause_ms(int64_t ms) {
@@ -55,12 +111,21 @@ void pause_ms(int64_t ms) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string folder = argv[1];
+  if (folder == "--help" || folder == "-h") {
+    std::cout << kUsage << "\n" << kHelp;
+    return 0;
+  }
+  if (folder.empty() || folder[0] == '-') return usage("FOLDER comes first");
   int64_t parcel = 1001, interval = 1000, stand = 5, rounds = 0;
   double step = 1.2;
   std::string port;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (i + 1 >= argc) return usage();
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << "\n" << kHelp;
+      return 0;
+    }
+    if (i + 1 >= argc) return usage(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
     if (arg == "--parcel") parcel = platform::parse_int(value);
     else if (arg == "--interval") interval = platform::parse_int(value);
@@ -68,9 +133,14 @@ int main(int argc, char** argv) {
     else if (arg == "--rounds") rounds = platform::parse_int(value);
     else if (arg == "--step") step = platform::parse_double(value);
     else if (arg == "--port") port = value;
-    else return usage();
+    else return usage("unknown option " + std::string(arg));
   }
-  if (interval <= 0 || stand < 0 || rounds < 0 || !(step > 0)) return usage();
+  if (interval <= 0 || stand < 0 || rounds < 0 || !(step > 0)) return usage("a value out of range");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    std::cerr << "tvviewer-gps-walk: no folder " << folder << "\n";
+    return 1;
+  }
 
   const std::vector<grid_point> ring = parcel_ring(folder, int32_t(parcel));
   if (ring.size() < 3) {
@@ -104,12 +174,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << pty.slave_path() << std::endl;
+  port_mapping mapping;
   if (!port.empty()) {
     const std::string name = port.back() == ':' ? port.substr(0, port.size() - 1) : port;
-    const bool written = platform::registry_store().write([&](platform::registry_key& root) {
-      root.make(platform::serial::kSerialPortsKey).set_value(name, pty.slave_path());
-    });
-    if (!written) {
+    if (!mapping.set(name, pty.slave_path())) {
       std::cerr << "tvviewer-gps-walk: the registry could not be written\n";
       return 1;
     }

@@ -301,7 +301,7 @@ TEST(DemoMunicipality, HoldsWhatTheProgramsRead) {
       {"files of the flights: each sheet's in 2021, sheet 1's in 2018",
        "SELECT count(*) FROM ortofoto_file", kSheetCount + 1},
       {"the orthophoto folder recorded",
-       "SELECT count(*) FROM meta WHERE key = 'ortofoto_folder' AND value LIKE '%/demo'", 1},
+       "SELECT count(*) FROM meta WHERE key = 'ortofoto_folder' AND value = 'demo'", 1},
   };
   sqlite3* h = nullptr;
   ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);

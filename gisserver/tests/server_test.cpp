@@ -68,7 +68,7 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
                             "--large-memory"})
     for (const char* bad : {"0", "-3", "x"})
       EXPECT_EQ(run({"serve", db, "--listen", "127.0.0.1:0", limit, bad}), 1) << limit << bad;
-  EXPECT_EQ(run({"frobnicate", db}), 1);
+  EXPECT_EQ(run({"frobnicate", db}), 2);  // named with the usage (cli_test.cpp)
   gis_database d;
   ASSERT_TRUE(d.open(db, false));
   auto rossi = d.find_user("rossi");

@@ -14,6 +14,7 @@
 #include "core/recordset.h"
 #include "mapctl/map_control.h"
 #include "mapctl/shape_convert.h"
+#include "mapctl/shapefile_export.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 #include "platform/net/child_process.h"
@@ -463,6 +464,73 @@ TEST(ShapefileExport, DbfColumnSpec) {
   EXPECT_EQ(ctl.dbf_column_spec(dir.file("t.shp")),
             "NAME string(20),CODE int,AREA double,OK string(3),,LAST string(3)");
   EXPECT_EQ(ctl.dbf_column_spec(dir.file("missing.shp")), "");
+}
+
+// Field names that do not fit the format are fitted the same way on load,
+// on export and when a file's fields meet a layer's columns.
+TEST(ShapefileExport, FieldNamesAreFittedTheSameWayEverywhere) {
+  struct Case {
+    std::vector<std::string> names, fitted;
+  } cases[] = {
+      {{"NODOWN_HTTP", ""}, {"NODOWN_HTT", "CAMPO2"}},
+      {{"DESCRIZIONE_A", "DESCRIZIONE_B", "descrizion"},
+       {"DESCRIZION", "DESCRIZI_2", "descrizi_3"}},
+      {{"SUP.HA", "Citt\xE0", "A B"}, {"SUP_HA", "Citt_", "A_B"}},
+      {{"", "", "CAMPO1"}, {"CAMPO1", "CAMPO2", "CAMPO1_2"}},
+      {{"NOME", "CODICE"}, {"NOME", "CODICE"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shapefile_field_names(c.names), c.fitted) << c.names[0];
+}
+
+// A point file whose table has an 11-character field name and a field with
+// an empty name and width 0 (a fuzz finding): loaded through its own column
+// specification, exported and loaded again, its values come back under the
+// same names, and no field is named after a type.
+TEST(ShapefileExport, OddFieldNamesSurviveTheRoundTrip) {
+  platform::temp_dir dir;
+  const std::string in = std::string(VELMO_TEST_DATA_DIR) + "/odd_field_names.shp";
+  map_control ctl;
+  const std::string spec = ctl.dbf_column_spec(in);
+  EXPECT_EQ(spec, "NODOWN_HTT string(32),CAMPO2 string(1)");
+  auto load = [&](const std::string& layout, const std::string& layer, const std::string& path) {
+    ctl.create_recordset(layout, ctl.dbf_column_spec(path));
+    ctl.add_layer(layer, geometry_kind::point, layout);
+    ctl.load_shapefile(path, layer, true, false);
+    std::vector<std::string> rows;
+    map_layer* l = ctl.find_layer(layer);
+    for (l->first(); !l->eof(); l->next())
+      rows.push_back(l->get_text_at(0) + "|" + l->get_text_at(1));
+    return rows;
+  };
+  const std::vector<std::string> first = load("odd", "odd", in);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_NE(first[0] + first[1], "||") << "the texts are read";
+
+  const std::string out = dir.file("out.shp");
+  ASSERT_TRUE(ctl.export_shapefile("odd", out));
+  {
+    const std::unique_ptr<DBFInfo, dbf_closer> dbf(DBFOpen(dir.file("out.dbf").c_str(), "rb"));
+    ASSERT_TRUE(dbf);
+    ASSERT_EQ(DBFGetFieldCount(dbf.get()), 2);
+    const char* want[] = {"NODOWN_HTT", "CAMPO2"};
+    for (int j = 0; j < 2; ++j) {
+      char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+      DBFGetFieldInfo(dbf.get(), j, name, nullptr, nullptr);
+      EXPECT_STREQ(name, want[j]);
+    }
+  }
+  EXPECT_EQ(load("again", "again", out), first) << "through the export's own specification";
+
+  // A layer that names the column in full takes the export's values too.
+  ctl.create_recordset("full", "NODOWN_HTTP string(32),EXTRA string(4)");
+  ctl.add_layer("full", geometry_kind::point, "full");
+  ctl.load_shapefile(out, "full", true, false);
+  map_layer* full = ctl.find_layer("full");
+  std::vector<std::string> texts;
+  for (full->first(); !full->eof(); full->next()) texts.push_back(full->get_text_at(0));
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0] + "|", first[0].substr(0, first[0].find('|') + 1));
+  EXPECT_EQ(texts[1] + "|", first[1].substr(0, first[1].find('|') + 1));
 }
 
 }  // namespace

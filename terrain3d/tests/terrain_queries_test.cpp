@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "core/geometry_clip.h"
 #include "terrain3d/terrain_measures.h"
+#include "terrain3d/terrain_model.h"
 
 namespace terrain3d {
 namespace {
@@ -166,6 +170,74 @@ TEST(ParcelModelHeights, ARingThatCrossesItselfCountsItsEvenOddRegion) {
     EXPECT_EQ(bottom, c.counts ? 7.0f : 1e9f) << c.what;
     EXPECT_EQ(top, c.counts ? 7.0f : -1e9f) << c.what;
   }
+}
+
+// Against the clipping kit itself, which nodes the whole ring: tangled
+// rings on a grid of 2 m (shared vertices, sides along one another and
+// along the triangles' sides) and triangles on the same grid.
+TEST(ParcelModelHeights, AgreesWithTheClippingKitOnTangledRings) {
+  std::mt19937 rng(20261229);
+  std::uniform_int_distribution<int> cell(0, 8), points(3, 12);
+  auto grid = [&] { return float(2 * cell(rng)); };
+  int meeting = 0;
+  for (int run = 0; run < 400; ++run) {
+    std::vector<terrain_point> ring;
+    const int n = points(rng);
+    for (int i = 0; i < n; ++i) ring.push_back(at(grid(), grid()));
+    std::vector<terrain_point> tri;
+    do {
+      tri = {at(grid(), grid(), 1), at(grid(), grid(), 2), at(grid(), grid(), 3)};
+    } while ((tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) ==
+             (tri[1].y - tri[0].y) * (tri[2].x - tri[0].x));
+    velmo::polygon ring_shape, tri_shape;
+    velmo::vertex_list r, t;
+    for (const terrain_point& p : ring) r.points.push_back({p.x, p.y});
+    for (const terrain_point& p : tri) t.points.push_back({p.x, p.y});
+    ring_shape.add_contour(std::move(r), 0);
+    tri_shape.add_contour(std::move(t), 0);
+    const bool kit = !velmo::geometry_clip(
+                          velmo::clip_op::intersection, tri_shape,
+                          velmo::geometry_clip(velmo::clip_op::unite, ring_shape, velmo::polygon()))
+                          .empty();
+    float bottom = 0, top = 0;
+    std::string where;
+    for (const terrain_point& p : ring)
+      where += "(" + std::to_string(int(p.x - kE)) + "," + std::to_string(int(p.y - kN)) + ")";
+    where += " in ";
+    for (const terrain_point& p : tri)
+      where += "(" + std::to_string(int(p.x - kE)) + "," + std::to_string(int(p.y - kN)) + ")";
+    EXPECT_EQ(parcel_model_heights(ring, tri, bottom, top), kit) << where;
+    meeting += kit;
+  }
+  EXPECT_GT(meeting, 100);
+  EXPECT_LT(meeting, 380);
+}
+
+// A tangled parcel of 483 points over a model of 67 triangles (a fuzz
+// finding): noded whole, its 4,050 pieces took seconds to find; cut per
+// triangle the work is a few tests per side and triangle.
+TEST(ParcelModelHeights, ATangledParcelLoadsWithWorkBoundedBySidesTimesTriangles) {
+  const std::string data = VELMO_TEST_DATA_DIR;
+  TerrainModel model;
+  ASSERT_TRUE(
+      model.LoadModel(u"" + std::u16string(data.begin(), data.end()) + u"/tangled_parcel.tri"));
+  ASSERT_TRUE(
+      model.LoadParcel(u"" + std::u16string(data.begin(), data.end()) + u"/tangled_parcel.pts"));
+  const size_t sides = model.parcel().size(), triangles = model.vertices().size() / 3;
+  ASSERT_EQ(sides, 483u);
+  ASSERT_EQ(triangles, 67u);
+  // The heights the clipping kit's whole noding gives.
+  EXPECT_EQ(model.prism_bottom(), 103.4375f);
+  EXPECT_EQ(model.prism_top(), 4801000.0f);
+  float bottom = 0, top = 0;
+  heights_work work;
+  ASSERT_TRUE(
+      parcel_model_heights(model.parcel(), model.vertices(), model.index(), bottom, top, &work));
+  EXPECT_LE(work.triangles, int64_t(triangles));
+  EXPECT_LE(work.side_tests, 2 * int64_t(sides) * work.triangles);
+  // Picking and the outline on it stay within the model's size.
+  EXPECT_LE(model.TrianglesAt(model.parcel()[0]).size(), model.vertices().size());
+  EXPECT_LE(model.outline().size(), model.vertices().size());
 }
 
 }  // namespace

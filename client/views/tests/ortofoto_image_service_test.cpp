@@ -250,6 +250,47 @@ TEST_F(ImageService, TilesLandWhereTheirGroundIs) {
     }
 }
 
+// White is what the server draws where no file of the flight lies (or did
+// while its folder was missing): such a tile is shown as missing and never
+// kept, and one found in the cache is asked for again.
+TEST_F(ImageService, WhiteTilesAreNotKeptNorTakenFromTheCache) {
+  constexpr double kAway = 400 * 256.0;  // 400 cells west: no sheet of the demo
+  struct Case {
+    const char* what;
+    double shift;
+    int32_t column;
+    bool white_in_cache;
+    bool kept;
+    size_t records;
+  } cases[] = {
+      {"a white tile in the cache is asked for again", 0, kColumn, true, true, 1},
+      {"the server's white tile of ground without files", kAway, kColumn - 400, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::temp_dir folder;
+    OrtofotoContext ctx = context("", folder.path());
+    const ortofoto_folders f = OrtofotoFolders(ctx, OrtofotoKey("", 1), false, 0);
+    const std::string cached =
+        OrtofotoCacheTilePath(f.cache, "05", OrtofotoTileName(c.column, kRow));
+    fs::create_directories(fs::path(cached).parent_path());
+    if (c.white_in_cache) {
+      testing::write_plain_jpeg(cached, 513, 513, testing::gfx::Color(255, 255, 255));
+      ASSERT_TRUE(IsWhiteImage(cached));
+    }
+    view(kCellLeft - c.shift + 40, kCellBottom + 140, kCellLeft - c.shift + 140, kCellBottom + 40,
+         200, 200);
+    load(ctx, 1);
+    EXPECT_EQ(g->requests().size(), 1u);
+    EXPECT_EQ(file_exists(cached), c.kept);
+    if (c.kept) {
+      EXPECT_FALSE(IsWhiteImage(cached));
+    }
+    EXPECT_EQ(records().size(), c.records);
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ImageService, RefusalsErrorsAndMissingLayers) {
   OrtofotoContext ctx = context();
   struct Case {

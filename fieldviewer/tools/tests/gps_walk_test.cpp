@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "fieldviewer/gps_receiver.h"
@@ -189,6 +190,97 @@ TEST(GpsWalk, SigtermRightAfterTheMappingEndsTheWalkCleanly) {
     ASSERT_TRUE(tool.read_line(device, 20000));
     ASSERT_TRUE(tool.read_line(mapped, 5000));
     EXPECT_EQ(tool.terminate(5000), 0) << "run " << run;
+  }
+}
+
+// The tool's output and error together, and its exit code.
+struct tool_run {
+  int code = -1;
+  std::string text;
+};
+
+tool_run run_tool(const std::vector<std::string>& args) {
+  std::vector<std::string> sh{"-c", "\"$0\" \"$@\" 2>&1", VELMO_GPS_WALK};
+  sh.insert(sh.end(), args.begin(), args.end());
+  platform::net::child_process p;
+  tool_run r;
+  if (!p.start("/bin/sh", sh)) return r;
+  p.close_stdin();
+  std::string line;
+  while (p.read_line(line, 20000)) r.text += line + "\n";
+  r.code = p.wait();
+  return r;
+}
+
+TEST(GpsWalk, TheToolAnswersHelpAndRefusesBadInputWithItsUsage) {
+  platform::temp_dir demo;
+  ASSERT_EQ(testing::gisserver_command({"demo", demo.file("demo.db")}), 0);
+  const std::string campo = demo.file("campo"), missing = demo.file("nessuna");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string says;
+    bool usage;
+  } cases[] = {
+      {{"--help"}, 0, "--parcel ID", true},
+      {{campo, "--help"}, 0, "--interval MS", true},
+      {{}, 2, "", true},
+      {{missing}, 1, "tvviewer-gps-walk: no folder " + missing + "\n", false},
+      {{missing, "--parcel", "1085"}, 1, "no folder " + missing, false},
+      {{"--port", "COM1", campo}, 2, "FOLDER comes first", true},
+      {{campo, "--bogus", "1"}, 2, "unknown option --bogus", true},
+      {{campo, "--interval"}, 2, "--interval needs a value", true},
+      {{campo, "--interval", "0"}, 2, "a value out of range", true},
+      {{campo, "--step", "-1"}, 2, "a value out of range", true},
+      {{campo, "--parcel", "4242"}, 1, "no parcel 4242 in " + campo, false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.args.empty() ? "(none)" : c.args.back();
+    const tool_run r = run_tool(c.args);
+    EXPECT_EQ(r.code, c.code) << what << "\n" << r.text;
+    EXPECT_NE(r.text.find(c.says), std::string::npos) << what << "\n" << r.text;
+    EXPECT_EQ(r.text.find("usage: tvviewer-gps-walk FOLDER") != std::string::npos, c.usage)
+        << what << "\n"
+        << r.text;
+  }
+}
+
+// COMn names the walk's device only while the walk runs: at its end, by
+// its rounds or by SIGTERM, the name gets back what it named before.
+TEST(GpsWalk, ThePortMappingGoesWhenTheWalkEnds) {
+  platform::temp_dir demo;
+  ASSERT_EQ(testing::gisserver_command({"demo", demo.file("demo.db")}), 0);
+  struct Case {
+    const char* what;
+    const char* before;  // COM1's mapping before the walk, or none
+    bool rounds;         // ends by its rounds, else by SIGTERM
+  } cases[] = {
+      {"a mapping of its own, by its rounds", nullptr, true},
+      {"a mapping there before, by SIGTERM", "/dev/ttyUSB7", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
+      platform::registry_key& key = root.make(platform::serial::kSerialPortsKey);
+      if (c.before) key.set_value("COM1", c.before);
+      else key.remove_value("COM1");
+    }));
+    const std::string unmapped = platform::serial::serial_device_path("COM1:");
+    std::vector<std::string> args{demo.file("campo"), "--port", "COM1", "--interval", "1",
+                                  "--stand",          "0"};
+    if (c.rounds) args.insert(args.end(), {"--rounds", "1", "--step", "40"});
+    platform::net::child_process tool;
+    ASSERT_TRUE(tool.start(VELMO_GPS_WALK, args));
+    std::string device, mapped;
+    ASSERT_TRUE(tool.read_line(device, 20000));
+    ASSERT_TRUE(tool.read_line(mapped, 5000));
+    EXPECT_EQ(mapped, "COM1: " + device);
+    EXPECT_EQ(platform::serial::serial_device_path("COM1:"), device);
+    EXPECT_EQ(c.rounds ? tool.wait() : tool.terminate(5000), 0);
+    EXPECT_EQ(platform::serial::serial_device_path("COM1:"), unmapped);
+    if (c.before) {
+      EXPECT_EQ(unmapped, c.before);
+    }
   }
 }
 

@@ -1,0 +1,89 @@
+// The command line as a newcomer meets it: an unknown command is named with
+// the usage, and `serve` keeps the demo's repository list on the port it
+// serves, so every program reaches the demo on any port.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gisserver/demo_console.h"
+#include "platform/base/fs.h"
+#include "platform/base/temp_dir.h"
+#include "platform/net/child_process.h"
+#include "testsupport/gisserver.h"
+
+namespace gisserver {
+namespace {
+
+struct run_result {
+  int code = -1;
+  std::string text;  // standard output and error together
+};
+
+run_result run_merged(const std::vector<std::string>& args) {
+  std::vector<std::string> sh{"-c", "\"$0\" \"$@\" 2>&1", velmo::testing::gisserver_program()};
+  sh.insert(sh.end(), args.begin(), args.end());
+  platform::net::child_process p;
+  run_result r;
+  if (!p.start("/bin/sh", sh)) return r;
+  p.close_stdin();
+  std::string line;
+  while (p.read_line(line, 10000)) r.text += line + "\n";
+  r.code = p.wait();
+  return r;
+}
+
+TEST(GisserverCli, AnUnknownCommandIsNamedWithTheUsage) {
+  platform::temp_dir t;
+  struct Case {
+    std::vector<std::string> args;
+    const char* first_line;
+  } cases[] = {
+      {{"foo"}, "gisserver: unknown command foo"},
+      {{"foo", t.file("g.db")}, "gisserver: unknown command foo"},
+      {{"servee", t.file("g.db"), "--listen", "127.0.0.1:0"}, "gisserver: unknown command servee"},
+  };
+  for (const Case& c : cases) {
+    const run_result r = run_merged(c.args);
+    EXPECT_EQ(r.code, 2) << c.args[0];
+    EXPECT_EQ(r.text.rfind(std::string(c.first_line) + "\n", 0), 0u) << r.text;
+    EXPECT_NE(r.text.find("usage: gisserver COMMAND DB"), std::string::npos) << r.text;
+  }
+  // A known command without its database still says so.
+  const run_result init = run_merged({"init"});
+  EXPECT_EQ(init.code, 1);
+  EXPECT_EQ(init.text, "gisserver: init: the database is missing\n");
+  EXPECT_FALSE(platform::path_exists(t.file("g.db")));
+}
+
+std::string repository(const velmo::testing::gisserver_process& g) {
+  std::string text;
+  EXPECT_TRUE(platform::read_file(g.folder() + "repository/demo.config", text));
+  return text;
+}
+
+TEST(GisserverCli, ServeKeepsTheDemoRepositoryOnThePortItServes) {
+  velmo::testing::gisserver_process g;
+  std::remove(g.db().c_str());
+  ASSERT_EQ(velmo::testing::gisserver_command({"demo", g.db()}), 0);
+  ASSERT_NE(repository(g).find("<port>8080</port>"), std::string::npos);
+  std::string as_written = repository(g);
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(g.start()) << run;
+    ASSERT_NE(g.port, 8080);
+    const std::string old_port = "<port>8080</port>";
+    std::string want = as_written;
+    want.replace(want.find(old_port), old_port.size(),
+                 "<port>" + std::to_string(g.port) + "</port>");
+    EXPECT_EQ(repository(g), want) << "run " << run << ": only the port changes";
+    EXPECT_EQ(g.stop(), 0);
+  }
+  // A list a person edited is theirs: it stays as it is.
+  const std::string edited = "<server>\n  <name>Mio</name>\n  <port>9000</port>\n</server>\n";
+  ASSERT_TRUE(platform::write_file_atomic(g.folder() + "repository/demo.config", edited));
+  ASSERT_TRUE(g.start());
+  EXPECT_EQ(repository(g), edited);
+}
+
+}  // namespace
+}  // namespace gisserver
