@@ -168,7 +168,7 @@ void CTvViewerDlg::OnPulisciSelezione() {
 }
 
 void CTvViewerDlg::OnMisura() {
-  m_map.select_layer("ll_misura");
+  choose_layer("ll_misura");
   m_nInteraction = kInteractMeasure;
   if (m_map.mode.mode != 7) set_mode(m_map, 7, m_map.mode.mode);
 }

@@ -118,7 +118,7 @@ void CTvViewerDlg::OnPosizionaRiferimento() {
   if (ws_.busy_kind != kBusyIdle) return;
   ws_.busy_kind = kBusyRefPoint;
   m_nInteraction = kInteractRefPoint;
-  m_map.select_layer("gps_refpoint");
+  choose_layer("gps_refpoint");
   set_mode(m_map, 5, 0);
 }
 

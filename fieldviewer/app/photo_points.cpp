@@ -82,7 +82,7 @@ void CTvViewerDlg::OnScattoDaGps() {
   if (ws_.busy_kind != kBusyIdle) return;
   map_layer* parcels = m_map.find_layer("part_lav_picked");
   if (!parcels || parcels->count() != 1) {
-    m_map.select_layer("part_lav");
+    choose_layer("part_lav");
     editing_error(this, u"Selezionare una particella (al fine di determinare l'orientamento)");
     return;
   }
@@ -104,12 +104,12 @@ void CTvViewerDlg::attach_photo() {
   map_layer* shots_picked = m_map.find_layer("tv2_scatti_picked");
   map_layer* parcels = m_map.find_layer("part_lav_picked");
   if (!shots || !shots_picked || shots_picked->count() != 1) {
-    m_map.select_layer("tv2_scatti");
+    choose_layer("tv2_scatti");
     editing_error(this, u"Selezionare un punto di scatto");
     return;
   }
   if (!parcels || parcels->count() != 1) {
-    m_map.select_layer("part_lav");
+    choose_layer("part_lav");
     editing_error(this, u"Selezionare una particella (lav)");
     return;
   }

@@ -91,7 +91,7 @@ void CTvViewerDlg::delete_picked_plants() {
   map_layer* plants = m_map.find_layer("piante_lav");
   map_layer* picked = m_map.find_layer("piante_lav_picked");
   if (!plants || !picked) return;
-  m_map.select_layer("piante_lav_picked");
+  choose_layer("piante_lav_picked");
   const std::set<int32_t> ids = picked->pick_set()->ids();
   plants->remove_ids(0, &ids);
   m_map.clear_layers("piante_lav_picked");
@@ -114,7 +114,7 @@ void CTvViewerDlg::OnPianteCancellaPoligono() {
   ws_.busy_kind = kBusyPlantErase;
   m_map.show_message("Tracciare il poligono che cancella", 0);
   eraser->clear();
-  m_map.select_layer("cancella_piante");
+  choose_layer("cancella_piante");
   m_nInteraction = kInteractPlantErase;
   set_mode(m_map, 7, 0);
 }

@@ -49,6 +49,8 @@ void CTvViewerDlg::OnApriFoglio() {
   m_comune = m_dlgInputCoFo.m_comune;
   m_foglio = m_dlgInputCoFo.m_foglio;
   m_map.show_message("", 3);
+  // A click on the sheet picks its parcels first.
+  choose_layer("part_lav");
   SetWindowText(tvviewer_caption(m_comune, m_foglio));
 }
 
@@ -110,7 +112,7 @@ void CTvViewerDlg::OnFlagLavorazione() {
 void CTvViewerDlg::OnInfoParticella() {
   map_layer* current = m_map.current_layer;
   if (!current || !starts_with_nocase(current->name, "part_")) {
-    m_map.select_layer("part_lav");
+    choose_layer("part_lav");
     current = m_map.current_layer;
   }
   if (!current) return;

@@ -77,7 +77,7 @@ void CTvViewerDlg::OnSuoloDisegna(int32_t id) {
   if (!soil) return;
   ws_.busy_kind = kBusySoilDraw;
   m_nDrawFrom = soil->recordset()->last_id();
-  m_map.select_layer("suolo_lav");
+  choose_layer("suolo_lav");
   m_map.set_env("suolo_lav", id == ID_SUOLO_RITAGLIA_PRESENTI ? "drawing_polygon_cut:cut_layer"
                                                               : "drawing_polygon_cut:cut_drawn");
   m_nInteraction = kInteractSoilDraw;
@@ -88,7 +88,7 @@ void CTvViewerDlg::complete_soil() {
   if (map_layer* soil = m_map.find_layer("suolo_lav")) give_null_code(*soil, "COD_VARIETA", false);
   divide_by_parcels("suolo_lav");
   ws_.busy_kind = kBusyIdle;
-  m_map.select_layer("suolo_lav");
+  choose_layer("suolo_lav");
   m_nInteraction = kInteractNone;
 }
 
@@ -102,7 +102,7 @@ void CTvViewerDlg::OnSuoloCancella() {
 void CTvViewerDlg::OnSuoloTaglia() {
   if (ws_.busy_kind != kBusyIdle) return;
   ws_.busy_kind = kBusySoilCut;
-  m_map.select_layer("suolo_lav");
+  choose_layer("suolo_lav");
   m_nInteraction = kInteractSoilCut;
   set_mode(m_map, 8, 0);
 }
@@ -172,7 +172,7 @@ void CTvViewerDlg::OnCondizDisegna() {
   m_strCodCondiz = lookup.codes;
   ws_.busy_kind = kBusyCondizDraw;
   m_nDrawFrom = condiz->recordset()->last_id();
-  m_map.select_layer("condiz");
+  choose_layer("condiz");
   m_map.set_env("condiz", "drawing_polygon_cut:cut_layer");
   m_nInteraction = kInteractCondizDraw;
   set_mode(m_map, 7, 7);
@@ -183,7 +183,7 @@ void CTvViewerDlg::complete_condiz() {
     give_null_code(*condiz, "codice_dettaglio", true);
   divide_by_parcels("condiz");
   ws_.busy_kind = kBusyIdle;
-  m_map.select_layer("condiz");
+  choose_layer("condiz");
   m_nInteraction = kInteractNone;
 }
 

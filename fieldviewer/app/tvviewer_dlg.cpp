@@ -180,6 +180,27 @@ CTvViewerDlg::~CTvViewerDlg() {
   Dialog::DestroyWindow();
 }
 
+bool TvMapHost::OnMouseWheel(uint32_t flags, int16_t delta, ui::Point p) {
+  MapHost::OnMouseWheel(flags, delta, p);
+  if (!map || delta == 0) return true;
+  const ui::Point c = ScreenToClient(p);
+  const geo_point at = map->window_to_map(c.x, c.y);
+  const double f = delta > 0 ? 0.5 : 2.0;
+  const extent v = map->view_extent;
+  map->zoom_to_rect(at.x + (v.x1 - at.x) * f, at.y + (v.y1 - at.y) * f, at.x + (v.x2 - at.x) * f,
+                    at.y + (v.y2 - at.y) * f);
+  map->invalidate();
+  return true;
+}
+
+void CTvViewerDlg::choose_layer(std::string_view name) {
+  m_map.select_layer(name);
+  // The layer list lists the described layers.
+  map_layer* l = m_map.current_layer;
+  if (l && l->kind() == layer_kind::data && !l->description.empty() && l->is_pickable())
+    m_map.pick_context = l;
+}
+
 void CTvViewerDlg::bind_map_action(map_action a, std::function<void(const map_report&)> handler) {
   if (a != map_action::none && a != map_action::count) actions_[size_t(a)] = std::move(handler);
 }
@@ -224,6 +245,7 @@ bool CTvViewerDlg::OnInitDialog() {
   // 5, 6. The map host in the place of control 1000, and the reports.
   if (CreateMapHostWindow(m_host, GetDlgItem(IDC_TVVIEWER_MAP))) {
     m_host.control = &m_link;
+    m_host.map = &m_map;
     MapHostAttach(m_host);
   }
   install_host_callbacks();

@@ -44,6 +44,17 @@ namespace velmo {
 class settings_store;
 class single_instance;
 
+// The map host of the field viewer: the wheel zooms about the pointer, a
+// notch in (towards the screen) halves the map units per pixel and a notch
+// out doubles them, the map point under the pointer staying under it.
+class TvMapHost : public MapHost {
+ public:
+  map_control* map = nullptr;
+
+ protected:
+  bool OnMouseWheel(uint32_t flags, int16_t delta, platform::ui::Point p) override;
+};
+
 // Interaction modes of the main dialog.
 enum : int32_t {
   kInteractNone = 0,
@@ -146,7 +157,7 @@ class CTvViewerDlg : public platform::ui::Dialog {
 
   map_control m_map;
   map_link m_link{m_map};
-  MapHost m_host;
+  TvMapHost m_host;
   platform::ui::ToolBar m_wndToolBarLeft, m_wndToolBarRight;
   std::string m_comune;  // the open sheet's municipality and number
   int32_t m_foglio = 0;
@@ -236,6 +247,11 @@ class CTvViewerDlg : public platform::ui::Dialog {
   void OnPosizionaRiferimento();
   // The fix taken last (its sequence number), 0 before any.
   uint64_t last_gps_fix() const { return m_nLastGpsFix; }
+
+  // Makes the layer current for the commands; a described, pickable one
+  // becomes what a click on the map picks from, as the layer list's row
+  // chosen would make it.
+  void choose_layer(std::string_view name);
 
   // The map control's reports (also the host callbacks' targets).
   void OnPointEntered(int32_t button, double x, double y);

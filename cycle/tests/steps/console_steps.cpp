@@ -2,9 +2,11 @@
 // that the field day's test runs in a process of its own: the download of
 // work list 11 of V001 for 2025 into the root, and the upload of the
 // root's folder "11". Both are driven through the step dialog as the
-// technician answers it; every message box fails the step.
+// technician answers it, by clicks and typing; every message box fails the
+// step.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,13 +14,32 @@
 #include "cycle/tests/steps/day_env.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
-#include "plugins/common/tests/console_run.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/modal_hooks.h"
 #include "platform/ui/testing/user_driver.h"
+#include "plugins/common/tests/console_run.h"
 
 namespace velmo {
 namespace {
 
 namespace ui = platform::ui;
+
+// The folder given as the technician gives it: the folder button, the
+// chooser answered with `folder`. The chooser's hooks stand for the rest of
+// the run, so any later dialog or box fails the step.
+void pick_folder(CTrnCommand& step, const std::string& folder) {
+  ui::ModalHooks h;
+  h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
+  h.message_box = [](const ui::MessageBoxCall& c) {
+    ADD_FAILURE() << "box: " << platform::utf16_to_utf8(c.text);
+    return ui::IDOK;
+  };
+  h.chooser = [folder](const ui::ChooserCall&) -> std::optional<std::u16string> {
+    return platform::cp1252_to_utf16(folder);
+  };
+  ui::set_modal_hooks(h);
+  ui::user::click(*step.Item<ui::Button>(IDC_PICK_FOLDER));
+}
 
 std::string area_text(CTrnCommand& step, int32_t area) {
   char16_t text[4096];
@@ -32,10 +53,14 @@ TEST(Console, DownloadsTheMunicipality) {
   std::string result;
   const int dialogs =
       console.run(u"Scarico", u"Scarico di un elenco di lavorazione", [&](CTrnCommand& step) {
-        step.SetAreaText(3, platform::cp1252_to_utf16(day.root), 0);
+        pick_folder(step, day.root);
         for (const char16_t* input : {u"2025", u"11", u"v001", u""}) {
-          step.SetDlgItemText(IDC_INPUT, std::u16string(input));
-          platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
+          auto* field = step.Item<ui::Edit>(IDC_INPUT);
+          ASSERT_NE(field, nullptr);
+          ui::user::type_into(*field, std::u16string(input));
+          // Nothing typed: what the field held is deleted.
+          if (!*input) ui::user::key(*field, ui::VK_DELETE);
+          ui::user::click(*step.Item<ui::Button>(IDC_GO));
         }
         EXPECT_EQ(step.current_step(), 4) << "the download ran to its end";
         result = area_text(step, 1);
@@ -50,8 +75,8 @@ TEST(Console, UploadsTheFolder) {
   testing::console_run console(day.server_folder, day.port);
   std::string result;
   const int dialogs = console.run(u"Carico", u"Carico dei dati di campo", [&](CTrnCommand& step) {
-    step.SetAreaText(3, platform::cp1252_to_utf16(day.root), 0);
-    platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
+    pick_folder(step, day.root);
+    ui::user::click(*step.Item<ui::Button>(IDC_GO));
     auto* choices = dynamic_cast<ui::ListCtrl*>(step.GetDlgItem(IDC_CHOICES));
     ASSERT_NE(choices, nullptr);
     ASSERT_EQ(choices->GetItemCount(), 1);

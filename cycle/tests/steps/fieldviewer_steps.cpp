@@ -2,11 +2,13 @@
 // field day's test runs in a process of its own, with no server at all:
 // the main dialog over the downloaded folder "11/" opens sheet 1 of V001
 // for technician T001 and shows the year-1 orthophoto behind it; on the
-// worked parcel with the largest soil polygon the technician cuts that
-// polygon in two with a line clicked on the map, gives the new piece a
-// variety in dialog 135, dots a group of three plants, walks a GPS polygon
-// round the parcel with a receiver on a pseudo-terminal, and marks the
-// parcel worked; "Esci" and the dialog's end save the work files.
+// worked parcel with the largest soil polygon the technician zooms in with
+// the wheel, cuts that polygon in two with a line clicked on the map, clicks
+// the new piece and gives it a variety in dialog 135, dots a group of three
+// plants, walks a GPS polygon round the parcel with a receiver on a
+// pseudo-terminal, clicks the parcel and marks it worked; "Esci" and the
+// dialog's end save the work files. Toolbar buttons, dialogs and the map
+// are clicked; menu items are chosen through the dialog's menu.
 //
 // Prints "parcel: ID" for the field day's test, which checks the saved
 // files against what the upload stores.
@@ -19,23 +21,46 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry_contain.h"
 #include "cycle/tests/steps/day_env.h"
 #include "fieldviewer/app/tests/gps_feed.h"
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
 #include "fieldviewer/sheet/input_co_fo_dlg.h"
+#include "fieldviewer/sheet/tests/open_sheet_by_hand.h"
 #include "fieldviewer/tools/gps_walk.h"
 #include "platform/base/codepage.h"
 #include "platform/serial/pty_pair.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fixed_client.h"
-#include "platform/ui/input_sim.h"
-#include "testsupport/scoped_env.h"
 #include "platform/ui/testing/user_driver.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
 
 namespace ui = platform::ui;
+
+// A point of the polygon with its neighbours on a 24 x 24 grid over its
+// box inside too, where a person would click to hit it.
+geo_point point_inside(const polygon& p) {
+  extent box{1e300, 1e300, -1e300, -1e300};
+  for (const vertex_list& c : p.contour)
+    for (const geo_point& v : c.points)
+      box = {std::min(box.x1, v.x), std::min(box.y1, v.y), std::max(box.x2, v.x),
+             std::max(box.y2, v.y)};
+  constexpr int kSteps = 24;
+  const double dx = (box.x2 - box.x1) / kSteps, dy = (box.y2 - box.y1) / kSteps;
+  auto at = [&](int i, int j) { return geo_point{box.x1 + i * dx, box.y1 + j * dy}; };
+  for (int i = 1; i < kSteps; ++i)
+    for (int j = 1; j < kSteps; ++j) {
+      bool all = true;
+      for (int di = -1; di <= 1 && all; ++di)
+        for (int dj = -1; dj <= 1 && all; ++dj) all = polygon_contains_point(p, at(i + di, j + dj));
+      if (all) return at(i, j);
+    }
+  ADD_FAILURE() << "no point well inside the polygon";
+  return at(kSteps / 2, kSteps / 2);
+}
 
 class FieldViewer : public testing::tvviewer_fixture {
  protected:
@@ -46,10 +71,7 @@ class FieldViewer : public testing::tvviewer_fixture {
     // first variety it offers.
     hooks.dialog = [this](ui::Dialog& d) {
       if (auto* in = dynamic_cast<InputCoFoDlg*>(&d)) {
-        in->SetDlgItemText(IDC_CODICE_TECNICO, std::string("t001"));
-        platform::ui::user::choose(in->m_listComuni, 0);
-        in->m_listFogli.SelectItemByData(1);
-        platform::ui::user::click(*in->Item<ui::Button>(IDC_APRI_FOGLIO));
+        testing::open_sheet_by_hand(*in, "V001", 1);
         return ui::kNoAnswer;
       }
       if (auto* v = dynamic_cast<dlgLavorazioni*>(&d)) {
@@ -68,12 +90,6 @@ class FieldViewer : public testing::tvviewer_fixture {
     rehook();
   }
 
-  // A click of the map at a map point.
-  void click(ui::MouseButton b, double x, double y) {
-    const auto p = map().map_to_window(x, y);
-    ui::sim_click(dlg->m_host, b, {int32_t(p.x), int32_t(p.y)});
-    ui::pump_until_idle();
-  }
   // The ids of the layer's records.
   std::set<int32_t> ids(std::string_view name) {
     std::vector<int32_t> all;
@@ -94,7 +110,7 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   ws.orto_cov[0] = day.server_folder + "demo";
   ws.orto_ecw[0] = "Y";
   ui::size_client(*dlg, {1024, 768});
-  ASSERT_TRUE(command(ID_APRI_FOGLIO));
+  ASSERT_TRUE(click_toolbar(ID_APRI_FOGLIO));
   EXPECT_EQ(dlg->GetWindowText(), "TolmviewV2 LT V001 F. 1");
   ASSERT_GT(layer("part_lav").count(), 0) << "parcels";
   ASSERT_GT(layer("suolo_lav").count(), 0) << "soil";
@@ -120,18 +136,30 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   ASSERT_NE(parcel_record, 0);
   const double* box = soil.recordset()->record_at(soil.recordset()->slot_of(piece))->bbox();
   const double x1 = box[0], y1 = box[1], x2 = box[2], y2 = box[3];
-  map().set_extent(x1 - 20, y1 - 20, x2 + 20, y2 + 20);
-  ui::pump_until_idle();
-  ASSERT_TRUE(command(ID_VISUALIZZA_ORTOFOTO_1));
+  // The wheel over the polygon, notch by notch, while the polygon and 20 m
+  // round it stay in view.
+  const geo_point centre{(x1 + x2) / 2, (y1 + y2) / 2};
+  for (int notch = 0; notch < 20; ++notch) {
+    const extent v = map().view_extent;
+    const auto half = [&](double a, double c) { return c + (a - c) / 2; };
+    const extent next{half(v.x1, centre.x), half(v.y1, centre.y), half(v.x2, centre.x),
+                      half(v.y2, centre.y)};
+    if (std::min(next.x1, next.x2) > x1 - 20 || std::max(next.x1, next.x2) < x2 + 20 ||
+        std::min(next.y1, next.y2) > y1 - 20 || std::max(next.y1, next.y2) < y2 + 20)
+      break;
+    wheel_map(centre.x, centre.y, 120);
+    EXPECT_LT(map().view_extent.x2 - map().view_extent.x1, v.x2 - v.x1) << "the wheel zooms";
+  }
+  ASSERT_TRUE(click_toolbar(ID_VISUALIZZA_ORTOFOTO_1));
   EXPECT_GT(layer("0ortofoto").count(), 0) << "the orthophoto behind";
 
   // The cut: a line across the polygon's middle, ended by the right button.
   const std::set<int32_t> before = ids("suolo_lav");
-  ASSERT_TRUE(command(ID_SUOLO_TAGLIA));
+  ASSERT_TRUE(click_toolbar(ID_SUOLO_TAGLIA));
   const double mid = (x1 + x2) / 2;
-  click(ui::MouseButton::Left, mid, y2 + 5);
-  click(ui::MouseButton::Left, mid, y1 - 5);
-  click(ui::MouseButton::Right, mid, y1 - 5);
+  click_map(mid, y2 + 5);
+  click_map(mid, y1 - 5);
+  click_map(mid, y1 - 5, ui::MouseButton::Right);
   EXPECT_EQ(ws.busy_kind, kBusyIdle);
   std::vector<int32_t> fresh;
   for (int32_t id : ids("suolo_lav"))
@@ -139,9 +167,12 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   ASSERT_FALSE(fresh.empty()) << "the cut made new pieces";
   EXPECT_EQ(ids("suolo_lav").size(), before.size() + 1) << "one polygon became two";
 
-  // The new piece's code.
-  layer("suolo_lav_picked").pick_set()->add(fresh.back());
-  ASSERT_TRUE(command(ID_SUOLO_CODICE_VARIETA));
+  // The new piece clicked, and its code.
+  ASSERT_TRUE(soil.seek(fresh.back()));
+  const geo_point in_piece = point_inside(std::get<polygon>(*soil.current_geometry()));
+  click_map(in_piece.x, in_piece.y);
+  ASSERT_EQ(ids("suolo_lav_picked"), std::set<int32_t>{fresh.back()}) << "the piece clicked";
+  ASSERT_TRUE(choose_menu(ID_SUOLO_CODICE_VARIETA));
   ASSERT_NE(variety, 0);
   ASSERT_TRUE(soil.seek(fresh.back()));
   EXPECT_EQ(soil.get_long("COD_VARIETA"), variety);
@@ -149,20 +180,20 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
 
   // Three plants dotted inside the polygon's west half.
   const std::set<int32_t> groups = ids("piante_lav");
-  ASSERT_TRUE(command(ID_PIANTE_PUNTINATURA));
+  ASSERT_TRUE(choose_menu(ID_PIANTE_PUNTINATURA));
   const double px = x1 + (mid - x1) / 2, py = (y1 + y2) / 2;
-  for (int i = 0; i < 3; ++i) click(ui::MouseButton::Left, px, py + i);
-  click(ui::MouseButton::Right, px, py);
+  for (int i = 0; i < 3; ++i) click_map(px, py + i);
+  click_map(px, py, ui::MouseButton::Right);
   EXPECT_EQ(ws.busy_kind, kBusyIdle);
   EXPECT_EQ(ids("piante_lav").size(), groups.size() + 1) << "one group more";
 
   // The GPS polygon walked round the parcel, continuously.
   const std::vector<fieldviewer::grid_point> ring = fieldviewer::parcel_ring(day.folder(), parcel);
   ASSERT_GE(ring.size(), 4u);
-  ASSERT_TRUE(command(ID_ATTIVA_GPS));
+  ASSERT_TRUE(choose_menu(ID_ATTIVA_GPS));
   ASSERT_TRUE(dlg->m_pGps);
-  dlg->m_pGps->OnStart();
-  ASSERT_TRUE(command(ID_GPS_POLIGONO_CONTINUO));
+  platform::ui::user::click(*dlg->m_pGps->GetDlgItem(IDC_GPS_START));
+  ASSERT_TRUE(choose_menu(ID_GPS_POLIGONO_CONTINUO));
   EXPECT_EQ(ws.busy_kind, kBusyGpsContinuous);
   const std::vector<fieldviewer::grid_point> walk = fieldviewer::walk_round(ring, 5.0, 1);
   feed.survey(*dlg, walk.front().east, walk.front().north);
@@ -190,16 +221,22 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   }
   EXPECT_EQ(recorded, 1) << "the walked polygon";
 
-  // The parcel marked worked.
-  layer("part_lav_picked").pick_set()->add(parcel_record);
-  ASSERT_TRUE(command(ID_FLAG_LAVORAZIONE));
+  // The parcel clicked on the map, through "Informazioni particella" that
+  // makes the parcels what a click picks, and marked worked.
+  ASSERT_TRUE(click_toolbar(ID_INFO_PARTICELLA));
+  ASSERT_TRUE(parcels.seek(parcel_record));
+  const polygon parcel_outline = std::get<polygon>(*parcels.current_geometry());
+  const geo_point in_parcel = point_inside(parcel_outline);
+  click_map(in_parcel.x, in_parcel.y);
+  ASSERT_EQ(ids("part_lav_picked"), std::set<int32_t>{parcel_record}) << "the parcel clicked";
+  ASSERT_TRUE(choose_menu(ID_FLAG_LAVORAZIONE));
   map_layer& work = layer("lavorazioni");
   std::string code;
   for (work.first(); !work.eof(); work.next())
     if (work.get_long("id_particella") == parcel) code = work.get_text("COD_LAVORAZIONE");
   EXPECT_EQ(code, "M");
 
-  ASSERT_TRUE(command(ID_FILE_ESCI));
+  ASSERT_TRUE(choose_menu(ID_FILE_ESCI));
   dlg.reset();
   EXPECT_TRUE(boxes.empty()) << platform::utf16_to_utf8(boxes.front().text);
   std::cout << "parcel: " << parcel << "\n";

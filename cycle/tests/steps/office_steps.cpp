@@ -27,6 +27,8 @@
 #include "platform/base/codepage.h"
 #include "platform/base/env.h"
 #include "platform/login/tarno_login.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -107,17 +109,19 @@ TEST_F(Office, ShowsTheUploadedFieldWork) {
   };
   std::deque<step> steps = {
       [](ui::Dialog& d) {
-        d.SetDlgItemText(platform::login::IDC_LOGIN_USER, std::string("demo"));
-        d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, std::string("demo"));
-        return ui::IDOK;
+        ui::user::type_into(*d.Item<ui::Edit>(platform::login::IDC_LOGIN_USER), u"demo");
+        ui::user::type_into(*d.Item<ui::Edit>(platform::login::IDC_LOGIN_PASSWORD), u"demo");
+        ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+        return ui::kNoAnswer;
       },
   };
   for (const char16_t* text : {u"2025", u"11", u""})
     steps.push_back([&, text](ui::Dialog& d) {
       auto* choice = dynamic_cast<CScegliLavoro*>(&d);
       if (!choice) return ui::IDCANCEL;
-      choice->list.SelectItem(row_with(*choice, text));
-      return ui::IDOK;
+      ui::user::click_item(choice->list, row_with(*choice, text));
+      ui::user::click(*choice->Item<ui::Button>(ui::IDOK));
+      return ui::kNoAnswer;
     });
   on_dialog = [&steps](ui::Dialog& d) {
     if (steps.empty()) return ui::IDCANCEL;
@@ -125,7 +129,7 @@ TEST_F(Office, ShowsTheUploadedFieldWork) {
     steps.pop_front();
     return next(d);
   };
-  ASSERT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  ASSERT_TRUE(ui::user::choose_menu(*frame, {u"File", u"Login"}));
   ASSERT_TRUE(steps.empty());
   ASSERT_TRUE(boxes.empty()) << platform::utf16_to_utf8(boxes.front().text);
   EXPECT_EQ(doc->campaign_year, 2025);
@@ -146,17 +150,19 @@ TEST_F(Office, ShowsTheUploadedFieldWork) {
   // The blocks of the views loaded by the map window, each with "Carica
   // senza zoom", as the user loads them over the parcel.
   CToolPanel* panel = frame->tool_panel();
-  auto select_block = [panel](int row) {
-    panel->m_blockList.UnselectAll();
-    panel->m_blockList.SelectItem(row);
+  // A command of the block's context menu.
+  auto block_command = [&](int row, int32_t command) {
+    popup_answer = command;
+    ui::user::right_click_item(panel->m_blockList, row);
+    popup_answer = 0;
   };
   int loaded = 0;
   for (int r = 0; r < panel->m_blockList.GetItemCount(); ++r) {
     const entitaBase* e = panel->BlockEntity(r);
     if (!e || (e->GetKind() != 3 && e->GetKind() != 5 && e->GetKind() != 11 && e->GetKind() != 12))
       continue;
-    select_block(r);
-    ASSERT_TRUE(frame->SendCommand(ID_BLOCK_LOAD_NO_ZOOM));
+    ui::user::click_item(panel->m_blockList, r);
+    ui::user::click_toolbar(panel->m_blockToolBar, ID_BLOCK_LOAD_NO_ZOOM);
     ++loaded;
   }
   EXPECT_EQ(loaded, 4) << "parcels, soil, plants and GPS";
@@ -180,9 +186,11 @@ TEST_F(Office, ShowsTheUploadedFieldWork) {
   EXPECT_TRUE(all_shown(gps, gps_shown, "GPS polygons"));
 
   // The sheet's work area, every parcel: the parcel worked.
+  int sheet_row = -1;
   for (int r = 0; r < panel->m_blockList.GetItemCount(); ++r)
-    if (panel->m_blockList.GetItemData(r) == uint64_t(sheet_key)) select_block(r);
-  ASSERT_TRUE(frame->SendCommand(ID_LOAD_AREA_LAV_ALL));
+    if (panel->m_blockList.GetItemData(r) == uint64_t(sheet_key)) sheet_row = r;
+  ASSERT_GE(sheet_row, 0);
+  block_command(sheet_row, ID_LOAD_AREA_LAV_ALL);
   map_layer* area = doc->map.find_layer(doc->work_area.list_layer);
   ASSERT_NE(area, nullptr);
   std::string lav;

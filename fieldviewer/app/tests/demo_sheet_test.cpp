@@ -5,9 +5,12 @@
 // picture of the dialog with the sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/geometry_contain.h"
 #include "core/layer_file.h"
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
 #include "fieldviewer/sheet/input_co_fo_dlg.h"
@@ -74,6 +77,64 @@ TEST_F(DemoSheet, OpenSaveAndCancelASheet) {
   EXPECT_EQ(layer("part_lav").count(), worked);
   EXPECT_EQ(dlg->m_comune, "V001");
   EXPECT_EQ(dlg->m_foglio, 1);
+}
+
+// By hand on the sheet as it opens: a click inside a parcel selects it
+// and draws it selected; the wheel over a point halves or doubles the map
+// units per pixel with that point staying under the pointer.
+TEST_F(DemoSheet, AClickPicksAParcelAndTheWheelZoomsAboutThePointer) {
+  answer_sheet_one();
+  ASSERT_TRUE(click_toolbar(ID_APRI_FOGLIO));
+  ASSERT_EQ(dlg->GetWindowText(), "TolmviewV2 LT V001 F. 1");
+  // The largest worked parcel.
+  map_layer& parcels = layer("part_lav");
+  std::vector<int32_t> all;
+  parcels.all_ids(all);
+  int32_t record = 0;
+  double largest = 0;
+  for (int32_t id : all)
+    if (const double area = parcels.area(id); area > largest) {
+      largest = area;
+      record = id;
+    }
+  ASSERT_NE(record, 0) << "a worked parcel on sheet 1";
+  ASSERT_TRUE(parcels.seek(record));
+  const int32_t parcel = parcels.get_long("ID_PARTICELLA");
+  const polygon outline = std::get<polygon>(*parcels.current_geometry());
+  const double* box = parcels.recordset()->record_at(parcels.recordset()->slot_of(record))->bbox();
+  const geo_point inside{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+  ASSERT_TRUE(polygon_contains_point(outline, inside));
+
+  ui::pump_until_idle();
+  const auto before = ui::grab_window(dlg->m_host);
+  click_map(inside.x, inside.y);
+  map_layer& picked = layer("part_lav_picked");
+  ASSERT_EQ(picked.count(), 1) << "the parcel clicked is selected";
+  picked.first();
+  EXPECT_EQ(picked.get_long("ID_PARTICELLA"), parcel);
+  ui::pump_until_idle();
+  const auto after = ui::grab_window(dlg->m_host);
+  ASSERT_TRUE(before && after);
+  const auto a = map().map_to_window(box[0], box[1]), b = map().map_to_window(box[2], box[3]);
+  int changed = 0;
+  for (int y = int(std::min(a.y, b.y)); y <= int(std::max(a.y, b.y)); ++y)
+    for (int x = int(std::min(a.x, b.x)); x <= int(std::max(a.x, b.x)); ++x)
+      changed += before->get_pixel(x, y).argb() != after->get_pixel(x, y).argb();
+  EXPECT_GT(changed, 0) << "drawn selected";
+
+  // The wheel: in, then out, over the parcel.
+  const double width = map().view_extent.x2 - map().view_extent.x1;
+  // A pixel of the view as it opened: the pointer stands on whole pixels.
+  const double pixel = width / (map().window_rect().x2 - map().window_rect().x1);
+  const auto at = map().map_to_window(inside.x, inside.y);
+  for (const auto& [delta, factor] : {std::pair{120, 0.5}, std::pair{-120, 1.0}}) {
+    wheel_map(inside.x, inside.y, delta);
+    EXPECT_NEAR(map().view_extent.x2 - map().view_extent.x1, width * factor, width * 1e-6) << delta;
+    const geo_point under = map().window_to_map(at.x, at.y);
+    EXPECT_NEAR(under.x, inside.x, 2 * pixel) << delta;
+    EXPECT_NEAR(under.y, inside.y, 2 * pixel) << delta;
+  }
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DemoSheet, PictureWithSheetOneOpen) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,12 +17,14 @@
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/app/tvviewer_resources.h"
 #include "fieldviewer/sheet/input_co_fo_dlg.h"
+#include "fieldviewer/sheet/tests/open_sheet_by_hand.h"
 #include "fieldviewer/sheet/tests/sheet_fixture.h"
 #include "platform/base/fs.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/modal_hooks.h"
-#include "testsupport/gisserver.h"
 #include "platform/ui/testing/user_driver.h"
+#include "testsupport/gisserver.h"
 
 namespace velmo::testing {
 
@@ -67,6 +70,41 @@ class tvviewer_fixture : public ::testing::Test {
     m.id = id;
     return dlg->OnCmdMsg(m);
   }
+  // A click on the toolbar button of the command; false when neither bar
+  // has it.
+  bool click_toolbar(int32_t id) {
+    for (platform::ui::ToolBar* bar : {&dlg->m_wndToolBarLeft, &dlg->m_wndToolBarRight})
+      for (int i = 0; i < bar->GetButtonCount(); ++i)
+        if (bar->GetItemID(i) == id) {
+          platform::ui::user::click_toolbar(*bar, id);
+          return true;
+        }
+    ADD_FAILURE() << "no toolbar button " << id;
+    return false;
+  }
+  // The menu item of the command chosen. The driver opens menus of frame
+  // windows only, so the dialog's menu item is triggered as its own
+  // entry would be (enabled items only).
+  bool choose_menu(int32_t id) {
+    platform::ui::Menu* menu = dlg->GetMenu();
+    const bool done = menu && menu->Invoke(id);
+    platform::ui::user::settle();
+    EXPECT_TRUE(done) << "menu item " << id;
+    return done;
+  }
+  // A click of the map window at a map point.
+  void click_map(double x, double y,
+                 platform::ui::MouseButton b = platform::ui::MouseButton::Left) {
+    const auto p = map().map_to_window(x, y);
+    platform::ui::user::click(dlg->m_host, {int32_t(std::lround(p.x)), int32_t(std::lround(p.y))},
+                              b);
+  }
+  // One wheel notch over a map point (> 0 away from the user).
+  void wheel_map(double x, double y, int delta) {
+    const auto p = map().map_to_window(x, y);
+    platform::ui::user::wheel(dlg->m_host, {int32_t(std::lround(p.x)), int32_t(std::lround(p.y))},
+                              delta);
+  }
 
   platform::temp_dir dir;
   sheet_workspace ws;
@@ -111,11 +149,7 @@ class tvviewer_demo_sheet_fixture : public tvviewer_demo_fixture {
   }
   void answer_sheet_one() {
     hooks.dialog = [](platform::ui::Dialog& d) {
-      auto& in = dynamic_cast<InputCoFoDlg&>(d);
-      in.SetDlgItemText(IDC_CODICE_TECNICO, std::string("t001"));
-      platform::ui::user::choose(in.m_listComuni, 0);
-      in.m_listFogli.SelectItemByData(1);
-      platform::ui::user::click(*in.Item<platform::ui::Button>(IDC_APRI_FOGLIO));
+      open_sheet_by_hand(dynamic_cast<InputCoFoDlg&>(d), "V001", 1);
       return platform::ui::kNoAnswer;
     };
     rehook();

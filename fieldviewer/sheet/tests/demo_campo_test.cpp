@@ -12,6 +12,7 @@
 #include "core/settings_store.h"
 #include "fieldviewer/sheet/input_co_fo_dlg.h"
 #include "fieldviewer/sheet/local_layers.h"
+#include "fieldviewer/sheet/tests/open_sheet_by_hand.h"
 #include "mapctl/layer_file.h"
 #include "mapctl/map_control.h"
 #include "mapctl/tests/golden_image.h"
@@ -19,8 +20,8 @@
 #include "platform/base/temp_dir.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
-#include "testsupport/gisserver.h"
 #include "platform/ui/testing/user_driver.h"
+#include "testsupport/gisserver.h"
 
 namespace velmo {
 namespace {
@@ -149,9 +150,14 @@ TEST_F(DemoCampo, SheetOneOpensWithItsDeclaredParcels) {
   std::unique_ptr<platform::gfx::Bitmap> shot;
   h.dialog = [&](ui::Dialog& d) {
     auto& dlg = dynamic_cast<InputCoFoDlg&>(d);
+    // One municipality, chosen by nobody yet: no sheet listed until the
+    // technician clicks it.
     EXPECT_EQ(dlg.m_listComuni.GetCount(), 1);
-    platform::ui::user::choose(dlg.m_listComuni, 0);
-    dlg.m_listFogli.SelectItemByData(1);
+    EXPECT_EQ(dlg.m_listComuni.GetCurSel(), -1);
+    EXPECT_EQ(dlg.m_listFogli.GetItemCount(), 0);
+    testing::click_municipality(dlg, "V001");
+    EXPECT_GT(dlg.m_listFogli.GetItemCount(), 0) << "the sheets of the municipality clicked";
+    testing::click_sheet(dlg, 1);
     ui::pump_until_idle();
     shot = ui::grab_window(dlg);
     platform::ui::user::click(*dlg.Item<ui::Button>(IDC_APRI_FOGLIO));

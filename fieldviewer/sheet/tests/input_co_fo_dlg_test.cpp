@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/settings_store.h"
 #include "fieldviewer/sheet/sheet_files.h"
+#include "fieldviewer/sheet/tests/open_sheet_by_hand.h"
 #include "fieldviewer/sheet/tests/sheet_fixture.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/controls.h"
@@ -66,19 +67,13 @@ class OpenSheetDialog : public ::testing::Test, public testing::sheet_fixture {
     return out;
   }
   static void choose(InputCoFoDlg& d, std::string_view prefix) {
-    for (int i = 0; i < d.m_listComuni.GetCount(); ++i)
-      if (d.m_listComuni.GetText(i).starts_with(prefix)) return platform::ui::user::choose(d.m_listComuni, i);
-    ADD_FAILURE() << "no municipality " << prefix;
+    testing::click_municipality(d, prefix);
   }
-  // Chooses the municipality and sheet, types the code, sets the box and
-  // presses "Apri foglio".
+  // Chooses the municipality, types the code, sets the box, chooses the
+  // sheet and presses "Apri foglio", all by hand.
   static void open(InputCoFoDlg& d, std::string_view code, int32_t sheet, bool to_do,
                    const std::string& technician = "t001") {
-    choose(d, code);
-    d.SetDlgItemText(IDC_CODICE_TECNICO, technician);
-    d.CheckDlgButton(IDC_SOLO_DA_LAVORARE, to_do ? 1 : 0);
-    d.m_listFogli.SelectItemByData(uint64_t(sheet));
-    platform::ui::user::click(*d.Item<ui::Button>(IDC_APRI_FOGLIO));
+    testing::open_sheet_by_hand(d, code, sheet, to_do, technician);
   }
   // Opens a sheet through the dialog; true when it ended with IDOK.
   bool open_through_dialog(std::string_view code, int32_t sheet, bool to_do) {
