@@ -189,26 +189,28 @@ ui::DialogTemplate user_card() {
   ui::DialogTemplate t;
   t.caption = u"Scheda utente";
   constexpr uint32_t kDigits = ui::ES_NUMBER;
+  // Wide enough for a whole address (web site, image url).
+  constexpr int32_t kCardEditWidth = 320;
   t.controls = {
       label(u"e-mail").at(0, 0),
-      edit(IDC_EMAIL).at(0, 1),
+      edit(IDC_EMAIL).at(0, 1).size(kCardEditWidth),
       label(u"cellulare").at(1, 0),
-      edit(IDC_CELLULARE, kDigits).at(1, 1),
+      edit(IDC_CELLULARE, kDigits).at(1, 1).size(kCardEditWidth),
       label(u"tel. casa").at(2, 0),
-      edit(IDC_TEL_CASA, kDigits).at(2, 1),
+      edit(IDC_TEL_CASA, kDigits).at(2, 1).size(kCardEditWidth),
       label(u"tel. ufficio").at(3, 0),
-      edit(IDC_TEL_UFFICIO, kDigits).at(3, 1),
+      edit(IDC_TEL_UFFICIO, kDigits).at(3, 1).size(kCardEditWidth),
       label(u"fax").at(4, 0),
-      edit(IDC_FAX, kDigits).at(4, 1),
+      edit(IDC_FAX, kDigits).at(4, 1).size(kCardEditWidth),
       label(u"sito web").at(5, 0),
-      edit(IDC_SITOWEB).at(5, 1),
+      edit(IDC_SITOWEB).at(5, 1).size(kCardEditWidth),
       image_button(IDC_SCHEDA_SITO_BTN).at(5, 2),
       label(u"contatto msn").at(6, 0),
-      edit(IDC_SCHEDA_MSN).at(6, 1),
+      edit(IDC_SCHEDA_MSN).at(6, 1).size(kCardEditWidth),
       label(u"contatto skype").at(7, 0),
-      edit(IDC_SCHEDA_SKYPE).at(7, 1),
+      edit(IDC_SCHEDA_SKYPE).at(7, 1).size(kCardEditWidth),
       label(u"url immagine personale").at(8, 0),
-      edit(IDC_SCHEDA_URL).at(8, 1),
+      edit(IDC_SCHEDA_URL).at(8, 1).size(kCardEditWidth),
       image_button(IDC_SCHEDA_APRI_BTN).at(8, 2),
       image_button(IDC_SCHEDA_SCARICA_BTN).at(8, 3),
       ctl(ControlKind::Button, ui::IDOK, u"Conferma").at(9, 1),

@@ -77,7 +77,8 @@ bool CambioPassword::OnInitDialog() {
                        platform::cp1252_to_utf16(context_.message_text("change_pwd_conf")));
   set_framework_button(*this, ui::IDCANCEL, IDI_ANNULLA, u"Annulla",
                        platform::cp1252_to_utf16(context_.message_text("change_pwd_exit")));
-  rules_.SetColumnHeader(u"Regole di generazione della password,400");
+  // The longest rule ("...diverso da numeri e lettere") fits whole.
+  rules_.SetColumnHeader(u"Regole di generazione della password,540");
   // The rules are asked once a run; again only while none came back.
   if (!context_.password_rules)
     context_.password_rules = context_.query_service("leggi_parametri_sso", nullptr);

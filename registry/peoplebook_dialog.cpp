@@ -152,11 +152,9 @@ bool CPeoplebookDlg::OnInitDialog() {
   person_list_.MoveWindow({free.left, top, free.left + kMainWidth, top + kPersonListHeight});
   card_list_.MoveWindow({free.left, top + kCardListTop, free.left + kMainWidth, top + kMainHeight});
   label_.MoveWindow({free.left, top, free.left + kMainWidth, top + kMainHeight});
+  // The minimum grows the client to fit; a move here would fix the window
+  // at the screen's corner instead of centring it on its owner.
   SetMinTrackSize({kMainWidth, top + kMainHeight});
-  const ui::Rect outer = GetWindowRect();
-  const ui::Rect client = GetClientRect();
-  MoveWindow({outer.left, outer.top, outer.left + outer.Width() - client.Width() + kMainWidth,
-              outer.top + outer.Height() - client.Height() + top + kMainHeight});
 
   person_list_.SetColumnHeader(kColumns);
   card_list_.SetColumnHeader(kColumns);

@@ -46,13 +46,13 @@ ui::DialogTemplate password_change() {
       ctl(ControlKind::Edit, IDC_PWD_NUOVA, u"", ui::ES_PASSWORD).at(1, 1).size(200),
       ctl(ControlKind::Static, ui::IDC_STATIC, u"Ripeti nuova password").at(2, 0),
       ctl(ControlKind::Edit, IDC_PWD_RIPETI, u"", ui::ES_PASSWORD).at(2, 1).size(200),
-      ctl(ControlKind::Static, IDC_PWD_STATO, u"", ui::SS_CENTER).at(3, 0).span(1, 3).size(470, 20),
+      ctl(ControlKind::Static, IDC_PWD_STATO, u"", ui::SS_CENTER).at(3, 0).span(1, 3).size(560, 20),
       ctl(ControlKind::Static, ui::IDC_STATIC, u"Regole da rispettare").at(4, 0),
       ctl(ControlKind::ListView, IDC_PWD_REGOLE, u"",
           ui::LVS_NOCOLUMNHEADER | ui::LVS_SINGLESEL | ui::WS_DISABLED)
           .at(5, 0)
           .span(1, 3)
-          .size(470, 180),
+          .size(560, 180),
       ctl(ControlKind::Button, ui::IDOK, u"Conferma").at(6, 1),
       ctl(ControlKind::Button, ui::IDCANCEL, u"Annulla").at(6, 2),
   };

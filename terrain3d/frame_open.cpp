@@ -9,8 +9,9 @@ bool open_frame(platform::ui::Dialog& frame, platform::ui::Wnd& view, platform::
     frame.DestroyWindow();
     return false;
   }
+  // Not above every window: the main program's dialogs and the charts
+  // (owned by the 3D frame) must come over it.
   frame.SetPosition(at);
-  frame.SetTopMost(true);
   frame.ShowWindow(true);
   return true;
 }

@@ -1,6 +1,7 @@
 // Opening a viewer frame that holds one view: the frame is built modeless
-// (its OnInitDialog makes the view), placed at `at` on top of other windows
-// and shown. When the frame or its view could not be made, both are
+// (its OnInitDialog makes the view), placed at `at` and shown, owned by
+// `owner` when given (kept above it by the desktop), never above every
+// window. When the frame or its view could not be made, both are
 // destroyed and the result is false. UI thread only.
 #pragma once
 

@@ -52,4 +52,8 @@ void Win2D::OnPaint(Graphics& g) {
   g.draw_image(image, 0, 0);
 }
 
+void Win2D::OnKeyDown(int vk, uint32_t) {
+  if (vk == platform::ui::VK_ESCAPE && on_escape) on_escape();
+}
+
 }  // namespace terrain3d

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,8 +52,13 @@ class Win2D : public platform::ui::CustomWnd {
   // Draws the chart as a paint does, into `target` (cleared first).
   void Render(platform::gfx::Bitmap& target) const;
 
+  // Called on Escape in the chart (its frame hides itself with it).
+  std::function<void()> on_escape;
+
  protected:
   void OnPaint(platform::gfx::Graphics& g) override;
+  // The view takes every key, so the frame's Escape comes from here.
+  void OnKeyDown(int vk, uint32_t repeat) override;
 
  private:
   velmo::InitGDIPlus gdiplus_;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,12 @@ inline constexpr int32_t kCmdLoadTexture1 = 40002, kCmdLoadTexture2 = 40013,
                          kCmdTwoPoints = 40005, kCmdSlope = 40010, kCmdProfile = 40006,
                          kCmdArea = 40007, kCmdVolume = 40008, kCmdClearSelection = 40009;
 inline constexpr int32_t kViewId = 1050;
+
+// What the view says, in a box at its centre, while it holds no terrain
+// (the area under the window had none, or no model was loaded).
+inline constexpr const char* kNoTerrainText = "Nessun dato del terreno per l'area visualizzata";
+// The box's fill and border.
+inline constexpr std::array<uint8_t, 3> kNoTerrainFill{64, 64, 72}, kNoTerrainBorder{255, 255, 255};
 
 // The eleven GL blend factors by index, with their names.
 extern const uint32_t gl_blend_factors[11];
@@ -100,6 +107,9 @@ class Win3D : public platform::gl::GlWnd {
   void FollowFrame(int32_t x, int32_t y);
   void OnCommand(int32_t id);
 
+  // Called on Escape in the view (the frame closes itself with it).
+  std::function<void()> on_escape;
+
   // The information lines for the current state (what the paint draws).
   std::vector<info_line> InfoLines() const;
 
@@ -150,6 +160,7 @@ class Win3D : public platform::gl::GlWnd {
   void BuildMaskedTexture();
   void DrawOverlays(int32_t w, int32_t h);
   void DrawInfo(int32_t w, int32_t h);
+  void DrawNoTerrain(int32_t w, int32_t h);
   void DrawTerrain();
   void DrawMarkers();
   void DrawText2D(int32_t colour, float x, float y, const std::string& text, int32_t font);

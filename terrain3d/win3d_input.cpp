@@ -111,6 +111,11 @@ bool Win3D::OnMouseWheel(uint32_t, int16_t delta, Point) {
 }
 
 void Win3D::OnKeyDown(int vk, uint32_t) {
+  // The view takes every key, so the frame's Escape comes from here.
+  if (vk == platform::ui::VK_ESCAPE) {
+    if (on_escape) on_escape();
+    return;
+  }
   if (!model_.model_loaded()) return;
   const model_box& b = model_.box();
   const float dx = std::fabs(b.max_x - b.min_x) / 100, dy = std::fabs(b.max_y - b.min_y) / 100,
@@ -300,7 +305,8 @@ void Win3D::OpenChartWindow(int32_t kind) {
   auto w =
       std::make_unique<Window2D>(slope ? u"Inclinazione Terreno" : u"Profilo Altimetrico", origin.x,
                                  origin.y, slope ? kSlopeWindowSize : kProfileWindowSize, kind);
-  if (!w->Open(nullptr)) return;
+  // Owned by the 3D frame: the desktop keeps the chart above it.
+  if (!w->Open(this)) return;
   w->SetInitialContent();
   (slope ? slope_window_ : profile_window_) = std::move(w);
 }
@@ -318,13 +324,9 @@ void Win3D::CloseChartWindows() {
 
 void Win3D::FollowFrame(int32_t x, int32_t y) {
   if (profile_window_) {
-    if (profile_window_->IsWindowVisible()) {
-      profile_window_->SetPosition({x, y});
-      profile_window_->SetTopMost(true);
-    }
+    if (profile_window_->IsWindowVisible()) profile_window_->SetPosition({x, y});
   } else if (slope_window_ && slope_window_->IsWindowVisible()) {
     slope_window_->SetPosition({x, y});
-    slope_window_->SetTopMost(true);
   }
 }
 

@@ -123,6 +123,10 @@ void Win3D::OnPaintGL() {
     }
     DrawPrism(rgb(0, 0, 255), selected_, low, high, rgb(0, 0, 150));
   }
+  if (!model_.model_loaded()) {
+    DrawNoTerrain(client_w_, client_h_);
+    gl::viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  }
 }
 
 void Win3D::DrawTerrain() {
@@ -269,6 +273,47 @@ void Win3D::DrawPrism(int32_t fill, const std::vector<terrain_point>& polygon, f
   }
   gl::end();
   gl::color(1, 1, 1);
+}
+
+void Win3D::DrawNoTerrain(int32_t W, int32_t H) {
+  if (W <= 0 || H <= 0) return;
+  // Both matrices plain; the mode stays the projection's, as the scene
+  // left it, for the next frame's overlays.
+  gl::viewport(0, 0, W, H);
+  gl::matrix_mode(gl::kModelview);
+  gl::load_identity();
+  gl::matrix_mode(gl::kProjection);
+  gl::load_identity();
+  gl::disable(gl::kDepthTest);
+  gl::disable(gl::kLighting);
+  // 420 x 60 pixels, or the client less a margin when smaller.
+  const float bw = std::min(420.0f, float(W) - 20) / float(W),
+              bh = std::min(60.0f, float(H) - 20) / float(H);
+  auto colour = [](const std::array<uint8_t, 3>& c) {
+    gl::color(float(c[0]) / 255.0f, float(c[1]) / 255.0f, float(c[2]) / 255.0f);
+  };
+  colour(kNoTerrainFill);
+  gl::begin(gl::kQuads);
+  gl::vertex(-bw, -bh);
+  gl::vertex(bw, -bh);
+  gl::vertex(bw, bh);
+  gl::vertex(-bw, bh);
+  gl::end();
+  colour(kNoTerrainBorder);
+  gl::line_width(2);
+  gl::begin(gl::kLineLoop);
+  gl::vertex(-bw, -bh);
+  gl::vertex(bw, -bh);
+  gl::vertex(bw, bh);
+  gl::vertex(-bw, bh);
+  gl::end();
+  gl::line_width(1);
+  // Helvetica 12 is about 7 pixels a character.
+  const float text_w = 7.0f * float(std::string_view(kNoTerrainText).size()) / float(W);
+  gl::raster_pos(-text_w, -5.0f / float(H));
+  gl::draw_bitmap_text(gl::kHelvetica12, kNoTerrainText);
+  gl::color(1, 1, 1);
+  gl::enable(gl::kDepthTest);
 }
 
 void Win3D::FillPolygonAt(const std::vector<terrain_point>& polygon, float z) {

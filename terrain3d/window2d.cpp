@@ -29,6 +29,7 @@ Window2D::~Window2D() {
 bool Window2D::OnInitDialog() {
   Dialog::OnInitDialog();
   set_frame_icon(*this);
+  view_.on_escape = [this] { OnCancel(); };
   if (!view_.Create(nullptr, kChartViewId)) return false;
   if (!HostCustom(kChartViewId, view_)) {
     view_.DestroyWindow();

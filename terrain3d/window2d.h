@@ -2,7 +2,7 @@
 // close box and icon 128, not resizable) holding one Win2D view that fills its client
 // area. The slope window is 265 x 210 pixels, the profile window 500 x 270.
 //
-// Open builds it, places it at x, y on top of other windows and shows it;
+// Open builds it, places it at x, y above its owner and shows it;
 // Escape or the close box only hide it, the object and its values stay.
 // The frame owns its view; destroying the frame destroys both windows. UI
 // thread only.

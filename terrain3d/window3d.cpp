@@ -27,6 +27,7 @@ Window3D::~Window3D() {
 
 bool Window3D::OnInitDialog() {
   Dialog::OnInitDialog();
+  view_.on_escape = [this] { OnCancel(); };
   set_frame_icon(*this);
   SetMinTrackSize(kWindow3DMinimumSize);
   view_.SetModelAspect(width_, height_);

@@ -24,7 +24,7 @@ class Window3D : public platform::ui::Dialog {
   Window3D(std::u16string title, int32_t x, int32_t y, int32_t width, int32_t height);
   ~Window3D() override;
 
-  // Builds the window, places it at x, y on top of others and shows it;
+  // Builds the window, places it at x, y and shows it (not above other windows);
   // false when the window or its GL view could not be made.
   bool Open();
 

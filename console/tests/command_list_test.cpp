@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,45 @@ TEST(CommandList, GroupsAndCommandsFromTheCatalogue) {
   };
   EXPECT_EQ(r.run(), platform::ui::IDOK);
   EXPECT_EQ(r.state.application, "tvlt");
-  EXPECT_EQ(r.state.user, "rossi");
+  EXPECT_EQ(r.state.user, "");
+}
+
+// What the user picks in the command list, by mouse or by keys, is the
+// command "Esegui" runs: the list answers the row inside its notification.
+TEST(CommandList, TheCommandPickedByMouseOrKeysIsTheOneThatRuns) {
+  namespace user = platform::ui::user;
+  console_run r;
+  r.write_catalogue(kCatalogue);
+  std::vector<std::u16string> ran;
+  r.on_step = [&](CTrnCommand& d) {
+    ran.push_back(d.GetWindowTextW());
+    return platform::ui::IDOK;
+  };
+  r.on_commands = [&](Coperation& d) {
+    ASSERT_TRUE(choose(d, u"Zeta", u""));
+    auto* list = d.Item<platform::ui::ListBox>(IDC_COMMANDS);
+    struct Case {
+      const char* what;
+      std::function<void()> act;
+      int32_t command;  // in the group's order: 0 "Seconda", 1 "Prima"
+      std::u16string text;
+    } cases[] = {
+        {"a click on the second row", [&] { user::choose(*list, 1); }, 0, u"Seconda"},
+        {"a click on the first row", [&] { user::choose(*list, 0); }, 1, u"Prima"},
+        {"the Down key", [&] { user::key(*list, platform::ui::VK_DOWN); }, 0, u"Seconda"},
+        {"the Up key", [&] { user::key(*list, platform::ui::VK_UP); }, 1, u"Prima"},
+    };
+    for (const Case& c : cases) {
+      c.act();
+      EXPECT_EQ(d.selected_command(), c.command) << c.what;
+      EXPECT_EQ(d.GetDlgItemTextW(IDC_COMMAND_TEXT), c.text) << c.what;
+      ran.clear();
+      press(d, IDC_ESEGUI);
+      EXPECT_EQ(ran, (std::vector<std::u16string>{c.text})) << c.what;
+    }
+  };
+  EXPECT_EQ(r.run(), platform::ui::IDOK);
+  EXPECT_EQ(r.step_dialogs, 4);
 }
 
 TEST(CommandList, ARunCallsThePluginInOrderAndFreesIt) {
@@ -128,7 +167,7 @@ TEST(CommandList, ARunCallsThePluginInOrderAndFreesIt) {
   EXPECT_EQ(r.calls(), (std::vector<std::string>{
                            "loaded",
                            "init seconda:4:tre,prima:3:uno/due caption=Seconda function=seconda "
-                           "user=rossi application=tvlt connection=tvlt tag=gis session=0 "
+                           "user= application=tvlt connection=tvlt tag=gis session=0 "
                            "no dialog services",
                            "function_id seconda 7 no dialog",
                            "prepare 4 0",

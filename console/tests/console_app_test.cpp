@@ -69,14 +69,15 @@ TEST_F(ConsoleApp, LogsInToTheDemoAndClosesTheSessionAtTheEnd) {
         platform::ui::user::choose(*apps, apps->FindStringExact(-1, u"tvlt"));
         // The hello announces tvlt as tvlt's one connection.
         EXPECT_EQ(d.connection_names, (std::vector<std::string>{"tvlt"}));
-        d.SetDlgItemText(IDC_USER, std::string("demo"));
-        d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        platform::ui::user::type_into(*d.GetDlgItem(IDC_USER), std::string("demo"));
+        platform::ui::user::type_into(*d.GetDlgItem(IDC_PASSWORD), std::string("demo"));
         platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       },
-      [&](Coperation&) {
+      [&](Coperation& d) {
         listed = true;
-        return ui::IDOK;  // "Chiudi"
+        platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));  // "Chiudi"
+        return ui::kNoAnswer;
       });
   int32_t session = 0;
   {
@@ -108,8 +109,8 @@ TEST_F(ConsoleApp, ScreenshotOfTheCommandListAfterTheDemoLogin) {
       [](CtolmconsolleDlg& d) {
         platform::ui::user::choose(*d.Item<ui::ComboBox>(IDC_SERVER), 0);
         platform::ui::user::choose(*d.Item<ui::ComboBox>(IDC_APPLICATION), d.Item<ui::ComboBox>(IDC_APPLICATION)->FindStringExact(-1, u"tvlt"));
-        d.SetDlgItemText(IDC_USER, std::string("demo"));
-        d.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        platform::ui::user::type_into(*d.GetDlgItem(IDC_USER), std::string("demo"));
+        platform::ui::user::type_into(*d.GetDlgItem(IDC_PASSWORD), std::string("demo"));
         platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       },
@@ -123,7 +124,8 @@ TEST_F(ConsoleApp, ScreenshotOfTheCommandListAfterTheDemoLogin) {
         platform::ui::user::choose(*commands, commands->FindStringExact(-1, u"Scarico di un elenco di lavorazione"));
         ui::pump_until_idle();
         shot = ui::grab_window(d);
-        return ui::IDOK;
+        platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));  // "Chiudi"
+        return ui::kNoAnswer;
       });
   CtolmconsolleApp app;
   EXPECT_FALSE(app.InitInstance());
@@ -133,7 +135,10 @@ TEST_F(ConsoleApp, ScreenshotOfTheCommandListAfterTheDemoLogin) {
 }
 
 TEST_F(ConsoleApp, QuitEndsTheRunWithoutASession) {
-  answer([](CtolmconsolleDlg&) { return ui::IDCANCEL; });
+  answer([](CtolmconsolleDlg& d) {
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDCANCEL));  // "Quit"
+    return ui::kNoAnswer;
+  });
   CtolmconsolleApp app;
   EXPECT_FALSE(app.InitInstance());
   EXPECT_EQ(app.login_result, ui::IDCANCEL);

@@ -1,6 +1,6 @@
 // A run of the command list for the console's tests: a repository folder of
 // its own with a server without address (application "tvlt"), so the login
-// accepts at once, and the catalogue the test writes; the dialogs, boxes,
+// accepts at once with no user, and the catalogue the test writes; the dialogs, boxes,
 // choosers and menus answered through the modal hooks; the recording
 // plug-in's calls read back from its log. The plug-ins are the test tree's
 // (VELMO_STEP_PLUGIN_FIXTURES).
@@ -72,16 +72,20 @@ class console_run {
       if (auto* login = dynamic_cast<CtolmconsolleDlg*>(&d)) {
         ui::ComboBox* servers = login->Item<ui::ComboBox>(IDC_SERVER);
         platform::ui::user::choose(*servers, servers->FindStringExact(-1, u"Locale"));
-        login->SetDlgItemText(IDC_USER, std::string("rossi"));
-        return ui::IDOK;
+        // Without an address the user and password are read-only: no user.
+        EXPECT_TRUE(login->Item<ui::Edit>(IDC_USER)->IsReadOnly());
+        platform::ui::user::click(*login->Item<ui::Button>(ui::IDOK));
+        return ui::kNoAnswer;
       }
       if (auto* list = dynamic_cast<Coperation*>(&d)) {
         if (on_commands) on_commands(*list);
-        return ui::IDOK;
+        close(*list, ui::IDOK);  // "Chiudi"
+        return ui::kNoAnswer;
       }
       if (auto* step = dynamic_cast<CTrnCommand*>(&d)) {
         ++step_dialogs;
-        return on_step ? on_step(*step) : ui::IDOK;
+        close(*step, on_step ? on_step(*step) : ui::IDOK);
+        return ui::kNoAnswer;
       }
       ADD_FAILURE() << "dialog " << d.template_id();
       return ui::IDCANCEL;
@@ -89,6 +93,15 @@ class console_run {
     ui::ScopedModalHooks scoped(h);
     Coperation dlg(sessions, state, VELMO_STEP_PLUGIN_FIXTURES);
     return dlg.DoModal();
+  }
+
+  // Ends a dialog still open as the user does: "Chiudi" for IDOK, Escape for
+  // IDCANCEL (the dialogs' "Annulla" is hidden).
+  static void close(ui::Dialog& d, int answer) {
+    if (!d.IsWindowVisible()) return;
+    if (answer == ui::IDOK) platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+    else if (answer == ui::IDCANCEL) platform::ui::user::key(d, ui::VK_ESCAPE);
+    else d.EndDialog(answer);
   }
 
   // The recording plug-in's calls since the last look.

@@ -49,9 +49,15 @@ bool choose(CtolmconsolleDlg& d, int32_t id, const std::u16string& text) {
 }
 
 void press_login(CtolmconsolleDlg& d, const std::string& user, const std::string& password) {
-  d.SetDlgItemText(IDC_USER, user);
-  d.SetDlgItemText(IDC_PASSWORD, password);
+  platform::ui::user::type_into(*d.GetDlgItem(IDC_USER), user);
+  platform::ui::user::type_into(*d.GetDlgItem(IDC_PASSWORD), password);
   platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+}
+
+// "Quit", clicked; the hook's answer then.
+int quit(CtolmconsolleDlg& d) {
+  platform::ui::user::click(*d.Item<ui::Button>(ui::IDCANCEL));
+  return ui::kNoAnswer;
 }
 
 std::string server_block(const std::string& name, const std::string& ip, int32_t port,
@@ -195,7 +201,7 @@ TEST_F(ConsoleLogin, AServerThatStopsAnswersGivesTheOpenMessage) {
     press_login(d, "rossi", "secret");
     EXPECT_EQ(d.GetDlgItemTextW(IDC_MESSAGE), u"Impossibile aprire una connessione con il server");
     EXPECT_EQ(context.session_id, 0);
-    return ui::IDCANCEL;
+    return quit(d);
   });
   EXPECT_EQ(result, ui::IDCANCEL);
 }
@@ -275,7 +281,7 @@ TEST_F(ConsoleLogin, OneApplicationOfOneConnectionLogsInAtOnce) {
 }
 
 TEST_F(ConsoleLogin, QuitEndsTheDialog) {
-  EXPECT_EQ(run([](CtolmconsolleDlg&) { return ui::IDCANCEL; }), ui::IDCANCEL);
+  EXPECT_EQ(run([](CtolmconsolleDlg& d) { return quit(d); }), ui::IDCANCEL);
   EXPECT_EQ(context.session_id, 0);
 }
 
@@ -294,12 +300,13 @@ TEST_F(ConsoleLogin, ThePictureOffersTheAboutBox) {
       EXPECT_NE(ui::grab_window_icon(*login, {32, 32}), nullptr) << "icon 128";
       ui::Wnd* picture = login->GetDlgItem(IDC_PICTURE);
       EXPECT_NE(picture, nullptr);
-      if (picture) ui::sim_click(*picture, ui::MouseButton::Right, {20, 20});
-      return ui::IDCANCEL;
+      if (picture) platform::ui::user::click(*picture, {20, 20}, ui::MouseButton::Right);
+      return quit(*login);
     }
     about_caption = d.GetWindowTextW();
     about_is_100 = d.template_id() == IDD_ABOUTBOX;
-    return ui::IDOK;
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+    return ui::kNoAnswer;
   };
   ui::ScopedModalHooks scoped(h);
   CtolmconsolleDlg dlg(sessions, context);
@@ -325,7 +332,7 @@ TEST_F(ConsoleLogin, ScreenshotWithTheDemoServerChosen) {
     EXPECT_EQ(d.current_server.default_user_name, "demo");
     ui::pump_until_idle();
     shot = ui::grab_window(d);
-    return ui::IDCANCEL;
+    return quit(d);
   });
   ASSERT_NE(shot, nullptr);
   testing::expect_golden(*shot, "login_dialog_demo.png");

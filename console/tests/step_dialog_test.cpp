@@ -104,7 +104,10 @@ TEST(StepDialog, AreasSetAndRead) {
         {"a result", [&] { s.write(1, u"esito", 5); }, 1, 256, u"esito\r\n"},
         {"a null text is an empty one", [&] { s.write(1, nullptr); }, 1, 256, u""},
         {"the input as written", [&] { s.write(2, u"ciao"); }, 2, 256, u"ciao"},
-        {"the input as typed", [&] { d.SetDlgItemText(IDC_INPUT, std::u16string(u"citt\u00E0")); },
+        {"the input as typed",
+         [&] {
+           platform::ui::user::type_into(*d.GetDlgItem(IDC_INPUT), std::u16string(u"citt\u00E0"));
+         },
          2, 256, u"citt\u00E0"},
         {"the folder", [&] { s.write(3, u"/dati/lavoro"); }, 3, 256, u"/dati/lavoro"},
         {"the file", [&] { s.write(4, u"/dati/in.txt"); }, 4, 256, u"/dati/in.txt"},
@@ -418,7 +421,7 @@ TEST(StepDialog, DefaultStepsUpToStepThreeAndItsScreenshot) {
         EXPECT_EQ(d.current_step(), 0);
         EXPECT_EQ(d.GetDlgItemTextW(IDC_RESULT_AREA), u"hai scritto: ''\n");
         for (const char16_t* input : {u"a", u"b", u"c"}) {
-          d.SetDlgItemText(IDC_INPUT, std::u16string(input));
+          platform::ui::user::type_into(*d.GetDlgItem(IDC_INPUT), std::u16string(input));
           press(d, IDC_GO);
         }
         EXPECT_EQ(d.current_step(), 3);
@@ -430,7 +433,7 @@ TEST(StepDialog, DefaultStepsUpToStepThreeAndItsScreenshot) {
         ui::pump_until_idle();
         shot = ui::grab_window(d);
         // Step 3 reads the chosen row's code.
-        d.SetDlgItemText(IDC_INPUT, std::u16string(u"ignorato"));
+        platform::ui::user::type_into(*d.GetDlgItem(IDC_INPUT), std::u16string(u"ignorato"));
         platform::ui::user::click_item(*list, 1);
         press(d, IDC_GO);
         EXPECT_EQ(d.current_step(), 4);

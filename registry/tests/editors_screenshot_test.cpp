@@ -1,19 +1,24 @@
-// The person editor on the demo person, the association and the
-// municipality search with demo rows, as they are drawn.
+// The person editor, the municipality search, the association and the user
+// card with the demo user's rows, opened from the main dialog the way a
+// user opens them (a double click on the person, "..." beside the birth
+// municipality, the toolbar's buttons), as they are drawn.
 #include <gtest/gtest.h>
 
-#include "core/date_text.h"
-#include "mapctl/map_layer.h"
 #include "mapctl/tests/golden_image.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
 #include "registry/association.h"
+#include "registry/peoplebook_dialog.h"
 #include "registry/person_editor.h"
 #include "registry/searches.h"
 #include "registry/tests/editor_fixture.h"
+#include "registry/user_card.h"
 
 namespace velmo::testing {
 namespace {
 
+namespace user = platform::ui::user;
 using editors_screenshot = editor_fixture;
 
 void expect_shot(ui::Dialog& d, const char* name) {
@@ -23,39 +28,50 @@ void expect_shot(ui::Dialog& d, const char* name) {
   expect_golden(*shot, name);
 }
 
-TEST_F(editors_screenshot, PersonEditorAssociationAndMunicipalitySearch) {
-  bin_store params(1);
-  for (const char* t : {"", "", "S0001"}) params.put_string(t), params.put_int(*t ? 0 : 1);
-  params.finish();
-  map_layer* person = context->query_service("ElencoSoggettiAnagrafici", &params);
-  ASSERT_NE(person, nullptr);
-  person->first();
-  AddEditSoggetto editor(*context, nullptr);
-  editor.creation = false;
-  for (size_t i = 0; i < kPersonFieldCount; ++i)
-    editor.record[i] = person->get_text(kPersonFields[i]);
-  editor.at("DATA_NASCITA") = apply_date_mask(editor.at("DATA_NASCITA"), "dd/mm/yyyy");
-  on_dialog = [&](ui::Dialog& d) {
-    expect_shot(d, "peoplebook_person_editor.png");
-    return int(ui::IDCANCEL);
-  };
-  editor.DoModal();
+// "Annulla", clicked.
+int cancel(ui::Dialog& d) {
+  user::click(*d.Item<ui::Button>(ui::IDCANCEL));
+  return ui::kNoAnswer;
+}
 
-  AssociaSoggetto association(*context, nullptr);
-  association.cf_soggetto = "RSSMRA70A01H501U";
-  on_dialog = [&](ui::Dialog& d) {
-    expect_shot(d, "peoplebook_association.png");
+TEST_F(editors_screenshot, PersonEditorSearchAssociationAndUserCard) {
+  CPeoplebookDlg main(*context);
+  std::vector<std::string> shown;
+  on_dialog = [&](ui::Dialog& d) -> int {
+    if (&d == &main) {
+      user::double_click_item(main.person_list(), 1);
+      user::click_toolbar(main.toolbar(), ID_UTENTE_ASSOCIA);
+      user::click_toolbar(main.toolbar(), ID_UTENTE_SCHEDA);
+      return int(ui::IDCANCEL);
+    }
+    if (dynamic_cast<AddEditSoggetto*>(&d)) {
+      shown.push_back("editor");
+      expect_shot(d, "peoplebook_person_editor.png");
+      user::click(*d.Item<ui::Button>(IDC_NASC_CERCA));
+      return cancel(d);
+    }
+    if (dynamic_cast<RicercaComune*>(&d)) {
+      shown.push_back("search");
+      user::type_into(*d.GetDlgItem(IDC_COMUNE_NOME), std::string("c"));
+      user::click(*d.Item<ui::Button>(IDC_COMUNE_CERCA));
+      expect_shot(d, "peoplebook_municipality_search.png");
+      return cancel(d);
+    }
+    if (dynamic_cast<AssociaSoggetto*>(&d)) {
+      shown.push_back("association");
+      expect_shot(d, "peoplebook_association.png");
+      return cancel(d);
+    }
+    if (dynamic_cast<ModificaSchedaUtente*>(&d)) {
+      shown.push_back("card");
+      expect_shot(d, "peoplebook_user_card.png");
+      return cancel(d);
+    }
+    ADD_FAILURE() << "dialog " << d.template_id();
     return int(ui::IDCANCEL);
   };
-  association.DoModal();
-
-  RicercaComune search(*context, nullptr);
-  search.comune = "c";
-  on_dialog = [&](ui::Dialog& d) {
-    expect_shot(d, "peoplebook_municipality_search.png");
-    return int(ui::IDCANCEL);
-  };
-  search.DoModal();
+  main.DoModal();
+  EXPECT_EQ(shown, (std::vector<std::string>{"editor", "search", "association", "card"}));
 }
 
 }  // namespace

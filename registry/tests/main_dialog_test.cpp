@@ -5,8 +5,10 @@
 
 #include "mapctl/tests/golden_image.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/shell.h"
+#include "platform/ui/testing/user_driver.h"
 #include "registry/peoplebook_dialog.h"
 #include "registry/tests/peoplebook_fixture.h"
 
@@ -367,6 +369,32 @@ TEST_F(dialog_run, ToolbarTooltipsComeFromTheStringResources) {
   EXPECT_EQ(command_tooltip(61001), u"suggerimento");
   EXPECT_EQ(command_tooltip(61002), u"\nsenza prompt");
   EXPECT_EQ(command_tooltip(61003), std::u16string(80, u'x'));
+}
+
+// The main window opens where the desktop centres it, not at the screen's
+// corner, and the dialogs it opens are centred on it.
+TEST_F(dialog_run, OpensCentredAndItsDialogsCentredOnIt) {
+  start();
+  profile_context context;
+  ASSERT_EQ(login(context, "demo"), "");
+  CPeoplebookDlg main(context);
+  ui::Rect main_at, password_at;
+  on_dialog = [&](ui::Dialog& d) -> int {
+    if (&d == &main) {
+      main_at = main.GetWindowRect();
+      platform::ui::user::click_toolbar(main.toolbar(), ID_UTENTE_PASSWORD);
+      return int(ui::IDCANCEL);
+    }
+    password_at = d.GetWindowRect();
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDCANCEL));
+    return ui::kNoAnswer;
+  };
+  main.DoModal();
+  EXPECT_GT(main_at.left, 0);
+  EXPECT_GT(main_at.top, 0);
+  ASSERT_GT(password_at.Width(), 0) << "the password change did not open";
+  EXPECT_NEAR((password_at.left + password_at.right) / 2, (main_at.left + main_at.right) / 2, 2);
+  EXPECT_NEAR((password_at.top + password_at.bottom) / 2, (main_at.top + main_at.bottom) / 2, 2);
 }
 
 TEST_F(dialog_run, ScreenshotOfTheDemoUsersCards) {

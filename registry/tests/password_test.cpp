@@ -119,8 +119,8 @@ TEST_F(password, RulesFollowTheServersParametersAndEveryKeystroke) {
     on_dialog = [&](ui::Dialog& d) {
       EXPECT_EQ(row_texts(dialog), c.texts) << c.name;
       EXPECT_EQ(d.GetDlgItemText(IDC_PWD_UTENTE), "demo") << c.name;
-      d.GetDlgItem(IDC_PWD_NUOVA)->SetWindowText(platform::cp1252_to_utf16(c.typed));
-      d.GetDlgItem(IDC_PWD_RIPETI)->SetWindowText(platform::cp1252_to_utf16(c.repeated));
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_NUOVA), std::string(c.typed));
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_RIPETI), std::string(c.repeated));
       EXPECT_EQ(row_states(dialog), c.states) << c.name;
       EXPECT_EQ(d.GetDlgItem(ui::IDOK)->IsWindowEnabled(), c.enabled) << c.name;
       EXPECT_EQ(dialog.label().GetWindowText(),
@@ -144,11 +144,13 @@ TEST_F(password, EachKeystrokeOfTheRepetitionRecolours) {
     EXPECT_EQ(row_texts(dialog), (std::vector<std::string>{kUser, kSymbol, kLength + "8", kSame}));
     states.push_back(row_states(dialog));
     auto* repeat = d.Item<ui::Edit>(IDC_PWD_RIPETI);
-    d.GetDlgItem(IDC_PWD_NUOVA)->SetWindowText(u"lunga#1x");
-    for (const char16_t* typed : {u"l", u"lunga#1", u"lunga#1x"}) {
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_NUOVA), std::u16string(u"lunga#1x"));
+    platform::ui::user::click(*repeat);
+    // The repetition typed on: "l", "lunga#1", "lunga#1x".
+    for (const char16_t* typed : {u"l", u"unga#1", u"x"}) {
       states.push_back(row_states(dialog));
       enabled.push_back(d.GetDlgItem(ui::IDOK)->IsWindowEnabled());
-      repeat->SetWindowText(std::u16string(typed));
+      platform::ui::user::type(*repeat, std::u16string(typed));
     }
     states.push_back(row_states(dialog));
     enabled.push_back(d.GetDlgItem(ui::IDOK)->IsWindowEnabled());
@@ -190,8 +192,8 @@ TEST_F(password, RefusalsByCodeAndTheChangeItself) {
     CambioPassword dialog(context, nullptr);
     on_dialog = [&](ui::Dialog& d) {
       d.GetDlgItem(IDC_PWD_UTENTE)->SetWindowText(platform::cp1252_to_utf16(target));
-      d.GetDlgItem(IDC_PWD_NUOVA)->SetWindowText(platform::cp1252_to_utf16(new_password));
-      d.GetDlgItem(IDC_PWD_RIPETI)->SetWindowText(platform::cp1252_to_utf16(new_password));
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_NUOVA), new_password);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_RIPETI), new_password);
       return confirm(d);
     };
     change_outcome out;
@@ -275,8 +277,8 @@ TEST_F(password, AnotherCodeOrNoErrorGivesTheGenericText) {
     ASSERT_EQ(login(context, "demo"), "") << c.name;
     CambioPassword dialog(context, nullptr);
     on_dialog = [&](ui::Dialog& d) {
-      d.GetDlgItem(IDC_PWD_NUOVA)->SetWindowText(u"nuova#pass");
-      d.GetDlgItem(IDC_PWD_RIPETI)->SetWindowText(u"nuova#pass");
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_NUOVA), std::string("nuova#pass"));
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_RIPETI), std::string("nuova#pass"));
       return confirm(d);
     };
     boxes.clear();
@@ -320,7 +322,10 @@ TEST_F(password, MainDialogCommandOpensIt) {
   std::vector<int32_t> opened;
   on_dialog = [&](ui::Dialog& d) {
     if (d.template_id() == IDD_PEOPLEBOOK_DIALOG) {
-      for (int32_t id : {ID_UTENTE_PASSWORD, ID_FILE_ESPORTA, ID_FILE_IMPORTA}) {
+      platform::ui::user::click_toolbar(main.toolbar(), ID_UTENTE_PASSWORD);
+      // File/"Esporta" and "Importa" live in the dialog's menu bar only,
+      // which the driver cannot open: their commands as the items send them.
+      for (int32_t id : {ID_FILE_ESPORTA, ID_FILE_IMPORTA}) {
         ui::CmdMsg m;
         m.id = id;
         d.OnCmdMsg(m);

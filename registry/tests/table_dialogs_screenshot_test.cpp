@@ -6,13 +6,14 @@
 #include "mapctl/tests/golden_image.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
 #include "registry/control_helpers.h"
 #include "registry/export_dialog.h"
 #include "registry/import_dialog.h"
 #include "registry/password_dialog.h"
+#include "registry/peoplebook_dialog.h"
 #include "registry/peoplebook_resources.h"
 #include "registry/tests/editor_fixture.h"
-#include "platform/ui/testing/user_driver.h"
 
 namespace velmo::testing {
 namespace {
@@ -27,20 +28,34 @@ void expect_shot(ui::Dialog& d, const char* name) {
 }
 
 TEST_F(table_dialogs_screenshot, PasswordExportAndImport) {
-  CambioPassword password(*context, nullptr);
+  // The password change from the main dialog's toolbar, the new password
+  // typed twice.
+  CPeoplebookDlg main(*context);
+  bool changed = false;
   on_dialog = [&](ui::Dialog& d) {
-    d.GetDlgItem(IDC_PWD_NUOVA)->SetWindowText(u"demo#1");
-    d.GetDlgItem(IDC_PWD_RIPETI)->SetWindowText(u"demo#1");
+    if (&d == &main) {
+      platform::ui::user::click_toolbar(main.toolbar(), ID_UTENTE_PASSWORD);
+      return int(ui::IDCANCEL);
+    }
+    changed = dynamic_cast<CambioPassword*>(&d) != nullptr;
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_NUOVA), std::string("demo#1"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_PWD_RIPETI), std::string("demo#1"));
     expect_shot(d, "peoplebook_password.png");
-    return int(ui::IDCANCEL);
+    platform::ui::user::click(*d.Item<ui::Button>(ui::IDCANCEL));
+    return ui::kNoAnswer;
   };
-  password.DoModal();
+  main.DoModal();
+  EXPECT_TRUE(changed);
+
+  // File/"Esporta" and "Importa" are items of the dialog's menu bar, which
+  // the driver cannot open: the dialogs are run as those items run them.
 
   platform::temp_dir files;
   ASSERT_TRUE(save_csv_folder(add_trailing_backslash(files.path())));
   Esporta exporter(*context, nullptr);
   on_dialog = [&](ui::Dialog& d) {
-    exporter.list().SetCheck(2, false);
+    platform::ui::user::click_check(exporter.list(), 2);
+    EXPECT_FALSE(exporter.list().GetCheck(2)) << "Profili utente left out";
     platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     // The temporary folder's name changes from run to run.
     exporter.folder_label().SetCaption(std::string("[/home/demo/csv/]"));

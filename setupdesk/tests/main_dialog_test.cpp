@@ -206,7 +206,7 @@ TEST_F(MainDialog, TheServerDialogsOutcomeFillsTheListOnlyWhenSaved) {
       [&, tries = 0](FinestraConfigurazioneServer& s) mutable {
         platform::ui::user::choose(*s.Item<ui::ComboBox>(IDC_SERVER_LIST), 0);
         platform::ui::user::choose(*s.Item<ui::ComboBox>(IDC_CONNECTION_LIST), 1);
-        s.SetDlgItemText(IDC_USER_NAME, std::string("rossi"));
+        platform::ui::user::type_into(*s.GetDlgItem(IDC_USER_NAME), std::string("rossi"));
         if (tries++ == 1) press(s, IDC_SALVA);
       });
   EXPECT_EQ(state->connection[1], "lpis_b");

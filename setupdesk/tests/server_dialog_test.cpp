@@ -88,8 +88,8 @@ class ServerDialog : public testing::setupdesk_fixture {
     platform::ui::user::choose(*d.Item<ui::ComboBox>(id), index);
   }
   static void type(ui::Dialog& d, const std::string& user, const std::string& password) {
-    d.SetDlgItemText(IDC_USER_NAME, user);
-    d.SetDlgItemText(IDC_PASSWORD, password);
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_USER_NAME), std::string(user));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_PASSWORD), std::string(password));
   }
   static void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
   std::string port() const { return std::to_string(g->port); }

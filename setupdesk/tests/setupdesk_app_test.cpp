@@ -125,8 +125,8 @@ TEST_F(SetupdeskApp, ConfiguresTheMainProgramOnTheDemo) {
         // The demo's hello offers the main program's one connection.
         EXPECT_EQ(combo_items(s, IDC_CONNECTION_LIST), (std::vector<std::string>{"tolmviewv2"}));
         EXPECT_EQ(s.Item<ui::ComboBox>(IDC_CONNECTION_LIST)->GetCurSel(), 0);
-        s.SetDlgItemText(IDC_USER_NAME, std::string("demo"));
-        s.SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        platform::ui::user::type_into(*s.GetDlgItem(IDC_USER_NAME), std::string("demo"));
+        platform::ui::user::type_into(*s.GetDlgItem(IDC_PASSWORD), std::string("demo"));
         press(s, IDC_CONNETTI);
         EXPECT_EQ(boxes.back(), "Test di connessione eseguito con successo");
         press(s, IDC_SALVA);

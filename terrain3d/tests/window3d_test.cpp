@@ -13,6 +13,7 @@
 #include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/testing/user_driver.h"
 #include "terrain3d/frame_icon.h"
 #include "terrain3d/window2d.h"
 #include "view_fixture.h"
@@ -141,6 +142,74 @@ TEST_F(Window3DTest, ChartWindowFollowsTheFrameAtItsOffset) {
     EXPECT_EQ(chart->GetWindowRect().top, hidden_at.top) << c.what;
   }
   EXPECT_TRUE(boxes_.empty());
+}
+
+// Where the window's area has no terrain the view says so in a box at its
+// centre instead of staying black; a model loaded takes the box away.
+TEST_F(Window3DTest, WithoutTerrainTheViewSaysSoInABox) {
+  ASSERT_TRUE(frame_.Open());
+  Win3D& view = frame_.view();
+  auto is = [](platform::gfx::Color c, const std::array<uint8_t, 3>& rgb) {
+    return c.r() == rgb[0] && c.g() == rgb[1] && c.b() == rgb[2];
+  };
+  struct Case {
+    const char* what;
+    std::string model;  // a .tri file's text; empty: none loaded
+    bool box;
+  };
+  const Case cases[] = {
+      {"nothing loaded yet", "", true},
+      {"a model", terrain3d_test::grid_tri(2), false},
+      {"an area without terrain: a model file without triangles", "\n", true},
+  };
+  for (const Case& c : cases) {
+    if (!c.model.empty()) view.LoadModel(write("terrain.tri", c.model));
+    view.Invalidate();
+    platform::ui::pump_until_idle();
+    auto shot = platform::ui::grab_window(view);
+    ASSERT_NE(shot, nullptr) << c.what;
+    const int cx = shot->width() / 2, cy = shot->height() / 2;
+    // Inside the box, away from the text line; its border 210 pixels left.
+    const platform::gfx::Color inside = shot->get_pixel(cx - 200, cy - 20);
+    EXPECT_EQ(is(inside, kNoTerrainFill), c.box) << c.what;
+    int border = 0;
+    for (int x = cx - 213; x <= cx - 207; ++x)
+      border += is(shot->get_pixel(x, cy), kNoTerrainBorder);
+    EXPECT_EQ(border > 0, c.box) << c.what << ": the border";
+    if (c.box && platform::gl::text_available()) {
+      int text = 0;
+      for (int y = cy - 15; y < cy + 15; ++y)
+        for (int x = cx - 150; x < cx + 150; ++x)
+          text += !is(shot->get_pixel(x, y), kNoTerrainFill);
+      EXPECT_GT(text, 100) << c.what << ": the text";
+    }
+  }
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// Escape in the view closes the 3D window (its data cleared); Escape in a
+// chart window hides the chart only. The charts are owned by the frame, so
+// the desktop keeps them above it.
+TEST_F(Window3DTest, EscapeClosesTheWindowAndTheChartsAreItsOwn) {
+  ASSERT_TRUE(frame_.Open());
+  ASSERT_TRUE(frame_.view().LoadModel(write("terrain.tri", terrain3d_test::grid_tri(2))));
+  platform::ui::pump_until_idle();
+  frame_.view().SetTool(kToolProfile);
+  Window2D* chart = frame_.view().profile_window();
+  ASSERT_NE(chart, nullptr);
+  platform::ui::pump_until_idle();
+  EXPECT_EQ(chart->GetParent(), &frame_.view());
+  EXPECT_TRUE(chart->IsWindowVisible());
+
+  platform::ui::user::key(*chart, platform::ui::VK_ESCAPE);
+  EXPECT_FALSE(chart->IsWindowVisible());
+  EXPECT_TRUE(frame_.IsWindowVisible()) << "Escape in the chart leaves the 3D window";
+
+  platform::ui::user::click(frame_.view(), {400, 300});
+  platform::ui::user::key(frame_.view(), platform::ui::VK_ESCAPE);
+  EXPECT_FALSE(frame_.IsWindowVisible());
+  EXPECT_FALSE(frame_.view().model().model_loaded()) << "its data cleared";
+  EXPECT_EQ(frame_.view().profile_window(), nullptr);
 }
 
 TEST_F(Window3DTest, FramesCarryIcon128) {

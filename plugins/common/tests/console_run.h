@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/command_list_dialog.h"
 #include "console/console_resources.h"
@@ -64,11 +66,15 @@ class console_run {
       ADD_FAILURE() << "box: " << platform::utf16_to_utf8(c.text);
       return ui::IDOK;
     };
+    h.chooser = [this](const ui::ChooserCall&) -> std::optional<std::u16string> {
+      if (!folder_answer_) ADD_FAILURE() << "chooser";
+      return std::exchange(folder_answer_, std::nullopt);
+    };
     h.dialog = [&](ui::Dialog& d) -> int {
       if (auto* login = dynamic_cast<CtolmconsolleDlg*>(&d)) {
         EXPECT_TRUE(choose(login->Item<ui::ComboBox>(IDC_SERVER), u"Demo"));
-        login->SetDlgItemText(IDC_USER, std::string("demo"));
-        login->SetDlgItemText(IDC_PASSWORD, std::string("demo"));
+        platform::ui::user::type_into(*login->GetDlgItem(IDC_USER), std::string("demo"));
+        platform::ui::user::type_into(*login->GetDlgItem(IDC_PASSWORD), std::string("demo"));
         press(*login, ui::IDOK);
         return ui::kNoAnswer;
       }
@@ -79,12 +85,14 @@ class console_run {
         EXPECT_GE(at, 0);
         platform::ui::user::choose(*commands, at);
         press(*list, IDC_ESEGUI);
-        return ui::IDOK;
+        press(*list, ui::IDOK);  // "Chiudi"
+        return ui::kNoAnswer;
       }
       if (auto* s = dynamic_cast<CTrnCommand*>(&d)) {
         ++step_dialogs;
         step(*s);
-        return ui::IDCANCEL;
+        press(*s, ui::IDOK);  // "Chiudi"
+        return ui::kNoAnswer;
       }
       ADD_FAILURE() << "dialog " << d.template_id();
       return ui::IDCANCEL;
@@ -98,7 +106,17 @@ class console_run {
     return step_dialogs;
   }
 
+  // The folder chosen with the step dialog's "..." beside the folder field
+  // (the console makes it the current folder too).
+  void pick_folder(CTrnCommand& step, const std::u16string& folder) {
+    folder_answer_ = folder;
+    platform::ui::user::click(*step.Item<platform::ui::Button>(IDC_PICK_FOLDER));
+    EXPECT_FALSE(folder_answer_) << "no folder chooser opened";
+    folder_answer_.reset();
+  }
+
  private:
+  std::optional<std::u16string> folder_answer_;
   platform::temp_dir repo_;
   scoped_env repository_;
 };

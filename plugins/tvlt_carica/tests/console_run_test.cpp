@@ -21,18 +21,20 @@ TEST(ConsoleRun, TheFixtureUploadInTheStepDialog) {
   testing::gisserver_process g;
   ASSERT_TRUE(testing::serve_demo(g));
   testing::console_run console(g);
-  // The folder is relative to the current folder, so the picture shows the
-  // same folder text on every run.
+  // The folder is chosen relative to the current folder, so the picture
+  // shows the same folder text on every run; choosing it makes it the
+  // current folder.
   platform::temp_dir work;
   const std::string was = platform::current_folder();
-  ASSERT_TRUE(platform::set_current_folder(work.path()));
+  ASSERT_TRUE(make_dir(work.file("avvio")));
+  ASSERT_TRUE(platform::set_current_folder(work.file("avvio")));
   const std::string folder = testing::make_download_folder(work.path() + "/scarico");
 
   std::unique_ptr<platform::gfx::Bitmap> shot;
   const int dialogs = console.run(u"Carico", u"Carico dei dati di campo", [&](CTrnCommand& step) {
     EXPECT_EQ(step.GetDlgItemTextW(IDC_MESSAGE_AREA),
               u"Premere Avanti per selezionare la cartella contenente lo scarico\n");
-    step.SetAreaText(3, u"scarico", 0);
+    console.pick_folder(step, u"../scarico");
     platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
     auto* choices = dynamic_cast<ui::ListCtrl*>(step.GetDlgItem(IDC_CHOICES));
     ASSERT_NE(choices, nullptr);

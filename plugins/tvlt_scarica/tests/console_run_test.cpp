@@ -22,20 +22,22 @@ namespace ui = platform::ui;
 TEST(ConsoleRun, AMunicipalityDownloadInTheStepDialog) {
   testing::demo_server demo;
   testing::console_run console(demo.g);
-  // The download folder is relative to the current folder, so the picture
-  // shows the same folder text on every run.
+  // The download folder is chosen relative to the current folder, so the
+  // picture shows the same folder text on every run; choosing it makes it
+  // the current folder.
   platform::temp_dir work;
   const std::string was = platform::current_folder();
-  ASSERT_TRUE(platform::set_current_folder(work.path()));
-  ASSERT_TRUE(make_dir("scarico"));
+  ASSERT_TRUE(make_dir(work.file("scarico")) && make_dir(work.file("avvio")));
+  ASSERT_TRUE(platform::set_current_folder(work.file("avvio")));
 
   std::unique_ptr<platform::gfx::Bitmap> shot;
   const int dialogs =
       console.run(u"Scarico", u"Scarico di un elenco di lavorazione", [&](CTrnCommand& step) {
         EXPECT_EQ(step.GetDlgItemTextW(IDC_MESSAGE_AREA), u"Immetti anno di riferimento\n");
-        step.SetAreaText(3, u"scarico", 0);
+        console.pick_folder(step, u"../scarico");
+        EXPECT_EQ(step.GetDlgItemTextW(IDC_FOLDER_LABEL), u"../scarico");
         for (const char16_t* input : {u"2025", u"11", u"v001", u""}) {
-          step.SetDlgItemText(IDC_INPUT, std::u16string(input));
+          platform::ui::user::type_into(*step.GetDlgItem(IDC_INPUT), std::u16string(input));
           platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
         }
         EXPECT_EQ(step.current_step(), 4);
@@ -43,7 +45,7 @@ TEST(ConsoleRun, AMunicipalityDownloadInTheStepDialog) {
         shot = ui::grab_window(step);
       });
   EXPECT_EQ(dialogs, 1);
-  const size_t files = platform::list_folder("scarico/11").size();
+  const size_t files = platform::list_folder(work.file("scarico/11")).size();
   ASSERT_TRUE(platform::set_current_folder(was));
   EXPECT_EQ(files, 16u);
   ASSERT_NE(shot, nullptr);

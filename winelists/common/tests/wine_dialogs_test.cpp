@@ -62,8 +62,8 @@ class WineDialogs : public testing::wine_fixture {
     return d.DoModal();
   }
   static void type_and_login(ui::Dialog& d, const std::string& user, const std::string& password) {
-    d.SetDlgItemText(IDC_LOGIN_USER, user);
-    d.SetDlgItemText(IDC_LOGIN_PASSWORD, password);
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_LOGIN_USER), std::string(user));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_LOGIN_PASSWORD), std::string(password));
     platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
   }
   platform::secret_key demo_key() const { return {"127.0.0.1", g->port, "demo"}; }
@@ -177,12 +177,12 @@ TEST_F(WineDialogs, TheBrowsersOfBothProgramsTheirRequestsAndTheChoice) {
     BrowseIdLav d(c.setup);
     hooks.dialog = [&](ui::Dialog&) {
       ui::Edit* year = d.Item<ui::Edit>(IDC_BROWSE_YEAR);
-      for (char16_t ch : std::u16string(u"20265")) ui::sim_char(*year, ch);
+      platform::ui::user::type_into(*year, std::u16string(u"20265"));
       EXPECT_EQ(d.GetDlgItemText(IDC_BROWSE_YEAR), "2026") << "four digits at most";
       platform::ui::user::click(*d.Item<ui::Button>(IDC_BROWSE_FILTER));
       EXPECT_EQ(d.list().GetItemCount(), 1);
       EXPECT_EQ(d.list().GetItemTextA(0, 0), "13");
-      d.SetDlgItemText(IDC_BROWSE_YEAR, "2025");
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_BROWSE_YEAR), std::string("2025"));
       g->requests();
       platform::ui::user::click(*d.Item<ui::Button>(IDC_BROWSE_FILTER));
       const auto sent = this->sent(c.setup.service);
@@ -195,7 +195,7 @@ TEST_F(WineDialogs, TheBrowsersOfBothProgramsTheirRequestsAndTheChoice) {
       platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       EXPECT_TRUE(d.IsModalRunning()) << "no row chosen";
       EXPECT_EQ(d.id_lav, "");
-      d.list().SelectItem(0);
+      platform::ui::user::click_item(d.list(), 0);
       platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
     };

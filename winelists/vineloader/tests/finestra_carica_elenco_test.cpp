@@ -66,15 +66,15 @@ class Vineloader : public testing::wine_fixture {
     hooks.dialog = [&](ui::Dialog& d) {
       if (dynamic_cast<CVineloaderDlg*>(&d)) {
         if (leave_login) return ui::IDCANCEL;
-        d.SetDlgItemText(IDC_LOGIN_USER, user);
-        d.SetDlgItemText(IDC_LOGIN_PASSWORD, "demo");
+        platform::ui::user::type_into(*d.GetDlgItem(IDC_LOGIN_USER), std::string(user));
+        platform::ui::user::type_into(*d.GetDlgItem(IDC_LOGIN_PASSWORD), std::string("demo"));
         platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       }
       if (auto* b = dynamic_cast<BrowseIdLav*>(&d)) {
-        b->SetDlgItemText(IDC_BROWSE_YEAR, "2025");
+        platform::ui::user::type_into(*b->GetDlgItem(IDC_BROWSE_YEAR), std::string("2025"));
         platform::ui::user::click(*b->Item<ui::Button>(IDC_BROWSE_FILTER));
-        b->list().SelectItem(0);
+        platform::ui::user::click_item(b->list(), 0);
         platform::ui::user::click(*b->Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       }

@@ -40,9 +40,9 @@ class Vinework : public testing::wine_fixture {
     hooks.dialog = [&](ui::Dialog& d) {
       if (auto* b = dynamic_cast<BrowseIdLav*>(&d)) {
         if (cancel_browser) return ui::IDCANCEL;
-        b->SetDlgItemText(IDC_BROWSE_YEAR, "2025");
+        platform::ui::user::type_into(*b->GetDlgItem(IDC_BROWSE_YEAR), std::string("2025"));
         platform::ui::user::click(*b->Item<ui::Button>(IDC_BROWSE_FILTER));
-        b->list().SelectItem(0);
+        platform::ui::user::click_item(b->list(), 0);
         platform::ui::user::click(*b->Item<ui::Button>(ui::IDOK));
         return ui::kNoAnswer;
       }
@@ -277,8 +277,8 @@ TEST_F(Vinework, TheLoginRunsTheWindowAndReleasesTheSessionAfter) {
   VineworkDlg login;
   hooks.dialog = [&](ui::Dialog& d) {
     if (&d == &login) {
-      d.SetDlgItemText(IDC_LOGIN_USER, "demo");
-      d.SetDlgItemText(IDC_LOGIN_PASSWORD, "demo");
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_LOGIN_USER), std::string("demo"));
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_LOGIN_PASSWORD), std::string("demo"));
       platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return ui::kNoAnswer;
     }
