@@ -158,6 +158,26 @@ void double_click_widget(QWidget* w, QPoint p, uint32_t mk = 0) {
   held() &= ~Qt::LeftButton;
 }
 
+// Menus and drop lists appear at once, as without the desktop's animations.
+void no_animations() {
+  static const bool once = [] {
+    for (Qt::UIEffect e : {Qt::UI_AnimateMenu, Qt::UI_FadeMenu, Qt::UI_AnimateCombo,
+                           Qt::UI_AnimateTooltip, Qt::UI_FadeTooltip})
+      QApplication::setEffectEnabled(e, false);
+    return true;
+  }();
+  (void)once;
+}
+
+// Handles events until `shown` holds or half a second went by.
+template <class F>
+bool wait_for(F shown) {
+  QElapsedTimer t;
+  t.start();
+  while (!shown() && t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return shown();
+}
+
 // Waits, handling events, as long as a person is slower than the toolkit's
 // guard against a release that belongs to the press which opened a popup.
 void wait_past_double_click_time() {
@@ -286,11 +306,12 @@ void choose(ComboBox& c, int index) {
     ADD_FAILURE() << "user: the combo box has no entry " << index;
     return;
   }
+  no_animations();
   // An editable combo opens its list with the arrow at its right end.
   const QPoint arrow(combo->width() - 8, combo->height() / 2);
   click_widget(combo, combo->isEditable() ? arrow : centre(combo));
   QAbstractItemView* view = combo->view();
-  if (!view->isVisible()) {
+  if (!wait_for([view] { return view->isVisible(); })) {
     ADD_FAILURE() << "user: the combo box's list did not open";
     return;
   }
@@ -465,10 +486,15 @@ bool choose_menu(FrameWnd& f, const std::vector<std::u16string>& path) {
     ADD_FAILURE() << "user: the menu bar has no menu " << to_qs(path[0]).toStdString();
     return false;
   }
-  click_widget(bar, bar->actionGeometry(top).center());
+  no_animations();
+  if (!mw->isActiveWindow()) {
+    mw->activateWindow();
+    wait_for([mw] { return mw->isActiveWindow(); });
+  }
   QMenu* menu = top->menu();
+  click_widget(bar, bar->actionGeometry(top).center());
   for (size_t i = 1; i < path.size(); ++i) {
-    if (!menu->isVisible()) {
+    if (!wait_for([menu] { return menu->isVisible(); })) {
       ADD_FAILURE() << "user: the menu " << to_qs(path[i - 1]).toStdString() << " did not open";
       return false;
     }
@@ -487,6 +513,14 @@ bool choose_menu(FrameWnd& f, const std::vector<std::u16string>& path) {
       continue;
     }
     click_widget(menu, at);
+  }
+  // A greyed item leaves its menu open: the user closes it with Escape.
+  for (int presses = 0; presses < 8; ++presses) {
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!open) break;
+    qt_handleKeyEvent(open->windowHandle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), false, 1);
+    qt_handleKeyEvent(open->windowHandle(), QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), false, 1);
+    settle();
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/input_sim.h"
+#include "platform/base/codepage.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_qt.h"
 #include "platform/ui/modal_hooks.h"
@@ -435,3 +436,36 @@ TEST_F(FrameTest, AViewsOwnToolbarRoutesThroughTheView) {
 }
 
 }  // namespace
+
+namespace uitest {
+namespace {
+
+// The menu bar by mouse: an item reaches its handler, a greyed one (no
+// handler anywhere, or its update handler says no) does nothing.
+TEST_F(FrameTest, MenuItemsChosenWithTheMouse) {
+  ASSERT_TRUE(frame.IsWindowVisible());
+  struct Case {
+    const char16_t* item;
+    std::vector<std::string> map_log, list_log, doc_log;
+  } cases[] = {
+      {u"Zoom", {"zoom"}, {}, {}},
+      {u"Aggiorna elenco", {}, {"refresh"}, {}},
+      {u"Salva", {}, {}, {"doc save"}},
+      {u"Sposta", {}, {}, {}},   // its update handler greys it
+      {u"Nessuno", {}, {}, {}},  // nobody handles it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::utf16_to_utf8(c.item));
+    map->log.clear();
+    list->log.clear();
+    doc->log.clear();
+    EXPECT_TRUE(platform::ui::user::choose_menu(frame, {u"Mappa", c.item}));
+    pump_until_idle();
+    EXPECT_EQ(map->log, c.map_log);
+    EXPECT_EQ(list->log, c.list_log);
+    EXPECT_EQ(doc->log, c.doc_log);
+  }
+}
+
+}  // namespace
+}  // namespace uitest
