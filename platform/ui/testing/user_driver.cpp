@@ -477,10 +477,15 @@ QAction* find_action(const QList<QAction*>& acts, const QString& text) {
 }
 }  // namespace
 
-bool choose_menu(FrameWnd& f, const std::vector<std::u16string>& path) {
-  auto* mw = qobject_cast<QMainWindow*>(widget_of(f));
-  if (!reachable(mw) || path.empty()) return false;
-  QMenuBar* bar = mw->menuBar();
+bool choose_menu(Wnd& window, const std::vector<std::u16string>& path) {
+  QWidget* mw = reachable(widget_of(window));
+  if (!mw || path.empty()) return false;
+  auto* main = qobject_cast<QMainWindow*>(mw);
+  QMenuBar* bar = main ? main->menuBar() : mw->findChild<QMenuBar*>();
+  if (!bar || !bar->isVisible()) {
+    ADD_FAILURE() << "user: " << describe(mw).toStdString() << " shows no menu bar";
+    return false;
+  }
   QAction* top = find_action(bar->actions(), to_qs(path[0]));
   if (!top || !top->menu()) {
     ADD_FAILURE() << "user: the menu bar has no menu " << to_qs(path[0]).toStdString();

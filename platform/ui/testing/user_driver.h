@@ -30,7 +30,6 @@ class TabCtrl;
 class ListCtrl;
 class SpinButtonCtrl;
 class ToolBar;
-class FrameWnd;
 }  // namespace platform::ui
 
 namespace platform::ui::user {
@@ -71,9 +70,10 @@ void click_check(ListCtrl& l, int item);
 void click_spin(SpinButtonCtrl& s, int delta);
 // A click on the button of command `id`.
 void click_toolbar(ToolBar& t, int32_t id);
-// Opens the menu bar's menus along `path` (texts without '&', e.g.
-// {u"File", u"Esci"}) and clicks the last item. False when an entry is missing.
-bool choose_menu(FrameWnd& f, const std::vector<std::u16string>& path);
+// Opens the menus of the menu bar of `window` (a frame, or a dialog with a
+// menu) along `path` (texts without '&', e.g. {u"File", u"Esci"}) and clicks
+// the last item. False when an entry is missing.
+bool choose_menu(Wnd& window, const std::vector<std::u16string>& path);
 
 // ---- Keys, to the control that has the focus in `w`'s window
 // A key pressed and released; `w` is given the focus first with a click
