@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/geometry_contain.h"
 #include "core/settings_store.h"
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/app/tvviewer_resources.h"
@@ -27,6 +29,28 @@
 #include "testsupport/gisserver.h"
 
 namespace velmo::testing {
+
+// A point of the polygon with its neighbours on a 24 x 24 grid over its
+// box inside too, where a person would click to hit it.
+inline geo_point point_inside(const polygon& p) {
+  extent box{1e300, 1e300, -1e300, -1e300};
+  for (const vertex_list& c : p.contour)
+    for (const geo_point& v : c.points)
+      box = {std::min(box.x1, v.x), std::min(box.y1, v.y), std::max(box.x2, v.x),
+             std::max(box.y2, v.y)};
+  constexpr int kSteps = 24;
+  const double dx = (box.x2 - box.x1) / kSteps, dy = (box.y2 - box.y1) / kSteps;
+  auto at = [&](int i, int j) { return geo_point{box.x1 + i * dx, box.y1 + j * dy}; };
+  for (int i = 1; i < kSteps; ++i)
+    for (int j = 1; j < kSteps; ++j) {
+      bool all = true;
+      for (int di = -1; di <= 1 && all; ++di)
+        for (int dj = -1; dj <= 1 && all; ++dj) all = polygon_contains_point(p, at(i + di, j + dj));
+      if (all) return at(i, j);
+    }
+  ADD_FAILURE() << "no point well inside the polygon";
+  return at(kSteps / 2, kSteps / 2);
+}
 
 class tvviewer_fixture : public ::testing::Test {
  protected:
@@ -98,6 +122,15 @@ class tvviewer_fixture : public ::testing::Test {
     const auto p = map().map_to_window(x, y);
     platform::ui::user::click(dlg->m_host, {int32_t(std::lround(p.x)), int32_t(std::lround(p.y))},
                               b);
+  }
+  // A click inside the polygon of the layer's record, as the user picks it.
+  void click_record(std::string_view layer_name, int32_t id) {
+    map_layer& l = layer(layer_name);
+    ASSERT_TRUE(l.seek(id)) << layer_name << " " << id;
+    const auto* p = std::get_if<polygon>(l.current_geometry());
+    ASSERT_NE(p, nullptr) << layer_name << " " << id;
+    const geo_point at = point_inside(*p);
+    click_map(at.x, at.y);
   }
   // One wheel notch over a map point (> 0 away from the user).
   void wheel_map(double x, double y, int delta) {
