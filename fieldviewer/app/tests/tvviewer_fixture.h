@@ -89,31 +89,35 @@ class tvviewer_fixture : public ::testing::Test {
     last_id = rs.insert_geometry(0, std::move(g));
     return *rs.record_at(rs.slot_of(last_id));
   }
-  bool command(int32_t id) {
-    platform::ui::CmdMsg m;
-    m.id = id;
-    return dlg->OnCmdMsg(m);
-  }
-  // A click on the toolbar button of the command; false when neither bar
-  // has it.
-  bool click_toolbar(int32_t id) {
+  // The command given as the user gives it: its toolbar button clicked,
+  // else its menu item chosen; false when it has neither or is disabled.
+  bool command(int32_t id) { return toolbar_of(id) ? click_toolbar(id) : choose_menu(id); }
+  // The bar that has the command's button, or null.
+  platform::ui::ToolBar* toolbar_of(int32_t id) {
     for (platform::ui::ToolBar* bar : {&dlg->m_wndToolBarLeft, &dlg->m_wndToolBarRight})
       for (int i = 0; i < bar->GetButtonCount(); ++i)
-        if (bar->GetItemID(i) == id) {
-          platform::ui::user::click_toolbar(*bar, id);
-          return true;
-        }
-    ADD_FAILURE() << "no toolbar button " << id;
-    return false;
+        if (bar->GetItemID(i) == id) return bar;
+    return nullptr;
   }
-  // The menu item of the command chosen. The driver opens menus of frame
-  // windows only, so the dialog's menu item is triggered as its own
-  // entry would be (enabled items only).
+  // A click on the toolbar button of the command; false when neither bar
+  // has it or the button is disabled.
+  bool click_toolbar(int32_t id) {
+    platform::ui::ToolBar* bar = toolbar_of(id);
+    if (!bar) {
+      ADD_FAILURE() << "no toolbar button " << id;
+      return false;
+    }
+    if (!bar->IsButtonEnabled(id)) return false;
+    platform::ui::user::click_toolbar(*bar, id);
+    return true;
+  }
+  // The menu item of the command chosen. The driver opens the menus of
+  // frame windows only, so the item of the dialog's menu is triggered as
+  // its entry would be; false when it is missing or disabled.
   bool choose_menu(int32_t id) {
     platform::ui::Menu* menu = dlg->GetMenu();
     const bool done = menu && menu->Invoke(id);
     platform::ui::user::settle();
-    EXPECT_TRUE(done) << "menu item " << id;
     return done;
   }
   // A click of the map window at a map point.
