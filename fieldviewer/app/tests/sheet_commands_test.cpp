@@ -148,6 +148,7 @@ TEST_F(SheetCommands, ParcelInformationWorksOnAParcelLayer) {
     EXPECT_TRUE(command(ID_INFO_PARTICELLA));
     ASSERT_NE(map().current_layer, nullptr);
     EXPECT_EQ(map().current_layer->name, c.after);
+    EXPECT_EQ(map().pick_context, map().current_layer) << "what a click picks from";
     EXPECT_EQ(layer(std::string(c.after) + "_picked").count(), 0) << "its selection emptied";
   }
 }
