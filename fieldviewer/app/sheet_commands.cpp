@@ -111,10 +111,9 @@ void CTvViewerDlg::OnFlagLavorazione() {
 
 void CTvViewerDlg::OnInfoParticella() {
   map_layer* current = m_map.current_layer;
-  if (!current || !starts_with_nocase(current->name, "part_")) {
-    choose_layer("part_lav");
-    current = m_map.current_layer;
-  }
+  // The parcel layer is also what the next click picks from.
+  choose_layer(current && starts_with_nocase(current->name, "part_") ? current->name : "part_lav");
+  current = m_map.current_layer;
   if (!current) return;
   if (map_layer* selection = m_map.find_layer(current->name + "_picked")) selection->clear();
   if (!m_pInfoPart) {

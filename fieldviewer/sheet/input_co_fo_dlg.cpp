@@ -24,7 +24,8 @@ constexpr std::string_view kDecoLayer = "deco_comuni";
 constexpr std::string_view kDecoColumns =
     "COD_NAZIONALE string,NOME string,SIGLA_PROV string,FLAG_CATA int,ID_COMUNE int,ID_SEZIONE int";
 constexpr std::string_view kEntryExpression = "' - '||NOME||' '||'('||SIGLA_PROV||')'";
-constexpr std::u16string_view kSheetLayout = u"Foglio, 60;Dist (m), 60;Part, 40";
+// "Part" is wide enough for "to do/all" of a large sheet.
+constexpr std::u16string_view kSheetLayout = u"Foglio, 60;Dist (m), 60;Part, 60";
 constexpr std::string_view kTechnicianKey = "cod_tecnico";
 
 int32_t register_template() {

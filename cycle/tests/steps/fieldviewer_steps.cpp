@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry_contain.h"
 #include "cycle/tests/steps/day_env.h"
 #include "fieldviewer/app/tests/gps_feed.h"
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
@@ -39,28 +38,6 @@ namespace velmo {
 namespace {
 
 namespace ui = platform::ui;
-
-// A point of the polygon with its neighbours on a 24 x 24 grid over its
-// box inside too, where a person would click to hit it.
-geo_point point_inside(const polygon& p) {
-  extent box{1e300, 1e300, -1e300, -1e300};
-  for (const vertex_list& c : p.contour)
-    for (const geo_point& v : c.points)
-      box = {std::min(box.x1, v.x), std::min(box.y1, v.y), std::max(box.x2, v.x),
-             std::max(box.y2, v.y)};
-  constexpr int kSteps = 24;
-  const double dx = (box.x2 - box.x1) / kSteps, dy = (box.y2 - box.y1) / kSteps;
-  auto at = [&](int i, int j) { return geo_point{box.x1 + i * dx, box.y1 + j * dy}; };
-  for (int i = 1; i < kSteps; ++i)
-    for (int j = 1; j < kSteps; ++j) {
-      bool all = true;
-      for (int di = -1; di <= 1 && all; ++di)
-        for (int dj = -1; dj <= 1 && all; ++dj) all = polygon_contains_point(p, at(i + di, j + dj));
-      if (all) return at(i, j);
-    }
-  ADD_FAILURE() << "no point well inside the polygon";
-  return at(kSteps / 2, kSteps / 2);
-}
 
 class FieldViewer : public testing::tvviewer_fixture {
  protected:
@@ -169,7 +146,7 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
 
   // The new piece clicked, and its code.
   ASSERT_TRUE(soil.seek(fresh.back()));
-  const geo_point in_piece = point_inside(std::get<polygon>(*soil.current_geometry()));
+  const geo_point in_piece = testing::point_inside(std::get<polygon>(*soil.current_geometry()));
   click_map(in_piece.x, in_piece.y);
   ASSERT_EQ(ids("suolo_lav_picked"), std::set<int32_t>{fresh.back()}) << "the piece clicked";
   ASSERT_TRUE(choose_menu(ID_SUOLO_CODICE_VARIETA));
@@ -226,7 +203,7 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   ASSERT_TRUE(click_toolbar(ID_INFO_PARTICELLA));
   ASSERT_TRUE(parcels.seek(parcel_record));
   const polygon parcel_outline = std::get<polygon>(*parcels.current_geometry());
-  const geo_point in_parcel = point_inside(parcel_outline);
+  const geo_point in_parcel = testing::point_inside(parcel_outline);
   click_map(in_parcel.x, in_parcel.y);
   ASSERT_EQ(ids("part_lav_picked"), std::set<int32_t>{parcel_record}) << "the parcel clicked";
   ASSERT_TRUE(choose_menu(ID_FLAG_LAVORAZIONE));

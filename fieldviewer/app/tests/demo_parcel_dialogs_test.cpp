@@ -25,12 +25,12 @@ class DemoParcelDialogs : public testing::tvviewer_demo_sheet_fixture {
   void SetUp() override {
     tvviewer_demo_sheet_fixture::SetUp();
     answer_sheet_one();
-    ASSERT_TRUE(command(ID_APRI_FOGLIO));
+    ASSERT_TRUE(click_toolbar(ID_APRI_FOGLIO));
     hooks.dialog = nullptr;
     rehook();
   }
   // The first work parcel with tree units and a soil polygon with a gruppo
-  // of its own; its record in "part_lav" picked. 0 when none.
+  // of its own, clicked on the map as the only parcel picked. 0 when none.
   int32_t pick_parcel_with_units() {
     map_layer& parcels = layer("part_lav");
     map_layer& units = layer("tuttounar");
@@ -45,8 +45,9 @@ class DemoParcelDialogs : public testing::tvviewer_demo_sheet_fixture {
         has_soil =
             has_soil || (soil.get_long("id_particella") == parcel && soil.get_long("gruppo") > 0);
       if (!has_units || !has_soil) continue;
-      layer("part_lav_picked").clear();
-      layer("part_lav_picked").pick_set()->add(id);
+      click_toolbar(ID_PULISCI_SELEZIONE);
+      click_record("part_lav", id);
+      EXPECT_EQ(layer("part_lav_picked").count(), 1) << "the parcel clicked";
       return parcel;
     }
     return 0;
@@ -67,32 +68,33 @@ TEST_F(DemoParcelDialogs, ALinkedUnitKeepsItsLinkThroughTheSheetSave) {
   int32_t unar = 0, soil_gruppo = 0;
   hooks.dialog = [&](ui::Dialog& d) -> int {
     if (auto* list = dynamic_cast<offline::CUnars*>(&d)) {
-      list->m_comboTipo.SetCurSel(1);
-      list->OnCreaUnita();
+      ui::user::choose(list->m_comboTipo, 1);
+      ui::user::click(*list->Item<ui::Button>(IDC_UNARS_CREA));
       unar = list->m_maxUnar;
-      list->OnSalvaLocale();
+      ui::user::click(*list->Item<ui::Button>(ui::IDOK));
       return ui::kNoAnswer;
     }
     auto& detail = dynamic_cast<CUnarDettaglio&>(d);
     auto* soils = detail.Item<ui::ListBox>(IDC_UNAR_SUOLO);
     map_layer& links = layer("tolmunar_suolo");
     // The last soil polygon with a gruppo of its own.
+    int chosen = -1;
     for (int line = 0; soils && line < soils->GetCount(); ++line)
       if (links.seek(int32_t(soils->GetItemData(line))) && links.get_long("gruppo") > 0) {
-        soils->SetCurSel(line);
+        chosen = line;
         soil_gruppo = links.get_long("gruppo");
       }
-    soils->NotifyParent(ui::LBN_SELCHANGE);
+    if (chosen >= 0) ui::user::choose(*soils, chosen);
     return ui::IDOK;
   };
   rehook();
-  ASSERT_TRUE(command(ID_UNAR_PARTICELLA));
+  ASSERT_TRUE(click_toolbar(ID_UNAR_PARTICELLA));
   ASSERT_GT(unar, 0);
   ASSERT_GT(soil_gruppo, 0);
   EXPECT_EQ(saved_link(parcel, unar), soil_gruppo);
   EXPECT_EQ(layer("part_lav_picked").count(), 0) << "emptied on OK";
 
-  ASSERT_TRUE(command(ID_SALVA_FOGLIO));
+  ASSERT_TRUE(click_toolbar(ID_SALVA_FOGLIO));
   recordset file(geometry_kind::none, "check", map().find_recordset("tolmunar"));
   ASSERT_TRUE(layer_file_load(file, ws.layer_files[kSlotTolmunar]));
   int32_t in_file = -1;
@@ -103,7 +105,7 @@ TEST_F(DemoParcelDialogs, ALinkedUnitKeepsItsLinkThroughTheSheetSave) {
   }
   EXPECT_EQ(in_file, soil_gruppo) << "as the work file holds it";
   answer_sheet_one();
-  ASSERT_TRUE(command(ID_APRI_FOGLIO));
+  ASSERT_TRUE(click_toolbar(ID_APRI_FOGLIO));
   EXPECT_EQ(saved_link(parcel, unar), soil_gruppo);
 
   // Opened again, the unit links to the soil record and its line is chosen.
@@ -113,8 +115,8 @@ TEST_F(DemoParcelDialogs, ALinkedUnitKeepsItsLinkThroughTheSheetSave) {
     if (auto* list = dynamic_cast<offline::CUnars*>(&d)) {
       for (int row = 0; row < list->m_listUnar.GetItemCount(); ++row)
         if (list->m_listUnar.GetItemTextA(row, 0) == std::to_string(unar))
-          list->m_listUnar.SetSelectionMark(row);
-      list->OnDettagliUnitaLocale();
+          ui::user::click_item(list->m_listUnar, row);
+      ui::user::click(*list->Item<ui::Button>(IDC_UNARS_DETTAGLI));
       return ui::IDCANCEL;
     }
     auto* soils = dynamic_cast<CUnarDettaglio&>(d).Item<ui::ListBox>(IDC_UNAR_SUOLO);
@@ -125,7 +127,7 @@ TEST_F(DemoParcelDialogs, ALinkedUnitKeepsItsLinkThroughTheSheetSave) {
     return ui::IDCANCEL;
   };
   rehook();
-  ASSERT_TRUE(command(ID_UNAR_PARTICELLA));
+  ASSERT_TRUE(click_toolbar(ID_UNAR_PARTICELLA));
   EXPECT_GE(chosen_line, 0);
 }
 
@@ -141,9 +143,10 @@ TEST_F(DemoParcelDialogs, PictureOfTheParcelInformation) {
       photo_file_name(campo, parcel, shots.get_long("id_scatto")), "\xFF\xD8\xFF\xD9", 0644));
   map_layer& picked = layer("part_lav_picked");
   const int32_t record_id = (picked.first(), picked.current_id());
-  ASSERT_TRUE(command(ID_INFO_PARTICELLA));
-  picked.pick_set()->add(record_id);
-  map().fire_records_selected(&picked, record_id);
+  // "Informazioni particella", then the parcel clicked.
+  ASSERT_TRUE(click_toolbar(ID_INFO_PARTICELLA));
+  EXPECT_EQ(picked.count(), 0) << "the command clears the parcels picked";
+  click_record("part_lav", record_id);
   auto* info = dynamic_cast<CInfoPart*>(dlg->m_pInfoPart.get());
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->m_listParticella.GetItemCount(), 1);
@@ -162,7 +165,7 @@ TEST_F(DemoParcelDialogs, PictureOfTheTreeUnitList) {
   hooks.dialog = [&](ui::Dialog& d) -> int {
     auto& list = dynamic_cast<offline::CUnars&>(d);
     EXPECT_GT(list.m_listUnar.GetItemCount(), 0);
-    list.m_comboTipo.SetCurSel(1);
+    ui::user::choose(list.m_comboTipo, 1);
     ui::pump_until_idle();
     auto shot = ui::grab_window(list);
     EXPECT_NE(shot, nullptr);
@@ -171,7 +174,7 @@ TEST_F(DemoParcelDialogs, PictureOfTheTreeUnitList) {
     return ui::IDCANCEL;
   };
   rehook();
-  ASSERT_TRUE(command(ID_UNAR_PARTICELLA));
+  ASSERT_TRUE(click_toolbar(ID_UNAR_PARTICELLA));
   EXPECT_TRUE(shown);
 }
 

@@ -48,7 +48,7 @@ TEST_F(DemoSheet, OpenSaveAndCancelASheet) {
   EXPECT_GT(layer("decvari").count(), 0) << "the decode tables of the demo";
   EXPECT_GT(layer("tolmunar_deco").count(), 0);
   answer_sheet_one();
-  EXPECT_TRUE(command(ID_APRI_FOGLIO));
+  EXPECT_TRUE(click_toolbar(ID_APRI_FOGLIO));
   EXPECT_EQ(dlg->GetWindowText(), "TolmviewV2 LT V001 F. 1");
   EXPECT_TRUE(map().centre_message.empty()) << "the prompt goes";
   EXPECT_EQ(ws.cod_tecnico, "T001");
@@ -59,7 +59,7 @@ TEST_F(DemoSheet, OpenSaveAndCancelASheet) {
   // "Salva foglio" writes the work back.
   mark_first_soil(4242);
   EXPECT_EQ(soil_file_count(4242), 0);
-  EXPECT_TRUE(command(ID_SALVA_FOGLIO));
+  EXPECT_TRUE(click_toolbar(ID_SALVA_FOGLIO));
   EXPECT_EQ(soil_file_count(4242), 1);
   EXPECT_TRUE(boxes.empty()) << "no message";
 
@@ -71,7 +71,7 @@ TEST_F(DemoSheet, OpenSaveAndCancelASheet) {
     return ui::IDCANCEL;
   };
   rehook();
-  EXPECT_TRUE(command(ID_APRI_FOGLIO));
+  EXPECT_TRUE(click_toolbar(ID_APRI_FOGLIO));
   EXPECT_EQ(saved_before_dialog, 1);
   EXPECT_EQ(dlg->GetWindowText(), "TolmviewV2 LT V001 F. 1");
   EXPECT_EQ(layer("part_lav").count(), worked);
@@ -139,7 +139,7 @@ TEST_F(DemoSheet, AClickPicksAParcelAndTheWheelZoomsAboutThePointer) {
 
 TEST_F(DemoSheet, PictureWithSheetOneOpen) {
   answer_sheet_one();
-  ASSERT_TRUE(command(ID_APRI_FOGLIO));
+  ASSERT_TRUE(click_toolbar(ID_APRI_FOGLIO));
   ui::size_client(*dlg, {1024, 768});
   ui::pump_until_idle();
   auto shot = ui::grab_window(*dlg);
@@ -165,7 +165,7 @@ class DemoYearOne : public DemoSheet {
     ws.orto_cov[0] = demo->file("demo");
     ws.orto_ecw[0] = "Y";
     answer_sheet_one();
-    ASSERT_TRUE(command(ID_APRI_FOGLIO));
+    ASSERT_TRUE(click_toolbar(ID_APRI_FOGLIO));
     hooks.dialog = nullptr;
     rehook();
   }
@@ -195,11 +195,12 @@ TEST_F(DemoYearOne, CountedCrownsLieOnTheTreesOfTheParcel) {
                           ->record_at(layer("part_lav").recordset()->slot_of(parcel))
                           ->bbox();
   map().set_extent(box[0] - 20, box[1] - 20, box[2] + 20, box[3] + 20);
-  ASSERT_TRUE(command(ID_VISUALIZZA_ORTOFOTO_1));
+  ASSERT_TRUE(click_toolbar(ID_VISUALIZZA_ORTOFOTO_1));
   ASSERT_GT(layer("0ortofoto").count(), 0) << "the year's image";
-  layer("part_lav_picked").pick_set()->add(parcel);
+  click_record("part_lav", parcel);
+  ASSERT_EQ(layer("part_lav_picked").count(), 1) << "the parcel clicked";
   const int32_t before = layer("piante_lav").count();
-  ASSERT_TRUE(command(ID_PIANTE_DA_ORTOFOTO));
+  ASSERT_TRUE(choose_menu(ID_PIANTE_DA_ORTOFOTO));
   ASSERT_EQ(layer("piante_lav").count(), before + 1);
   map_layer& picked = layer("piante_lav_picked");
   ASSERT_EQ(picked.count(), 1);
@@ -220,7 +221,7 @@ TEST_F(DemoYearOne, CountedCrownsLieOnTheTreesOfTheParcel) {
 TEST_F(DemoYearOne, PictureOfSheetOneOverYearOne) {
   ui::size_client(*dlg, {1024, 768});
   ui::pump_until_idle();
-  ASSERT_TRUE(command(ID_VISUALIZZA_ORTOFOTO_1));
+  ASSERT_TRUE(click_toolbar(ID_VISUALIZZA_ORTOFOTO_1));
   ASSERT_GT(layer("0ortofoto").count(), 0);
   ui::pump_until_idle();
   auto shot = ui::grab_window(*dlg);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fieldviewer/app/offline_unars.h"
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
@@ -47,12 +48,12 @@ TEST_F(SheetCommands, FlagsFollowTheSoilCoverOfTheParcels) {
       {105, 100.0 - 3.5, true, "N"},   // just beyond the tolerance
   };
   ws.cod_tecnico = "T001";
+  std::vector<int32_t> to_pick;
   int n = 0;
   for (const Parcel& p : parcels) {
     const double x = kEast + 20.0 * n++;
     add("part_lav", grid_rect(x, kNorth, x + 10, kNorth + 10)).set_long("ID_PARTICELLA", p.id);
-    const int32_t parcel_record = last_id;
-    if (p.picked) layer("part_lav_picked").pick_set()->add(parcel_record);
+    if (p.picked) to_pick.push_back(last_id);
     // The soil in two pieces: a 10 m wide strip of the covered length, and
     // what is over 100 m² beside it.
     if (p.cover > 0) {
@@ -68,6 +69,11 @@ TEST_F(SheetCommands, FlagsFollowTheSoilCoverOfTheParcels) {
     work.set_text("cod_lavorazione", "L");
   }
   add("lavorazioni").set_long("id_particella", 999);  // not a parcel of the sheet
+  // The parcels picked by clicks, as after a sheet's opening.
+  dlg->choose_layer("part_lav");
+  ASSERT_TRUE(map().zoom_to_layer("part_lav"));
+  for (int32_t id : to_pick) click_record("part_lav", id);
+  ASSERT_EQ(layer("part_lav_picked").count(), int32_t(to_pick.size()));
 
   EXPECT_TRUE(command(ID_FLAG_LAVORAZIONE));
   EXPECT_TRUE(boxes.empty());
@@ -142,6 +148,7 @@ TEST_F(SheetCommands, ParcelInformationWorksOnAParcelLayer) {
     EXPECT_TRUE(command(ID_INFO_PARTICELLA));
     ASSERT_NE(map().current_layer, nullptr);
     EXPECT_EQ(map().current_layer->name, c.after);
+    EXPECT_EQ(map().pick_context, map().current_layer) << "what a click picks from";
     EXPECT_EQ(layer(std::string(c.after) + "_picked").count(), 0) << "its selection emptied";
   }
 }

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/geometry_contain.h"
 #include "core/settings_store.h"
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/app/tvviewer_resources.h"
@@ -27,6 +29,28 @@
 #include "testsupport/gisserver.h"
 
 namespace velmo::testing {
+
+// A point of the polygon with its neighbours on a 24 x 24 grid over its
+// box inside too, where a person would click to hit it.
+inline geo_point point_inside(const polygon& p) {
+  extent box{1e300, 1e300, -1e300, -1e300};
+  for (const vertex_list& c : p.contour)
+    for (const geo_point& v : c.points)
+      box = {std::min(box.x1, v.x), std::min(box.y1, v.y), std::max(box.x2, v.x),
+             std::max(box.y2, v.y)};
+  constexpr int kSteps = 24;
+  const double dx = (box.x2 - box.x1) / kSteps, dy = (box.y2 - box.y1) / kSteps;
+  auto at = [&](int i, int j) { return geo_point{box.x1 + i * dx, box.y1 + j * dy}; };
+  for (int i = 1; i < kSteps; ++i)
+    for (int j = 1; j < kSteps; ++j) {
+      bool all = true;
+      for (int di = -1; di <= 1 && all; ++di)
+        for (int dj = -1; dj <= 1 && all; ++dj) all = polygon_contains_point(p, at(i + di, j + dj));
+      if (all) return at(i, j);
+    }
+  ADD_FAILURE() << "no point well inside the polygon";
+  return at(kSteps / 2, kSteps / 2);
+}
 
 class tvviewer_fixture : public ::testing::Test {
  protected:
@@ -65,31 +89,35 @@ class tvviewer_fixture : public ::testing::Test {
     last_id = rs.insert_geometry(0, std::move(g));
     return *rs.record_at(rs.slot_of(last_id));
   }
-  bool command(int32_t id) {
-    platform::ui::CmdMsg m;
-    m.id = id;
-    return dlg->OnCmdMsg(m);
-  }
-  // A click on the toolbar button of the command; false when neither bar
-  // has it.
-  bool click_toolbar(int32_t id) {
+  // The command given as the user gives it: its toolbar button clicked,
+  // else its menu item chosen; false when it has neither or is disabled.
+  bool command(int32_t id) { return toolbar_of(id) ? click_toolbar(id) : choose_menu(id); }
+  // The bar that has the command's button, or null.
+  platform::ui::ToolBar* toolbar_of(int32_t id) {
     for (platform::ui::ToolBar* bar : {&dlg->m_wndToolBarLeft, &dlg->m_wndToolBarRight})
       for (int i = 0; i < bar->GetButtonCount(); ++i)
-        if (bar->GetItemID(i) == id) {
-          platform::ui::user::click_toolbar(*bar, id);
-          return true;
-        }
-    ADD_FAILURE() << "no toolbar button " << id;
-    return false;
+        if (bar->GetItemID(i) == id) return bar;
+    return nullptr;
   }
-  // The menu item of the command chosen. The driver opens menus of frame
-  // windows only, so the dialog's menu item is triggered as its own
-  // entry would be (enabled items only).
+  // A click on the toolbar button of the command; false when neither bar
+  // has it or the button is disabled.
+  bool click_toolbar(int32_t id) {
+    platform::ui::ToolBar* bar = toolbar_of(id);
+    if (!bar) {
+      ADD_FAILURE() << "no toolbar button " << id;
+      return false;
+    }
+    if (!bar->IsButtonEnabled(id)) return false;
+    platform::ui::user::click_toolbar(*bar, id);
+    return true;
+  }
+  // The menu item of the command chosen. The driver opens the menus of
+  // frame windows only, so the item of the dialog's menu is triggered as
+  // its entry would be; false when it is missing or disabled.
   bool choose_menu(int32_t id) {
     platform::ui::Menu* menu = dlg->GetMenu();
     const bool done = menu && menu->Invoke(id);
     platform::ui::user::settle();
-    EXPECT_TRUE(done) << "menu item " << id;
     return done;
   }
   // A click of the map window at a map point.
@@ -98,6 +126,15 @@ class tvviewer_fixture : public ::testing::Test {
     const auto p = map().map_to_window(x, y);
     platform::ui::user::click(dlg->m_host, {int32_t(std::lround(p.x)), int32_t(std::lround(p.y))},
                               b);
+  }
+  // A click inside the polygon of the layer's record, as the user picks it.
+  void click_record(std::string_view layer_name, int32_t id) {
+    map_layer& l = layer(layer_name);
+    ASSERT_TRUE(l.seek(id)) << layer_name << " " << id;
+    const auto* p = std::get_if<polygon>(l.current_geometry());
+    ASSERT_NE(p, nullptr) << layer_name << " " << id;
+    const geo_point at = point_inside(*p);
+    click_map(at.x, at.y);
   }
   // One wheel notch over a map point (> 0 away from the user).
   void wheel_map(double x, double y, int delta) {
