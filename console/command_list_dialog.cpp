@@ -42,7 +42,9 @@ command_catalogue& Coperation::catalogue() { return store_.catalogue(state_.appl
 bool Coperation::OnInitDialog() {
   Dialog::OnInitDialog();
   SetIcon(IDR_MAINFRAME);
-  CtolmconsolleDlg login(sessions_, state_, this);
+  // The list is not shown yet: owned by it, the login would be centred on
+  // its unplaced window at the screen's corner, so it goes on the screen.
+  CtolmconsolleDlg login(sessions_, state_, nullptr);
   login_result_ = login.DoModal();
   if (login_result_ != ui::IDOK) {
     OnCancel();

@@ -308,8 +308,8 @@ void Win3D::DrawNoTerrain(int32_t W, int32_t H) {
   gl::vertex(-bw, bh);
   gl::end();
   gl::line_width(1);
-  // Helvetica 12 is about 7 pixels a character.
-  const float text_w = 7.0f * float(std::string_view(kNoTerrainText).size()) / float(W);
+  // Helvetica 12 is about 5.5 pixels a character.
+  const float text_w = 5.5f * float(std::string_view(kNoTerrainText).size()) / float(W);
   gl::raster_pos(-text_w, -5.0f / float(H));
   gl::draw_bitmap_text(gl::kHelvetica12, kNoTerrainText);
   gl::color(1, 1, 1);

@@ -69,6 +69,11 @@ TEST(CommandList, GroupsAndCommandsFromTheCatalogue) {
   r.write_catalogue(kCatalogue);
   r.on_commands = [&](Coperation& d) {
     EXPECT_EQ(d.GetWindowTextW(), u"Elenco comandi");
+    // The login opened before the list was shown, on the screen's centre
+    // where the list then opens, not on the list's unplaced window.
+    const platform::ui::Rect at = d.GetWindowRect();
+    EXPECT_NEAR(r.login_at.left + r.login_at.Width() / 2, at.left + at.Width() / 2, 2);
+    EXPECT_NEAR(r.login_at.top + r.login_at.Height() / 2, at.top + at.Height() / 2, 2);
     EXPECT_EQ(entries(d, IDC_GROUPS), (std::vector<std::u16string>{u"Alfa", u"Difetti", u"Zeta"}));
     // The first entry is chosen: "Alfa", group b.
     EXPECT_EQ(d.selected_group(), 1);

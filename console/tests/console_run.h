@@ -71,6 +71,7 @@ class console_run {
     h.dialog = [this](ui::Dialog& d) -> int {
       if (auto* login = dynamic_cast<CtolmconsolleDlg*>(&d)) {
         ui::ComboBox* servers = login->Item<ui::ComboBox>(IDC_SERVER);
+        login_at = login->GetWindowRect();
         platform::ui::user::choose(*servers, servers->FindStringExact(-1, u"Locale"));
         // Without an address the user and password are read-only: no user.
         EXPECT_TRUE(login->Item<ui::Edit>(IDC_USER)->IsReadOnly());
@@ -133,6 +134,7 @@ class console_run {
   std::vector<ui::ChooserCall> choosers;
   std::vector<std::u16string> opened;
   int step_dialogs = 0;
+  platform::ui::Rect login_at;  // where the login opened
 };
 
 // Chooses the group and then the command by their descriptions, as the user

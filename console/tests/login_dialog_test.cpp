@@ -19,13 +19,12 @@
 #include "platform/base/temp_dir.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
 #include "testsupport/gisserver.h"
 #include "testsupport/scoped_env.h"
-#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {

@@ -15,7 +15,6 @@
 #include "mapctl/tests/golden_image.h"
 #include "platform/base/registry.h"
 #include "platform/gfx/bitmap.h"
-#include "platform/ui/input_sim.h"
 #include "platform/ui/shell.h"
 #include "platform/ui/testing/user_driver.h"
 
@@ -237,8 +236,8 @@ TEST(StepDialog, RequirementsAreCheckedBeforeEveryStep) {
     // Enter in the input field presses "Vai avanti".
     s.write(3, u"/dati/x");
     ui::Wnd* input = d.GetDlgItem(IDC_INPUT);
-    input->SetFocus();
-    ui::sim_key_down(*input, ui::VK_RETURN);
+    platform::ui::user::click(*input);
+    platform::ui::user::key(*input, ui::VK_RETURN);
     EXPECT_EQ(r.calls(), (std::vector<std::string>{"dostep 6 1", "status 6 1 0", "prepare 6 2"}));
     EXPECT_TRUE(d.IsModalRunning());
   });
@@ -380,7 +379,7 @@ TEST(StepDialog, TheAreasMenusSaveAndCopyTheLastLine) {
       r.boxes.clear();
       r.box_answer = [&](const ui::MessageBoxCall&) { return c.answer; };
       choice = c.command;
-      ui::sim_context_menu(*d.GetDlgItem(c.area), {5, 5});
+      platform::ui::user::click(*d.GetDlgItem(c.area), {5, 5}, ui::MouseButton::Right);
       ASSERT_EQ(offered.size(), 2u) << c.what;
       EXPECT_EQ(offered[0].text, u"Salva su file");
       EXPECT_EQ(offered[1].text, u"Salva in clipboard");
@@ -399,10 +398,10 @@ TEST(StepDialog, TheAreasMenusSaveAndCopyTheLastLine) {
       EXPECT_EQ(bytes, c.file) << c.what;
     }
     choice = ID_OUTPUT_SALVAINCLIPBOARD;
-    ui::sim_context_menu(*d.GetDlgItem(IDC_RESULT_AREA), {5, 5});
+    platform::ui::user::click(*d.GetDlgItem(IDC_RESULT_AREA), {5, 5}, ui::MouseButton::Right);
     EXPECT_EQ(ui::GetClipboardText(), "esito finale\r\n");
     choice = ID_MESSAGGIO_SALVAINCLIPBOARD;
-    ui::sim_context_menu(*d.GetDlgItem(IDC_MESSAGE_AREA), {5, 5});
+    platform::ui::user::click(*d.GetDlgItem(IDC_MESSAGE_AREA), {5, 5}, ui::MouseButton::Right);
     EXPECT_EQ(ui::GetClipboardText(), "citt\xE0 \x80\r\n");
   });
 }

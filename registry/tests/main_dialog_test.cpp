@@ -257,7 +257,7 @@ TEST_F(dialog_run, DissociationIsAskedDoneAndRefreshed) {
     bool lists_after = false;
     run("demo", [&](CPeoplebookDlg& dlg) {
       answers = {c.answer};
-      dlg.OnDissocia();
+      platform::ui::user::click_toolbar(dlg.toolbar(), ID_UTENTE_DISSOCIA);
       lists_after = dlg.person_list().IsWindowVisible();
     });
     std::vector<std::string> seen;
@@ -272,11 +272,15 @@ TEST_F(dialog_run, DissociationIsAskedDoneAndRefreshed) {
 TEST_F(dialog_run, ClipboardTakesBothCardsOnlyWhenBothHaveRows) {
   start();
   ui::SetClipboardText("prima");
-  run("verdi", [](CPeoplebookDlg& dlg) { dlg.OnCopiaAppunti(); });
+  run("verdi", [](CPeoplebookDlg& dlg) {
+    platform::ui::user::click_toolbar(dlg.toolbar(), ID_UTENTE_APPUNTI);
+  });
   EXPECT_EQ(ui::GetClipboardText(), "prima");
   EXPECT_TRUE(boxes.empty());
 
-  run("demo", [](CPeoplebookDlg& dlg) { dlg.OnCopiaAppunti(); });
+  run("demo", [](CPeoplebookDlg& dlg) {
+    platform::ui::user::click_toolbar(dlg.toolbar(), ID_UTENTE_APPUNTI);
+  });
   std::string expected;
   for (const std::string& row : kDemoPerson)
     expected += row.substr(0, row.find('=')) + ": " + row.substr(row.find('=') + 1) + "\n";
@@ -302,7 +306,10 @@ TEST_F(dialog_run, RightClickOffersTheUserMenuWhoseCommandsGoToTheDialog) {
     offered.clear();
     boxes.clear();
     ui::SetClipboardText("prima");
-    run("demo", [&](CPeoplebookDlg& dlg) { dlg.GetDlgItem(list)->NotifyParent(ui::NM_RCLICK); });
+    run("demo", [&](CPeoplebookDlg& dlg) {
+      CReportCtrl& rows = list == IDC_LIST_ANAGRAFICA ? dlg.person_list() : dlg.card_list();
+      platform::ui::user::right_click_item(rows, 1);
+    });
     std::vector<int32_t> commands;
     for (int32_t id : offered)
       if (id != 0) commands.push_back(id);
@@ -317,6 +324,8 @@ TEST_F(dialog_run, RightClickOffersTheUserMenuWhoseCommandsGoToTheDialog) {
 TEST_F(dialog_run, LogIsOpenedAndDeleted) {
   start();
   const std::string log = data.file("Peoplebook/log.txt");
+  // "Errori" is a menu of the dialog's menu bar, which the driver cannot
+  // open: its commands are run as the items run them.
   run("demo", [](CPeoplebookDlg& dlg) {
     dlg.OnConsultaLog();
     dlg.OnAzzeraLog();
@@ -348,7 +357,7 @@ TEST_F(dialog_run, InformationTextNamesTheServerAndItsResource) {
       label = info.GetDlgItemText(IDC_INFO_LABEL);
       return ui::IDOK;
     };
-    dlg.OnInformazioni();
+    platform::ui::user::click_toolbar(dlg.toolbar(), ID_APP_INFO);
   });
   EXPECT_NE(label.find("Server tarno: 127.0.0.1:"), std::string::npos) << label;
 }

@@ -15,7 +15,7 @@ namespace {
 using searches = editor_fixture;
 
 void type(ui::Dialog& d, int32_t id, const std::string& text) {
-  d.GetDlgItem(id)->SetWindowText(text);
+  platform::ui::user::type_into(*d.GetDlgItem(id), text);
 }
 void click(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 
@@ -87,7 +87,8 @@ TEST_F(searches, FilterRulesWarnOrSendTheirTextsWithFlags) {
     on_dialog = [&](ui::Dialog& d) {
       sent(c.service);  // nothing from the start: no seed
       for (const auto& [id, text] : c.typed) type(d, id, text);
-      if (c.type_item >= 0) d.Item<ui::ComboBox>(IDC_VIE_TIPO)->SetCurSel(c.type_item);
+      if (c.type_item >= 0)
+        platform::ui::user::choose(*d.Item<ui::ComboBox>(IDC_VIE_TIPO), c.type_item);
       const int32_t search = c.dialog == IDD_RICERCA_COMUNE ? IDC_COMUNE_CERCA
                              : c.dialog == IDD_RICERCA_CAP  ? IDC_CAP_CERCA
                                                             : IDC_VIE_CERCA;

@@ -3,6 +3,9 @@
 // against the demo server.
 #include <gtest/gtest.h>
 
+#include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
+
 #include <regex>
 
 #include "mapctl/map_control.h"
@@ -90,10 +93,14 @@ TEST_F(startup, TheNumberOfValuesChoosesTheLoginAndTheConnectionText) {
       }
       dialog_seen = true;
       EXPECT_EQ(d.GetDlgItemText(platform::login::IDC_LOGIN_USER), c.preset_user);
-      d.SetDlgItemText(platform::login::IDC_LOGIN_USER, std::string("demo"));
-      d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, std::string("demo"));
-      d.SetDlgItemText(platform::login::IDC_LOGIN_CONNECTION, std::string(kApplicationId));
-      return ui::IDOK;
+      platform::ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_USER),
+                                    std::string("demo"));
+      platform::ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_PASSWORD),
+                                    std::string("demo"));
+      platform::ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_CONNECTION),
+                                    std::string(kApplicationId));
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+      return ui::kNoAnswer;
     };
     std::vector<int> wiped;
     rehook();
@@ -137,10 +144,14 @@ TEST_F(startup, FailedLoginsSayWhyAndAMissingConnectionTextWarns) {
     boxes.clear();
     on_dialog = [&](ui::Dialog& d) -> int {
       EXPECT_NE(d.template_id(), IDD_PEOPLEBOOK_DIALOG);
-      d.SetDlgItemText(platform::login::IDC_LOGIN_USER, std::string("demo"));
-      d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, c.dialog_password);
-      d.SetDlgItemText(platform::login::IDC_LOGIN_CONNECTION, std::string(kApplicationId));
-      return ui::IDOK;
+      platform::ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_USER),
+                                    std::string("demo"));
+      platform::ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_PASSWORD),
+                                    c.dialog_password);
+      platform::ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_CONNECTION),
+                                    std::string(kApplicationId));
+      platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+      return ui::kNoAnswer;
     };
     rehook();
     run_peoplebook(c.arguments, {});

@@ -184,7 +184,7 @@ class table_transfer : public peoplebook_fixture {
     Importa dialog(context, nullptr);
     std::vector<std::string> rows;
     on_dialog = [&](ui::Dialog& d) {
-      dialog.mode().SetCurSel(mode);
+      platform::ui::user::choose(dialog.mode(), mode);
       if (prepare) prepare(dialog);
       platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       for (int r = 0; r < dialog.list().GetItemCount(); ++r)
@@ -272,7 +272,8 @@ TEST_F(table_transfer, ExportProgressIsToldEveryHundredRecords) {
       if (row == 5) texts.push_back(text);
     };
     on_dialog = [&](ui::Dialog& d) {
-      for (int r = 0; r < 5; ++r) dialog.list().SetCheck(r, false);
+      for (int r = 0; r < 5; ++r)
+        if (dialog.list().GetCheck(r)) platform::ui::user::click_check(dialog.list(), r);
       platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       pos = dialog.progress().GetPos();
       return int(ui::IDCANCEL);
@@ -514,7 +515,8 @@ TEST_F(table_transfer, AMalformedLineAsksAndNoSendsNothing) {
   for (const Case& c : cases) {
     answers = {c.answer};
     const std::vector<std::string> rows = run_import(*context, 1, [](Importa& d) {
-      for (int r = 0; r < 5; ++r) d.list().SetCheck(r, false);
+      for (int r = 0; r < 5; ++r)
+        if (d.list().GetCheck(r)) platform::ui::user::click_check(d.list(), r);
     });
     EXPECT_EQ(rows[5], c.row) << c.answer;
     ASSERT_EQ(boxes.size(), 2u) << c.answer;

@@ -9,6 +9,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace terrain3d {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(ChartWindowTest, SlopeWindowStartsEmptyAndShowsItsValues) {
   EXPECT_TRUE(terrain3d_test::matches_golden(shot(w, "slope_window.png"), "slope_window.png"));
 
   // Escape hides the window; the object and its values stay.
-  platform::ui::sim_key_down(w, platform::ui::VK_ESCAPE);
+  platform::ui::user::key(w.view(), platform::ui::VK_ESCAPE);
   platform::ui::pump_until_idle();
   EXPECT_FALSE(w.IsWindowVisible());
   EXPECT_EQ(w.view().SlopeValues().altitude, "523");

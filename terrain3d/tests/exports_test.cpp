@@ -6,6 +6,7 @@
 
 #include "platform/ui/input_sim.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 #include "terrain3d/registries.h"
 #include "view_fixture.h"
 
@@ -146,7 +147,8 @@ TEST_F(ExportsTest, EscapeHidesAndClearsButTheHandleStays) {
   frame->view().SetTool(kToolSlope);
   ASSERT_NE(frame->view().slope_window(), nullptr);
 
-  platform::ui::sim_key_down(*frame, platform::ui::VK_ESCAPE);
+  // The key in the view, the slope window over it left alone.
+  platform::ui::user::key(frame->view(), platform::ui::VK_ESCAPE);
   platform::ui::pump_until_idle();
   EXPECT_FALSE(frame->IsWindowVisible());
   EXPECT_FALSE(frame->view().model().model_loaded());

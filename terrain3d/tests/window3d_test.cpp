@@ -131,7 +131,7 @@ TEST_F(Window3DTest, ChartWindowFollowsTheFrameAtItsOffset) {
     }
 
     // A chart the user hid stays where it was.
-    platform::ui::sim_key_down(*chart, platform::ui::VK_ESCAPE);
+    platform::ui::user::key(chart->view(), platform::ui::VK_ESCAPE);
     platform::ui::pump_until_idle();
     ASSERT_FALSE(chart->IsWindowVisible()) << c.what;
     const Rect hidden_at = chart->GetWindowRect();

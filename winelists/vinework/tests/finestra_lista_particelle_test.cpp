@@ -259,7 +259,7 @@ TEST_F(Vinework, TheTrayOfTheRowsAndOfAnEmptyList) {
 TEST_F(Vinework, TheReferenceProvinceShownOrAsked) {
   ASSERT_TRUE(login("demo"));
   run([&](FinestraListaParticelle& w) {
-    w.SetDlgItemText(IDC_PROV_RIF, "xx");
+    platform::ui::user::type_into(*w.GetDlgItem(IDC_PROV_RIF), std::string("xx"));
     press(w, IDC_READ_PROV_RIF);
     EXPECT_EQ(box_texts(),
               std::vector<std::string>{
