@@ -3,6 +3,7 @@
 // serves, so every program reaches the demo on any port.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,16 @@ TEST(GisserverCli, ServeKeepsTheDemoRepositoryOnThePortItServes) {
     EXPECT_EQ(repository(g), want) << "run " << run << ": only the port changes";
     EXPECT_EQ(g.stop(), 0);
   }
+  // A list that cannot be written keeps its port; the demo is served all the same.
+  g.stop();
+  ASSERT_TRUE(platform::write_file_atomic(g.folder() + "repository/demo.config", as_written));
+  std::filesystem::create_directory(g.folder() + "repository/demo.config.new");
+  ASSERT_TRUE(g.start());
+  EXPECT_EQ(repository(g), as_written);
+  EXPECT_GT(g.port, 0);
+  g.stop();
+  std::filesystem::remove(g.folder() + "repository/demo.config.new");
+
   // A list a person edited is theirs: it stays as it is.
   const std::string edited = "<server>\n  <name>Mio</name>\n  <port>9000</port>\n</server>\n";
   ASSERT_TRUE(platform::write_file_atomic(g.folder() + "repository/demo.config", edited));
