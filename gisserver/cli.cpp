@@ -242,7 +242,7 @@ bool is_loopback(const std::string& address) {
   return address == "localhost" || address.rfind("127.", 0) == 0;
 }
 
-int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
+int cmd_serve(const std::vector<std::string>& a, std::ostream& out, std::ostream& err,
               const std::atomic<bool>& stop) {
   server_config c;
   c.database = a[1];
@@ -295,11 +295,10 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out,
   if (!listen) throw cli_error{"serve: --listen ADDRESS:PORT is required"};
   gis_server server(c);
   if (!server.start()) throw cli_error{server.error()};
+  // A list that cannot be written is told of; the demo is still served.
   std::string why;
-  if (!keep_demo_repository_port(c.database, server.http_port(), why)) {
-    server.stop();
-    throw cli_error{why};
-  }
+  if (!keep_demo_repository_port(c.database, server.http_port(), why))
+    err << "gisserver: " << why << " (the repository list keeps its port)\n";
   out << "http " << c.address << ":" << server.http_port() << "\n";
   if (server.socket_port() >= 0) out << "socket " << c.address << ":" << server.socket_port() << "\n";
   archive_proxy proxy(archive_folder);
@@ -386,7 +385,7 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (cmd == "unservice") return cmd_unservice(args);
     if (cmd == "fail") return cmd_fail(args);
     if (cmd == "group") return cmd_group(args);
-    if (cmd == "serve") return cmd_serve(args, out, stop_requested);
+    if (cmd == "serve") return cmd_serve(args, out, err, stop_requested);
     return cmd_demo(args, out);
   } catch (const cli_error& e) {
     err << "gisserver: " << e.text << "\n";

@@ -21,6 +21,7 @@
 #include "server/server_error.h"
 #include "server/server_session.h"
 #include "server/service_reply.h"
+#include "testsupport/program_run.h"
 #include "testsupport/scoped_env.h"
 
 namespace velmo {
@@ -206,18 +207,7 @@ TEST(DemoScript, ServerOnlyServesANewFolderOnAnyPortForEveryProgram) {
 // their kind, and refuses anything else with its usage, writing nothing.
 TEST(DemoScript, TolmviewSettingsRefusesWhatTheProgramWouldNotRead) {
   testing::app_folders folders;
-  auto run = [&](std::vector<std::string> args, std::string& out) {
-    std::vector<std::string> sh{"-c", "\"$0\" \"$@\" 2>&1",
-                                std::string(VELMO_BINARY_DIR) + "/bin/tolmview-settings"};
-    sh.insert(sh.end(), args.begin(), args.end());
-    platform::net::child_process p;
-    out.clear();
-    if (!p.start("/bin/sh", sh)) return -1;
-    p.close_stdin();
-    std::string line;
-    while (p.read_line(line, 10000)) out += line + "\n";
-    return p.wait();
-  };
+  const std::string tool = std::string(VELMO_BINARY_DIR) + "/bin/tolmview-settings";
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -237,9 +227,10 @@ TEST(DemoScript, TolmviewSettingsRefusesWhatTheProgramWouldNotRead) {
       {{"Port=8123", "server=127.0.0.1", "proxy="}, 0, ""},
   };
   for (const Case& c : cases) {
-    std::string out;
     const std::string what = c.args.empty() ? "(none)" : c.args[0];
-    EXPECT_EQ(run(c.args, out), c.code) << what << "\n" << out;
+    const testing::program_run r = testing::run_program(tool, c.args);
+    const std::string& out = r.text;
+    EXPECT_EQ(r.code, c.code) << what << "\n" << out;
     EXPECT_NE(out.find(c.says), std::string::npos) << what << "\n" << out;
     settings_store s;
     const bool written = load_user_settings(s);

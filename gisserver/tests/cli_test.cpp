@@ -3,34 +3,21 @@
 // serves, so every program reaches the demo on any port.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gisserver/demo_console.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
-#include "platform/net/child_process.h"
 #include "testsupport/gisserver.h"
+#include "testsupport/program_run.h"
 
 namespace gisserver {
 namespace {
 
-struct run_result {
-  int code = -1;
-  std::string text;  // standard output and error together
-};
-
-run_result run_merged(const std::vector<std::string>& args) {
-  std::vector<std::string> sh{"-c", "\"$0\" \"$@\" 2>&1", velmo::testing::gisserver_program()};
-  sh.insert(sh.end(), args.begin(), args.end());
-  platform::net::child_process p;
-  run_result r;
-  if (!p.start("/bin/sh", sh)) return r;
-  p.close_stdin();
-  std::string line;
-  while (p.read_line(line, 10000)) r.text += line + "\n";
-  r.code = p.wait();
-  return r;
+velmo::testing::program_run run_merged(const std::vector<std::string>& args) {
+  return velmo::testing::run_program(velmo::testing::gisserver_program(), args);
 }
 
 TEST(GisserverCli, AnUnknownCommandIsNamedWithTheUsage) {
@@ -44,13 +31,13 @@ TEST(GisserverCli, AnUnknownCommandIsNamedWithTheUsage) {
       {{"servee", t.file("g.db"), "--listen", "127.0.0.1:0"}, "gisserver: unknown command servee"},
   };
   for (const Case& c : cases) {
-    const run_result r = run_merged(c.args);
+    const velmo::testing::program_run r = run_merged(c.args);
     EXPECT_EQ(r.code, 2) << c.args[0];
     EXPECT_EQ(r.text.rfind(std::string(c.first_line) + "\n", 0), 0u) << r.text;
     EXPECT_NE(r.text.find("usage: gisserver COMMAND DB"), std::string::npos) << r.text;
   }
   // A known command without its database still says so.
-  const run_result init = run_merged({"init"});
+  const velmo::testing::program_run init = run_merged({"init"});
   EXPECT_EQ(init.code, 1);
   EXPECT_EQ(init.text, "gisserver: init: the database is missing\n");
   EXPECT_FALSE(platform::path_exists(t.file("g.db")));
@@ -78,6 +65,16 @@ TEST(GisserverCli, ServeKeepsTheDemoRepositoryOnThePortItServes) {
     EXPECT_EQ(repository(g), want) << "run " << run << ": only the port changes";
     EXPECT_EQ(g.stop(), 0);
   }
+  // A list that cannot be written keeps its port; the demo is served all the same.
+  g.stop();
+  ASSERT_TRUE(platform::write_file_atomic(g.folder() + "repository/demo.config", as_written));
+  std::filesystem::create_directory(g.folder() + "repository/demo.config.new");
+  ASSERT_TRUE(g.start());
+  EXPECT_EQ(repository(g), as_written);
+  EXPECT_GT(g.port, 0);
+  g.stop();
+  std::filesystem::remove(g.folder() + "repository/demo.config.new");
+
   // A list a person edited is theirs: it stays as it is.
   const std::string edited = "<server>\n  <name>Mio</name>\n  <port>9000</port>\n</server>\n";
   ASSERT_TRUE(platform::write_file_atomic(g.folder() + "repository/demo.config", edited));

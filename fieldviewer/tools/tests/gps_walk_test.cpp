@@ -24,6 +24,7 @@
 #include "platform/net/child_process.h"
 #include "platform/serial/port_names.h"
 #include "testsupport/gisserver.h"
+#include "testsupport/program_run.h"
 
 namespace velmo::fieldviewer {
 namespace {
@@ -193,25 +194,6 @@ TEST(GpsWalk, SigtermRightAfterTheMappingEndsTheWalkCleanly) {
   }
 }
 
-// The tool's output and error together, and its exit code.
-struct tool_run {
-  int code = -1;
-  std::string text;
-};
-
-tool_run run_tool(const std::vector<std::string>& args) {
-  std::vector<std::string> sh{"-c", "\"$0\" \"$@\" 2>&1", VELMO_GPS_WALK};
-  sh.insert(sh.end(), args.begin(), args.end());
-  platform::net::child_process p;
-  tool_run r;
-  if (!p.start("/bin/sh", sh)) return r;
-  p.close_stdin();
-  std::string line;
-  while (p.read_line(line, 20000)) r.text += line + "\n";
-  r.code = p.wait();
-  return r;
-}
-
 TEST(GpsWalk, TheToolAnswersHelpAndRefusesBadInputWithItsUsage) {
   platform::temp_dir demo;
   ASSERT_EQ(testing::gisserver_command({"demo", demo.file("demo.db")}), 0);
@@ -236,7 +218,7 @@ TEST(GpsWalk, TheToolAnswersHelpAndRefusesBadInputWithItsUsage) {
   };
   for (const Case& c : cases) {
     const std::string what = c.args.empty() ? "(none)" : c.args.back();
-    const tool_run r = run_tool(c.args);
+    const testing::program_run r = testing::run_program(VELMO_GPS_WALK, c.args);
     EXPECT_EQ(r.code, c.code) << what << "\n" << r.text;
     EXPECT_NE(r.text.find(c.says), std::string::npos) << what << "\n" << r.text;
     EXPECT_EQ(r.text.find("usage: tvviewer-gps-walk FOLDER") != std::string::npos, c.usage)
