@@ -564,9 +564,15 @@ TEST_F(HostileAttacks, EachAttackIsRefusedAndTheServerAndDatabaseStayWhole) {
     if (c.changes_nothing) EXPECT_EQ(changed(before, after), "") << c.what;
     before = after;
   }
-  // Positive controls: the demo's own work goes on, and an upload is
-  // applied once.
+  // Positive controls: the demo's own work goes on, the registry's holder of
+  // the right changes a person, and an upload is applied once.
   EXPECT_EQ(outcome(call(demo.conn, "get_particelle", "", 1)), "");
+  const client demo_pb = login_to("vonk_manager", "demo");
+  ASSERT_NE(demo_pb.conn, nullptr);
+  EXPECT_EQ(outcome_of(demo_pb, id_of(post(execute_frame(demo_pb, "update_soggetto", 2,
+                                                         person("RSSMRA70A01H501U", true)))))
+                .first,
+            1);
   const std::string own = upload_of("neri", 7003, 1005);
   EXPECT_EQ(outcome_of(neri, id_of(post(execute_frame(neri, "carica_dati", 4, own)))).first, 1);
   const db_state once = read_state(g.db());
