@@ -51,8 +51,10 @@ int zlib_deflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>
 }
 
 int zlib_inflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
-                        size_t expanded_size) {
+                        size_t expanded_size, size_t limit) {
   out.clear();
+  // One byte past the limit tells a stream that goes on from one that ends there.
+  const size_t room_most = limit == SIZE_MAX ? SIZE_MAX : limit + 1;
   z_stream zs{};
   int rc = inflateInit(&zs);
   if (rc != Z_OK) return rc;
@@ -62,6 +64,7 @@ int zlib_inflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>
   size_t want = expanded_size != 0
                     ? std::min(expanded_size, most)
                     : std::max(kZlibChunk, length > SIZE_MAX / 4 ? length : length * 4);
+  want = std::min(want, room_most);
   if (out.capacity() < want) out.reserve(want);
   size_t in_left = length;
   const uint8_t* in = data;
@@ -72,16 +75,22 @@ int zlib_inflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>
       in += zs.avail_in;
       in_left -= zs.avail_in;
     }
-    if (out.size() == out.capacity()) out.reserve(2 * out.capacity());
+    if (out.size() >= room_most) {
+      inflateEnd(&zs);
+      return kZlibOverLimit;
+    }
+    if (out.size() == out.capacity())
+      out.reserve(std::min(std::max<size_t>(2 * out.capacity(), 64), room_most));
     const size_t at = out.size();
     out.resize(out.capacity());
     zs.next_out = out.data() + at;
-    zs.avail_out = piece(out.size() - at);
+    zs.avail_out = piece(std::min(out.size(), room_most) - at);
     const uInt room = zs.avail_out;
     rc = inflate(&zs, Z_NO_FLUSH);
     out.resize(at + (room - zs.avail_out));
     if (rc == Z_STREAM_END) {
       inflateEnd(&zs);
+      if (out.size() > limit) return kZlibOverLimit;
       return Z_OK;
     }
     if (rc == Z_NEED_DICT) rc = Z_DATA_ERROR;

@@ -38,9 +38,12 @@ int zlib_deflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>
 // sized to `expanded_size` when the caller knows it (never beyond what the
 // input could expand to), else to four times the input, and doubles when
 // that is not enough; a block already large enough is reused. Bytes after
-// the end of the stream are ignored.
+// the end of the stream are ignored. A stream that would expand beyond
+// `limit` bytes stops there with kZlibOverLimit: the block never grows past
+// limit + 1 bytes, whatever the stream holds.
+inline constexpr int kZlibOverLimit = -100;
 int zlib_inflate_buffer(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
-                        size_t expanded_size = 0);
+                        size_t expanded_size = 0, size_t limit = SIZE_MAX);
 
 // Compresses a stream given a piece at a time, appending it to `out`
 // (which grows by doubling, so a reply is deflated into the buffer it is

@@ -92,6 +92,31 @@ const char* const kHelpText =
     "                                   complete\" (3000; 0 answers at once)\n"
     "          [--archive-file-limit MIB]\n"
     "                                   largest file an archive store takes (64)\n"
+    "          [--param-memory MIB]     compressed parameters may expand to MIB; a\n"
+    "                                   request beyond fails with code 27 (64)\n"
+    "          [--request-time S]       an HTTP request (headers and body) must arrive\n"
+    "                                   whole within S seconds, and its answer go out\n"
+    "                                   within S more (30)\n"
+    "          [--address-threads N]    one client address holds at most N of the HTTP\n"
+    "                                   threads; more connections get 503 at once\n"
+    "                                   (three quarters of --http-threads)\n"
+    "          [--session-replies MIB]  replies one session has not fetched may hold\n"
+    "                                   MIB; beyond, its new requests fail with code\n"
+    "                                   29 (256)\n"
+    "          [--reply-memory MIB]     the same for all sessions together (1024)\n"
+    "          [--frame-window S]       a frame's time must lie within S seconds of the\n"
+    "                                   server's and its noise not repeat within them,\n"
+    "                                   else it gets \"nat\" (300)\n"
+    "          [--unknown-session-limit N]\n"
+    "                                   an address naming more than N unknown sessions\n"
+    "                                   in a minute gets \"nat\" for every frame naming\n"
+    "                                   a session (100) ...\n"
+    "          [--unknown-session-block S]\n"
+    "                                   ... for S seconds (300)\n"
+    "          [--max-sessions N]       live sessions at most; beyond, the oldest idle\n"
+    "                                   one goes (1024)\n"
+    "          [--user-sessions N]      sessions logged in as one user at most; beyond,\n"
+    "                                   his oldest idle one goes (32)\n"
     "  demo DB [FOLDER] [--force]       create the demo database, and its orthophotos in\n"
     "                                   FOLDER (default: demo/ beside DB); --force\n"
     "                                   rebuilds an existing one (see gisserver demo --help)\n"
@@ -120,6 +145,13 @@ int32_t server_config::*limit_option(const std::string& opt) {
       {"--session-expiry", &server_config::session_seconds},
       {"--request-expiry", &server_config::request_seconds},
       {"--workers", &server_config::workers},
+      {"--request-time", &server_config::request_total_seconds},
+      {"--address-threads", &server_config::address_threads},
+      {"--frame-window", &server_config::frame_window_seconds},
+      {"--unknown-session-limit", &server_config::unknown_session_limit},
+      {"--unknown-session-block", &server_config::unknown_session_block},
+      {"--max-sessions", &server_config::max_sessions},
+      {"--user-sessions", &server_config::user_sessions},
   };
   for (const auto& [name, member] : kLimits)
     if (opt == name) return member;
@@ -283,6 +315,12 @@ int cmd_serve(const std::vector<std::string>& a, std::ostream& out, std::ostream
       c.*limit = limit_arg(value(), opt.c_str());
     } else if (opt == "--large-memory") {
       c.large_bytes = int64_t(limit_arg(value(), "--large-memory")) << 20;
+    } else if (opt == "--param-memory") {
+      c.param_bytes = int64_t(limit_arg(value(), "--param-memory")) << 20;
+    } else if (opt == "--session-replies") {
+      c.session_reply_bytes = int64_t(limit_arg(value(), "--session-replies")) << 20;
+    } else if (opt == "--reply-memory") {
+      c.reply_bytes = int64_t(limit_arg(value(), "--reply-memory")) << 20;
     } else if (opt == "--archive-file-limit") {
       c.archive_file_bytes = int64_t(limit_arg(value(), "--archive-file-limit")) << 20;
     } else if (opt == "--poll-wait") {

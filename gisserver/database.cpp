@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "gisserver/sqlite_statement.h"
@@ -112,6 +113,19 @@ bool gis_database::open(const std::string& path, bool create) {
   if (!create && !exists) {
     error_ = "no such database: " + path;
     return false;
+  }
+  if (create) {
+    // Its users' digests log in without the password: the file is its
+    // owner's alone from the first byte (SQLite gives its side files the
+    // same mode).
+    std::ofstream(path, std::ios::binary).close();
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perm_options::replace, ec);
+    if (ec) {
+      error_ = "cannot make " + path + " private: " + ec.message();
+      return false;
+    }
   }
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   path_ = path;

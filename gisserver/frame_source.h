@@ -14,8 +14,9 @@ class frame_handler {
   virtual ~frame_handler() = default;
   // Answers one whole request frame. An empty answer means the frame was
   // malformed: the transport answers with an error or drops the connection.
-  // Called from several transport threads at once.
-  virtual std::string handle(std::string_view frame, transport via) = 0;
+  // `peer` is the sender's address ("" when unknown), for limits by
+  // address. Called from several transport threads at once.
+  virtual std::string handle(std::string_view frame, transport via, const std::string& peer) = 0;
 };
 
 }  // namespace gisserver

@@ -7,9 +7,13 @@
 // server.h); pages added with add_page answer GET.
 //
 // Owns its listening socket and a fixed pool of worker threads (one request
-// each at a time; a client that stops sending mid-request is dropped after
-// the read limit): start() returns once the server listens, stop() (also run
-// by the destructor) ends and joins them, whenever it comes.
+// each at a time). A request must arrive whole (headers and body) within
+// the configured total time and its answer go out within as long again, no
+// single wait longer than the read limit, or the connection is dropped; one
+// peer address holds at most its share of the threads, a connection beyond
+// it is answered 503 at once. start() returns once the server listens,
+// stop() (also run by the destructor) ends and joins them, whenever it
+// comes, without waiting out a slow client.
 #pragma once
 
 #include <cstdint>

@@ -232,7 +232,8 @@ std::string place_of(int code_at) {
 // 17 NCIV_D 18 EMAIL 19 CELL 20 TEL_CASA 21 TEL_UFF 22 FAX 23 SITO 24 MSN
 // 25 SKYPE 26 URL
 service_result insert_person(gis_database& db, const strict_params& p, const std::string&,
-                             int32_t) {
+                             int32_t rights) {
+  if ((rights & (kRightWrite | kRightRegistry)) == 0) return failure(kNoRights, kNoRightsText);
   const std::string sql =
       "INSERT INTO pb_soggetti VALUES((SELECT 'S' || printf('%04d', "
       "COALESCE(MAX(CAST(substr(soggetto, 2) AS INTEGER)), 0) + 1) FROM pb_soggetti), "
@@ -246,8 +247,21 @@ service_result insert_person(gis_database& db, const strict_params& p, const std
 // 10 NCIV_R 11 COMU_D 12 CAP_D 13 VIA_D 14 NCIV_D 15 EMAIL 16 CELL
 // 17 TEL_CASA 18 TEL_UFF 19 FAX 20 TIPOVIA_R 21 TIPOVIA_D 22 SITO 23 MSN
 // 24 SKYPE 25 URL 26 CF (the key)
-service_result update_person(gis_database& db, const strict_params& p, const std::string&,
-                             int32_t) {
+service_result update_person(gis_database& db, const strict_params& p, const std::string& user,
+                             int32_t rights) {
+  // Without the registry right only the person associated with the user.
+  if ((rights & kRightRegistry) == 0) {
+    if (p.values.size() != 26 || !all_texts(p)) return failure(kSqlFailed, "Parametri errati");
+    statement own(db.handle(),
+                  "SELECT 1 FROM pb_associazioni a JOIN pb_soggetti s ON s.soggetto = a.soggetto "
+                  "WHERE a.utente = ?1 AND s.cf_soggetto = ?2");
+    own.bind(1, user).bind(2, p.values[25].text);
+    const int rc = own.step();
+    if (rc == SQLITE_DONE)
+      return failure(kNoRights,
+                     "Diritti insufficienti: il soggetto non \xC3\xA8 associato all'utente");
+    if (rc != SQLITE_ROW) return sql_failure(db);
+  }
   const std::string sql =
       "UPDATE pb_soggetti SET cognome = ?1, nome = ?2, sesso = ?3, data_nascita = ?4, "
       "comu_nascita = ?5, (denocomu_nascita, prov_nascita) = (SELECT " +
@@ -267,7 +281,8 @@ service_result update_person(gis_database& db, const strict_params& p, const std
 }
 
 service_result insert_street(gis_database& db, const strict_params& p, const std::string&,
-                             int32_t) {
+                             int32_t rights) {
+  if ((rights & (kRightWrite | kRightRegistry)) == 0) return failure(kNoRights, kNoRightsText);
   if (p.values.size() != 3 || !all_texts(p)) return failure(kSqlFailed, "Parametri errati");
   statement st(db.handle(),
                "INSERT OR IGNORE INTO pb_vie(codcomu, prefisso, indirizzo) VALUES(?1, ?2, ?3)");
@@ -281,6 +296,18 @@ service_result associate(gis_database& db, const strict_params& p, const std::st
                          int32_t) {
   if (!own_user(p, user)) return not_own_user();
   if (p.values.size() != 2 || !all_texts(p)) return failure(kSqlFailed, "Parametri errati");
+  {
+    // A person bound to another user stays his.
+    statement other(db.handle(),
+                    "SELECT a.utente FROM pb_associazioni a JOIN pb_soggetti s ON s.soggetto = "
+                    "a.soggetto WHERE (s.cf_soggetto = ?2 OR s.soggetto = ?2) AND a.utente <> ?1 "
+                    "LIMIT 1");
+    other.bind(1, p.values[0].text).bind(2, p.values[1].text);
+    const int rc = other.step();
+    if (rc == SQLITE_ROW)
+      return failure(kNoRights, "Soggetto gi\xC3\xA0 associato a un altro utente");
+    if (rc != SQLITE_DONE) return sql_failure(db);
+  }
   statement st(db.handle(),
                "INSERT INTO pb_associazioni(utente, soggetto) SELECT ?1, soggetto FROM "
                "pb_soggetti WHERE (cf_soggetto = ?2 OR soggetto = ?2) AND NOT EXISTS "

@@ -20,10 +20,14 @@
 //   t | tt kind 2  DissociaUtenteAnagrafica (user[, tax code]): the user's
 //                  association, only with that person when a tax code comes
 //   tt kind 2      AssociaUtenteAnagrafica (user, tax code or person key):
-//                  refused while the user has a person
+//                  refused while the user has a person, and for a person
+//                  associated with another user
 //   t*26 kind 2    insert_soggetto, update_soggetto (the key last); dates
-//                  come "DD/MM/YYYY", municipality names follow the codes
-//   ttt kind 2     insert_via (code, type, street), kept once
+//                  come "DD/MM/YYYY", municipality names follow the codes.
+//                  Inserting needs kRightWrite or kRightRegistry; updating
+//                  another person than the user's own needs kRightRegistry
+//   ttt kind 2     insert_via (code, type, street), kept once; needs
+//                  kRightWrite or kRightRegistry
 //   t*11 kind 2    AggiornaSchedaUtente (user, nine contacts, user)
 //   t              getCAPfromComune (name): CAP
 //   titi           elenco_comuni (province, flag, name, flag)

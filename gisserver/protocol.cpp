@@ -12,6 +12,7 @@
 #include "core/zlib_buffer.h"
 #include "gisserver/catalogue_format.h"
 #include "gisserver/login_check.h"
+#include "gisserver/peoplebook_services.h"
 #include "gisserver/protocol_codes.h"
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
@@ -40,6 +41,7 @@ protocol_engine::protocol_engine(gis_database& db, const server_config& config)
     : db_(db), config_(config), catalogue_(db) {
   service_settings settings;
   settings.archive_file_bytes = config_.archive_file_bytes;
+  settings.param_bytes = config_.param_bytes;
   pool_.start(
       db_.path(), config_.workers, settings,
       [this](uint32_t id, service_result r) { finished(id, std::move(r)); }, error_);
@@ -57,7 +59,8 @@ void protocol_engine::shutdown() {
   pool_.stop();
 }
 
-std::string protocol_engine::handle(std::string_view frame, transport via) {
+std::string protocol_engine::handle(std::string_view frame, transport via,
+                                    const std::string& peer) {
   std::unique_lock<std::mutex> lock(mu_);
   expire();
   count(via == transport::http_put ? "put" : via == transport::http_post ? "post" : "socket");
@@ -66,7 +69,7 @@ std::string protocol_engine::handle(std::string_view frame, transport via) {
     count("malformed");
     return {};
   }
-  return dispatch(*f, lock);
+  return dispatch(*f, peer, lock);
 }
 
 void protocol_engine::finished(uint32_t id, service_result result) {
@@ -81,6 +84,9 @@ void protocol_engine::finished(uint32_t id, service_result result) {
     r.payload = std::move(result.payload);
     r.head = result.head;
     r.since_ms = platform::now_ms();
+    r.held = r.payload.size();
+    held_[r.session_id].bytes += r.held;
+    held_bytes_ += r.held;
   }
   done_.notify_all();
 }
@@ -92,10 +98,17 @@ void protocol_engine::expire() {
   if (size_t n = sessions_.expire(int64_t(config_.session_seconds) * 1000))
     counters_["sessions_expired"] += n;
   const int64_t oldest = now - int64_t(config_.request_seconds) * 1000;
-  if (size_t n = std::erase_if(requests_, [oldest](const auto& e) {
-        return e.second.since_ms < oldest;
-      }))
-    counters_["requests_expired"] += n;
+  for (auto it = requests_.begin(); it != requests_.end();) {
+    auto next = std::next(it);
+    if (it->second.since_ms < oldest) {
+      drop_request(it);
+      count("requests_expired");
+    }
+    it = next;
+  }
+  std::erase_if(peers_, [now](const auto& e) {
+    return e.second.blocked_until_ms < now && e.second.minute_ms < now - 60000;
+  });
   for (auto it = transfers_.begin(); it != transfers_.end();) {
     if (it->second.since_ms >= oldest) {
       ++it;
@@ -107,7 +120,108 @@ void protocol_engine::expire() {
   }
 }
 
-std::string protocol_engine::dispatch(const request_frame& f, std::unique_lock<std::mutex>& lock) {
+void protocol_engine::drop_request(std::map<uint32_t, pending_request>::iterator it) {
+  auto h = held_.find(it->second.session_id);
+  if (h != held_.end()) {
+    h->second.bytes -= it->second.held;
+    if (--h->second.requests == 0) held_.erase(h);
+  }
+  held_bytes_ -= it->second.held;
+  requests_.erase(it);
+}
+
+void protocol_engine::drop_session(uint32_t id, const char* why) {
+  sessions_.close(id);
+  count(why);
+  for (auto it = requests_.begin(); it != requests_.end();) {
+    auto next = std::next(it);
+    if (it->second.session_id == id) drop_request(it);
+    it = next;
+  }
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    if (it->second.session_id != id) {
+      ++it;
+      continue;
+    }
+    large_held_ -= it->second.data.size();
+    it = transfers_.erase(it);
+  }
+}
+
+// Beyond the caps the oldest idle session goes: of all, and of `user`'s
+// when one is named; never `keep`, the one just opened or logged in.
+void protocol_engine::cap_sessions(uint32_t keep, const std::string& user) {
+  auto is_users = [&user](const session_state& s) {
+    for (const auto& [h, c] : s.connections)
+      if (c.logged_in && c.user == user) return true;
+    return false;
+  };
+  for (;;) {
+    size_t n = 0;
+    const session_state* oldest = nullptr;
+    for (const auto& [id, s] : sessions_.all()) {
+      if (!user.empty() && !is_users(s)) continue;
+      ++n;
+      if (id != keep && (oldest == nullptr || s.last_used_ms < oldest->last_used_ms)) oldest = &s;
+    }
+    const size_t cap = static_cast<size_t>(
+        std::max(1, user.empty() ? config_.max_sessions : config_.user_sessions));
+    if (n <= cap || oldest == nullptr) return;
+    drop_session(oldest->id, user.empty() ? "sessions_capped" : "user_sessions_capped");
+  }
+}
+
+bool protocol_engine::peer_blocked(const std::string& peer, bool unknown) {
+  const int64_t now = platform::now_ms();
+  auto it = peers_.find(peer);
+  if (it == peers_.end()) {
+    if (!unknown) return false;
+    // Addresses are few on a loopback server; a flood of them is not kept.
+    if (peers_.size() >= 65536) peers_.clear();
+    it = peers_.emplace(peer, peer_state{}).first;
+  }
+  peer_state& p = it->second;
+  if (p.blocked_until_ms > now) return true;
+  if (!unknown) return false;
+  if (now - p.minute_ms >= 60000) {
+    p.minute_ms = now;
+    p.unknown = 0;
+  }
+  if (++p.unknown > config_.unknown_session_limit) {
+    p.blocked_until_ms = now + int64_t(config_.unknown_session_block) * 1000;
+    count("peers_blocked");
+    return true;
+  }
+  return false;
+}
+
+bool protocol_engine::fresh_frame(session_state& s, const request_frame& f) {
+  const int64_t now = platform::wall_seconds();
+  const int64_t at = now + static_cast<int32_t>(f.time - static_cast<uint32_t>(now));
+  const int64_t window = config_.frame_window_seconds;
+  if (at < now - window || at > now + window) {
+    count("frame_outside_window");
+    return false;
+  }
+  auto& seen = s.seen_frames;
+  while (!seen.empty() && seen.begin()->first < now - window) seen.erase(seen.begin());
+  // A frame older than the noise kept cannot be told from a replay.
+  if (at <= s.seen_floor || !seen.insert({at, f.noise}).second) {
+    count("frame_replayed");
+    return false;
+  }
+  // Memory per session stays bounded; a chatty session then takes no frame
+  // older than the oldest it keeps.
+  constexpr size_t kMaxSeen = 4096;
+  if (seen.size() > kMaxSeen) {
+    s.seen_floor = seen.begin()->first;
+    seen.erase(seen.begin());
+  }
+  return true;
+}
+
+std::string protocol_engine::dispatch(const request_frame& f, const std::string& peer,
+                                      std::unique_lock<std::mutex>& lock) {
   if (f.code == req_hello || f.code == req_hello_old) return hello(f.code);
   if (f.code == req_open) return open(f);
   int level = catalogue_level(f.code);
@@ -119,16 +233,24 @@ std::string protocol_engine::dispatch(const request_frame& f, std::unique_lock<s
     count("nor");
     return tag(kTagUnknownCode);
   }
+  if (peer_blocked(peer, false)) {
+    count("nat_blocked");
+    return tag(kTagNoSession);
+  }
   session_state* s = sessions_.find(f.session_id);
   if (s == nullptr) {
+    count("nat");
+    peer_blocked(peer, true);
+    return tag(kTagNoSession);
+  }
+  if (!fresh_frame(*s, f)) {
     count("nat");
     return tag(kTagNoSession);
   }
   if (level >= 0) return catalogue(*s, f, level);
   switch (f.code) {
     case req_close:
-      sessions_.close(f.session_id);
-      count("close");
+      drop_session(f.session_id, "close");
       return tag(kTagAccepted) + "bye";
     case req_login_challenge:
       return challenge(*s, f);
@@ -174,6 +296,22 @@ std::string protocol_engine::open(const request_frame& f) {
   }
   open_kind how;
   session_state& s = sessions_.open(velmo::rc4_crypt(velmo::session_key(), record), how);
+  if (how == open_kind::restored) {
+    // The forgotten session's requests go on under its new id.
+    for (auto& [rid, r] : requests_) {
+      if (r.session_id != s.restored_from) continue;
+      r.session_id = s.id;
+      held_replies& from = held_[s.restored_from];
+      held_replies& to = held_[s.id];
+      from.bytes -= r.held, --from.requests;
+      to.bytes += r.held, ++to.requests;
+    }
+    held_.erase(s.restored_from);
+    for (auto& [tid, t] : transfers_)
+      if (t.session_id == s.restored_from) t.session_id = s.id;
+  }
+  const uint32_t opened = s.id;
+  cap_sessions(opened, "");
   count(how == open_kind::resumed          ? "open_resumed"
         : how == open_kind::restored       ? "open_restored"
         : how == open_kind::default_record ? "open_default"
@@ -263,6 +401,7 @@ std::string protocol_engine::login(session_state& s, const request_frame& f) {
     // A challenge answers one login only.
     c.challenge.clear();
     count("login " + c.application + (status == 1 ? " ok" : " refused"));
+    if (status == 1) cap_sessions(s.id, c.user);
   }
   count(status == 1 ? "login_ok" : "login_refused");
   return answer_writer(kTagAccepted).u8(status).str();
@@ -279,10 +418,16 @@ std::string protocol_engine::login_state(session_state& s, const request_frame& 
     w.counted_text(velmo::int_to_string(set->second.second));
     return w.str();
   }
-  // Only a logged-in connection may ask about users.
-  if (logged_in(s, f.app_hash) == nullptr) return answer_writer(kTagAccepted).u8(0).str();
+  // Only a logged-in connection may ask, and about its own user unless it
+  // administers users.
+  const connection_state* me = logged_in(s, f.app_hash);
+  if (me == nullptr) return answer_writer(kTagAccepted).u8(0).str();
   std::optional<user_row> user = db_.find_user(platform::cp1252_to_utf8(name));
   if (!user) return answer_writer(kTagAccepted).u8(0).str();
+  if (user->name != me->user && (me->rights & kRightRegistry) == 0) {
+    count("login_state_refused");
+    return answer_writer(kTagAccepted).u8(0).str();
+  }
   uint32_t logged = 0;
   for (const auto& [id, s] : sessions_.all())
     for (const auto& [h, c] : s.connections)
@@ -299,8 +444,13 @@ connection_state* protocol_engine::logged_in(session_state& s, uint32_t app_hash
   return it != s.connections.end() && it->second.logged_in ? &it->second : nullptr;
 }
 
-uint32_t protocol_engine::start_request(const connection_state& c, uint32_t service_hash,
-                                        int32_t kind, std::string params) {
+uint32_t protocol_engine::start_request(uint32_t session_id, const connection_state& c,
+                                        uint32_t service_hash, int32_t kind, std::string params) {
+  held_replies& held = held_[session_id];
+  if (held.requests >= kMaxHeldRequests) {
+    count("execute_refused_held");
+    return 0;
+  }
   const std::shared_ptr<const application_catalogue> catalogue = catalogue_.of(c.application);
   auto found = catalogue->by_hash.find(service_hash);
   const bool known = found != catalogue->by_hash.end();
@@ -310,7 +460,21 @@ uint32_t protocol_engine::start_request(const connection_state& c, uint32_t serv
     id = sessions_.random_id();
   } while (requests_.count(id) != 0);
   pending_request& r = requests_[id];
+  r.session_id = session_id;
+  ++held.requests;
   r.since_ms = platform::now_ms();
+  const auto share = [](int64_t v) { return static_cast<size_t>(std::max<int64_t>(0, v)); };
+  if (known && (held.bytes >= share(config_.session_reply_bytes) ||
+                held_bytes_ >= share(config_.reply_bytes))) {
+    // Refused with a reason the client shows; the refusal itself is small.
+    r.ready = true;
+    r.status = 2;
+    r.payload = status_block(kRepliesHeld,
+                             "Troppe risposte non ritirate: il server non accetta altre richieste "
+                             "finch\xC3\xA9 non sono lette o scadute");
+    count("execute_refused_replies");
+    return id;
+  }
   if (!known) {
     r.ready = true;
     r.status = 5;
@@ -321,7 +485,7 @@ uint32_t protocol_engine::start_request(const connection_state& c, uint32_t serv
   r.slow_polls = found->second->delay_polls;
   // Entered before it is queued: a worker may end it at once.
   if (stopping_ || !pool_.submit({id, found->second, kind, std::move(params), c.user, c.rights})) {
-    requests_.erase(id);
+    drop_request(requests_.find(id));
     count("execute_refused");
     return 0;
   }
@@ -333,7 +497,7 @@ std::string protocol_engine::execute(session_state& s, const request_frame& f) {
   connection_state* c = logged_in(s, f.app_hash);
   if (c == nullptr) return answer_writer(kTagAccepted).u32(0).str();
   uint32_t id =
-      start_request(*c, f.service_hash, static_cast<int32_t>(f.kind), std::string(f.payload));
+      start_request(s.id, *c, f.service_hash, static_cast<int32_t>(f.kind), std::string(f.payload));
   return answer_writer(kTagAccepted).u32(id).str();
 }
 
@@ -381,7 +545,7 @@ std::string protocol_engine::large(session_state& s, const request_frame& f) {
   large_transfer t = std::move(it->second);
   transfers_.erase(it);
   large_held_ -= t.data.size();
-  uint32_t rid = start_request(*c, t.service_hash, t.kind, std::move(t.data));
+  uint32_t rid = start_request(s.id, *c, t.service_hash, t.kind, std::move(t.data));
   return answer_writer(kTagAccepted).u32(rid).str();
 }
 
@@ -397,17 +561,24 @@ std::string protocol_engine::poll(session_state& s, const request_frame& f,
   payload_reader r(f.payload);
   uint32_t id = 0;
   auto it = r.u32(id) ? requests_.find(id) : requests_.end();
+  // Another session's request is as unknown as none: it stays its maker's.
+  if (it != requests_.end() && it->second.session_id != s.id) {
+    count("poll_foreign");
+    it = requests_.end();
+  }
   if (it == requests_.end()) return answer_writer(kTagAccepted).u8(4).u32(0).str();
   if (!it->second.ready && config_.poll_wait_ms > 0) {
     // The lock goes while the poll waits: sessions and requests may change.
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.poll_wait_ms);
+    const uint32_t mine = s.id;
     done_.wait_until(lock, until, [&] {
       it = requests_.find(id);
       return stopping_ || it == requests_.end() || it->second.ready;
     });
     it = requests_.find(id);
-    if (it == requests_.end()) return answer_writer(kTagAccepted).u8(4).u32(0).str();
+    if (it == requests_.end() || it->second.session_id != mine)
+      return answer_writer(kTagAccepted).u8(4).u32(0).str();
   }
   pending_request& p = it->second;
   p.since_ms = platform::now_ms();
@@ -430,7 +601,7 @@ std::string protocol_engine::poll(session_state& s, const request_frame& f,
     w.u8(p.status).u32(static_cast<uint32_t>(n)).raw(std::string_view(p.payload).substr(p.head));
     answer = w.str();
   }
-  requests_.erase(it);
+  drop_request(it);
   return answer;
 }
 
@@ -472,6 +643,7 @@ std::string protocol_engine::stats() {
   out << "catalogue_reads=" << catalogue_.reads() << "\n";
   out << "transfers=" << transfers_.size() << "\n";
   out << "large_held=" << large_held_ << "\n";
+  out << "replies_held=" << held_bytes_ << "\n";
   for (const auto& [k, v] : counters_) out << k << "=" << v << "\n";
   return out.str();
 }

@@ -16,10 +16,16 @@
 //                challenge of a request 8 of the same connection, used once)
 //   21 state     "tol" u8 1, counted text A (the user's rights), counted
 //                text B (connections logged in as that user); u8 0 for an
-//                unknown user or a connection not logged in (a state set by
-//                set_login_state is told to any connection of a live session)
-//   3  execute   "tol" u32 request id; 0 when the connection is not logged in
-//                or the service workers' queue is full
+//                unknown user, a connection not logged in, or another user
+//                than the connection's own unless it holds kRightRegistry
+//                (a state set by set_login_state is told to any connection
+//                of a live session)
+//   3  execute   "tol" u32 request id; 0 when the connection is not logged in,
+//                the service workers' queue is full or the session has
+//                kMaxHeldRequests requests not fetched. While the session's
+//                unfetched replies hold the session's share of memory, or
+//                all together the server's, the request fails at once: its
+//                poll answers 2 and code kRepliesHeld
 //   13 large     "nor" when configured without; else "tol" u32 transfer id
 //   14 chunk     (u32 transfer id, u32 n, n bytes) "tol" u32 bytes accepted
 //                (0 for an unknown transfer, a cut chunk, past 256 MiB, or
@@ -29,7 +35,8 @@
 //                and no bytes while the service runs (or is slow), then 1
 //                and the reply (forgotten once delivered), 2 and a status
 //                block when it failed, 5 and the byte -1 for an unknown
-//                service, 4 and no bytes for an unknown request id
+//                service, 4 and no bytes for an unknown request id or one
+//                another session made
 // Execute hands the service to the workers (service_pool.h) and answers at
 // once; a poll of a service still running waits for it up to the
 // configured poll wait, then answers 3, so no exchange is held open long.
@@ -37,7 +44,14 @@
 // Sessions expire as sessions.h says; a reply not fetched and a large
 // transfer without a chunk for the configured time go too (checked at most
 // once a second, as frames arrive; times from the platform clock).
-// Every frame but hello and open must carry a live session id, else "nat".
+// Every frame but hello and open must carry a live session id, a time
+// within the configured window of the server's clock (the client adds the
+// offset open gave) and noise not seen with that time in the session, else
+// "nat" (a client then opens again and sends a fresh frame). An address
+// that sends more unknown session ids a minute than the limit gets "nat"
+// for every frame naming a session for the configured block time, so ids
+// cannot be guessed fast. Live sessions are capped in all and per logged-in
+// user: beyond, the oldest idle one goes, with its requests.
 // An unknown code gets "nor"; a malformed frame an empty answer.
 //
 // Thread-safe: one lock around every frame (a waiting poll lets go of it).
@@ -64,6 +78,11 @@
 
 namespace gisserver {
 
+// Requests a session may have made and not fetched.
+inline constexpr size_t kMaxHeldRequests = 4096;
+// The status code of an execute refused while unfetched replies fill their share.
+inline constexpr uint32_t kRepliesHeld = 29;
+
 class protocol_engine : public frame_handler {
  public:
   // Starts the service workers on connections of their own to the
@@ -71,7 +90,7 @@ class protocol_engine : public frame_handler {
   protocol_engine(gis_database& db, const server_config& config);
   ~protocol_engine() override;
 
-  std::string handle(std::string_view frame, transport via) override;
+  std::string handle(std::string_view frame, transport via, const std::string& peer) override;
   const std::string& error() const { return error_; }
   void shutdown();
   // The HTTP front's ADDRESS:PORT, for the services that name it.
@@ -93,7 +112,16 @@ class protocol_engine : public frame_handler {
   std::string requests(bool clear);
 
  private:
-  std::string dispatch(const request_frame& f, std::unique_lock<std::mutex>& lock);
+  std::string dispatch(const request_frame& f, const std::string& peer,
+                       std::unique_lock<std::mutex>& lock);
+  // False (and counted) for a frame outside the time window or sent before.
+  bool fresh_frame(session_state& s, const request_frame& f);
+  // An address over its share of unknown session ids; `unknown` counts one more.
+  bool peer_blocked(const std::string& peer, bool unknown);
+  // Drops a session with its requests and transfers (caps).
+  void drop_session(uint32_t id, const char* why);
+  void cap_sessions(uint32_t keep, const std::string& user);
+
   std::string hello(uint16_t code);
   std::string open(const request_frame& f);
   std::string catalogue(session_state& s, const request_frame& f, int level);
@@ -101,8 +129,8 @@ class protocol_engine : public frame_handler {
   std::string login(session_state& s, const request_frame& f);
   std::string login_state(session_state& s, const request_frame& f);
   connection_state* logged_in(session_state& s, uint32_t app_hash);
-  uint32_t start_request(const connection_state& c, uint32_t service_hash, int32_t kind,
-                         std::string params);
+  uint32_t start_request(uint32_t session_id, const connection_state& c, uint32_t service_hash,
+                         int32_t kind, std::string params);
   std::string execute(session_state& s, const request_frame& f);
   std::string large(session_state& s, const request_frame& f);
   std::string poll(session_state& s, const request_frame& f, std::unique_lock<std::mutex>& lock);
@@ -123,6 +151,8 @@ class protocol_engine : public frame_handler {
   std::map<std::string, uint64_t> counters_;
 
   struct pending_request {
+    uint32_t session_id = 0;  // the session that made it: only it may poll
+    size_t held = 0;          // reply bytes counted in held_
     bool ready = false;  // packed by its worker
     uint8_t status = 1;
     std::string payload;  // after `head` spare bytes
@@ -139,6 +169,20 @@ class protocol_engine : public frame_handler {
     int64_t since_ms = 0;  // begun or last chunk
   };
   std::map<uint32_t, pending_request> requests_;
+  // Forgets a request and what it held.
+  void drop_request(std::map<uint32_t, pending_request>::iterator it);
+  struct held_replies {
+    size_t bytes = 0;
+    size_t requests = 0;
+  };
+  std::map<uint32_t, held_replies> held_;  // by session
+  size_t held_bytes_ = 0;                  // all sessions' together
+  struct peer_state {
+    int64_t minute_ms = 0;  // start of the counted minute
+    int32_t unknown = 0;
+    int64_t blocked_until_ms = 0;
+  };
+  std::map<std::string, peer_state> peers_;
   std::map<uint32_t, large_transfer> transfers_;
   size_t large_held_ = 0;     // bytes in transfers_ together
   int64_t next_expiry_ms_ = 0;

@@ -31,6 +31,16 @@ struct server_config {
   int32_t workers = 4;                       // services run at once (service_pool.h)
   int32_t poll_wait_ms = 3000;               // longest wait of a poll for a running service
   int64_t archive_file_bytes = int64_t(64) << 20;  // largest file an archive store takes
+  int64_t param_bytes = int64_t(64) << 20;         // compressed parameters expand to at most this
+  int32_t request_total_seconds = 30;              // HTTP: a request arrives whole within this
+  int32_t address_threads = 0;  // HTTP threads one address may hold; 0: three quarters of them
+  int64_t session_reply_bytes = int64_t(256) << 20;  // unfetched replies of one session
+  int64_t reply_bytes = int64_t(1024) << 20;         // unfetched replies of all sessions
+  int32_t frame_window_seconds = 300;   // a frame's time lies within this of the server's
+  int32_t unknown_session_limit = 100;  // unknown session ids an address may send a minute
+  int32_t unknown_session_block = 300;  // seconds an address over that limit is refused
+  int32_t max_sessions = 1024;          // live sessions; beyond, the oldest idle goes
+  int32_t user_sessions = 32;  // sessions logged in as one user; beyond, his oldest idle goes
 };
 
 }  // namespace gisserver

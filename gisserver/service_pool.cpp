@@ -1,6 +1,8 @@
 #include "gisserver/service_pool.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <utility>
 
 namespace gisserver {
@@ -48,6 +50,27 @@ size_t service_pool::queued() {
   return queue_.size();
 }
 
+namespace {
+
+// A service that throws (out of memory, a fault of its own) fails alone:
+// the process and the other requests go on.
+service_result run_guarded(service_runner& runner, const service_job& job,
+                           const service_settings& settings) {
+  std::string why;
+  try {
+    return runner.run(*job.service, job.kind, job.params, {job.user, job.rights, settings});
+  } catch (const std::bad_alloc&) {
+    why = "memoria insufficiente";
+  } catch (const std::exception& e) {
+    why = e.what();
+  } catch (...) {
+    why = "errore sconosciuto";
+  }
+  return {2, status_block(kServiceFault, "Errore del servizio " + job.service->name + ": " + why)};
+}
+
+}  // namespace
+
 void service_pool::work(worker& w) {
   service_runner runner(w.db);
   for (;;) {
@@ -63,8 +86,7 @@ void service_pool::work(worker& w) {
       settings = settings_;
       ++running_;
     }
-    service_result result =
-        runner.run(*job.service, job.kind, job.params, {job.user, job.rights, settings});
+    service_result result = run_guarded(runner, job, settings);
     // Free the parameters before the reply waits to be fetched.
     std::string().swap(job.params);
     if (!stopping_) done_(job.request_id, std::move(result));

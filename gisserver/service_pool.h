@@ -6,7 +6,9 @@
 // through SQLite's write-ahead log) and its own service_runner. Jobs wait
 // in one queue, at most kMaxQueuedJobs of them and kMaxQueuedBytes of
 // parameters together; beyond that submit() refuses. A finished job is
-// handed to the done callback on its worker's thread.
+// handed to the done callback on its worker's thread. A service that
+// throws fails with code kServiceFault and the exception's text; the
+// worker goes on.
 //
 // stop() (also the destructor) drops the jobs still queued, makes the
 // statements running end as interrupted (checked every thousand SQLite
@@ -35,6 +37,7 @@ namespace gisserver {
 
 inline constexpr size_t kMaxQueuedJobs = 1024;
 inline constexpr size_t kMaxQueuedBytes = size_t(256) << 20;
+inline constexpr uint32_t kServiceFault = 5;
 
 struct service_job {
   uint32_t request_id = 0;

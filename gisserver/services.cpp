@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,7 @@ enum : uint32_t {
   kBadParameters = 22,
   kSqlFailed = 5,
   kNoHandler = 38,
+  kTooLarge = 27,
 };
 
 struct param_value {
@@ -39,18 +41,19 @@ struct param_value {
 
 bool is_compressed_kind(int32_t kind) { return kind == 4 || kind == 9 || kind == 14 || kind == 18; }
 
-// Expands compressed parameters; false when they do not expand whole.
-bool expand(std::string_view in, std::string& out) {
+// Expands compressed parameters to at most `limit` bytes: 0 done, else
+// the zlib result (kZlibOverLimit beyond the limit).
+int expand(std::string_view in, std::string& out, size_t limit) {
   payload_reader r(in);
   uint32_t n;
   std::string_view stream;
-  if (!r.u32(n) || !r.bytes(n, stream)) return false;
+  if (!r.u32(n) || !r.bytes(n, stream)) return -3;
   std::vector<uint8_t> plain;
-  if (velmo::zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(),
-                                 plain) != 0)
-    return false;
+  const int rc = velmo::zlib_inflate_buffer(reinterpret_cast<const uint8_t*>(stream.data()),
+                                            stream.size(), plain, 0, limit);
+  if (rc != 0) return rc;
   out.assign(reinterpret_cast<const char*>(plain.data()), plain.size());
-  return true;
+  return 0;
 }
 
 bool decode_parameters(std::string_view bytes, const std::vector<field_entry>& list,
@@ -306,8 +309,14 @@ service_result service_runner::run(const service_row& s, int32_t kind, std::stri
   if (s.fail_code != 0) return failure(static_cast<uint32_t>(s.fail_code), s.fail_text);
   if ((call.rights & s.rights) != s.rights) return failure(kNoRights, kNoRightsText);
   std::string params(arrived);
-  if (is_compressed_kind(kind) && !expand(arrived, params))
-    return failure(kBadParameters, "Parametri non validi");
+  if (is_compressed_kind(kind)) {
+    const size_t limit = static_cast<size_t>(std::max<int64_t>(0, call.settings.param_bytes));
+    const int rc = expand(arrived, params, limit);
+    if (rc == velmo::kZlibOverLimit)
+      return failure(kTooLarge, "Parametri troppo grandi: oltre " + std::to_string(limit >> 20) +
+                                    " MiB espansi");
+    if (rc != 0) return failure(kBadParameters, "Parametri non validi");
+  }
   if (is_strict_handler(s.handler)) return run_strict_service(db_, s, params, call);
   std::vector<std::vector<field_entry>> lists;
   std::vector<field_entry> columns;

@@ -4,7 +4,8 @@
 // Parameters arrive as a value store in marker mode, one value per entry of
 // the service's first parameter list (presence byte 0 = null). Requests of
 // kinds 4, 9, 14 and 18 carry them compressed: u32 length of the zlib
-// stream, then the stream.
+// stream, then the stream; one that expands beyond the server's parameter
+// limit is refused with code 27 before more is taken.
 //
 // SQL services bind the parameters as SQL parameters, never as text: by
 // position (?1, ?2 ...) and by name (:NAME of the list entry); :user and
@@ -69,6 +70,8 @@ struct service_result {
 // What services may use of the server besides the database.
 struct service_settings {
   int64_t archive_file_bytes = int64_t(64) << 20;  // largest file an archive store takes
+  // Compressed parameters expand to at most this; more is refused (code 27).
+  int64_t param_bytes = int64_t(64) << 20;
   std::string server_address;  // "ADDRESS:PORT" of the HTTP front; bound as :server
 };
 

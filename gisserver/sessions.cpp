@@ -34,6 +34,7 @@ session_state& session_table::open(std::string_view record, open_kind& how) {
       how = open_kind::restored;
       session_state& s = fresh_session();
       s.connections = std::move(old->second.connections);
+      s.restored_from = id;
       forgotten_.erase(old);
       return s;
     }

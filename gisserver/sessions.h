@@ -17,10 +17,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace gisserver {
 
@@ -39,6 +42,12 @@ struct session_state {
   std::string token;
   std::map<uint32_t, connection_state> connections;  // by application hash
   int64_t last_used_ms = 0;  // live: last found or opened; forgotten: when forgotten
+  uint32_t restored_from = 0;  // the forgotten id whose logins it took, 0 when none
+  // (time in seconds, noise) of the frames taken within the time window,
+  // so that a frame sent again is known.
+  std::set<std::pair<int64_t, uint32_t>> seen_frames;
+  // Frames timed at or before this are no longer told apart from replays.
+  int64_t seen_floor = std::numeric_limits<int64_t>::min();
 };
 
 enum class open_kind { default_record, resumed, restored, fresh };

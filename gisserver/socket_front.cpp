@@ -93,6 +93,7 @@ void socket_front::serve(platform::net::tcp_socket sock) {
     return true;
   };
   std::string frame;
+  const std::string peer = sock.peer_address();
   while (!stopping_) {
     frame.assign(kFramePrefix, '\0');
     if (!read(reinterpret_cast<uint8_t*>(frame.data()), kFramePrefix, true)) return;
@@ -109,7 +110,7 @@ void socket_front::serve(platform::net::tcp_socket sock) {
       if (!read(reinterpret_cast<uint8_t*>(frame.data()) + have, frame.size() - have, false))
         return;
     }
-    std::string answer = handler_->handle(frame, transport::socket);
+    std::string answer = handler_->handle(frame, transport::socket, peer);
     // A big frame's buffer is not kept for the next, maybe small, one.
     if (frame.capacity() > kGrowStep) std::string().swap(frame);
     if (answer.empty()) return;

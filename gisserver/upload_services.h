@@ -39,7 +39,13 @@
 //         D data_lav, i num_pos_corr, i num_pos_tot
 //    15   GPS polygons, tolerance 0: as 14 without the tolerance
 // Every user must be the session's, every id_indirizzo that user's, and
-// lists 9-12 empty; otherwise the request is refused and nothing stored.
+// lists 9-12 empty; every parcel named (lists 1-6 and 8) must be in one of
+// the user's own work lists and under no unreleased lock of another user
+// (code 13); otherwise the request is refused and nothing stored. One
+// request is applied once: a digest of its values is kept per user in
+// tvlt_carichi_impronte (utente, impronta, id_carico), and the same request
+// again answers success without changing anything, so a client resending
+// after a lost reply is safe. A failure of the database says what failed.
 //
 // Storage: one row of tvlt_carichi per accepted request (id_carico, utente,
 // ricevuto YYYYMMDDHHMISS) and one row of tvlt_carico_valori per value

@@ -52,6 +52,7 @@ std::optional<request_frame> parse_frame(std::string_view frame) {
   const auto* noise = reinterpret_cast<const uint8_t*>(frame.data() + 3);
   if (velmo::elf_hash(noise, 4) != le(frame, 7, 4)) return std::nullopt;
   request_frame r;
+  r.noise = le(frame, 3, 4);
   r.time = le(frame, 11, 4);
   size_t at = kFramePrefix + length_field_size(frame);
   r.code = static_cast<uint16_t>(le(frame, at, 2));

@@ -50,6 +50,7 @@ enum class frame_shape { session, connection, extended };
 frame_shape shape_of(uint16_t code);
 
 struct request_frame {
+  uint32_t noise = 0;  // the four noise bytes, little-endian
   uint32_t time = 0;
   uint16_t code = 0;
   uint32_t session_id = 0;

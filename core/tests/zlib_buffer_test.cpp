@@ -86,6 +86,32 @@ TEST(ZlibBuffer, ExpandsIntoAnAbsentBlockAndIgnoresTrailingBytes) {
   EXPECT_EQ(out, in);
 }
 
+// A stream that expands past the caller's limit stops there: a bomb of
+// zeros never takes more than the limit, and a stream of exactly the limit
+// still expands whole.
+TEST(ZlibBuffer, ExpansionStopsAtTheLimit) {
+  std::vector<uint8_t> zeros(64u << 20, 0), packed;
+  ASSERT_EQ(velmo::zlib_deflate_buffer(zeros.data(), zeros.size(), packed), 0);
+  const std::vector<uint8_t> s = stream_of(packed);
+  ASSERT_LT(s.size(), 128u << 10);
+  struct Case {
+    size_t limit;
+    int result;
+  } const cases[] = {{0, velmo::kZlibOverLimit},
+                     {1, velmo::kZlibOverLimit},
+                     {1u << 20, velmo::kZlibOverLimit},
+                     {(64u << 20) - 1, velmo::kZlibOverLimit},
+                     {64u << 20, 0},
+                     {SIZE_MAX, 0}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> out;
+    EXPECT_EQ(velmo::zlib_inflate_buffer(s.data(), s.size(), out, 0, c.limit), c.result) << c.limit;
+    if (c.result == 0) EXPECT_EQ(out.size(), zeros.size()) << c.limit;
+    if (c.limit != SIZE_MAX)
+      EXPECT_LE(out.capacity(), std::max<size_t>(c.limit + 1, 64)) << c.limit;
+  }
+}
+
 // Streams deflated at any level, or a piece at a time, expand back whole;
 // the inflater hands out at most what it is asked for.
 TEST(ZlibBuffer, LevelsAndPiecesRoundTrip) {

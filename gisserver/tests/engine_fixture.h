@@ -31,7 +31,10 @@ class engine_test : public ::testing::Test {
   }
 
   std::string send(velmo::frame_spec spec, uint32_t session) {
-    return engine_->handle(velmo::build_frame(spec, session, 0), transport::socket);
+    // Timed as a client does: the offset open gave (0 here) plus its clock.
+    return engine_->handle(
+        velmo::build_frame(spec, session, static_cast<uint32_t>(platform::wall_seconds())),
+        transport::socket, peer_);
   }
   static uint32_t u32_at(const std::string& answer, size_t at) {
     return answer.size() >= at + 4 ? velmo::testing::le32_at(answer, at) : 0;
@@ -126,6 +129,7 @@ class engine_test : public ::testing::Test {
   }
 
   static inline const uint32_t kApp = velmo::elf_hash_string("app");
+  std::string peer_ = "127.0.0.1";
   platform::manual_clock clock_;
   platform::scoped_clock use_clock_{clock_};
   platform::temp_dir dir_;

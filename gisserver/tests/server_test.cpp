@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "gisserver/cli.h"
@@ -46,6 +47,9 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   EXPECT_EQ(run({}), 2);
   EXPECT_EQ(run({"user", db, "x"}, "pw\n"), 1);  // no database yet
   EXPECT_EQ(run({"init", db}), 0);
+  // Its users' digests log in: the file is its owner's alone.
+  EXPECT_EQ(std::filesystem::status(db).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(run({"init", db}), 1);  // never over an existing file
   EXPECT_EQ(run({"user", db, "rossi", "7", "--method1"}, "s3cret\r\n"), 0);
   EXPECT_EQ(run({"user", db, "bianchi"}, "pw"), 0);
@@ -63,9 +67,12 @@ TEST(GisserverCli, CommandsAndTheirErrors) {
   EXPECT_EQ(run({"service", db, "*", "s", "1", "--columns", "id:2", "--bogus"}), 1);
   EXPECT_EQ(run({"serve", db}), 1);
   EXPECT_EQ(run({"serve", db, "--listen", "0.0.0.0:0"}), 1);  // loopback only
-  for (const char* limit : {"--idle-timeout", "--max-connections", "--read-timeout",
-                            "--http-threads", "--session-expiry", "--request-expiry",
-                            "--large-memory"})
+  for (const char* limit :
+       {"--idle-timeout", "--max-connections", "--read-timeout", "--http-threads",
+        "--session-expiry", "--request-expiry", "--large-memory", "--param-memory",
+        "--request-time", "--address-threads", "--session-replies", "--reply-memory",
+        "--frame-window", "--unknown-session-limit", "--unknown-session-block", "--max-sessions",
+        "--user-sessions"})
     for (const char* bad : {"0", "-3", "x"})
       EXPECT_EQ(run({"serve", db, "--listen", "127.0.0.1:0", limit, bad}), 1) << limit << bad;
   EXPECT_EQ(run({"frobnicate", db}), 2);  // named with the usage (cli_test.cpp)

@@ -11,7 +11,7 @@ namespace gisserver {
 namespace {
 
 struct silent_handler : frame_handler {
-  std::string handle(std::string_view, transport) override { return {}; }
+  std::string handle(std::string_view, transport, const std::string&) override { return {}; }
 };
 
 // Connections that come and go do not leave their threads behind.

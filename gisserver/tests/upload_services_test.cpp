@@ -60,6 +60,10 @@ class UploadService : public ::testing::Test {
     ASSERT_TRUE(db.open(dir.file("g.db"), true)) << db.error();
     ASSERT_TRUE(create_entity_tables(db)) << db.error();
     ASSERT_TRUE(db.exec("INSERT INTO utenti_dati VALUES('demo', 7001), ('verdi', 7002)"));
+    // Parcel 1001 in demo's own work list: an upload names only those.
+    ASSERT_TRUE(
+        db.exec("INSERT INTO lavorazioni VALUES(11, 2025, 'demo', 'VL', 'a');"
+                "INSERT INTO lavorazione_particelle VALUES(11, 1001, 'N', 'N', 'A')"));
     std::string why;
     ASSERT_TRUE(put_upload_services(db, "tvlt", "tolmviewv2", why)) << why;
   }
@@ -228,10 +232,9 @@ class UploadApplied : public UploadService {
     ASSERT_TRUE(db.exec(
         "INSERT INTO particelle VALUES(1001, 51001, 1, 'V001', '1', x'00', 0, 0, 0, 0), "
         "(1002, 51002, 1, 'V001', '2', x'00', 0, 0, 0, 0);"
-        "INSERT INTO lavorazioni VALUES(11, 2025, 'demo', 'VL', 'a'), (12, 2025, 'verdi', 'VL', "
-        "'b');"
-        "INSERT INTO lavorazione_particelle VALUES(11, 1001, 'N', 'N', 'A'), (12, 1001, 'N', 'N', "
-        "'A'), (11, 1002, 'N', 'N', 'A');"
+        "INSERT INTO lavorazioni VALUES(12, 2025, 'verdi', 'VL', 'b');"
+        "INSERT INTO lavorazione_particelle VALUES(12, 1001, 'N', 'N', 'A'), (11, 1002, 'N', 'N', "
+        "'A');"
         "INSERT INTO suolo VALUES(1, 1001, 51001, 1, 300, '20200101000000', NULL, x'01', 0, 0, 0, "
         "0), (2, 1002, 51002, 1, 300, '20200101000000', NULL, x'02', 0, 0, 0, 0);"
         "INSERT INTO piante VALUES(1, 1001, 51001, 1, 300, '20200101000000', NULL, x'03', 0, 0, "
@@ -273,6 +276,54 @@ TEST_F(UploadApplied, TheFieldWorkBecomesTheCurrentStateAndTheOldGoesToHistory) 
        {"T 301 T001 20250615100000 0 2479000.0", "P 302 T001 20250615110000 0 2479020.0"}},
   };
   for (const Case& c : cases) EXPECT_EQ(column(c.sql), c.want) << c.sql;
+}
+
+// An upload is applied once; one naming a parcel outside the user's own
+// work lists, or under another user's lock, is refused whole.
+TEST_F(UploadApplied, ARepeatChangesNothingAndForeignOrLockedParcelsAreRefused) {
+  ASSERT_EQ(run(field_work().b).status, 1);
+  const service_result again = run(field_work().b);
+  EXPECT_EQ(again.status, 1) << "a resend after a lost reply succeeds";
+  EXPECT_EQ(column("SELECT count(*) FROM tvlt_carichi"), rows{"1"});
+  EXPECT_EQ(column("SELECT count(*) FROM gps_poligoni"), rows{"2"});
+  EXPECT_EQ(column("SELECT count(*) FROM suolo_storico"), rows{"1"});
+  ASSERT_TRUE(db.exec(
+      "CREATE TABLE IF NOT EXISTS edit_locks(id INTEGER PRIMARY KEY, tipo TEXT, utente TEXT, "
+      "minx REAL, miny REAL, maxx REAL, maxy REAL, geom BLOB, creato TEXT, rilasciato TEXT, "
+      "rilasciato_da TEXT);"
+      "INSERT INTO particelle VALUES(1003, 51003, 1, 'V001', '3', x'00', 2479500, 4639500, "
+      "2479600, 4639600);"
+      "INSERT INTO lavorazione_particelle VALUES(11, 1003, 'N', 'N', 'A');"
+      "INSERT INTO edit_locks VALUES(5, 'E', 'neri', 2479550, 4639550, 2479700, 4639700, x'00', "
+      "'x', NULL, NULL), (6, 'E', 'demo', 2479000, 4639000, 2480000, 4640000, x'00', 'x', NULL, "
+      "NULL);"));
+  // The same work on another parcel: its list 1 names it.
+  auto on_parcel = [](int32_t parcel) {
+    std::string b = field_work().b;
+    const std::string from = std::string("\x01\xE9\x03\x00\x00", 5);  // i 1001
+    const std::string to =
+        std::string("\x01", 1) + std::string(reinterpret_cast<char*>(&parcel), 4);
+    for (size_t at = b.find(from); at != std::string::npos; at = b.find(from, at + 5))
+      b.replace(at, 5, to);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  } const cases[] = {
+      {"a parcel in none of demo's lists", on_parcel(1004),
+       "Particella 1004 non in un elenco di lavorazione dell'utente demo"},
+      {"a parcel under neri's lock", on_parcel(1003), "Particella 1003 bloccata da neri (ID: 5)"},
+  };
+  for (const Case& c : cases) {
+    const service_result r = run(c.bytes);
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_NE(std::string(r.bytes()).find(c.why), std::string::npos)
+        << c.what << ": " << std::string(r.bytes());
+  }
+  EXPECT_EQ(column("SELECT count(*) FROM tvlt_carichi"), rows{"1"});
+  EXPECT_EQ(column("SELECT count(*) FROM suolo WHERE id_particella = 1003"), rows{"0"});
 }
 
 TEST_F(UploadApplied, SoilOfAParcelNotWorkedRefusesTheWholeRequest) {

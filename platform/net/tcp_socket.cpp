@@ -29,12 +29,23 @@ void tcp_socket::close() {
   fd_ = -1;
 }
 
-connect_result tcp_socket::connect(const std::string& address, int32_t port) {
+connect_result tcp_socket::connect(const std::string& address, int32_t port,
+                                   const std::string& from) {
   close();
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     error_ = errno;
     return connect_no_socket;
+  }
+  if (!from.empty()) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+      error_ = errno;
+      ::close(fd);
+      return connect_no_socket;
+    }
   }
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
@@ -66,6 +77,16 @@ connect_result tcp_socket::connect(const std::string& address, int32_t port) {
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   fd_ = fd;
   return connect_ok;
+}
+
+std::string tcp_socket::peer_address() const {
+  sockaddr_in sa{};
+  socklen_t n = sizeof sa;
+  char text[INET_ADDRSTRLEN] = "";
+  if (fd_ < 0 || getpeername(fd_, reinterpret_cast<sockaddr*>(&sa), &n) != 0 ||
+      sa.sin_family != AF_INET || inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text) == nullptr)
+    return {};
+  return text;
 }
 
 int tcp_socket::wait(bool write, int timeout_ms) {

@@ -37,8 +37,12 @@ class tcp_socket {
   // Closes any old socket, then connects to a dotted IPv4 address or a host
   // name (first IPv4 address) and port. A connect that fails with "address
   // in use" is tried once more after a second. On failure no socket is left.
-  connect_result connect(const std::string& address, int32_t port);
+  // `from`, when not empty, is the dotted local address to connect from
+  // (any 127.x.x.x on loopback, so one machine can act as several peers).
+  connect_result connect(const std::string& address, int32_t port, const std::string& from = {});
   void close();
+  // The dotted IPv4 address of the connected peer, "" when unknown.
+  std::string peer_address() const;
   bool is_open() const { return fd_ >= 0; }
 
   // Waits at most `timeout_ms` until the socket can be written or read.

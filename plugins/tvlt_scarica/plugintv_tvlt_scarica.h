@@ -86,9 +86,14 @@ class plugintv_tvlt_scarica : public plugintv_base {
   // in the order they were indexed (null values are not indexed); null when
   // there are none. Empties the holders.
   void complete_parcels();
-  // The whole downloads of the two commands, into `folder`.
+  // The whole downloads of the two commands, into `folder`. A server that
+  // does not answer within one wait (the map control's reply wait limit)
+  // ends them at that file: its line says so and names it, and nothing more
+  // is asked (the map control holds what it would send).
   void download_municipality();
   void download_centroids();
+  // Set once the server did not answer a download; the rest are skipped.
+  bool server_silent = false;
 
   // What the steps kept.
   std::string sector;
@@ -112,6 +117,8 @@ class plugintv_tvlt_scarica : public plugintv_base {
   // What a download that wrote no file leaves: no file of that name, and
   // its line in the result area.
   void report_failure(const std::string& file_name);
+  // Whether the session got no answer; says so once, naming the file.
+  void note_silence(const std::string& file_name);
   bool is_centroid_command() const;
 
   plugin_connection server_;

@@ -51,6 +51,13 @@ geometry_kind kind_of_layer(std::string_view layer) {
 
 }  // namespace
 
+void plugintv_tvlt_scarica::note_silence(const std::string& file_name) {
+  server_session* session = map().find_server_id(session_id());
+  if (server_silent || session == nullptr || !session->no_answer) return;
+  server_silent = true;
+  write_text(1, "Il server non risponde: download interrotto a " + file_name);
+}
+
 void plugintv_tvlt_scarica::report_failure(const std::string& file_name) {
   if (ends_with(file_name, ".shp")) {
     const std::string base = folder + remove_extension(file_name);
@@ -63,6 +70,7 @@ void plugintv_tvlt_scarica::report_failure(const std::string& file_name) {
 
 bool plugintv_tvlt_scarica::table_download(const std::string& service, geometry_kind kind,
                                            const bin_store* params, const std::string& file_name) {
+  if (server_silent) return false;
   map_control& m = map();
   const std::string connection_name =
       context() && context()->connection ? context()->connection : "";
@@ -86,6 +94,7 @@ bool plugintv_tvlt_scarica::table_download(const std::string& service, geometry_
   m.remove_layer(service);
   m.remove_recordset(service);
   if (!written) report_failure(file_name);
+  if (!written) note_silence(file_name);
   return written;
 }
 
@@ -93,6 +102,7 @@ bool plugintv_tvlt_scarica::server_layer_download(const std::string& service, in
                                                   const bin_store& params, std::string_view mode,
                                                   const std::string& file_name,
                                                   std::string_view save_options) {
+  if (server_silent) return false;
   map_control& m = map();
   const std::string connection_name =
       context() && context()->connection ? context()->connection : "";
@@ -110,6 +120,7 @@ bool plugintv_tvlt_scarica::server_layer_download(const std::string& service, in
     }
   }
   if (!written) report_failure(file_name);
+  if (!written) note_silence(file_name);
   return written;
 }
 
@@ -136,6 +147,7 @@ bool plugintv_tvlt_scarica::download_layer(const std::string& layer, const std::
 }
 
 bool plugintv_tvlt_scarica::create_photo_file(const std::string& code) {
+  if (server_silent) return false;
   map_control& m = map();
   m.create_recordset("tv2_scatti", kShotColumns);
   m.add_layer("tv2_scatti", geometry_kind::point, "tv2_scatti");
@@ -227,7 +239,28 @@ void plugintv_tvlt_scarica::complete_parcels() {
   parcel_holders.clear();
 }
 
+namespace {
+
+// A road of calls that stops at the first server that does not answer.
+class hold_unanswered {
+ public:
+  explicit hold_unanswered(map_control& m) : m_(m), saved_(m.hold_unanswered) {
+    m.hold_unanswered = true;
+  }
+  ~hold_unanswered() { m_.hold_unanswered = saved_; }
+  hold_unanswered(const hold_unanswered&) = delete;
+  hold_unanswered& operator=(const hold_unanswered&) = delete;
+
+ private:
+  map_control& m_;
+  bool saved_;
+};
+
+}  // namespace
+
 void plugintv_tvlt_scarica::download_municipality() {
+  hold_unanswered road(map());
+  server_silent = false;
   const std::string& list = list_or_province;
   const std::string& code = municipality_code;
   write_text(0, "Download in corso...");
@@ -263,6 +296,8 @@ void plugintv_tvlt_scarica::download_municipality() {
 }
 
 void plugintv_tvlt_scarica::download_centroids() {
+  hold_unanswered road(map());
+  server_silent = false;
   write_text(0, "Download in corso...");
   download_island_centroids();
 }

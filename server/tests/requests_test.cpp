@@ -252,6 +252,8 @@ TEST(PollRecovery, WaitsBeforeTheNextAttemptAfterAFailedSend) {
   s.http_mode = false;
   s.address = "127.0.0.1";
   s.port = g.socket_port;
+  // Its record resumes the session: a reply is polled only by its own session.
+  s.set_buffer_path(g.folder());
   ASSERT_EQ(s.open(), 1);
   ASSERT_EQ(s.load_settings("app0", ""), 2);
   server_connection* c = s.find_application("app0");

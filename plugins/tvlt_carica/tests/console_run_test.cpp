@@ -20,6 +20,7 @@ namespace ui = platform::ui;
 TEST(ConsoleRun, TheFixtureUploadInTheStepDialog) {
   testing::gisserver_process g;
   ASSERT_TRUE(testing::serve_demo(g));
+  testing::enlist_fixture_parcels(g.db());
   testing::console_run console(g);
   // The folder is chosen relative to the current folder, so the picture
   // shows the same folder text on every run; choosing it makes it the

@@ -93,6 +93,17 @@ inline work_row shot_row(int id, double x) {
   return {geo_point{x, 4639650}, {std::to_string(id), "T001", "20250615103000", "90"}};
 }
 
+// The server takes an upload only of the user's own work-list parcels: the
+// demo's work list 11 gets the folder's parcels it lacks (1002-1004, 2002).
+inline void enlist_fixture_parcels(const std::string& db_path) {
+  gisserver::gis_database db;
+  ASSERT_TRUE(db.open(db_path, false)) << db.error();
+  ASSERT_TRUE(db.exec("INSERT OR IGNORE INTO lavorazione_particelle(id_lav, id_particella, lav, "
+                      "sosp, tipo_isola) VALUES(11, 1002, 'N', 'N', 'A'), (11, 1003, 'N', 'N', "
+                      "'A'), (11, 1004, 'N', 'N', 'A'), (11, 2002, 'N', 'N', 'A')"))
+      << db.error();
+}
+
 // The download folder, root + "11/".
 inline std::string make_download_folder(const std::string& root) {
   const std::string f = root + "/11/";

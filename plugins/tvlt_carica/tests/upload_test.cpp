@@ -34,6 +34,7 @@ class Upload : public ::testing::Test {
     std::remove(g.db().c_str());
     ASSERT_EQ(testing::gisserver_command({"demo", g.db()}), 0);
     ASSERT_TRUE(g.start());
+    testing::enlist_fixture_parcels(g.db());
     hooks.message_box = [this](const ui::MessageBoxCall& c) {
       boxes.push_back(platform::utf16_to_utf8(c.text));
       return ui::IDOK;

@@ -5,9 +5,12 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/files.h"
@@ -17,6 +20,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
+#include "platform/net/tcp_socket.h"
 #include "platform/ui/modal_hooks.h"
 #include "plugins/tvlt_scarica/tests/demo_server.h"
 #include "plugins/tvlt_scarica/tests/step_host.h"
@@ -256,6 +260,40 @@ TEST_F(Downloads, AFailingServiceLeavesNoFileOfItsName) {
   EXPECT_NE(text.find("Service: tolmsuolo"), std::string::npos) << text;
   EXPECT_NE(text.find("Error code: 99"), std::string::npos) << text;
   EXPECT_NE(text.find("Suolo non disponibile"), std::string::npos) << text;
+}
+
+// A server that stops answering mid-download (every HTTP thread held by
+// clients that never end their requests): the plug-in waits once, within
+// its reply wait limit, names the file it gave up at and asks nothing more.
+TEST_F(Downloads, AServerThatStopsAnsweringEndsTheDownloadAfterOneWait) {
+  velmo::testing::gisserver_process stalled;
+  std::remove(stalled.db().c_str());
+  ASSERT_EQ(velmo::testing::gisserver_command({"demo", stalled.db()}), 0);
+  ASSERT_TRUE(stalled.start({"--http-threads", "2", "--address-threads", "2", "--read-timeout",
+                             "600", "--request-time", "600"}));
+  step_host h("scarica_particelle", stalled.port);
+  h.map.reply_wait_limit_ms = 2000;
+  h.start();
+  for (const char* input : {"2025", "11", "v001"}) ASSERT_EQ(h.go(input), 0) << input;
+  h.set_value(3, dir.path());
+  std::vector<platform::net::tcp_socket> holders(2);
+  for (auto& s : holders) {
+    ASSERT_EQ(s.connect("127.0.0.1", stalled.port, "127.0.0.2"), 0);
+    const std::string head = "POST /gis HTTP/1.1\r\n";
+    ASSERT_TRUE(s.send_all(reinterpret_cast<const uint8_t*>(head.data()), head.size(), 1000));
+  }
+  // The plug-in's kept connection ends after the server's keep-alive second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(h.answer(""), 0);
+  const auto waited = std::chrono::steady_clock::now() - t0;
+  EXPECT_LT(waited, std::chrono::seconds(12)) << "one bounded wait, not one per file";
+  const lines& result = h.lines(1);
+  EXPECT_EQ(std::count(result.begin(), result.end(),
+                       "Il server non risponde: download interrotto a cods_elva.slt"),
+            1)
+      << (result.empty() ? "" : result.back());
+  EXPECT_TRUE(names_in(dir.file("11")).empty());
 }
 
 // The island centroids of a province, sector and year as a point shapefile
