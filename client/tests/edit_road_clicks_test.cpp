@@ -105,8 +105,7 @@ TEST_F(EditRoadByClicks, ASoilPolygonDrawnCodedAndSavedByClicksIsOnTheServer) {
   ASSERT_EQ(doc->map.find_layer("ilo_azienda_picked")->count(), 1) << "the island clicked";
 
   // "Edit particelle" on the main toolbar.
-  ASSERT_NE(frame->main_toolbar(), nullptr);
-  ui::user::click_toolbar(*frame->main_toolbar(), ID_EDIT_PARTICELLE);
+  ASSERT_TRUE(click_main(ID_EDIT_PARTICELLE));
   for (const auto& b : boxes) ADD_FAILURE() << b.caption << ": " << b.text;
   boxes.clear();
   ASSERT_NE(doc->edit_lock_id, 0);
@@ -160,7 +159,7 @@ TEST_F(EditRoadByClicks, ASoilPolygonDrawnCodedAndSavedByClicksIsOnTheServer) {
   EXPECT_EQ(tools()->GetDlgItemText(IDC_SEL_CODE), code);
 
   // "Salva Edit" on the main toolbar.
-  ui::user::click_toolbar(*frame->main_toolbar(), ID_SALVA_EDIT);
+  ASSERT_TRUE(click_main(ID_SALVA_EDIT));
   for (const auto& b : boxes)
     if (b.buttons != ui::MB_YESNO) ADD_FAILURE() << b.caption << ": " << b.text;
   EXPECT_EQ(doc->edit_lock_id, 0) << "the phase ended";

@@ -102,14 +102,14 @@ TEST_F(EditToolsTest, PlantAndTreeUnitCommandsRunFromTheWindow) {
   EXPECT_EQ(lists, (std::vector<std::pair<int32_t, int32_t>>{{1001, 3}, {1001, 0}}));
   EXPECT_TRUE(boxes.empty());
 
-  for (int32_t id : {32911, 32912, 32947, 32965, 33026, 33027, 33029}) {
-    ui::CmdUI state(id);
-    ui::CmdMsg update;
-    update.id = id;
-    update.ui = &state;
-    t.OnCmdMsg(update);
-    EXPECT_TRUE(state.enabled()) << id << " is bound";
+  for (int32_t id : {32911, 32912, 32947, 32965}) {
+    const int tab = testing::tab_of_button(t, id);
+    ASSERT_GE(tab, 0) << id;
+    EXPECT_TRUE(t.toolbar(tab).IsButtonEnabled(id)) << id << " is bound";
   }
+  ASSERT_FALSE(popups.empty());
+  for (const auto& item : popups.back().items)
+    EXPECT_TRUE(item.enabled) << item.id << " is bound";
   ASSERT_TRUE(t.IsWindowVisible());
   ASSERT_TRUE(testing::click_tool_button(t, 32912));
   EXPECT_EQ(doc->pending_action, CTolmviewV2Doc::kPendingTrees);
