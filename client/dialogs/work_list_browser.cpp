@@ -145,8 +145,8 @@ bool CLavoraElenco::OnInitDialog() {
   status_filter = Item<ui::ComboBox>(IDC_LAVORA_STATO);
   sector_filter = Item<ui::ComboBox>(IDC_LAVORA_SETTORE);
   kind_filter = Item<ui::ComboBox>(IDC_LAVORA_TIPO);
-  provinces.SetColumnHeader(u"Cod. prov., 60; Descrizione, 180; Isole, 60");
-  municipalities.SetColumnHeader(u"Cod. comu., 60; S, 30; Descrizione, 160; Isole, 60");
+  provinces.SetColumnHeader(u"Cod. prov., 75; Descrizione, 165; Isole, 60");
+  municipalities.SetColumnHeader(u"Cod. comu., 75; S, 30; Descrizione, 145; Isole, 60");
   sheets.SetColumnHeader(u"Foglio, 70; Part, 60; Back off, 60");
   for (const char16_t* text : kStatusTexts) status_filter->AddString(std::u16string(text));
   status_filter->SetCurSel(0);

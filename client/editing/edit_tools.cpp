@@ -43,13 +43,13 @@ struct placed {
 };
 // Every control but the tab strip, where the window places it.
 constexpr placed kPlaces[] = {
-    {ui::IDC_STATIC, 3, 34, 55, 10},        {IDC_CURRENT_LAYER, 59, 34, 67, 10},
-    {IDC_LBL_CLEAR, 133, 34, 42, 10},       {IDC_SEL_COUNT_CAPTION, 204, 9, 44, 8},
-    {IDC_SEL_COUNT, 251, 6, 48, 12},        {IDC_LBL_SET_LAYER, 303, 7, 14, 11},
-    {IDC_SEL_CODE_CAPTION, 207, 23, 40, 8}, {IDC_SEL_CODE, 251, 20, 48, 12},
-    {IDC_LBL_CODICE, 303, 21, 14, 11},      {IDC_SEL_MEASURE_CAPTION, 198, 37, 49, 8},
-    {IDC_SEL_MEASURE, 251, 34, 48, 12},     {IDC_SEL_SECOND_CAPTION, 249, 50, 50, 8},
-    {IDC_SEL_SECOND, 198, 61, 101, 12},     {IDC_LBL_DETTAGLIO, 303, 62, 14, 11},
+    {ui::IDC_STATIC, 3, 36, 62, 10},        {IDC_CURRENT_LAYER, 66, 36, 64, 10},
+    {IDC_LBL_CLEAR, 133, 36, 42, 10},       {IDC_SEL_COUNT_CAPTION, 214, 9, 44, 8},
+    {IDC_SEL_COUNT, 261, 6, 48, 12},        {IDC_LBL_SET_LAYER, 313, 7, 14, 11},
+    {IDC_SEL_CODE_CAPTION, 217, 23, 40, 8}, {IDC_SEL_CODE, 261, 20, 48, 12},
+    {IDC_LBL_CODICE, 313, 21, 14, 11},      {IDC_SEL_MEASURE_CAPTION, 193, 37, 66, 8},
+    {IDC_SEL_MEASURE, 261, 34, 48, 12},     {IDC_SEL_SECOND_CAPTION, 259, 50, 50, 8},
+    {IDC_SEL_SECOND, 208, 61, 101, 12},     {IDC_LBL_DETTAGLIO, 313, 62, 14, 11},
     {IDC_TOOLS_LINE, 190, 5, 1, 70},
 };
 // Hidden by every tab change; the tab shows its own again.
@@ -99,7 +99,7 @@ void CEditTools::place_controls() {
 bool CEditTools::OnInitDialog() {
   Dialog::OnInitDialog();
   place_controls();
-  m_tabCtrl.Create(this, IDC_EDIT_TABS, dlu(0, 20, 188, 10));
+  m_tabCtrl.Create(this, IDC_EDIT_TABS, dlu(0, 19, 188, 14));
   struct bar {
     int32_t id, normal, hot;
   };
@@ -118,7 +118,12 @@ bool CEditTools::OnInitDialog() {
   for (int i = 0; i < 4; ++i) m_tabCtrl.InsertItem(i, std::u16string(kTabTexts[i]));
   m_tabCtrl.SetCurSel(kTabSuolo);
   m_tabCtrl.Invalidate();
-  for (int tab = 0; tab < 4; ++tab) toolbar(tab).LayoutInParent();
+  // As wide as the tab strip: a bar across the whole window would take
+  // the clicks meant for the selection summary's top row.
+  for (int tab = 0; tab < 4; ++tab) {
+    const ui::Rect bar = toolbar(tab).GetWindowRect();
+    toolbar(tab).MoveWindow({0, 0, dlu(0, 0, 188, 0).right, bar.Height()});
+  }
 
   struct tip {
     CLabel& label;

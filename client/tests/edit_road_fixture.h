@@ -23,7 +23,9 @@
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 #include "platform/ui/wnd.h"
 #include "server/server_session.h"
 #include "server/service_reply.h"
@@ -115,6 +117,16 @@ class edit_road_test : public ::testing::Test {
       }
     }
     ASSERT_FALSE(first) << "no such island";
+  }
+
+  // A click on the main toolbar's button of the command ("Edit
+  // particelle", "Salva Edit", "Annulla Edit"), the main window shown.
+  bool click_main(int32_t id) {
+    if (!frame->IsWindowVisible()) frame->ShowWindow(true);
+    platform::ui::ToolBar* bar = frame->main_toolbar();
+    if (!bar) return false;
+    platform::ui::user::click_toolbar(*bar, id);
+    return true;
   }
 
   std::vector<std::string> services_run() {

@@ -47,7 +47,7 @@ class EditRoad : public testing::edit_road_test {
   }
   void start_on_1005() {
     choose_islands({1005});
-    ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+    ASSERT_TRUE(click_main(ID_EDIT_START));
     ASSERT_NE(doc->edit_lock_id, 0);
     ASSERT_NE(tools(), nullptr);
     boxes.clear();
@@ -60,7 +60,7 @@ TEST_F(EditRoad, StartSaveAndTheServerHoldsTheNewSoil) {
       server_value("SELECT count(*) FROM tolmunar WHERE id_particella = 1025");
   choose_islands({1005});
   doc->map.current_layer = doc->map.find_layer("tolmpart");
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+  ASSERT_TRUE(click_main(ID_EDIT_START));
   EXPECT_TRUE(boxes.empty());
   ASSERT_NE(doc->edit_lock_id, 0);
   EXPECT_EQ(server_value("SELECT count(*) FROM edit_locks WHERE rilasciato IS NULL"), "1");
@@ -87,7 +87,7 @@ TEST_F(EditRoad, StartSaveAndTheServerHoldsTheNewSoil) {
 
   recode_soil(1025, "101");
   g.requests();
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+  ASSERT_TRUE(click_main(ID_EDIT_SAVE));
   for (const auto& b : boxes) ADD_FAILURE() << b.caption << ": " << b.text;
   const std::vector<std::string> log = services_run();
   EXPECT_TRUE(ran(log, "save_editing_parcels"));
@@ -112,7 +112,7 @@ TEST_F(EditRoad, StartThenCancelReloadsOnlyTheModifiedLayers) {
   for (const char* layer : {"tolmpart", "tolmsuolo", "tolmpiante"})
     doc->map.find_layer(layer)->recordset()->set_modified(false);
   recode_soil(1025, "101");
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+  ASSERT_TRUE(click_main(ID_EDIT_CANCEL));
   const std::vector<std::string> log = services_run();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], "cancella_editing_parcels");
@@ -123,8 +123,8 @@ TEST_F(EditRoad, StartThenCancelReloadsOnlyTheModifiedLayers) {
   EXPECT_EQ(doc->edit_tools, nullptr);
   EXPECT_EQ(count("tolmpart_ext"), 0);
   // With no phase open the commands do nothing.
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+  ASSERT_TRUE(click_main(ID_EDIT_CANCEL));
+  ASSERT_TRUE(click_main(ID_EDIT_SAVE));
   EXPECT_TRUE(services_run().empty());
   EXPECT_TRUE(boxes.empty());
 }
@@ -140,12 +140,12 @@ TEST_F(EditRoad, TheStartMessageLeavesAfterSixSecondsAndGoesWithTheView) {
   EXPECT_EQ(clock.PendingTimers(), 0u) << "a single shot";
 
   // A start with the excluded parcels already out excludes none: no message.
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+  ASSERT_TRUE(click_main(ID_EDIT_START));
   EXPECT_EQ(clock.PendingTimers(), 0u);
   EXPECT_TRUE(doc->link.message(3).empty());
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+  ASSERT_TRUE(click_main(ID_EDIT_CANCEL));
   choose_islands({1005});
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+  ASSERT_TRUE(click_main(ID_EDIT_START));
   ASSERT_EQ(clock.PendingTimers(), 1u);
   app.ExitInstance();  // the view goes within the six seconds
   EXPECT_EQ(clock.PendingTimers(), 0u);
@@ -207,7 +207,7 @@ TEST_F(EditRoad, StartRefusals) {
     if (c.parcel_also_outside) {
       // The layers stay loaded for the phase, so a second start takes the
       // set-aside parcels as they are: one of them now also the kept 1025.
-      ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+      ASSERT_TRUE(click_main(ID_EDIT_START));
       ASSERT_NE(doc->edit_lock_id, 0);
       boxes.clear();
       map_layer* outside = doc->map.find_layer("tolmpart_ext");
@@ -220,7 +220,7 @@ TEST_F(EditRoad, StartRefusals) {
       outside->set_long("id_particella", 1025);
     }
     g.requests();
-    ASSERT_TRUE(frame->SendCommand(ID_EDIT_START));
+    ASSERT_TRUE(click_main(ID_EDIT_START));
     ASSERT_EQ(boxes.size(), *c.caption ? 1u : 0u);
     if (*c.caption) {
       EXPECT_EQ(boxes[0].caption, c.caption);
@@ -233,7 +233,7 @@ TEST_F(EditRoad, StartRefusals) {
           << "a refused start holds no lock";
     }
     if (c.phase_open) {
-      ASSERT_TRUE(frame->SendCommand(ID_EDIT_CANCEL));
+      ASSERT_TRUE(click_main(ID_EDIT_CANCEL));
     }
     doc->map.find_layer("tolmpart_ext")->clear();
     entitaFoglio sheet;  // the islands back
@@ -273,7 +273,7 @@ TEST_F(EditRoad, SaveRefusalsAndQuestionsKeepThePhaseAndSendNothing) {
     islands->first();
     islands->set_text("controllo", c.controllo);
     if (*c.code) recode_soil(1025, c.code);
-    ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+    ASSERT_TRUE(click_main(ID_EDIT_SAVE));
     ASSERT_EQ(boxes.size(), c.texts.size());
     for (size_t k = 0; k < boxes.size(); ++k) {
       EXPECT_EQ(boxes[k].text.rfind(c.texts[k], 0), 0u) << boxes[k].text;
@@ -305,7 +305,7 @@ TEST_F(EditRoad, AServerLostMidSaveKeepsThePhaseAndTheEditsAndTheSaveSucceedsLat
     }
     g.kill();
   });
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+  ASSERT_TRUE(click_main(ID_EDIT_SAVE));
   killer.join();
   ASSERT_TRUE(held);
   ASSERT_FALSE(boxes.empty());
@@ -324,7 +324,7 @@ TEST_F(EditRoad, AServerLostMidSaveKeepsThePhaseAndTheEditsAndTheSaveSucceedsLat
   doc->map.remove_server(old);
   doc->main_session = s->server_id;
   boxes.clear();
-  ASSERT_TRUE(frame->SendCommand(ID_EDIT_SAVE));
+  ASSERT_TRUE(click_main(ID_EDIT_SAVE));
   for (const auto& b : boxes) ADD_FAILURE() << b.caption << ": " << b.text;
   EXPECT_EQ(doc->edit_lock_id, 0);
   EXPECT_EQ(doc->edit_tools, nullptr);

@@ -4,17 +4,21 @@
 // the soil unions, the labels, the popup menus and the edit palette.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/dialogs/lookups.h"
 #include "client/editing/edit_tools.h"
 #include "client/editing/edit_utility.h"
+#include "client/editing/soil_import.h"
 #include "client/entities/entita_factory.h"
 #include "client/setup/layer_setup.h"
+#include "client/tests/edit_tools_clicks.h"
 #include "client/tests/main_window_fixture.h"
 #include "client/tests/soil_edit_fixture.h"
 #include "client/tolmview_doc.h"
@@ -78,21 +82,40 @@ class EditCommandsTest : public testing::main_window_test {
     doc->overlay_entities = {overlay};
     doc->current_overlay = 0;
   }
+  // A click on the command's button, on its tab (chosen first, what the
+  // tab change says dropped); the items of the Unisci menu through its
+  // button. False when no button or menu holds the command.
   bool run(int32_t id) {
-    ui::CmdMsg msg;
-    msg.id = id;
-    return tools->OnCmdMsg(msg);
+    if (id == 32986 || id == 32987) {
+      popup_answer = id;
+      const bool found = run(32827);
+      popup_answer = 0;
+      popups.clear();
+      return found;
+    }
+    const int on = testing::tab_of_button(*tools, id);
+    if (on < 0) return false;
+    if (tools->m_nTab != on) tab(on);
+    return testing::click_tool_button(*tools, id);
   }
   void tab(int n) {
-    tools->tabs().SetCurSel(n);
-    tools->OnSelchangeTab();
+    ui::user::choose(tools->tabs(), n);
+    ui::pump_until_idle();
+    EXPECT_EQ(tools->m_nTab, n);
     boxes.clear();
   }
   void click_label(int32_t id) {
-    ui::CmdMsg msg;
-    msg.id = id;
-    msg.code = ui::STN_CLICKED;
-    tools->OnCmdMsg(msg);
+    ui::Wnd* label = tools->GetDlgItem(id);
+    ASSERT_NE(label, nullptr) << id;
+    ui::user::click(*label);
+  }
+  // Real time for the timers of the window layer (the command-UI passes).
+  static void let_timers_run(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      ui::pump_until_idle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   map_layer* layer(const std::string& name) { return doc->map.find_layer(name); }
   int32_t put(const std::string& name, const geometry_value& g,
@@ -130,6 +153,104 @@ class EditCommandsTest : public testing::main_window_test {
   entitaBase* overlay = nullptr;
   std::string overlay_layer;
 };
+
+// Every button of the four toolbars is drawn in its colours, enabled, also
+// after the frame's command-UI passes, and a click on it runs its command:
+// with nothing picked each says what it needs, enters its map mode or
+// offers its menu.
+TEST_F(EditCommandsTest, EveryToolbarButtonIsDrawnEnabledAndAClickRunsIt) {
+  choose_overlay();
+  let_timers_run(600);
+  const platform::gfx::Color inks[] = {{150, 60, 20}, {30, 120, 30}, {30, 60, 170}, {20, 100, 60}};
+  for (int n = 0; n < 4; ++n) {
+    tab(n);
+    let_timers_run(300);
+    int buttons = 0;
+    for (int i = 0; i < tools->toolbar(n).GetButtonCount(); ++i)
+      if (const int32_t id = tools->toolbar(n).GetItemID(i)) {
+        ++buttons;
+        EXPECT_TRUE(tools->toolbar(n).IsButtonEnabled(id)) << id;
+      }
+    EXPECT_EQ(testing::buttons_drawn_in_ink(*tools, n, inks[n]), buttons) << "tab " << n;
+  }
+
+  std::vector<int32_t> soil_imports, overlay_imports;
+  for (const import_row& r : ImportRows())
+    (r.menu == IDR_MENU_IMPORT_SUOLO ? soil_imports : overlay_imports).push_back(r.id);
+  const std::string inactive = "Informazione: Questa funzione di editing non \xE8 attiva";
+  struct Case {
+    int32_t id;
+    std::string box;             // the only box; "" none
+    int32_t mode;                // the map's mode afterwards
+    bool hidden;                 // the window hidden for the map
+    std::vector<int32_t> popup;  // the menu offered
+  } cases[] = {
+      {32811, inactive, 1, false, {}},
+      {32978, inactive, 1, false, {}},
+      {32982, inactive, 1, false, {}},
+      {32990, "", 7, true, {}},
+      {32991, "Attenzione: Selezionare almeno una particella", 1, false, {}},
+      {32992, "", 8, true, {}},
+      {32993, "Attenzione: Selezionare una e una sola particella", 1, false, {}},
+      {32817, "", 7, true, {}},
+      {32818, "", 7, true, {}},
+      {32819, "Suolo: Selezionare almeno un poligono suolo", 1, false, {}},
+      {32820, "", 8, true, {}},
+      {32827, "", 1, false, {32986, 32987}},
+      {32850, "", 1, false, soil_imports},
+      {32947, "Piante: Selezionare uno e un solo gruppo di piante", 1, false, {}},
+      {33021, "", 1, false, {33026, 33027, 33029}},
+      {32829, "", 7, true, {}},
+      {32831, "", 7, true, {}},
+      {32877, "Attenzione: Selezionare almeno un poligono", 1, false, {}},
+      {32879, "", 8, true, {}},
+      {32883, "", 1, false, overlay_imports},
+      {32912, "", 1, true, {}},
+      {32910, "Piante: Selezionare almeno un gruppo di piante", 1, false, {}},
+      {32965, "", 7, false, {}},
+      {32911, "Piante: Selezionare almeno una particella", 1, false, {}},
+      {32913, "Piante: Selezionare almeno un gruppo di piante", 1, false, {}},
+      {32914, "Piante: Selezionare almeno un gruppo di piante", 1, false, {}},
+      {32946, "", 1, true, {}},
+  };
+  std::set<int32_t> covered;
+  for (const Case& c : cases) {
+    reset_map();
+    doc->pending_action = 0;
+    boxes.clear();
+    popups.clear();
+    ASSERT_TRUE(run(c.id)) << c.id;
+    covered.insert(c.id);
+    EXPECT_EQ(box_texts(),
+              c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box})
+        << c.id;
+    EXPECT_EQ(doc->link.mode(), c.mode) << c.id;
+    EXPECT_EQ(!tools->IsWindowVisible(), c.hidden) << c.id;
+    std::vector<int32_t> offered;
+    for (const auto& p : popups)
+      for (const auto& item : p.items) offered.push_back(item.id);
+    EXPECT_EQ(offered, c.popup) << c.id;
+  }
+  // The two left: the overlay union and the soil cleaning, on two pieces.
+  reset_map();
+  put(overlay_layer, box_polygon(kE, kN, kE + 10, kN + 10), {}, true);
+  put(overlay_layer, box_polygon(kE + 10, kN, kE + 20, kN + 10), {}, true);
+  ASSERT_TRUE(run(32881));
+  EXPECT_EQ(ids(overlay_layer).size(), 1u) << "united";
+  covered.insert(32881);
+  put("tolmpart", box_polygon(kE - 5, kN - 5, kE + 35, kN + 35), {{"id_particella", 1}});
+  put("tolmsuolo", box_polygon(kE, kN, kE + 20, kN + 20),
+      {{"id_particella", 1}, {"cod_varieta", 301}});
+  put("tolmsuolo", box_polygon(kE + 10, kN + 10, kE + 30, kN + 30),
+      {{"id_particella", 1}, {"cod_varieta", 301}});
+  ASSERT_TRUE(run(32983));
+  EXPECT_NEAR(layer("tolmsuolo")->area(0), 700, 0.01) << "the overlap resolved";
+  covered.insert(32983);
+  for (int n = 0; n < 4; ++n)
+    for (int i = 0; i < tools->toolbar(n).GetButtonCount(); ++i)
+      if (const int32_t id = tools->toolbar(n).GetItemID(i))
+        EXPECT_TRUE(covered.count(id)) << id << " not clicked";
+}
 
 TEST_F(EditCommandsTest, DrawingAndCuttingCommandsPrepareTheirMode) {
   choose_overlay();
@@ -192,6 +313,7 @@ TEST_F(EditCommandsTest, AMapAlreadyInTheModeIsNotRestarted) {
   EXPECT_EQ(host->cursor, 176);
   EXPECT_EQ(doc->map.current_layer->name, "tolmpart");
   for (int32_t command : {32818, 32817, 32831, 32990}) {
+    tools->ShowWindow(true);  // back, as the end of a map input brings it
     ASSERT_TRUE(run(command));
     EXPECT_EQ(doc->map.current_layer->name, "tolmpart") << command;
     EXPECT_EQ(doc->link.mode(), 7) << command;
@@ -380,7 +502,7 @@ TEST_F(EditCommandsTest, OverlayCodesCountTheLayerNotTheSelection) {
   on_dialog = [&](ui::Dialog& d) {
     auto& l = static_cast<CLookups&>(d);
     rows.push_back(l.list.GetItemCount());
-    if (l.list.GetItemCount() > 0) l.list.SelectItem(0);
+    if (l.list.GetItemCount() > 0) ui::user::click_item(l.list, 0);
     platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
   };
@@ -468,7 +590,7 @@ TEST_F(EditCommandsTest, DetailCodesAndClearingTheSelection) {
   on_dialog = [&](ui::Dialog& d) {
     auto& l = static_cast<CLookups&>(d);
     for (int r = 0; r < l.list.GetItemCount(); ++r)
-      l.list.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+      ui::user::click_item(l.list, r, 0, r == 0 ? 0 : ui::MK_CONTROL);
     platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
     return d.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
   };
@@ -582,13 +704,13 @@ TEST_F(EditCommandsTest, ASoilPolygonDrawnWithTheMouseIsTrimmedAsChosen) {
     ASSERT_EQ(doc->link.mode(), 7);
     for (ui::Point p :
          {ui::Point{150, 150}, ui::Point{250, 150}, ui::Point{250, 180}, ui::Point{150, 180}})
-      ui::sim_click(*host, ui::MouseButton::Left, p);
+      ui::user::click(*host, p);
     EXPECT_EQ(doc->map.drawn_points.size(), 4u);
     // The first right click stores the polygon and drawing goes on; the
     // second, with no point drawn, ends it.
-    ui::sim_click(*host, ui::MouseButton::Right, {150, 180});
+    ui::user::click(*host, {150, 180}, ui::MouseButton::Right);
     EXPECT_EQ(doc->link.mode(), 7);
-    ui::sim_click(*host, ui::MouseButton::Right, {150, 180});
+    ui::user::click(*host, {150, 180}, ui::MouseButton::Right);
     ui::pump_until_idle();
     const std::string what = std::to_string(c.command);
     map_layer* soil = layer("tolmsuolo");

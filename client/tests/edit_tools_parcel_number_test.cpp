@@ -11,6 +11,7 @@
 #include "client/dialogs/scegli_foglio.h"
 #include "client/editing/edit_tools.h"
 #include "client/tests/demo_window_fixture.h"
+#include "client/tests/edit_tools_clicks.h"
 #include "core/text_utils.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/testing/user_driver.h"
@@ -41,28 +42,28 @@ class ParcelNumberTest : public testing::demo_window_test {
     parcels->set_text("particella", "77");
     doc->map.find_layer("tolmpart_picked")->pick_set()->add(parcel);
   }
-  // Sheet 2 is picked; the lookup chooses the row of `code` ("" cancels).
+  // Sheet 2 (V001, section A) is typed; the lookup chooses the row of `code` ("" cancels).
   void answer(std::string code) {
     on_dialog = [this, code](ui::Dialog& d) {
       if (d.template_id() == IDD_SCEGLI_FOGLIO) {
-        static_cast<CScegliFoglio&>(d).result.id = 2;
-        d.EndDialog(ui::IDOK);
-        return ui::kNoAnswer;
+        ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_CODICE), std::u16string(u"V001"));
+        ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_SEZIONE), std::u16string(u"A"));
+        ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"2"));
+        ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+        EXPECT_EQ(static_cast<CScegliFoglio&>(d).result.id, 2);
+        return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
       }
       auto& l = static_cast<CLookups&>(d);
       offered = l.list.GetItemCount();
       if (code.empty()) return int(ui::IDCANCEL);
       for (int r = 0; r < l.list.GetItemCount(); ++r)
-        if (l.list.GetItemTextA(r, 0) == code) l.list.SelectItem(r);
+        if (l.list.GetItemTextA(r, 0) == code) ui::user::click_item(l.list, r);
       platform::ui::user::click(*d.Item<ui::Button>(ui::IDOK));
       return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
     };
   }
-  void run() {
-    ui::CmdMsg msg;
-    msg.id = 32993;
-    ASSERT_TRUE(tools->OnCmdMsg(msg));
-  }
+  // A click on "Assegna numero di particella" of the Particelle tab.
+  void run() { ASSERT_TRUE(testing::click_tool_button(*tools, 32993)); }
   std::string field(const char* name) {
     map_layer* parcels = doc->map.find_layer("tolmpart");
     parcels->seek(parcel);

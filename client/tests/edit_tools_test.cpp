@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "client/editing/edit_tools.h"
-#include "client/entities/entita_factory.h"
 #include "client/editing/soil_import.h"
+#include "client/entities/entita_factory.h"
 #include "client/entities/entita_overlay.h"
 #include "client/setup/layer_setup.h"
+#include "client/tests/edit_tools_clicks.h"
 #include "client/tests/main_window_fixture.h"
 #include "client/tolmview_doc.h"
 #include "platform/ui/testing/user_driver.h"
@@ -92,21 +93,25 @@ TEST_F(EditToolsTest, PlantAndTreeUnitCommandsRunFromTheWindow) {
   pick_record("tolmpart", rect(kE, kN, kE + 40, kN + 40), 1001);
   pick_record("tolmsuolo", rect(kE, kN, kE + 20, kN + 40), 1001, 3);
 
-  t.RunCommand(33026);
-  t.RunCommand(33027);
+  // The items of the UNAR button's menu.
+  for (int32_t item : {33026, 33027}) {
+    popup_answer = item;
+    ASSERT_TRUE(testing::click_tool_button(t, 33021));
+  }
+  popup_answer = 0;
   EXPECT_EQ(lists, (std::vector<std::pair<int32_t, int32_t>>{{1001, 3}, {1001, 0}}));
   EXPECT_TRUE(boxes.empty());
 
-  for (int32_t id : {32911, 32912, 32947, 32965, 33026, 33027, 33029}) {
-    ui::CmdUI state(id);
-    ui::CmdMsg update;
-    update.id = id;
-    update.ui = &state;
-    t.OnCmdMsg(update);
-    EXPECT_TRUE(state.enabled()) << id << " is bound";
+  for (int32_t id : {32911, 32912, 32947, 32965}) {
+    const int tab = testing::tab_of_button(t, id);
+    ASSERT_GE(tab, 0) << id;
+    EXPECT_TRUE(t.toolbar(tab).IsButtonEnabled(id)) << id << " is bound";
   }
+  ASSERT_FALSE(popups.empty());
+  for (const auto& item : popups.back().items)
+    EXPECT_TRUE(item.enabled) << item.id << " is bound";
   ASSERT_TRUE(t.IsWindowVisible());
-  t.RunCommand(32912);
+  ASSERT_TRUE(testing::click_tool_button(t, 32912));
   EXPECT_EQ(doc->pending_action, CTolmviewV2Doc::kPendingTrees);
   EXPECT_FALSE(t.IsWindowVisible());
 }
@@ -292,11 +297,7 @@ TEST_F(EditToolsTest, TheImportButtonRunsTheItemChosenFromItsMenu) {
   pick_record("tolmpart", rect(kE, kN, kE + 40, kN + 40), 1001);
   map_layer* soil = doc->map.find_layer("tolmsuolo");
   const int32_t before = soil->recordset()->count();
-  auto command = [&](int32_t id) {
-    ui::CmdMsg msg;
-    msg.id = id;
-    return t.OnCmdMsg(msg);
-  };
+  auto command = [&](int32_t id) { return testing::click_tool_button(t, id); };
 
   popup_answer = 0;
   ASSERT_TRUE(command(32850));

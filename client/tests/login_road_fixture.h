@@ -24,6 +24,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 #include "testsupport/gisserver.h"
 
 namespace velmo::testing {
@@ -31,27 +32,31 @@ namespace velmo::testing {
 namespace ui = platform::ui;
 using step = std::function<int(ui::Dialog&)>;
 
-// The login dialog answered OK; an empty connection keeps the preset one.
+// The login dialog filled by typing and closed by a click on OK; an empty
+// connection keeps the preset one.
 inline step login_as(std::string user, std::string password, std::string connection = {}) {
   return [user, password, connection](ui::Dialog& d) {
     EXPECT_TRUE(starts_with(platform::utf16_to_cp1252(d.GetWindowTextW()), "Login - "));
-    d.SetDlgItemText(platform::login::IDC_LOGIN_USER, user);
-    d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, password);
-    if (!connection.empty()) d.SetDlgItemText(platform::login::IDC_LOGIN_CONNECTION, connection);
-    return ui::IDOK;
+    ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_USER), user);
+    ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_PASSWORD), password);
+    if (!connection.empty())
+      ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_CONNECTION), connection);
+    ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+    return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
   };
 }
 inline step cancel() {
   return [](ui::Dialog&) { return ui::IDCANCEL; };
 }
-// Picks a row of the choice dialog.
+// Clicks a row of the choice dialog, then OK.
 inline step pick(int row) {
   return [row](ui::Dialog& d) {
     auto* c = dynamic_cast<CScegliLavoro*>(&d);
     EXPECT_NE(c, nullptr) << "a choice dialog";
     if (!c) return ui::IDCANCEL;
-    c->list.SelectItem(row);
-    return ui::IDOK;
+    ui::user::click_item(c->list, row);
+    ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+    return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
   };
 }
 inline step day(int32_t y, int32_t m, int32_t d) {

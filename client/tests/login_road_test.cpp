@@ -268,16 +268,18 @@ TEST_F(LoginRoad, FileLoginAppliesTheIslandThemeUnlessTheJobIsZero) {
   CMainFrame* frame = app.main_frame();
   CTolmviewV2Doc* doc = frame->document();
   ui::pump_until_idle();
+  if (!frame->IsWindowVisible()) frame->ShowWindow(true);
+  auto file_login = [&] { return ui::user::choose_menu(*frame, {u"File", u"Login"}); };
 
   doc->job_id = 0;
   script({login_as("demo", "demo"), pick(0), pick(0), cancel()});
-  EXPECT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  EXPECT_TRUE(file_login());
   EXPECT_TRUE(steps.empty());
   EXPECT_EQ(doc->job_id, 0);
   EXPECT_EQ(doc->map.find_layer("ilo_azienda")->theme, nullptr) << "job 0: no island display";
 
   script({pick(0), pick(0), pick(0)});
-  EXPECT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  EXPECT_TRUE(file_login());
   EXPECT_TRUE(steps.empty());
   EXPECT_EQ(doc->job_id, 21);
   const layer_theme* theme = doc->map.find_layer("ilo_azienda")->theme;
@@ -291,7 +293,7 @@ TEST_F(LoginRoad, FileLoginAppliesTheIslandThemeUnlessTheJobIsZero) {
   ASSERT_EQ(doc->map.find_layer("ilo_azienda")->theme, nullptr);
   doc->job_id = -1;
   script({pick(0), pick(0), cancel()});
-  EXPECT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  EXPECT_TRUE(file_login());
   EXPECT_TRUE(steps.empty());
   EXPECT_EQ(doc->job_id, -1);
   ASSERT_NE(doc->map.find_layer("ilo_azienda")->theme, nullptr);

@@ -110,10 +110,10 @@ class BlockList : public testing::panel_window_test {
       if (panel->m_blockList.GetItemData(r) == uint64_t(key)) return r;
     return -1;
   }
-  void select_block(int row) {
-    panel->m_blockList.UnselectAll();
-    panel->m_blockList.SelectItem(row);
-  }
+  // A click on the block list's row (on the empty space below for -1).
+  void select_block(int row) { ui::user::click_item(panel->m_blockList, row); }
+  // A click on the button of the block list's toolbar.
+  void block_button(int32_t id) { ui::user::click_toolbar(panel->m_blockToolBar, id); }
   // Files a municipality or sheet block as the add road does; its key.
   int32_t add_block(int32_t kind, std::u16string name, int32_t id, int32_t second_id) {
     entitaComune municipality;
@@ -141,9 +141,16 @@ class BlockList : public testing::panel_window_test {
     for (int r : rows) out.push_back(int32_t(list.GetItemData(r)));
     return out;
   }
-  static void select_rows(CReportCtrl& list, std::initializer_list<int> rows) {
-    list.UnselectAll();
-    for (int r : rows) list.SelectItem(r);
+  // The list's tab of the side panel chosen when another shows, the first
+  // row clicked, the others Ctrl-clicked.
+  void select_rows(CReportCtrl& list, std::initializer_list<int> rows) {
+    for (int t = 0; t < panel->m_tabs.GetItemCount() && !list.IsWindowVisible(); ++t)
+      ui::user::choose(panel->m_tabs, t);
+    bool first = true;
+    for (int r : rows) {
+      ui::user::click_item(list, r, 0, first ? 0 : ui::MK_CONTROL);
+      first = false;
+    }
   }
 
   static testing::gisserver_process* g;
@@ -175,19 +182,21 @@ TEST_F(BlockList, TheAddRoadThroughTheSearchDialogsForEachKind) {
     on_dialog = [&](ui::Dialog& d) {
       opened.push_back(d.GetWindowTextW());
       if (auto* kinds = dynamic_cast<CScegliEntita*>(&d)) {
-        kinds->list.SelectItem(c.kind - 1);
-      } else if (dynamic_cast<CTrovaComune*>(&d)) {
-        d.SetDlgItemText(IDC_TROVA_NOME, std::u16string(u"mont"));
-        platform::ui::user::click(*d.Item<ui::Button>(IDC_NOME_INIZIA));
+        ui::user::click_item(kinds->list, c.kind - 1);
+      } else if (auto* search = dynamic_cast<CTrovaComune*>(&d)) {
+        ui::user::type_into(*d.GetDlgItem(IDC_TROVA_NOME), std::u16string(u"mont"));
+        ui::user::click(*d.Item<ui::Button>(IDC_NOME_INIZIA));
+        ui::user::click_item(search->list, 0);
       } else if (dynamic_cast<CScegliFoglio*>(&d)) {
-        d.SetDlgItemText(IDC_FOGLIO_CODICE, std::u16string(u"V001"));
-        d.SetDlgItemText(IDC_FOGLIO_SEZIONE, std::u16string(u"A"));
-        d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"2"));
+        ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_CODICE), std::u16string(u"V001"));
+        ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_SEZIONE), std::u16string(u"A"));
+        ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"2"));
       }
-      return ui::IDOK;
+      ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+      return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
     };
     boxes.clear();
-    ASSERT_TRUE(frame->SendCommand(ID_BLOCK_ADD));
+    block_button(ID_BLOCK_ADD);
     EXPECT_EQ(sent(), c.requests) << c.kind;
     ASSERT_GE(opened.size(), 1u) << c.kind;
     EXPECT_EQ(opened[0], u"Aggiungi entit\u00E0");
@@ -217,10 +226,10 @@ TEST_F(BlockList, TheAddRoadThroughTheSearchDialogsForEachKind) {
     ++opened;
     return ui::IDCANCEL;
   };
-  frame->SendCommand(ID_BLOCK_ADD);
+  block_button(ID_BLOCK_ADD);
   EXPECT_EQ(opened, 1) << "the kinds, cancelled";
   doc->user_name.clear();
-  frame->SendCommand(ID_BLOCK_ADD);
+  block_button(ID_BLOCK_ADD);
   EXPECT_EQ(opened, 1) << "no user";
   EXPECT_EQ(panel->m_blockList.GetItemCount(), rows);
 }
@@ -258,7 +267,7 @@ TEST_F(BlockList, OnlySheetsAndCxfMapsAreRemovedAndASheetTakesTheTabListsWithIt)
     select_block(row_of_key(c.key));
     if (c.editing) doc->edit_tools = std::make_unique<open_tools>();
     boxes.clear();
-    frame->SendCommand(ID_BLOCK_REMOVE);
+    block_button(ID_BLOCK_REMOVE);
     doc->edit_tools.reset();
     EXPECT_EQ(doc->entities.count(c.key), c.removed ? 0u : 1u) << c.key;
     EXPECT_EQ(row_of_key(c.key) < 0, c.removed) << c.key;
@@ -336,7 +345,7 @@ TEST_F(BlockList, TheEditingGuardOfLoadAndEmptyByKindLockAndAnswer) {
     doc->entities_loaded_for_edit = c.in_edit ? std::set<int32_t>{c.key} : std::set<int32_t>{};
     box_answer = c.answer;
     boxes.clear();
-    frame->SendCommand(c.command);
+    block_button(c.command);
     ASSERT_EQ(boxes.size(), c.asks ? 1u : 0u) << what;
     if (c.asks) {
       EXPECT_EQ(boxes[0].text,
@@ -353,14 +362,15 @@ TEST_F(BlockList, TheEditingGuardOfLoadAndEmptyByKindLockAndAnswer) {
     EXPECT_EQ(count(e->GetLayerName()) == 0, c.emptied) << what;
   }
   doc->edit_lock_id = 0;
-  // Without a selected row or a user the commands do nothing.
+  // Without a selected row or a user the commands do nothing; no row marked
+  // is the list as it opens, before any click.
   panel->m_blockList.UnselectAll();
   panel->m_blockList.SetSelectionMark(-1);
-  frame->SendCommand(ID_BLOCK_LOAD);
+  block_button(ID_BLOCK_LOAD);
   select_block(row_of_key(municipality));
   doc->user_name.clear();
-  frame->SendCommand(ID_BLOCK_LOAD_NO_ZOOM);
-  frame->SendCommand(ID_BLOCK_EMPTY);
+  block_button(ID_BLOCK_LOAD_NO_ZOOM);
+  block_button(ID_BLOCK_EMPTY);
   EXPECT_TRUE(sent().empty());
   EXPECT_GT(count("gis_comu"), 0);
 }
@@ -619,7 +629,7 @@ TEST_F(BlockList, ASheetsClickColoursItsMunicipalityUntilTheNextClick) {
   EXPECT_TRUE(white(valdoliva));
   // A row above goes: the rows move, and the next click still finds them.
   select_block(row_of_key(above));
-  frame->SendCommand(ID_BLOCK_REMOVE);
+  block_button(ID_BLOCK_REMOVE);
   ASSERT_LT(row_of_key(above), 0);
   platform::ui::user::click_item(list, row_of_key(sheet_v));
   EXPECT_EQ(yellow_rows(), std::vector<int32_t>{valdoliva});

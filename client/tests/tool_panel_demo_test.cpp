@@ -22,6 +22,8 @@
 #include "platform/base/codepage.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/login/tarno_login.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/testing/user_driver.h"
 #include "server/server_session.h"
 #include "testsupport/bytes.h"
 #include "testsupport/gisserver.h"
@@ -162,17 +164,20 @@ TEST_F(PanelOnDemo, TheMainWindowOnTheDemoMunicipality) {
   app.user_settings.set("port", std::to_string(g.port), kUserSection);
   std::deque<step> steps = {
       [](ui::Dialog& d) {
-        d.SetDlgItemText(platform::login::IDC_LOGIN_USER, std::string("demo"));
-        d.SetDlgItemText(platform::login::IDC_LOGIN_PASSWORD, std::string("demo"));
-        return ui::IDOK;
+        ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_USER), std::string("demo"));
+        ui::user::type_into(*d.GetDlgItem(platform::login::IDC_LOGIN_PASSWORD),
+                            std::string("demo"));
+        ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+        return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
       },
   };
   for (int row : {1, 0, 0})  // year 2026, its first work list and job
     steps.push_back([row](ui::Dialog& d) {
       auto* choice = dynamic_cast<CScegliLavoro*>(&d);
-      if (!choice) return ui::IDCANCEL;
-      choice->list.SelectItem(row);
-      return ui::IDOK;
+      if (!choice) return int(ui::IDCANCEL);
+      ui::user::click_item(choice->list, row);
+      ui::user::click(*d.Item<ui::Button>(ui::IDOK));
+      return d.IsModalRunning() ? int(ui::IDCANCEL) : ui::kNoAnswer;
     });
   ui::ModalHooks h;
   h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -189,7 +194,8 @@ TEST_F(PanelOnDemo, TheMainWindowOnTheDemoMunicipality) {
   };
   hooks.reset();
   hooks = std::make_unique<ui::ScopedModalHooks>(h);
-  ASSERT_TRUE(frame->SendCommand(ID_FILE_LOGIN));
+  if (!frame->IsWindowVisible()) frame->ShowWindow(true);
+  ASSERT_TRUE(ui::user::choose_menu(*frame, {u"File", u"Login"}));
   ASSERT_TRUE(steps.empty());
   ASSERT_TRUE(boxes.empty());
   ASSERT_EQ(doc->entities.size(), 12u) << "the standing views";

@@ -100,9 +100,9 @@ class SearchDialogs : public ::testing::Test {
   // Code V001 with its sections (the first, " ", lands), sheet "1" typed
   // and the sheets of the section listed.
   static void fill_sheet_dialog(CScegliFoglio& d) {
-    d.SetDlgItemText(IDC_FOGLIO_CODICE, std::u16string(u"V001"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_CODICE), std::u16string(u"V001"));
     click(d, IDC_FOGLIO_CERCA_SEZIONI);
-    d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"1"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"1"));
     click(d, IDC_FOGLIO_CERCA_FOGLI);
   }
 
@@ -142,8 +142,8 @@ TEST_F(SearchDialogs, EachButtonSendsItsServiceAndPatternAndListsTheMatches) {
     auto dlg = comune(user_settings);
     std::vector<std::u16string> codes;
     drive([&](ui::Dialog& d) {
-      d.SetDlgItemText(IDC_TROVA_CODICE, c.code);
-      d.SetDlgItemText(IDC_TROVA_NOME, c.name);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_TROVA_CODICE), c.code);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_TROVA_NOME), c.name);
       click(d, c.button);
       codes.clear();
       for (int r = 0; r < dlg->list.GetItemCount(); ++r)
@@ -178,7 +178,7 @@ TEST_F(SearchDialogs, RowsKeepTheirEntityThroughASortAndASecondSearchReplacesThe
       EXPECT_EQ(e.description, dlg->list.GetItemTextW(r, 1)) << r;
       EXPECT_EQ(e.name, dlg->list.GetItemTextW(r, 2)) << r;
     }
-    d.SetDlgItemText(IDC_TROVA_CODICE, std::u16string(u"M"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_TROVA_CODICE), std::u16string(u"M"));
     click(d, IDC_CODICE_INIZIA);
     dlg->list.SelectItem(0);
     return ui::IDOK;
@@ -199,7 +199,7 @@ TEST_F(SearchDialogs, TheLastCodeChosenOpensTheNextSearchAfterTheSettingsWereSav
   auto dlg = comune(before);
   drive([&](ui::Dialog& d) {
     EXPECT_EQ(d.GetDlgItemTextW(IDC_TROVA_CODICE), u"") << "no code chosen yet";
-    d.SetDlgItemText(IDC_TROVA_CODICE, std::u16string(u"V"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_TROVA_CODICE), std::u16string(u"V"));
     click(d, IDC_CODICE_INIZIA);
     return ui::IDOK;
   });
@@ -264,28 +264,34 @@ TEST_F(SearchDialogs, AChangeAtOneLevelEmptiesTheLevelsBelow) {
   } cases[] = {
       {"as filled", [](CScegliFoglio&) {}, {u"V001", u" ", u"1", u" <- Contiene spazio", 2, 1}},
       {"code typed",
-       [](CScegliFoglio& d) { d.SetDlgItemText(IDC_FOGLIO_CODICE, std::u16string(u"V00")); },
+       [](CScegliFoglio& d) {
+         platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_CODICE), std::u16string(u"V00"));
+       },
        {u"V00", u"", u"", u"", 0, 0}},
       {"section typed",
-       [](CScegliFoglio& d) { d.SetDlgItemText(IDC_FOGLIO_SEZIONE, std::u16string(u"A")); },
+       [](CScegliFoglio& d) {
+         platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_SEZIONE), std::u16string(u"A"));
+       },
        {u"V001", u"A", u"", u"", 2, 0}},
       {"section typed over listed sheets and an empty sheet field",
        [](CScegliFoglio& d) {
-         d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string());
+         platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string());
          click(d, IDC_FOGLIO_CERCA_FOGLI);
-         d.SetDlgItemText(IDC_FOGLIO_SEZIONE, std::u16string(u"A"));
+         platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_SEZIONE), std::u16string(u"A"));
        },
        {u"V001", u"A", u"", u"", 2, 0}},
       {"section chosen",
        [](CScegliFoglio& d) { platform::ui::user::click_item(d.sections, 1); },
        {u"V001", u"A", u"", u"", 2, 0}},
       {"sheet typed",
-       [](CScegliFoglio& d) { d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"7")); },
+       [](CScegliFoglio& d) {
+         platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"7"));
+       },
        {u"V001", u" ", u"7", u" <- Contiene spazio", 2, 0}},
       // The number goes into the field, whose change empties the list.
       {"sheet chosen",
        [](CScegliFoglio& d) {
-         d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"9"));
+         platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"9"));
          click(d, IDC_FOGLIO_CERCA_FOGLI);
          platform::ui::user::click_item(d.sheets, 0);
        },
@@ -293,8 +299,8 @@ TEST_F(SearchDialogs, AChangeAtOneLevelEmptiesTheLevelsBelow) {
       // A section search lands its first section, emptying sheet and list.
       {"sections searched again",
        [](CScegliFoglio& d) {
-         d.SetDlgItemText(IDC_FOGLIO_SEZIONE, std::u16string(u"A"));
-         d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"2"));
+         platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_SEZIONE), std::u16string(u"A"));
+         platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"2"));
          click(d, IDC_FOGLIO_CERCA_FOGLI);
          click(d, IDC_FOGLIO_CERCA_SEZIONI);
        },
@@ -335,13 +341,13 @@ TEST_F(SearchDialogs, TheSheetIsNamedByItsLiteralPartsAndABlankSectionIsLeftOutO
     auto dlg = foglio();
     std::vector<std::u16string> sections, sheets;
     drive([&](ui::Dialog& d) {
-      d.SetDlgItemText(IDC_FOGLIO_CODICE, c.code);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_CODICE), c.code);
       click(d, IDC_FOGLIO_CERCA_SEZIONI);
       sections = column0(dlg->sections);
-      d.SetDlgItemText(IDC_FOGLIO_SEZIONE, c.section);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_SEZIONE), c.section);
       click(d, IDC_FOGLIO_CERCA_FOGLI);
       sheets = column0(dlg->sheets);
-      d.SetDlgItemText(IDC_FOGLIO_NUMERO, c.sheet);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), c.sheet);
       return ui::IDOK;
     });
     ASSERT_EQ(dlg->DoModal(), ui::IDOK) << what;
@@ -378,9 +384,9 @@ TEST_F(SearchDialogs, AMissingPartBeepsAndSendsNothing) {
     beeps = 0;
     bool stayed = false;
     drive([&](ui::Dialog& d) {
-      d.SetDlgItemText(IDC_FOGLIO_CODICE, c.code);
-      d.SetDlgItemText(IDC_FOGLIO_SEZIONE, c.section);
-      d.SetDlgItemText(IDC_FOGLIO_NUMERO, c.sheet);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_CODICE), c.code);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_SEZIONE), c.section);
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), c.sheet);
       click(d, c.button);
       stayed = d.IsModalRunning();
       return ui::IDCANCEL;
@@ -404,7 +410,7 @@ TEST_F(SearchDialogs, OkOnNoSheetBeepsSaysNoResultAndStaysOpen) {
     boxes.clear();
     drive([&](ui::Dialog& d) {
       fill_sheet_dialog(*dlg);
-      d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"99"));
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"99"));
       if (c.unknown_server) dlg->server_id = server_id + 50;
       click(d, ui::IDOK);
       stayed = d.IsModalRunning();
@@ -428,11 +434,11 @@ TEST_F(SearchDialogs, TheMunicipalityButtonTakesTheCodeAndListsItsSections) {
   std::vector<std::u16string> sections;
   drive([&](ui::Dialog& d) {
     if (auto* search = dynamic_cast<CTrovaComune*>(&d)) {
-      d.SetDlgItemText(IDC_TROVA_NOME, std::u16string(u"Monte"));
+      platform::ui::user::type_into(*d.GetDlgItem(IDC_TROVA_NOME), std::u16string(u"Monte"));
       click(d, IDC_NOME_INIZIA);
       return search->list.GetItemCount() == 1 ? ui::IDOK : ui::IDCANCEL;
     }
-    d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"4"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"4"));
     click(d, IDC_FOGLIO_TROVA_COMUNE);
     code = d.GetDlgItemTextW(IDC_FOGLIO_CODICE);
     section = d.GetDlgItemTextW(IDC_FOGLIO_SEZIONE);
@@ -489,14 +495,14 @@ TEST_F(SearchDialogs, TwoRecordsKeyTheSheetByTheSecondAndAnErrorKeepsTheFields) 
   int beeps_after_error = 0;
   size_t boxes_after_error = 0;
   drive([&](ui::Dialog& d) {
-    d.SetDlgItemText(IDC_FOGLIO_CODICE, std::u16string(u"V001"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_CODICE), std::u16string(u"V001"));
     click(d, IDC_FOGLIO_CERCA_SEZIONI);
     beeps_after_error = beeps;
     boxes_after_error = boxes.size();
     sections = column0(dlg->sections);
     code = d.GetDlgItemTextW(IDC_FOGLIO_CODICE);
-    d.SetDlgItemText(IDC_FOGLIO_SEZIONE, std::u16string(u"A"));
-    d.SetDlgItemText(IDC_FOGLIO_NUMERO, std::u16string(u"1"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_SEZIONE), std::u16string(u"A"));
+    platform::ui::user::type_into(*d.GetDlgItem(IDC_FOGLIO_NUMERO), std::u16string(u"1"));
     return ui::IDOK;
   });
   ASSERT_EQ(dlg->DoModal(), ui::IDOK);
