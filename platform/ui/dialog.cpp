@@ -58,7 +58,10 @@ class DialogWidget : public QDialog {
   void reject() override { route(IDCANCEL); }
   void accept() override { route(IDOK); }
   void setVisible(bool visible) override {
-    if (visible && !isVisible()) fit_to_screen();
+    if (visible && !isVisible()) {
+      fit_to_screen();
+      centre_without_shown_owner();
+    }
     QDialog::setVisible(visible);
   }
 
@@ -192,6 +195,19 @@ class DialogWidget : public QDialog {
     setMinimumSize(floor.expandedTo(QSize(100, 100)));
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(want.boundedTo(QSize(max_w, max_h)));
+  }
+
+  // Centred on its owner by the toolkit; an owner not shown yet (a main
+  // window still being made) would put it at the screen's corner, so the
+  // screen's centre is taken instead, as the system does.
+  void centre_without_shown_owner() {
+    QWidget* owner = parentWidget();
+    if (!owner || owner->isVisible() || testAttribute(Qt::WA_Moved)) return;
+    QScreen* screen = owner->screen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint();
+    move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
   }
 
   Dialog* owner_;

@@ -1,6 +1,7 @@
 #include "platform/ui/wnd.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -342,16 +343,34 @@ void Wnd::KillTimer(uint32_t id) {
 }
 void Wnd::OnTimer(uint32_t) {}
 
+namespace {
+// A list, tree or multi-line edit draws its rows in its viewport, which a
+// repaint of the control alone leaves as it was.
+QWidget* viewport_of(QWidget* w) {
+  auto* area = qobject_cast<QAbstractScrollArea*>(w);
+  return area ? area->viewport() : nullptr;
+}
+}  // namespace
+
 void Wnd::Invalidate() {
-  if (QWidget* w = impl_->widget) w->update();
+  if (QWidget* w = impl_->widget) {
+    w->update();
+    if (QWidget* v = viewport_of(w)) v->update();
+  }
 }
 void Wnd::UpdateWindow() {
-  if (QWidget* w = impl_->widget) w->repaint();
+  if (QWidget* w = impl_->widget) {
+    w->repaint();
+    if (QWidget* v = viewport_of(w)) v->repaint();
+  }
 }
 void Wnd::SetRedraw(bool on) {
   if (QWidget* w = impl_->widget) {
     w->setUpdatesEnabled(on);
-    if (on) w->update();
+    if (on) {
+      w->update();
+      if (QWidget* v = viewport_of(w)) v->update();
+    }
   }
 }
 

@@ -337,3 +337,44 @@ TEST(DialogTest, TemplateByResourceIdAndAMissingOne) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Where dialogs open: on a shown owner's centre, on the screen's centre when
+// the owner is not shown yet, and no larger than the screen's work area
+// (1280 x 1024 for the tests), their rows then scrolling.
+TEST(DialogPlacement, CentredOnTheOwnerOrTheScreenAndNeverLargerThanTheScreen) {
+  auto rows = [](int n) {
+    DialogTemplate t{u"Righe", {}};
+    for (int i = 0; i < n; ++i)
+      t.controls.push_back(ctl(ControlKind::Edit, 3000 + i).at(i, 0).size(200, 30));
+    return t;
+  };
+  auto centre = [](const Rect& r) { return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  Dialog owner(rows(3));
+  ASSERT_TRUE(owner.Create(nullptr, false));
+  Dialog early(rows(2), &owner);
+  ASSERT_TRUE(early.Create(&owner, true));
+  const Point screen_centre{640, 512};
+  EXPECT_NEAR(centre(early.GetWindowRect()).x, screen_centre.x, 30) << "owner not shown: the screen's centre";
+  EXPECT_NEAR(centre(early.GetWindowRect()).y, screen_centre.y, 40);
+  owner.ShowWindow(true);
+  owner.MoveWindow({100, 100, 500, 400});
+  Dialog later(rows(2), &owner);
+  ASSERT_TRUE(later.Create(&owner, true));
+  const Rect o = owner.GetWindowRect();
+  EXPECT_NEAR(centre(later.GetWindowRect()).x, centre(o).x, 30) << "on its owner";
+  EXPECT_NEAR(centre(later.GetWindowRect()).y, centre(o).y, 40);
+  Dialog tall(rows(60));
+  ASSERT_TRUE(tall.Create(nullptr, true));
+  const Rect r = tall.GetWindowRect();
+  EXPECT_LE(r.Height(), 1024);
+  EXPECT_GE(r.Height(), 600) << "as tall as the screen allows";
+  // The last row is reached by scrolling, as the user does.
+  platform::ui::user::type_into(*tall.GetDlgItem(3059), std::u16string(u"ultima"));
+  EXPECT_EQ(tall.GetDlgItemText(3059), "ultima");
+}
+
+}  // namespace
+}  // namespace uitest
