@@ -114,7 +114,7 @@ bool gis_database::open(const std::string& path, bool create) {
     error_ = "no such database: " + path;
     return false;
   }
-  if (create) {
+  if (create && path != ":memory:") {
     // Its users' digests log in without the password: the file is its
     // owner's alone from the first byte (SQLite gives its side files the
     // same mode).

@@ -173,12 +173,15 @@ void protocol_engine::cap_sessions(uint32_t keep, const std::string& user) {
 
 bool protocol_engine::peer_blocked(const std::string& peer, bool unknown) {
   const int64_t now = platform::now_ms();
+  // Addresses are few on a loopback server: past this many, the new ones
+  // share one count, so a flood of addresses neither grows the table nor
+  // lifts the blocks already made.
+  constexpr size_t kMaxPeers = 65536;
   auto it = peers_.find(peer);
+  if (it == peers_.end() && peers_.size() >= kMaxPeers) it = peers_.find("*");
   if (it == peers_.end()) {
     if (!unknown) return false;
-    // Addresses are few on a loopback server; a flood of them is not kept.
-    if (peers_.size() >= 65536) peers_.clear();
-    it = peers_.emplace(peer, peer_state{}).first;
+    it = peers_.emplace(peers_.size() < kMaxPeers ? peer : std::string("*"), peer_state{}).first;
   }
   peer_state& p = it->second;
   if (p.blocked_until_ms > now) return true;

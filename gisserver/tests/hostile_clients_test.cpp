@@ -433,7 +433,9 @@ TEST_F(HostileAttacks, EachAttackIsRefusedAndTheServerAndDatabaseStayWhole) {
          std::vector<uint32_t> held;
          // Three of 400,000 bytes pass the share of 1 MiB.
          for (int i = 0; i < 3; ++i) held.push_back(eco(verdi, 400000));
-         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+         if (!eventually([&] { return g.stat("replies_held") >= 1200000; },
+                         std::chrono::seconds(10)))
+           return "the replies were not packed";
          const uint32_t over = eco(verdi, 10);
          const auto [status, code] = outcome_of(verdi, over);
          if (status != 2 || code != kRepliesHeld) return "a request beyond the share was taken";
