@@ -9,9 +9,11 @@
 //   gisserver demo DB
 //
 // run_cli() runs one command and returns the process exit code; messages go
-// to the given streams. `serve` prints "http ADDRESS:PORT" (and "socket
+// to the given streams. An unknown command is named, with the usage, on the
+// error stream (exit code 2). `serve` prints "http ADDRESS:PORT" (and "socket
 // ADDRESS:PORT") on its output once it listens, then serves until
-// stop_requested() turns true.
+// stop_requested() turns true. A demo's repository/demo.config beside DB
+// is first made to name the port served (demo_console.h).
 #pragma once
 
 #include <atomic>
