@@ -85,7 +85,9 @@ void CEditTools::OnSelectCodiceDettaglio() {
 }
 
 void CEditTools::OnClearSelection() {
-  if (m_pDoc) m_pDoc->ClearPicked();
+  if (!m_pDoc) return;
+  m_pDoc->ClearPicked();
+  UpdateSelectionInfo();
 }
 
 void CEditTools::OnMenuUnisci() { track_menu(kMenuUnisci, this); }

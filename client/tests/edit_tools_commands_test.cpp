@@ -617,9 +617,12 @@ TEST_F(EditCommandsTest, DetailCodesAndClearingTheSelection) {
   layer("tolmsuolo")->seek(soil);
   EXPECT_TRUE(layer("tolmsuolo")->is_null("stato_colt"));
 
-  // Label 1047 empties every pickable selection.
+  // Label 1047 empties every pickable selection, and the summary says so.
   put("tolmpart", box_polygon(kE, kN, kE + 10, kN + 10), {}, true);
+  tools->UpdateSelectionInfo();
+  ASSERT_EQ(text(IDC_SEL_COUNT), "1");
   click_label(IDC_LBL_CLEAR);
+  EXPECT_EQ(text(IDC_SEL_COUNT), "0");
   for (const std::string name : {"tolmsuolo", "tolmpart", overlay_layer.c_str()})
     EXPECT_TRUE(ids(name + "_picked").empty()) << name;
 
