@@ -320,11 +320,15 @@ void CTvViewerDlg::bind_editing_actions() {
   });
 }
 
-// Without a local database folder there is nothing to read.
-void CTvViewerDlg::load_decode_tables() {
-  if (ws_.local_db_folder.empty()) return;
+// Without a local database folder there is nothing to read. A missing or
+// damaged file leaves its table empty (the load empties it first): the codes
+// of another folder would lie.
+std::vector<std::string> CTvViewerDlg::load_decode_tables() {
+  std::vector<std::string> unread;
+  if (ws_.local_db_folder.empty()) return unread;
   for (const auto& [file, layer] : kDecodeTables)
-    m_map.load_layer_file(layer, ws_.local_db_folder + "/" + file, "");
+    if (!m_map.load_layer_file(layer, ws_.local_db_folder + "/" + file, "")) unread.push_back(file);
+  return unread;
 }
 
 // The map between the toolbars, the right one taken as wide as the left.
