@@ -16,6 +16,7 @@
 #include "platform/ui/fixed_client.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/shell.h"
 
 namespace velmo {
 
@@ -247,6 +248,11 @@ bool CTvViewerDlg::OnInitDialog() {
     m_host.control = &m_link;
     m_host.map = &m_map;
     MapHostAttach(m_host);
+    // "A" and "Z" over the map zoom in and out, as in the main program.
+    m_map.zoom_keys = true;
+    m_host.on_key_up = [this](int vk) {
+      m_link.key_down(vk, ui::GetKeyState(ui::VK_CONTROL) < 0, ui::GetKeyState(ui::VK_MENU) < 0);
+    };
   }
   install_host_callbacks();
   // 7. The sheet's layers and the orthophoto years.

@@ -375,5 +375,25 @@ TEST_F(Editing, TheDottingPromptGoesWithTheRightButton) {
   EXPECT_EQ(map().mode_message, before) << "the prompt goes with the dots";
 }
 
+TEST_F(Editing, TheZoomKeysOverTheMap) {
+  map().zoom_to_rect(kEast - 5, kNorth - 5, kEast + 75, kNorth + 25);
+  ui::pump_until_idle();
+  const double width = map().view_extent.x2 - map().view_extent.x1;
+  const geo_point centre{(map().view_extent.x1 + map().view_extent.x2) / 2,
+                         (map().view_extent.y1 + map().view_extent.y2) / 2};
+  const struct {
+    int vk;
+    double factor;  // of the width the view had at first
+  } keys[] = {{'A', 0.5}, {'A', 0.25}, {'Z', 0.5}, {'Z', 1.0}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.vk);
+    ui::user::key(dlg->m_host, k.vk);
+    EXPECT_NEAR(map().view_extent.x2 - map().view_extent.x1, width * k.factor, width * 1e-6);
+    EXPECT_NEAR((map().view_extent.x1 + map().view_extent.x2) / 2, centre.x, width * 1e-3)
+        << "about the centre";
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
 }  // namespace
 }  // namespace velmo
