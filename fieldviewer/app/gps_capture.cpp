@@ -93,7 +93,7 @@ void CTvViewerDlg::abandon_gps_survey() {
   m_GpsPositions.clear();
   m_map.set_drawing_points(m_GpsPositions);
   ws_.busy_kind = kBusyIdle;
-  m_map.show_message("Rilievo stazionario interrotto: poligono GPS annullato", 0);
+  m_map.show_message("Rilievo stazionario interrotto: poligono GPS annullato", 1);
 }
 
 bool CTvViewerDlg::refuse_while_busy() {

@@ -399,6 +399,7 @@ TEST_F(GpsCapture, AnAbandonedSurveyLeavesTheSoilCommandsFree) {
     }
     EXPECT_EQ(ws.busy_kind, kBusyIdle);
     EXPECT_TRUE(dlg->m_GpsPositions.empty());
+    EXPECT_EQ(map().bottom_message, u"Rilievo stazionario interrotto: poligono GPS annullato");
     ASSERT_TRUE(command(ID_SUOLO_TAGLIA));
     EXPECT_EQ(ws.busy_kind, kBusySoilCut) << "the cut runs";
     ws.busy_kind = kBusyIdle;
