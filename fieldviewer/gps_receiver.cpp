@@ -1,9 +1,12 @@
 #include "fieldviewer/gps_receiver.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
+#include "platform/base/fs.h"
 #include "platform/base/threads.h"
 #include "platform/serial/port_names.h"
 #include "platform/ui/message_box.h"
@@ -33,7 +36,8 @@ constexpr const char* kSetupSentences[] = {
 
 CGpsReceiver::CGpsReceiver(std::u16string port_name, int32_t baud, bool send_setup, GpsCallbacks callbacks)
     : send_setup_(send_setup), port_name_(std::move(port_name)), callbacks_(std::move(callbacks)) {
-  if (!Open(baud)) show("GPS_Start failed!!");
+  if (!Open(baud))
+    show("GPS_Start failed!! Porta \"" + platform::utf16_to_cp1252(port_name_) + "\": " + failure_);
 }
 
 CGpsReceiver::~CGpsReceiver() {
@@ -65,11 +69,20 @@ void CGpsReceiver::set_state(int32_t s) {
 }
 
 bool CGpsReceiver::Open(int32_t baud) {
-  if (!port_.open(serial::serial_device_path(platform::utf16_to_cp1252(port_name_)))) {
+  const std::string name = platform::utf16_to_cp1252(port_name_);
+  const std::string path = serial::serial_device_path(name);
+  if (!port_.open(path)) {
     show("CreateFile failed");
+    if (name.empty()) failure_ = "nessuna porta impostata";
+    else if (!platform::path_exists(path))
+      failure_ = "nessun dispositivo " + path + " per questa porta";
+    else if (port_.last_error().ends_with(std::strerror(EBUSY)))
+      failure_ = path + " occupata da un altro programma";
+    else failure_ = "impossibile aprire " + path + " (" + port_.last_error() + ")";
     return false;
   }
   if (!port_.get_line(saved_line_)) {
+    failure_ = path + " non \xE8 una porta seriale";
     show("GetCommState failed");
     port_.close();
     return false;
@@ -87,12 +100,14 @@ bool CGpsReceiver::Open(int32_t baud) {
   line.xon_xoff_output = false;
   line.xon_xoff_input = false;
   if (baud < 0 || !port_.set_line(line)) {
+    failure_ = "velocit\xE0 " + std::to_string(baud) + " non accettata da " + path;
     show("SetCommState failed");
     port_.close();
     return false;
   }
   saved_timeouts_ = port_.timeouts();
   if (!port_.set_timeouts(kReadTimeouts)) {
+    failure_ = "tempi di lettura non accettati da " + path;
     show("SetCommTimeouts failed");
     port_.set_line(saved_line_);  // the line as it was found
     port_.close();
@@ -108,6 +123,7 @@ bool CGpsReceiver::Open(int32_t baud) {
   state_ = kStarting;
   port_open_ = true;
   if (!platform::start_thread(thread_, [this] { run(); })) {
+    failure_ = "impossibile avviare la lettura";
     state_ = kStopped;
     port_open_ = false;
     port_.set_timeouts(saved_timeouts_);

@@ -46,8 +46,8 @@ struct GpsCallbacks {
   std::function<void(GpsDopRecord)> precision;
   // Once per complete GSV cycle.
   std::function<void(GpsSatellitesRecord)> satellites;
-  // Shows one of the driver's messages ("GPS_Start failed!!" ...); unset: a
-  // message box.
+  // Shows one of the driver's messages ("GPS_Start failed!!" followed by the
+  // port and the reason, ...); unset: a message box.
   std::function<void(const std::string&)> show_message;
   // Read-time failures (a read the device refuses: "ReadFile failed", once
   // until a read succeeds again) are shown only when set. They are shown
@@ -86,6 +86,7 @@ class CGpsReceiver {
 
   const bool send_setup_;
   const std::u16string port_name_;
+  std::string failure_;  // why Open failed, in words for the user
   const GpsCallbacks callbacks_;
   platform::serial::serial_port port_;
   platform::serial::line_settings saved_line_;

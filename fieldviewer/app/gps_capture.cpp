@@ -74,9 +74,53 @@ void CTvViewerDlg::append_gps_position(double x, double y) {
 void CTvViewerDlg::show_gps_point_dialog() {
   if (!m_pGpsPoint) {
     m_pGpsPoint = std::make_unique<CGpsPointDlg>(*m_pGps, this);
+    m_pGpsPoint->on_abandoned = [this] { abandon_gps_survey(); };
     m_pGpsPoint->Create(this, true);
   }
   m_pGpsPoint->ShowWindow(true);
+}
+
+// A polygon's survey given up before its walk began leaves nothing busy, so
+// the soil, plant and photo commands work again; positions already taken
+// point by point are stored as at the end.
+void CTvViewerDlg::abandon_gps_survey() {
+  if (ws_.busy_kind == kBusyGpsPoints && !m_GpsPositions.empty()) {
+    finish_gps_polygon();
+    return;
+  }
+  if (ws_.busy_kind != kBusyGpsContinuous && ws_.busy_kind != kBusyGpsPoints) return;
+  if (m_pGpsPoly && !m_pGpsPoly->m_bFinished) return;  // the walk goes on: "Termina" ends it
+  m_GpsPositions.clear();
+  m_map.set_drawing_points(m_GpsPositions);
+  ws_.busy_kind = kBusyIdle;
+  m_map.show_message("Rilievo stazionario interrotto: poligono GPS annullato", 1);
+}
+
+bool CTvViewerDlg::refuse_while_busy() {
+  static constexpr const char* kWork[] = {
+      "",
+      "il disegno del suolo",
+      "il taglio del suolo",
+      "la puntinatura delle piante",
+      "la cancellazione delle piante",
+      "il punto di scatto",
+      "il disegno del condizionamento",
+      "il poligono GPS continuo",
+      "il poligono GPS per punti",
+      "il posizionamento del punto di riferimento",
+  };
+  const int32_t kind = ws_.busy_kind;
+  if (kind == kBusyIdle) return false;
+  const bool known = kind > 0 && kind < int32_t(std::size(kWork));
+  m_map.show_message(std::string("Comando non disponibile: in corso ") +
+                         (known ? kWork[kind] : "un'altra lavorazione"),
+                     1);
+  return true;
+}
+
+void CTvViewerDlg::finish_gps_walk() {
+  if (!m_pGpsPoly || ws_.busy_kind != kBusyGpsContinuous) return;
+  finish_gps_polygon();
 }
 
 void CTvViewerDlg::OnGpsPuntoRiferimento() {
@@ -100,6 +144,8 @@ void CTvViewerDlg::OnGpsPoligono(int32_t id) {
     if (picked) picked->clear();
   }
   if (!m_pGps) return;
+  // The window of a walk ended by "Termina" goes with the next polygon.
+  if (m_pGpsPoly && m_pGpsPoly->m_bFinished) m_pGpsPoly.reset();
   show_gps_point_dialog();
   int32_t code = m_nCodVarieta;
   const int result = m_runVarietyChoice ? m_runVarietyChoice(code) : ui::IDOK;
@@ -115,7 +161,7 @@ void CTvViewerDlg::OnVediPoligoni(int32_t id) {
 }
 
 void CTvViewerDlg::OnPosizionaRiferimento() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   ws_.busy_kind = kBusyRefPoint;
   m_nInteraction = kInteractRefPoint;
   choose_layer("gps_refpoint");
@@ -144,6 +190,7 @@ int64_t CTvViewerDlg::OnGpsFix(uint64_t, int64_t) {
         append_gps_position(average.east, average.north);
         used = true;
         m_pGpsPoly = std::make_unique<CGpsPolyDlg>(*m_pGps, this);
+        m_pGpsPoly->on_finished = [this] { finish_gps_walk(); };
         m_pGpsPoly->Create(this, true);
       } else if (ws_.busy_kind == kBusyGpsPoints) {
         append_gps_position(average.east, average.north);

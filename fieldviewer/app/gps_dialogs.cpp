@@ -381,12 +381,21 @@ void CGpsPointDlg::OnArresta() {
   m_bAcquiring = false;
   if (m_nCount < m_nMinCount) {
     m_averages = {};
+    if (on_abandoned) on_abandoned();
     return;
   }
   const double n = m_nCount;
   m_averages = {m_sums.longitude / n, m_sums.latitude / n, m_sums.east / n, m_sums.north / n,
                 m_sums.altitude / n};
   m_bDone = true;
+}
+
+void CGpsPointDlg::OnOK() { OnCancel(); }
+
+void CGpsPointDlg::OnCancel() {
+  ShowWindow(false);
+  m_bAcquiring = false;
+  if (!m_bDone && on_abandoned) on_abandoned();
 }
 
 // ---- CGpsPolyDlg ----
@@ -421,8 +430,10 @@ void CGpsPolyDlg::on_fix(const gps_fix& f) {
 }
 
 void CGpsPolyDlg::OnTermina() {
+  if (m_bFinished) return;
   m_bFinished = true;
   ShowWindow(false);
+  if (on_finished) on_finished();
 }
 
 }  // namespace velmo

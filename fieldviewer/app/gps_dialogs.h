@@ -24,6 +24,8 @@
 // receiver first when it goes. Closing a dialog's window only hides it.
 #pragma once
 
+#include <functional>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -204,11 +206,16 @@ class CGpsPointDlg : public CGpsSurveyDialog {
   int32_t m_nCount = 0;
   gps_sums m_sums, m_averages;
   bool m_bDone = false;  // a result is ready
+  // Called when the survey is given up: the window closed, or "Arresta"
+  // with too few usable fixes.
+  std::function<void()> on_abandoned;
 
   VELMO_DECLARE_MESSAGE_MAP()
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
 
  private:
   void ShowCount();
@@ -224,6 +231,9 @@ class CGpsPolyDlg : public CGpsSurveyDialog {
   void on_fix(const gps_fix& f) override;
 
   bool m_bFinished = false;
+  // Called by "Termina": the walk is stored at once, not on the next fix
+  // (a receiver gone before it would lose the walk).
+  std::function<void()> on_finished;
   int32_t m_nTotal = 1;  // the first vertex counts
   int32_t m_nCorrected = 1;
   CLabel m_lblStatus;

@@ -70,7 +70,7 @@ void CTvViewerDlg::add_photo_point(double x1, double y1, double x2, double y2) {
 }
 
 void CTvViewerDlg::OnScattoDaMappa() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   ws_.busy_kind = kBusyPhotoPoint;
   m_map.show_message("Indicare punto di scatto", 0);
   if (map_layer* picked = m_map.find_layer("tv2_scatti_picked")) picked->clear();
@@ -79,7 +79,7 @@ void CTvViewerDlg::OnScattoDaMappa() {
 }
 
 void CTvViewerDlg::OnScattoDaGps() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   map_layer* parcels = m_map.find_layer("part_lav_picked");
   if (!parcels || parcels->count() != 1) {
     choose_layer("part_lav");

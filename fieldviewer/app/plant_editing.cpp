@@ -43,14 +43,18 @@ std::string counting_options_text() {
 }
 
 void CTvViewerDlg::OnPiantePuntinatura() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   if (!choose_variety()) return;
   ws_.busy_kind = kBusyPlants;
-  m_map.show_message("Puntinare le piante", 0);
   if (map_layer* picked = m_map.find_layer("piante_lav_picked")) picked->clear();
   m_PlantPoints.clear();
   m_nInteraction = kInteractPlantDots;
   set_mode(m_map, 1, 1);
+  // The prompt belongs to the dotting mode (each dot comes back to it), not
+  // to the mode before: set before, it was stacked and came back when the
+  // dots ended.
+  m_map.show_message("Puntinare le piante", 0);
+  m_map.mode.text = m_map.mode_message;
 }
 
 void CTvViewerDlg::finish_plant_points() {
@@ -108,7 +112,7 @@ void CTvViewerDlg::OnPianteCancella() {
 }
 
 void CTvViewerDlg::OnPianteCancellaPoligono() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   map_layer* eraser = m_map.find_layer("cancella_piante");
   if (!eraser) return;
   ws_.busy_kind = kBusyPlantErase;
@@ -169,7 +173,7 @@ void CTvViewerDlg::OnPianteUnisci() {
     no_group_box(this);
     return;
   }
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   ws_.busy_kind = kBusyPlants;
   m_PlantPoints.clear();
   std::vector<geo_point> points;

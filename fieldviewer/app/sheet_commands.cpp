@@ -62,6 +62,16 @@ void CTvViewerDlg::OnDbLocale() {
   settings_.set("db_path", folder, kGlobalSection);
   ws_.local_db_folder = folder;
   make_photo_folder(folder);
+  // The varieties and codes come from the folder: without this they stayed
+  // those read at start until the program restarted.
+  const std::vector<std::string> unread = load_decode_tables();
+  if (unread.empty()) return;
+  std::string names;
+  for (const std::string& f : unread) names += (names.empty() ? "" : ", ") + f;
+  ui::AfxMessageBox(u"La cartella " + platform::cp1252_to_utf16(folder) +
+                    u" non contiene file di decodifica leggibili (" +
+                    platform::cp1252_to_utf16(names) +
+                    u"): le varietà e i codici non sono disponibili.");
 }
 
 void CTvViewerDlg::OnFlagLavorazione() {

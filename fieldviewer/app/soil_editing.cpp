@@ -71,7 +71,7 @@ void CTvViewerDlg::divide_by_parcels(std::string_view name) {
 }
 
 void CTvViewerDlg::OnSuoloDisegna(int32_t id) {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   if (!choose_variety()) return;
   map_layer* soil = m_map.find_layer("suolo_lav");
   if (!soil) return;
@@ -93,14 +93,14 @@ void CTvViewerDlg::complete_soil() {
 }
 
 void CTvViewerDlg::OnSuoloCancella() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   map_layer* soil = m_map.find_layer("suolo_lav");
   map_layer* picked = m_map.find_layer("suolo_lav_picked");
   if (soil && picked) soil->recordset()->remove_picked(*picked->pick_set());
 }
 
 void CTvViewerDlg::OnSuoloTaglia() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   ws_.busy_kind = kBusySoilCut;
   choose_layer("suolo_lav");
   m_nInteraction = kInteractSoilCut;
@@ -108,7 +108,7 @@ void CTvViewerDlg::OnSuoloTaglia() {
 }
 
 void CTvViewerDlg::OnSuoloUnisci() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   map_layer* picked = m_map.find_layer("suolo_lav_picked");
   if (!picked || picked->count() < 2) return;
   m_map.spatial_operation("suolo_lav_picked", "suolo_lav_picked", "type:union_all;clear:source");
@@ -117,7 +117,7 @@ void CTvViewerDlg::OnSuoloUnisci() {
 }
 
 void CTvViewerDlg::OnSuoloImporta() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   if (!choose_variety()) return;
   map_layer* soil = m_map.find_layer("suolo_lav");
   map_layer* parcels = m_map.find_layer("part_lav_picked");
@@ -188,7 +188,7 @@ void CTvViewerDlg::complete_condiz() {
 }
 
 void CTvViewerDlg::OnCondizCancella() {
-  if (ws_.busy_kind != kBusyIdle) return;
+  if (refuse_while_busy()) return;
   map_layer* condiz = m_map.find_layer("condiz");
   map_layer* picked = m_map.find_layer("condiz_picked");
   if (condiz && picked) condiz->recordset()->remove_picked(*picked->pick_set());

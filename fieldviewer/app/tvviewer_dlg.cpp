@@ -16,6 +16,7 @@
 #include "platform/ui/fixed_client.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/shell.h"
 
 namespace velmo {
 
@@ -247,6 +248,11 @@ bool CTvViewerDlg::OnInitDialog() {
     m_host.control = &m_link;
     m_host.map = &m_map;
     MapHostAttach(m_host);
+    // "A" and "Z" over the map zoom in and out, as in the main program.
+    m_map.zoom_keys = true;
+    m_host.on_key_up = [this](int vk) {
+      m_link.key_down(vk, ui::GetKeyState(ui::VK_CONTROL) < 0, ui::GetKeyState(ui::VK_MENU) < 0);
+    };
   }
   install_host_callbacks();
   // 7. The sheet's layers and the orthophoto years.
@@ -320,11 +326,15 @@ void CTvViewerDlg::bind_editing_actions() {
   });
 }
 
-// Without a local database folder there is nothing to read.
-void CTvViewerDlg::load_decode_tables() {
-  if (ws_.local_db_folder.empty()) return;
+// Without a local database folder there is nothing to read. A missing or
+// damaged file leaves its table empty (the load empties it first): the codes
+// of another folder would lie.
+std::vector<std::string> CTvViewerDlg::load_decode_tables() {
+  std::vector<std::string> unread;
+  if (ws_.local_db_folder.empty()) return unread;
   for (const auto& [file, layer] : kDecodeTables)
-    m_map.load_layer_file(layer, ws_.local_db_folder + "/" + file, "");
+    if (!m_map.load_layer_file(layer, ws_.local_db_folder + "/" + file, "")) unread.push_back(file);
+  return unread;
 }
 
 // The map between the toolbars, the right one taken as wide as the left.

@@ -276,6 +276,10 @@ class CTvViewerDlg : public platform::ui::Dialog {
   void append_gps_position(double x, double y);
   void record_reference_point(const gps_sums& average, int32_t count);
   void finish_gps_polygon();
+  void finish_gps_walk();
+  void abandon_gps_survey();
+  // True, with the reason in the message bar, while another work is under way.
+  bool refuse_while_busy();
   void run(map_action a, const map_report& r) const;
   // The editing work's handlers of the map's reports, bound at set-up.
   void bind_editing_actions();
@@ -292,7 +296,8 @@ class CTvViewerDlg : public platform::ui::Dialog {
   void attach_photo();
   void show_measure(int32_t id);
   void install_host_callbacks();
-  void load_decode_tables();
+  // The decode files of the folder that could not be read.
+  std::vector<std::string> load_decode_tables();
 
   sheet_workspace& ws_;
   settings_store& settings_;

@@ -285,11 +285,17 @@ TEST(GpsReceiver, OpeningFailuresShowOneMessageThenStartFailed) {
     std::string port;
     int32_t baud;
     const char* first;
+    std::string reason;  // after the port's name
   } cases[] = {
-      {"/nonexistent/ttyS3", 9600, "CreateFile failed"},
-      {dir.file("plain"), 9600, "GetCommState failed"},
-      {pty.slave_path(), 12345, "SetCommState failed"},
-      {pty.slave_path(), -9600, "SetCommState failed"},
+      {"/nonexistent/ttyS3", 9600, "CreateFile failed",
+       "nessun dispositivo /nonexistent/ttyS3 per questa porta"},
+      {"", 9600, "CreateFile failed", "nessuna porta impostata"},
+      {dir.file("plain"), 9600, "GetCommState failed",
+       dir.file("plain") + " non \xE8 una porta seriale"},
+      {pty.slave_path(), 12345, "SetCommState failed",
+       "velocit\xE0 12345 non accettata da " + pty.slave_path()},
+      {pty.slave_path(), -9600, "SetCommState failed",
+       "velocit\xE0 -9600 non accettata da " + pty.slave_path()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);
@@ -299,7 +305,8 @@ TEST(GpsReceiver, OpeningFailuresShowOneMessageThenStartFailed) {
       EXPECT_FALSE(gps.is_open());
       EXPECT_EQ(gps.state(), CGpsReceiver::kStopped);
     }  // and nothing more from the destructor
-    EXPECT_EQ(seen.messages, (std::vector<std::string>{c.first, "GPS_Start failed!!"}));
+    EXPECT_EQ(seen.messages, (std::vector<std::string>{c.first, "GPS_Start failed!! Porta \"" +
+                                                                    c.port + "\": " + c.reason}));
   }
   line_settings after;
   ASSERT_TRUE(pty.get_slave_line(after));

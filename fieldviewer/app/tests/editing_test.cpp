@@ -357,5 +357,43 @@ TEST_F(Editing, CountingWithoutOrthophotoAddsNoGroupAndCleansUp) {
   EXPECT_EQ(map().find_raster("segm"), nullptr);
 }
 
+TEST_F(Editing, TheDottingPromptGoesWithTheRightButton) {
+  add("suolo_lav", grid_rect(kEast, kNorth, kEast + 20, kNorth + 20))
+      .set_long("ID_PARTICELLA", kWest);
+  map().zoom_to_rect(kEast - 5, kNorth - 5, kEast + 25, kNorth + 25);
+  ui::pump_until_idle();
+  const std::u16string before = map().mode_message;
+  ASSERT_TRUE(command(ID_PIANTE_PUNTINATURA));
+  EXPECT_EQ(map().mode_message, u"Puntinare le piante");
+  click_map(kEast + 5, kNorth + 5);
+  click_map(kEast + 10, kNorth + 10);
+  EXPECT_EQ(layer("piante_lav").count(), 2);
+  EXPECT_EQ(map().mode_message, u"Puntinare le piante") << "kept while dotting";
+  click_map(kEast + 12, kNorth + 12, ui::MouseButton::Right);
+  EXPECT_EQ(ws.busy_kind, kBusyIdle);
+  EXPECT_EQ(layer("piante_lav").count(), 1) << "one group";
+  EXPECT_EQ(map().mode_message, before) << "the prompt goes with the dots";
+}
+
+TEST_F(Editing, TheZoomKeysOverTheMap) {
+  map().zoom_to_rect(kEast - 5, kNorth - 5, kEast + 75, kNorth + 25);
+  ui::pump_until_idle();
+  const double width = map().view_extent.x2 - map().view_extent.x1;
+  const geo_point centre{(map().view_extent.x1 + map().view_extent.x2) / 2,
+                         (map().view_extent.y1 + map().view_extent.y2) / 2};
+  const struct {
+    int vk;
+    double factor;  // of the width the view had at first
+  } keys[] = {{'A', 0.5}, {'A', 0.25}, {'Z', 0.5}, {'Z', 1.0}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.vk);
+    ui::user::key(dlg->m_host, k.vk);
+    EXPECT_NEAR(map().view_extent.x2 - map().view_extent.x1, width * k.factor, width * 1e-6);
+    EXPECT_NEAR((map().view_extent.x1 + map().view_extent.x2) / 2, centre.x, width * 1e-3)
+        << "about the centre";
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
 }  // namespace
 }  // namespace velmo

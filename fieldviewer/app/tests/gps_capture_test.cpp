@@ -247,11 +247,14 @@ TEST_F(GpsCapture, ContinuousWalkIsCorrectedByTheMovedReferencePoint) {
             std::u16string::npos)
       << "the speed of the receiver's VTG";
   EXPECT_EQ(dlg->m_GpsPositions.size(), recorded.size());
+  // "Termina" stores the walk at once: no fix need follow (the receiver
+  // may be gone), and one that does adds nothing.
   platform::ui::user::click(*dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA));
-  const gps_fix last = send(kEast, kNorth + 20);
-  recorded.push_back({last.east, last.north});
-  EXPECT_FALSE(dlg->m_pGpsPoly);
+  EXPECT_EQ(polygons()[1].size(), 1u) << "stored before any other fix";
+  EXPECT_FALSE(dlg->m_pGpsPoly->IsWindowVisible());
   EXPECT_EQ(ws.busy_kind, kBusyIdle);
+  EXPECT_TRUE(dlg->m_GpsPositions.empty());
+  send(kEast, kNorth + 20);
   EXPECT_TRUE(dlg->m_GpsPositions.empty());
 
   auto p = polygons();
@@ -266,8 +269,8 @@ TEST_F(GpsCapture, ContinuousWalkIsCorrectedByTheMovedReferencePoint) {
   EXPECT_EQ(p[1][0].ref_point_id, 0);
   for (const poly_record& r : {p[1][0], p[0][0]}) {
     EXPECT_EQ(r.mode, "T");
-    EXPECT_EQ(r.tot, 10);  // first vertex's survey end, six steps, no fix, last
-    EXPECT_EQ(r.corr, 9);
+    EXPECT_EQ(r.tot, 9);  // first vertex's survey end, six steps, no fix
+    EXPECT_EQ(r.corr, 8);
   }
 }
 
@@ -363,6 +366,46 @@ TEST_F(GpsCapture, ThemesAndThePlacementOfAReferencePoint) {
   EXPECT_EQ(boxes.back().caption, u"TolmviewV2 LT");
   EXPECT_EQ(ws.busy_kind, kBusyIdle);
   EXPECT_FALSE(dlg->m_pGpsPoint);
+}
+
+TEST_F(GpsCapture, AnAbandonedSurveyLeavesTheSoilCommandsFree) {
+  struct Case {
+    const char* what;
+    int32_t command;
+    bool started;  // "Avvia" clicked before it is given up
+  } cases[] = {
+      {"continuous, window closed", ID_GPS_POLIGONO_CONTINUO, false},
+      {"point by point, window closed", ID_GPS_POLIGONO_PUNTI, false},
+      {"continuous, Arresta without a fix", ID_GPS_POLIGONO_CONTINUO, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(command(c.command));
+    ASSERT_NE(ws.busy_kind, kBusyIdle);
+    ASSERT_TRUE(dlg->m_pGpsPoint);
+    // Busy: the cut does not start, and says why.
+    ASSERT_TRUE(command(ID_SUOLO_TAGLIA));
+    EXPECT_NE(ws.busy_kind, kBusySoilCut);
+    EXPECT_NE(map().bottom_message.find(u"Comando non disponibile: in corso il poligono GPS"),
+              std::u16string::npos);
+    CGpsPointDlg& survey = *dlg->m_pGpsPoint;
+    if (c.started) {
+      platform::ui::user::click(*survey.Item<ui::Button>(IDC_GPS_AVVIA));
+      send(kEast, kNorth, 0);  // no usable fix
+      platform::ui::user::click(*survey.Item<ui::Button>(IDC_GPS_ARRESTA));
+    } else {
+      platform::ui::user::key(survey, ui::VK_ESCAPE);
+      EXPECT_FALSE(survey.IsWindowVisible());
+    }
+    EXPECT_EQ(ws.busy_kind, kBusyIdle);
+    EXPECT_TRUE(dlg->m_GpsPositions.empty());
+    EXPECT_EQ(map().bottom_message, u"Rilievo stazionario interrotto: poligono GPS annullato");
+    ASSERT_TRUE(command(ID_SUOLO_TAGLIA));
+    EXPECT_EQ(ws.busy_kind, kBusySoilCut) << "the cut runs";
+    ws.busy_kind = kBusyIdle;
+    if (survey.IsWindowVisible()) platform::ui::user::key(survey, ui::VK_ESCAPE);
+  }
+  EXPECT_TRUE(layer("gps_poly").count() == 0);
 }
 
 }  // namespace

@@ -128,7 +128,9 @@ TEST_F(GpsDialogs, StartWithoutAPortTellsAndStoresTheEmptyPort) {
   CGpsDialog& d = make_gps();
   ASSERT_TRUE(d.m_strPort.empty());
   d.OnStart();
-  EXPECT_EQ(boxes, (std::vector<std::string>{"CreateFile failed", "GPS_Start failed!!"}));
+  EXPECT_EQ(boxes,
+            (std::vector<std::string>{"CreateFile failed",
+                                      "GPS_Start failed!! Porta \"\": nessuna porta impostata"}));
   EXPECT_TRUE(settings.has("gps_port", kGlobalSection));
   EXPECT_EQ(settings.get("gps_port", kGlobalSection, "x"), "");
   EXPECT_TRUE(d.has_receiver());

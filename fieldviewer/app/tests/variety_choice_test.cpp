@@ -1,14 +1,17 @@
 // Dialog 135 over the decode tables of the demo's local database folder:
 // the varieties each pair of filters offers, the refresh only on a click,
-// OK without a variety, and its picture.
+// OK without a variety, the lists after another folder is chosen, and its
+// picture.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "fieldviewer/app/tests/tvviewer_fixture.h"
 #include "fieldviewer/app/variety_choice.h"
 #include "mapctl/tests/golden_image.h"
+#include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/testing/user_driver.h"
@@ -170,6 +173,55 @@ TEST_F(VarietyChoice, Picture) {
   rehook();
   int32_t code = 0;
   dlg->m_runVarietyChoice(code);
+}
+
+// Started over a folder without the decode files, the folder of the demo
+// chosen afterwards, then an empty one again.
+class VarietiesAfterTheFolder : public VarietyChoice {
+ protected:
+  void SetUp() override {
+    tvviewer_demo_fixture::SetUp();
+    open(dir.path());
+  }
+  void choose_folder(const std::string& folder) {
+    hooks.chooser = [folder](const ui::ChooserCall&) {
+      return std::optional<std::u16string>(platform::cp1252_to_utf16(folder));
+    };
+    rehook();
+    ASSERT_TRUE(command(ID_DB_LOCALE));
+  }
+  std::multiset<int32_t> listed_now() {
+    std::multiset<int32_t> codes;
+    hooks.dialog = [&](ui::Dialog& d) {
+      codes = listed(dynamic_cast<dlgLavorazioni&>(d));
+      return ui::IDCANCEL;
+    };
+    rehook();
+    int32_t code = 0;
+    dlg->m_runVarietyChoice(code);
+    return codes;
+  }
+};
+
+TEST_F(VarietiesAfterTheFolder, ReloadWhenTheFolderChanges) {
+  EXPECT_TRUE(listed_now().empty()) << "no decode files at start";
+  choose_folder(demo->file("campo"));
+  EXPECT_TRUE(boxes.empty()) << "the demo's folder has them all";
+  const auto every = expected([](const std::string&, int32_t) { return true; });
+  ASSERT_FALSE(every.empty());
+  EXPECT_EQ(listed_now(), every) << "the demo's varieties without a restart";
+
+  const std::string empty = dir.file("vuota");
+  ASSERT_TRUE(platform::make_dir(empty));
+  choose_folder(empty);
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::u16string& text = boxes[0].text;
+  EXPECT_NE(text.find(platform::cp1252_to_utf16(empty)), std::u16string::npos)
+      << "names the folder";
+  EXPECT_NE(text.find(u"cods_vari.slt"), std::u16string::npos);
+  EXPECT_NE(text.find(u"non contiene file di decodifica"), std::u16string::npos);
+  EXPECT_TRUE(listed_now().empty()) << "the demo's codes do not stay";
+  EXPECT_EQ(layer("decvari").count(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   tvviewer_driver kill FOLDER   the same, then the process is killed
 //   tvviewer_driver no-toolbars   a start whose toolbars are missing
 // The exit code is how the main dialog ended (0 when it never ran); an
-// unexpected dialog or box prints a line and ends the process with 99.
+// unexpected dialog or box prints a line and ends the process with 99 (the
+// box telling that the folder has no decode files is expected).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
   };
   hooks.chooser = [&](const ui::ChooserCall&) -> std::optional<std::u16string> {
     return platform::cp1252_to_utf16(folder);
+  };
+  // The chosen folder has no decode files: that box is expected.
+  hooks.message_box = [&](const ui::MessageBoxCall& c) {
+    if (c.text.find(u"non contiene file di decodifica") != std::u16string::npos) return ui::IDOK;
+    hooks.unanswered("message box: " + platform::utf16_to_cp1252(c.text));
+    return ui::IDCANCEL;
   };
   hooks.dialog = [&](ui::Dialog& d) {
     auto* dlg = dynamic_cast<velmo::CTvViewerDlg*>(&d);
