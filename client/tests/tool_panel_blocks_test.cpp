@@ -114,6 +114,20 @@ class BlockList : public testing::panel_window_test {
   void select_block(int row) { ui::user::click_item(panel->m_blockList, row); }
   // A click on the button of the block list's toolbar.
   void block_button(int32_t id) { ui::user::click_toolbar(panel->m_blockToolBar, id); }
+  // A click on the button of a tab list's toolbar, its tab chosen first
+  // when another shows.
+  void panel_button(int32_t id) {
+    for (ui::ToolBar* bar :
+         {&panel->m_islandToolBar, &panel->m_workParcelToolBar, &panel->m_parcelToolBar})
+      for (int i = 0; i < bar->GetButtonCount(); ++i) {
+        if (bar->GetItemID(i) != id) continue;
+        for (int t = 0; t < panel->m_tabs.GetItemCount() && !bar->window().IsWindowVisible(); ++t)
+          ui::user::choose(panel->m_tabs, t);
+        ui::user::click_toolbar(*bar, id);
+        return;
+      }
+    ADD_FAILURE() << "no tab toolbar of the side panel holds " << id;
+  }
   // Files a municipality or sheet block as the add road does; its key.
   int32_t add_block(int32_t kind, std::u16string name, int32_t id, int32_t second_id) {
     entitaComune municipality;
@@ -242,7 +256,7 @@ TEST_F(BlockList, OnlySheetsAndCxfMapsAreRemovedAndASheetTakesTheTabListsWithIt)
   doc->NewEntita(&cxf);
   const int32_t map_key = doc->last_entity_number;
   // Something in every tab list.
-  frame->SendCommand(ID_RICARICA_PARTICELLE);
+  panel_button(ID_RICARICA_PARTICELLE);
   select_block(row_of_key(sheet));
   panel->LoadSheetWorkArea(1);
   ASSERT_GT(panel->m_parcelList.GetItemCount(), 0);
@@ -473,7 +487,7 @@ TEST_F(BlockList, SelectedRowsBecomeTheMapsSelectionAndAreZoomedTo) {
   select_block(row_of_key(sheet));
   panel->LoadSheetWorkArea(1);
   corner_view();
-  frame->SendCommand(ID_RICARICA_PARTICELLE);
+  panel_button(ID_RICARICA_PARTICELLE);
   struct Case {
     int32_t command;
     CReportCtrl* list;
@@ -487,7 +501,7 @@ TEST_F(BlockList, SelectedRowsBecomeTheMapsSelectionAndAreZoomedTo) {
     select_rows(*c.list, {0, 2});
     const std::vector<int32_t> want = selected_values(*c.list);
     doc->map.zoom_to_rect(2470000, 4630000, 2470100, 4630100);  // far away
-    frame->SendCommand(c.command);
+    panel_button(c.command);
     EXPECT_EQ(picked(c.layer), want) << c.layer;
     // The view now holds the two records.
     const extent shown = view();
@@ -511,7 +525,7 @@ TEST_F(BlockList, SelectedRowsBecomeTheMapsSelectionAndAreZoomedTo) {
     list->seek(id);
     parcels.insert(list->get_long("id_particella"));
   }
-  frame->SendCommand(ID_ZOOM_PARTICELLE_LAV);
+  panel_button(ID_ZOOM_PARTICELLE_LAV);
   std::set<int32_t> shown;
   map_layer* area = doc->map.find_layer("area_lav");
   for (int32_t id : picked("area_lav")) {
@@ -524,7 +538,7 @@ TEST_F(BlockList, SelectedRowsBecomeTheMapsSelectionAndAreZoomedTo) {
 
 TEST_F(BlockList, PickedParcelsAreSelectedInTheListWhichTakesTheFocus) {
   platform::ui::user::choose(panel->m_tabs, 3);  // "Part.", where the command's toolbar is
-  frame->SendCommand(ID_RICARICA_PARTICELLE);
+  panel_button(ID_RICARICA_PARTICELLE);
   ASSERT_GE(panel->m_parcelList.GetItemCount(), 4);
   map_layer* selection = doc->map.find_layer("tolmpart_picked");
   const int32_t a = int32_t(panel->m_parcelList.GetItemData(1));
@@ -539,6 +553,8 @@ TEST_F(BlockList, PickedParcelsAreSelectedInTheListWhichTakesTheFocus) {
     panel->m_blockList.SetFocus();
     selection->clear();
     for (int32_t id : c.picks) selection->pick_set()->add(id);
+    // Sent, not clicked: a click on a toolbar button here takes the focus
+    // from the block list, which on the program's platform it keeps.
     frame->SendCommand(ID_TROVA_PARTICELLE);
     EXPECT_EQ(selected_values(panel->m_parcelList), c.selected) << c.picks.size();
     EXPECT_EQ(panel->m_parcelList.HasFocus(), c.focus) << c.picks.size();
@@ -570,7 +586,7 @@ TEST_F(BlockList, ReloadsTakeTheCurrentSheetWhenThereIsOne) {
     doc->current_sheet_id = c.current_sheet;
     corner_view();
     std::vector<std::string> params;
-    frame->SendCommand(c.command);
+    panel_button(c.command);
     const auto requests = sent(&params);
     ASSERT_GE(requests.size(), 1u) << c.service;
     EXPECT_EQ(requests[0], c.service) << c.current_sheet;
