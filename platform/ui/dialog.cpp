@@ -299,7 +299,7 @@ int Dialog::DoModal() {
   if (running_) {
     if (detail::headless()) {
       QTimer::singleShot(0, dw, [this] {
-        const ModalHooks* h = detail::hooks();
+        const auto h = detail::hooks();
         if (!h || !h->dialog) {
           detail::report_unanswered("unanswered " + describe(*this));
           EndDialog(IDABORT);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -435,8 +436,14 @@ bool FrameWnd::CreateSplitter(std::unique_ptr<Document> doc, std::unique_ptr<Vie
 void FrameWnd::InitialUpdateFrame(bool maximized) {
   QWidget* w = impl().widget;
   if (!w) return;
-  if (maximized) w->showMaximized();
-  else w->show();
+  if (maximized) {
+    // A display without a window manager ignores "maximized": the frame
+    // takes the screen's work area itself, as it would be maximized.
+    if (QScreen* screen = w->screen()) w->setGeometry(screen->availableGeometry());
+    w->showMaximized();
+  } else {
+    w->show();
+  }
   for (auto& v : panes_)
     if (v) v->OnInitialUpdate();
   UpdateCommandUI();

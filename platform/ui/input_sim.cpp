@@ -20,13 +20,6 @@ Qt::MouseButtons& held() {
   return b;
 }
 
-Qt::MouseButton qt_button(MouseButton b) {
-  switch (b) {
-    case MouseButton::Right: return Qt::RightButton;
-    case MouseButton::Middle: return Qt::MiddleButton;
-    default: return Qt::LeftButton;
-  }
-}
 
 void send_mouse(Wnd& w, QEvent::Type type, Qt::MouseButton b, Point p, uint32_t flags) {
   QWidget* widget = w.impl().widget;
@@ -38,6 +31,14 @@ void send_mouse(Wnd& w, QEvent::Type type, Qt::MouseButton b, Point p, uint32_t 
 }
 
 }  // namespace
+
+Qt::MouseButton qt_button(MouseButton b) {
+  switch (b) {
+    case MouseButton::Right: return Qt::RightButton;
+    case MouseButton::Middle: return Qt::MiddleButton;
+    default: return Qt::LeftButton;
+  }
+}
 
 void sim_mouse_down(Wnd& w, MouseButton b, Point p, uint32_t flags) {
   held() |= qt_button(b);

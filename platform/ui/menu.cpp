@@ -208,7 +208,7 @@ int32_t Menu::TrackPopupMenu(uint32_t flags, int x, int y, Wnd* owner) {
 
   int32_t chosen = 0;
   if (detail::headless()) {
-    const ModalHooks* h = detail::hooks();
+    const auto h = detail::hooks();
     PopupMenuCall call;
     call.owner = owner;
     call.at = {x, y};

@@ -98,7 +98,7 @@ int MessageBox(Wnd* owner, const std::u16string& text, const std::u16string& cap
   call.icon = type & MB_ICONMASK;
   call.buttons = type & MB_TYPEMASK;
   if (detail::headless()) {
-    const ModalHooks* h = detail::hooks();
+    const auto h = detail::hooks();
     call.render = [&call] { return render_box(call); };
     if (h && h->message_box) return h->message_box(call);
     detail::report_unanswered("unanswered message box \"" + utf16_to_utf8(caption) + "\": " +

@@ -19,8 +19,8 @@ namespace platform::ui {
 
 namespace {
 
-std::unique_ptr<ModalHooks>& current() {
-  static std::unique_ptr<ModalHooks> h;
+std::shared_ptr<ModalHooks>& current() {
+  static std::shared_ptr<ModalHooks> h;
   return h;
 }
 
@@ -38,13 +38,13 @@ class EventCounter : public QObject {
 
 }  // namespace
 
-void set_modal_hooks(ModalHooks hooks) { current() = std::make_unique<ModalHooks>(std::move(hooks)); }
+void set_modal_hooks(ModalHooks hooks) { current() = std::make_shared<ModalHooks>(std::move(hooks)); }
 void clear_modal_hooks() { current().reset(); }
 bool modal_hooks_active() { return current() != nullptr; }
 
 namespace detail {
 
-const ModalHooks* hooks() { return current().get(); }
+std::shared_ptr<const ModalHooks> hooks() { return current(); }
 
 bool headless() {
   if (current()) return true;

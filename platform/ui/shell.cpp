@@ -40,7 +40,7 @@ QWidget* window_of(Wnd* owner) {
 std::optional<std::u16string> hooked(Wnd* owner, ChooserKind kind, const std::u16string& title,
                                      const std::u16string& filter, const std::u16string& initial) {
   ChooserCall call{owner, kind, title, filter, initial};
-  const ModalHooks* h = detail::hooks();
+  const auto h = detail::hooks();
   if (h && h->chooser) return h->chooser(call);
   detail::report_unanswered("unanswered chooser \"" + utf16_to_utf8(title) + "\"");
   return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<std::u16string> ChooseFolder(Wnd* owner, const std::u16string& tit
 
 bool OpenUrl(const std::u16string& target) {
   if (detail::headless()) {
-    const ModalHooks* h = detail::hooks();
+    const auto h = detail::hooks();
     if (h && h->open_url) return h->open_url(target);
     detail::report_unanswered("unanswered open of \"" + utf16_to_utf8(target) + "\"");
     return false;
@@ -166,7 +166,7 @@ WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 void MessageBeep(uint32_t type) {
-  const ModalHooks* h = detail::hooks();
+  const auto h = detail::hooks();
   if (h) {
     if (h->beep) h->beep(type);
     return;

@@ -24,6 +24,9 @@ class gl_test_environment : public ::testing::Environment {
  public:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Mesa's software rasteriser draws on the calling thread: its worker
+    // threads, alive at exit, now and then crash the leak checker's stop.
+    setenv("LP_NUM_THREADS", "0", 0);
     std::string error;
     ASSERT_TRUE(display_.start(&error)) << error;
     ui::ensure_application();

@@ -60,14 +60,6 @@ Qt::MouseButtons& held() {
   return b;
 }
 
-Qt::MouseButton qt_button(MouseButton b) {
-  switch (b) {
-    case MouseButton::Right: return Qt::RightButton;
-    case MouseButton::Middle: return Qt::MiddleButton;
-    default: return Qt::LeftButton;
-  }
-}
-
 QString describe(const QWidget* w) {
   if (!w) return "a control without a window";
   QString name = w->metaObject()->className();
