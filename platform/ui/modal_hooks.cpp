@@ -52,7 +52,7 @@ bool headless() {
 }
 
 void report_unanswered(const std::string& what) {
-  const ModalHooks* h = hooks();
+  const auto h = hooks();
   if (h && h->unanswered) {
     h->unanswered(what);
     return;
