@@ -17,6 +17,7 @@
 #include "mapctl/client_entry.h"
 #include "mapctl/map_control.h"
 #include "mapctl/service_calls.h"
+#include "mapctl/unanswered_hold.h"
 #include "platform/base/clock.h"
 #include "platform/base/secret.h"
 #include "platform/login/tarno_login.h"
@@ -219,22 +220,6 @@ login_check check_session(map_control& map, server_session* s) {
   if (s->open() == open_opened) return s->logins_lost ? login_check::lost : login_check::alive;
   return s->no_answer ? login_check::unreachable : login_check::lost;
 }
-
-// The road stops at the first server that does not answer; nothing more
-// is sent to it meanwhile.
-class unanswered_hold {
- public:
-  explicit unanswered_hold(map_control& map) : map_(map), saved_(map.hold_unanswered) {
-    map.hold_unanswered = true;
-  }
-  ~unanswered_hold() { map_.hold_unanswered = saved_; }
-  unanswered_hold(const unanswered_hold&) = delete;
-  unanswered_hold& operator=(const unanswered_hold&) = delete;
-
- private:
-  map_control& map_;
-  bool saved_;
-};
 
 }  // namespace
 

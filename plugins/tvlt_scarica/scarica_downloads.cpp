@@ -18,6 +18,7 @@
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
 #include "mapctl/polygon_repair.h"
+#include "mapctl/unanswered_hold.h"
 #include "platform/base/fs.h"
 #include "plugins/tvlt_scarica/plugintv_tvlt_scarica.h"
 #include "server/server_connection.h"
@@ -239,27 +240,9 @@ void plugintv_tvlt_scarica::complete_parcels() {
   parcel_holders.clear();
 }
 
-namespace {
-
-// A road of calls that stops at the first server that does not answer.
-class hold_unanswered {
- public:
-  explicit hold_unanswered(map_control& m) : m_(m), saved_(m.hold_unanswered) {
-    m.hold_unanswered = true;
-  }
-  ~hold_unanswered() { m_.hold_unanswered = saved_; }
-  hold_unanswered(const hold_unanswered&) = delete;
-  hold_unanswered& operator=(const hold_unanswered&) = delete;
-
- private:
-  map_control& m_;
-  bool saved_;
-};
-
-}  // namespace
-
 void plugintv_tvlt_scarica::download_municipality() {
-  hold_unanswered road(map());
+  // The road stops at the first server that does not answer.
+  const unanswered_hold road(map());
   server_silent = false;
   const std::string& list = list_or_province;
   const std::string& code = municipality_code;
@@ -296,7 +279,8 @@ void plugintv_tvlt_scarica::download_municipality() {
 }
 
 void plugintv_tvlt_scarica::download_centroids() {
-  hold_unanswered road(map());
+  // The road stops at the first server that does not answer.
+  const unanswered_hold road(map());
   server_silent = false;
   write_text(0, "Download in corso...");
   download_island_centroids();
