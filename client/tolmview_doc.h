@@ -405,6 +405,10 @@ class CTolmviewV2Doc : public platform::ui::Document {
   // Soil and plants of parcels outside edit_parcels, overlay records of no
   // island and overlay pieces outside edit_parcels are removed.
   void PruneOutsideParticelle();
+  // The drawn or changed soil polygons and plant groups that meet no parcel
+  // of tolmpart the save may touch (edit_parcels when islands gave it): the
+  // division and the pruning would drop them whole. Their count.
+  int32_t drawn_outside_particelle();
   // parcels_to_save becomes every id_particella of tolmpart, tolmsuolo and
   // tolmpiante; parcel_dates is emptied.
   void CollectSaveParticelle();

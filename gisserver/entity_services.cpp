@@ -114,14 +114,11 @@ const std::vector<entity_service>& services() {
        kRightRead},
       {"load_tolmsuolo", 1, "bTT", "", true, kTolmsuolo,
        "SELECT geom, id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
-       "stato_colt FROM suolo WHERE" VELMO_WINDOW_1
-       " AND (?5 IS NULL OR data_inizio_val IS NULL OR data_inizio_val <= ?5) AND ?6 IS ?5 "
-       "ORDER BY id",
+       "stato_colt FROM suolo WHERE" VELMO_WINDOW_1 " AND ?6 IS ?5 ORDER BY id",
        kRightRead},
       {"load_tolmpiante", 1, "bTT", "", true, kTolmsuolo,
        "SELECT geom, id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
-       "stato_colt FROM piante WHERE" VELMO_WINDOW_1
-       " AND (?5 IS NULL OR data_inizio_val <= ?5) AND ?6 IS ?5 ORDER BY id",
+       "stato_colt FROM piante WHERE" VELMO_WINDOW_1 " AND ?6 IS ?5 ORDER BY id",
        kRightRead},
       {"load_tolmpart_foglio", 1, "i", "", true, kTolmpart,
        "SELECT geom, id_particella, se_row_id, comune, particella FROM particelle "

@@ -86,18 +86,58 @@ service_result rectangle_lock(gis_database& db, const strict_params& p, const st
 
   write_transaction tx(db);
   if (!tx.ok()) return failure(kSqlFailed, db.error());
+  // The user's own lock of the type that meets the box comes back, grown
+  // to cover the box too, instead of a second lock over the same ground.
+  lock_box want = *box;
+  int64_t own_id = 0;
+  {
+    statement own(db.handle(),
+                  "SELECT id, minx, miny, maxx, maxy FROM edit_locks WHERE rilasciato IS NULL "
+                  "AND utente = ?1 AND tipo = ?2 AND maxx >= ?3 AND maxy >= ?4 AND minx <= ?5 "
+                  "AND miny <= ?6 ORDER BY id LIMIT 1");
+    own.bind(1, user).bind(2, type).bind_double(3, box->minx).bind_double(4, box->miny);
+    own.bind_double(5, box->maxx).bind_double(6, box->maxy);
+    const int rc = own.step();
+    if (rc == SQLITE_ROW) {
+      own_id = own.integer(0);
+      auto at = [&own](int i) { return sqlite3_column_double(own.get(), i); };
+      want = {std::min(box->minx, at(1)), std::min(box->miny, at(2)), std::max(box->maxx, at(3)),
+              std::max(box->maxy, at(4))};
+    } else if (rc != SQLITE_DONE) {
+      return sql_failure(db);
+    }
+  }
   {
     statement held(db.handle(),
                    "SELECT id, utente, strftime('%d/%m/%Y %H:%M:%S', creato) FROM edit_locks "
                    "WHERE rilasciato IS NULL AND utente <> ?1 AND maxx >= ?2 AND maxy >= ?3 "
                    "AND minx <= ?4 AND miny <= ?5 ORDER BY id LIMIT 1");
-    held.bind(1, user).bind_double(2, box->minx).bind_double(3, box->miny);
-    held.bind_double(4, box->maxx).bind_double(5, box->maxy);
+    held.bind(1, user).bind_double(2, want.minx).bind_double(3, want.miny);
+    held.bind_double(4, want.maxx).bind_double(5, want.maxy);
     const int rc = held.step();
     if (rc == SQLITE_ROW)
       return text_row("ALREADY_LOCKED " + held.text(1) + " (" + held.text(2) +
                       ") ID: " + std::to_string(held.integer(0)));
     if (rc != SQLITE_DONE) return sql_failure(db);
+  }
+  if (own_id != 0) {
+    velmo::polygon grown;
+    grown.add_contour({{{want.minx, want.miny},
+                        {want.minx, want.maxy},
+                        {want.maxx, want.maxy},
+                        {want.maxx, want.miny}}},
+                      0);
+    velmo::geometry_value shape = grown;
+    const std::vector<uint8_t> blob =
+        velmo::geometry_to_new_blob(velmo::geometry_kind::polygon, shape);
+    statement grow(db.handle(),
+                   "UPDATE edit_locks SET minx = ?1, miny = ?2, maxx = ?3, maxy = ?4, geom = ?5 "
+                   "WHERE id = ?6");
+    grow.bind_double(1, want.minx).bind_double(2, want.miny).bind_double(3, want.maxx);
+    grow.bind_double(4, want.maxy).bind_blob(5, std::string(blob.begin(), blob.end()));
+    grow.bind(6, own_id);
+    if (grow.step() != SQLITE_DONE || !tx.commit()) return sql_failure(db);
+    return text_row("LOCKED_OK ID: " + std::to_string(own_id));
   }
   statement add(db.handle(),
                 "INSERT INTO edit_locks(tipo, utente, minx, miny, maxx, maxy, geom, creato) "

@@ -9,6 +9,7 @@
 // positive id: the phase is the lock id, and one without an id could never
 // be saved or cancelled. Pieces a reply lacks, or that would lie outside
 // it, show as "-".
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,24 @@ std::string refusal_message(std::string_view text, size_t word, const std::strin
   return replace_all(message, "#ID#", id);
 }
 
+// A number as the shortest text that reads back to it.
+std::string exact(double v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
+}
+
+// The edit limit as the locked rectangle, its y values ordered as the
+// view's (the window loads read it so). What is locked is what may be
+// edited: the view at the grant fits the islands' boxes to the last bit,
+// and a parcel on their border then reads as reaching outside it.
+std::string edit_limit_option(const extent& locked, const extent& view) {
+  const extent r = locked.normalized();
+  const bool down = view.y1 > view.y2;
+  return "limit_edit_window:rect(" + exact(r.x1) + " " + exact(down ? r.y2 : r.y1) + " " +
+         exact(r.x2) + " " + exact(down ? r.y1 : r.y2) + ")";
+}
+
 }  // namespace
 
 void CTolmviewV2Doc::BuildLockArea() {
@@ -127,7 +146,7 @@ bool CTolmviewV2Doc::LockEditArea() {
     } else if (const int32_t id = string_to_int(id_text(text));
                text.find(kGranted) != std::string::npos && id > 0) {
       entities_loaded_for_edit.clear();
-      map.set_env("tarnoenv", "limit_edit_window:current_view");
+      map.set_env("tarnoenv", edit_limit_option(rect, map.view_extent));
       edit_lock_id = id;
       return true;
     } else {

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "client/document/save_support.h"
@@ -18,6 +19,8 @@
 #include "client/entities/entita_request.h"
 #include "client/tolmview_doc.h"
 #include "core/bin_store.h"
+#include "core/geometry_clip.h"
+#include "core/geometry_contain.h"
 
 namespace velmo {
 
@@ -49,6 +52,11 @@ std::vector<std::pair<entitaOverlay*, map_layer*>> overlay_layers(CTolmviewV2Doc
     if (entitaOverlay* e = save_support::as_overlay(entry))
       if (map_layer* l = data_layer(doc.map, e->GetLayerName())) out.emplace_back(e, l);
   return out;
+}
+
+int32_t record_count_of(map_control& map, std::string_view name) {
+  map_layer* l = data_layer(map, name);
+  return l ? l->count() : 0;
 }
 
 // Removes at once the records whose integer `field` fails `keep`.
@@ -182,6 +190,47 @@ void CTolmviewV2Doc::PruneOutsideParticelle() {
     remove_where(layer, kIslandKey, [](int32_t island) { return island != 0; });
     remove_where(data_layer(map, layer->name + "_part"), kParcelKey, in_edit);
   }
+}
+
+int32_t CTolmviewV2Doc::drawn_outside_particelle() {
+  map_layer* parcels = data_layer(map, kParcels);
+  const bool by_islands = record_count_of(map, kIslands) > 0;
+  auto editable = [&](int32_t id) {
+    if (!parcels->seek(id)) return false;
+    return !by_islands || edit_parcels.count(parcels->get_long(kParcelKey)) != 0;
+  };
+  // Whether the geometry has area in, or a point inside, an editable parcel.
+  auto meets_parcels = [&](const geometry_value& g, const double* box) {
+    if (!parcels || !box) return false;
+    std::vector<int32_t> near;
+    parcels->ids_in_box(extent{box[0], box[1], box[2], box[3]}, near);
+    for (int32_t id : near) {
+      if (!editable(id)) continue;
+      const polygon* parcel = std::get_if<polygon>(parcels->current_geometry());
+      if (!parcel) continue;
+      if (const polygon* p = std::get_if<polygon>(&g)) {
+        if (!geometry_clip(clip_op::intersection, *p, *parcel).empty()) return true;
+      } else if (const vertex_list* v = std::get_if<vertex_list>(&g)) {
+        for (const geo_point& q : v->points)
+          if (polygon_contains_point(*parcel, q)) return true;
+      }
+    }
+    return false;
+  };
+  int32_t outside = 0;
+  for (std::string_view name : {kSoil, kPlants}) {
+    map_layer* l = data_layer(map, name);
+    if (!l) continue;
+    for (l->first(); !l->eof(); l->next()) {
+      const record* r = l->current_record();
+      const geometry_value* g = l->current_geometry();
+      if (!r || !g || !r->is_modified()) continue;
+      const double* box = r->bbox();
+      // meets_parcels moves the parcel layer only.
+      if (!meets_parcels(*g, box)) ++outside;
+    }
+  }
+  return outside;
 }
 
 void CTolmviewV2Doc::CollectSaveParticelle() {

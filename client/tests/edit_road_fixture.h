@@ -1,6 +1,7 @@
 // The main window logged in to `gisserver demo` on loopback for the editing
 // road: the standing entity views made as the login makes them, sheet 1's
-// islands loaded, the view on the demo user's island 1001 (work list 13),
+// islands loaded (campaign 2026 and work list 13 unless `campaign` says
+// otherwise), the view on the demo user's island 1001,
 // a manual timer clock, and every box answered by `answer` (default: Yes to
 // questions, OK else) and recorded with its text in Windows-1252.
 #pragma once
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/entities/entita_base.h"
@@ -42,6 +44,8 @@ class edit_road_test : public ::testing::Test {
  protected:
   // gisserver commands run on the demo database before the server starts.
   virtual std::vector<std::vector<std::string>> server_changes() { return {}; }
+  // The campaign and the work list of the login.
+  virtual std::pair<int32_t, int32_t> campaign() const { return {2026, 13}; }
 
   void SetUp() override {
     std::vector<std::vector<std::string>> changes = server_changes();
@@ -83,8 +87,8 @@ class edit_road_test : public ::testing::Test {
     doc->main_session = s->server_id;
     doc->user_name = "demo";
     doc->id_indirizzo = 7001;
-    doc->campaign_year = 2026;
-    doc->work_list_id = 13;
+    doc->campaign_year = campaign().first;
+    doc->work_list_id = campaign().second;
     doc->reference_province = "VL";
     SetupLayers(doc->map);
     doc->CreateEntityViews();

@@ -1,7 +1,8 @@
 // The main program's window as a user meets it after start-up: the
 // application object over a registry and data folder of its own, its main
 // frame with the side panel and the map view, and every modal request
-// answered and recorded (dialogs by `on_dialog`, message boxes, popup menus
+// answered and recorded (dialogs by `on_dialog`, message boxes by
+// `box_answer` (OK when unset), popup menus
 // by `popup_answer`, file and folder choosers by `chooser_answer`, beeps counted, links handed to
 // the desktop recorded and answered by `open_url_answer`). A test may change the user settings in
 // `before_start` before the frame is made.
@@ -38,7 +39,7 @@ class main_window_test : public ::testing::Test {
     };
     h.message_box = [this](const platform::ui::MessageBoxCall& m) {
       boxes.push_back(m);
-      return platform::ui::IDOK;
+      return box_answer ? box_answer(m) : platform::ui::IDOK;
     };
     h.popup_menu = [this](const platform::ui::PopupMenuCall& c) {
       popups.push_back(c);
@@ -85,6 +86,7 @@ class main_window_test : public ::testing::Test {
   std::vector<int32_t> dialogs;
   std::vector<std::u16string> captions;
   std::vector<platform::ui::MessageBoxCall> boxes;
+  std::function<int(const platform::ui::MessageBoxCall&)> box_answer;  // default: OK
   std::vector<platform::ui::PopupMenuCall> popups;
   int32_t popup_answer = 0;
   std::vector<platform::ui::ChooserCall> choosers;

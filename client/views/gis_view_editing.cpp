@@ -213,6 +213,14 @@ void CGISView::OnEditSave() {
   map_control& map = doc->map;
   doc->CancelDrawing();
   if (!doc->CollectEditedParticelle()) return;
+  // The division below would drop them without a word.
+  if (const int32_t lost = doc->drawn_outside_particelle(); lost > 0) {
+    ui::MessageBox(this,
+                   "Poligoni disegnati fuori dalle particelle in editing: " + std::to_string(lost) +
+                       ".\nSalvando andrebbero persi: il salvataggio non \xE8 stato eseguito.",
+                   std::string("Save error"), ui::MB_ICONEXCLAMATION | ui::MB_OK);
+    return;
+  }
   if (!doc->DivideSuoloPiante()) return;
   doc->PruneOutsideParticelle();
   struct check {

@@ -6,6 +6,8 @@
 #include "client/views/gis_view.h"
 #include "client/views/tool_panel.h"
 #include "client/views/view_resources.h"
+#include "platform/ui/app.h"
+#include "platform/ui/message_box.h"
 
 namespace velmo {
 
@@ -41,6 +43,25 @@ int64_t CMainFrame::OnPluginsLoaded(uint64_t, int64_t) {
 void CMainFrame::OnKeyUp(int vk, uint32_t repeat) {
   if (CTolmviewV2Doc* doc = document()) doc->OnShortcutKey(vk);
   FrameWnd::OnKeyUp(vk, repeat);
+}
+
+bool CMainFrame::OnClose() {
+  CTolmviewV2Doc* doc = document();
+  CGISView* view = map_view();
+  if (doc && view && doc->edit_lock_id != 0) {
+    const int answer = platform::ui::MessageBox(
+        this,
+        std::string("\xC8 in corso una fase di editing.\nSalvare le modifiche prima di uscire?\n\n"
+                    "S\xEC: salva ed esci    No: annulla l'editing ed esci    Annulla: resta"),
+        std::string("Tolmview V2"), platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION);
+    if (answer == platform::ui::IDYES) view->OnEditSave();
+    else if (answer == platform::ui::IDNO) view->OnEditCancel();
+    // Stays while the lock is held: refused, failed or not wanted.
+    if (doc->edit_lock_id != 0) return false;
+  }
+  // The tool windows and lists left open must not keep the program alive.
+  platform::ui::PostQuitMessage(0);
+  return true;
 }
 
 // clang-format off

@@ -6,7 +6,10 @@
 // pane's commands work whichever has the focus. Automatic enabling is off:
 // items nobody handles stay enabled and items the program greys stay grey.
 // On WM_PLUGINS_LOADED it names the Plugins/Admin items. Key releases that
-// reach the frame go to the document's shortcut keys.
+// reach the frame go to the document's shortcut keys. Closed during an
+// editing phase (File/Esci or the close box), it asks whether to save,
+// cancel or stay; it closes, and the program ends, only once the phase
+// has ended on the server.
 //
 // Owns its document and views. UI thread only.
 #pragma once
@@ -42,6 +45,7 @@ class CMainFrame : public platform::ui::FrameWnd {
 
  protected:
   void OnKeyUp(int vk, uint32_t repeat) override;
+  bool OnClose() override;
 
  private:
   platform::ui::ToolBar* toolbar_ = nullptr;

@@ -23,6 +23,7 @@
 
 #include "core/files.h"
 #include "core/text_utils.h"
+#include "cycle/tests/step_runner.h"
 #include "fieldviewer/sheet/local_layers.h"
 #include "fieldviewer/sheet/sheet_workspace.h"
 #include "mapctl/map_control.h"
@@ -38,21 +39,7 @@ namespace {
 using testing::query_column;
 using texts = std::vector<std::string>;
 
-struct step_result {
-  int code = -1;
-  texts lines;
-  // The value of the output line "key: value", "" when none.
-  std::string value(const std::string& key) const {
-    for (const std::string& l : lines)
-      if (starts_with(l, key + ": ")) return l.substr(key.size() + 2);
-    return {};
-  }
-  std::string output() const {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    return text;
-  }
-};
+using testing::step_result;
 
 // The local layers of the field viewer, to read the work files with.
 class work_files {
@@ -117,26 +104,7 @@ class FieldDay : public ::testing::Test {
 
   // Runs one test of a step program.
   step_result run(const std::string& program, const std::string& test) {
-    step_result r;
-    platform::net::child_process p;
-    std::vector<std::pair<std::string, std::string>> env = {
-        {"VELMO_DAY_SERVER_FOLDER", g.folder()},
-        {"VELMO_DAY_PORT", std::to_string(g.port)},
-        {"VELMO_DAY_ROOT", download_root()},
-        {"QT_QPA_PLATFORM", "offscreen"}};
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    if (!p.start(std::string(VELMO_DAY_STEPS) + "/" + program, {"--gtest_filter=" + test}, env))
-      return r;
-    p.close_stdin();
-    std::string line;
-    while (p.read_line(line, 100000)) r.lines.push_back(line);
-    r.code = p.wait();
-    // A filter that names no test passes too: the test must have run.
-    if (r.code == 0 && std::none_of(r.lines.begin(), r.lines.end(), [&](const std::string& l) {
-          return starts_with(l, "[       OK ] " + test);
-        }))
-      r.code = -2;
-    return r;
+    return testing::run_step(g, download_root(), program, test, extra_env);
   }
   std::string download_root() const { return root.file("scarico"); }
   std::string folder() const { return download_root() + "/11/"; }

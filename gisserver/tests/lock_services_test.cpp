@@ -92,15 +92,16 @@ TEST_F(LockServices, OnlyUnreleasedLocksOfOtherUsersMeetingTheBoxRefuse) {
       {"overlapping", neri, "neri", {2479250, 4639850, 2479400, 4640000}, false},
       {"sharing the border", neri, "neri", {A[2], A[1], A[2] + 50, A[3]}, false},
       {"inside", neri, "neri", {2479150, 4639750, 2479160, 4639760}, false},
-      {"the holder again", demo, "demo", {A[0], A[1], A[2], A[3]}, true},
+      {"the holder again: his lock back", demo, "demo", {A[0], A[1], A[2], A[3]}, true},
       {"apart", neri, "neri", {2480100, 4639700, 2480300, 4639900}, true},
   };
   std::vector<int32_t> demo_locks{a};
   for (const Case& c : cases) {
     const std::string reply = lock(c.who, c.user, c.box[0], c.box[1], c.box[2], c.box[3]);
-    if (c.granted) {
+    if (c.granted && c.who == demo) {
+      EXPECT_EQ(granted_id(reply), a) << c.what << ": " << reply;
+    } else if (c.granted) {
       EXPECT_GT(granted_id(reply), a) << c.what << ": " << reply;
-      if (c.who == demo) demo_locks.push_back(granted_id(reply));
     } else {
       EXPECT_TRUE(std::regex_match(reply, refusal)) << c.what << ": " << reply;
     }
@@ -114,6 +115,38 @@ TEST_F(LockServices, OnlyUnreleasedLocksOfOtherUsersMeetingTheBoxRefuse) {
   // Both of demo's locks over A released, A is free for neri.
   for (int32_t id : demo_locks) EXPECT_EQ(release(demo, id), "") << id;
   EXPECT_GT(granted_id(lock(neri, "neri", A[0], A[1], A[2], A[3])), 0);
+}
+
+TEST_F(LockServices, TheHolderGetsHisLockBackGrownToWhatHeAsks) {
+  start();
+  velmo::server_connection* demo = login("demo");
+  velmo::server_connection* neri = login("neri");
+  ASSERT_TRUE(demo && neri);
+  const int32_t a = granted_id(lock(demo, "demo", A[0], A[1], A[2], A[3]));
+  ASSERT_GT(a, 0);
+  // neri holds ground 100 m north of A.
+  ASSERT_GT(granted_id(lock(neri, "neri", A[0], A[3] + 100, A[2], A[3] + 200)), 0);
+  struct Case {
+    const char* what;
+    double box[4];
+    std::string reply;  // "" for demo's own lock a
+  } cases[] = {
+      {"inside A", {A[0] + 50, A[1] + 50, A[0] + 60, A[1] + 60}, ""},
+      {"reaching 50 m east of A", {A[0] + 100, A[1] + 100, A[2] + 50, A[3] - 10}, ""},
+      {"reaching into neri's", {A[0], A[1], A[2], A[3] + 150}, "ALREADY_LOCKED neri ("},
+      {"apart from A", {A[2] + 500, A[1], A[2] + 600, A[3]}, "LOCKED_OK ID: "},
+  };
+  for (const Case& c : cases) {
+    const std::string reply = lock(demo, "demo", c.box[0], c.box[1], c.box[2], c.box[3]);
+    if (c.reply.empty()) EXPECT_EQ(granted_id(reply), a) << c.what << ": " << reply;
+    else EXPECT_EQ(reply.rfind(c.reply, 0), 0u) << c.what << ": " << reply;
+  }
+  // Lock a covers A and the 50 m east of it, not neri's.
+  EXPECT_EQ(lock(neri, "neri", A[2] + 40, A[1] + 10, A[2] + 45, A[1] + 20)
+                .rfind("ALREADY_LOCKED demo (", 0),
+            0u);
+  EXPECT_GT(granted_id(lock(neri, "neri", A[2] + 60, A[1] + 10, A[2] + 70, A[1] + 20)), 0);
+  EXPECT_EQ(release(demo, a), "");
 }
 
 TEST_F(LockServices, ReleasedOnlyByTheHolderOrTheUnlockRight) {
