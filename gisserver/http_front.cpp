@@ -2,7 +2,10 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -186,6 +189,13 @@ bool http_front::start(const server_config& config, frame_handler& handler) {
   srv.set_keep_alive_timeout(1);
   // Small answers go out at once, not after the peer's delayed acknowledgement.
   srv.set_tcp_nodelay(true);
+  // The library's default adds SO_REUSEPORT, with which a second server
+  // binds a port in use and the two share its connections: one server per
+  // port, so only a port left in TIME_WAIT is taken again.
+  srv.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   auto serve = [&handler](bool put) {
     return [&handler, put](const httplib::Request& req, httplib::Response& res) {
       std::string answer = handler.handle(
@@ -220,12 +230,17 @@ bool http_front::start(const server_config& config, frame_handler& handler) {
       }
       res.set_content(page, "text/html; charset=utf-8");
     });
+  in_use_ = false;
   if (config.port == 0) {
     int p = srv.bind_to_any_port(config.address);
     if (p <= 0) return false;
     port_ = p;
   } else {
-    if (!srv.bind_to_port(config.address, config.port)) return false;
+    errno = 0;
+    if (!srv.bind_to_port(config.address, config.port)) {
+      in_use_ = errno == EADDRINUSE;
+      return false;
+    }
     port_ = config.port;
   }
   return loop_.start(srv);

@@ -51,6 +51,8 @@ class http_front {
   // the address cannot be bound.
   bool start(const server_config& config, frame_handler& handler);
   int32_t port() const { return port_; }
+  // After a failed start: another socket holds the address and port.
+  bool address_in_use() const { return in_use_; }
   void stop();
 
  private:
@@ -58,6 +60,7 @@ class http_front {
   std::unique_ptr<impl> impl_;
   http_loop loop_;
   int32_t port_ = 0;
+  bool in_use_ = false;
 };
 
 }  // namespace gisserver

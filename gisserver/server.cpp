@@ -1,5 +1,6 @@
 #include "gisserver/server.h"
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 
@@ -119,13 +120,17 @@ bool gis_server::start() {
   }
   if (!http_.start(config_, *engine_)) {
     error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);
+    if (http_.address_in_use()) error_ += ": address in use";
     return false;
   }
   engine_->set_server_address(config_.address + ":" + std::to_string(http_.port()));
   if (config_.socket_port >= 0) {
     socket_ = std::make_unique<socket_front>();
+    errno = 0;
     if (!socket_->start(config_, *engine_)) {
+      const bool in_use = errno == EADDRINUSE;
       error_ = "cannot listen on " + config_.address + ":" + std::to_string(config_.socket_port);
+      if (in_use) error_ += ": address in use";
       http_.stop();
       return false;
     }

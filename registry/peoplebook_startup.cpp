@@ -184,6 +184,12 @@ void run_peoplebook(const std::vector<std::string>& arguments,
   for (std::string& v : values) platform::wipe_secret(v);
 
   if (logged_in) {
+    // A session the server forgot is logged in afresh: its logins are gone.
+    context->relogin = [ctx = context.get(), connection_text] {
+      if (ctx->session) ctx->session->drop_connections();
+      ctx->connection = nullptr;
+      return login_with_dialog(*ctx, connection_text, nullptr);
+    };
     CPeoplebookDlg dialog(*context);
     ui::WinApp* app = ui::AfxGetApp();
     if (app) app->set_main_wnd(&dialog);

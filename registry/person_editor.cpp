@@ -436,7 +436,8 @@ void AddEditSoggetto::OnOK() {
     params.put_string(tax_code);
     params.finish();
     saved = context_.run_service("update_soggetto", &params, false);
-    if (!saved) context_.show_message("update_err", ui::MB_ICONERROR);
+    // A lost server or session was told already, as such.
+    if (!saved && !context_.session_lost) context_.show_message("update_err", ui::MB_ICONERROR);
   }
   AddStreet(IDC_RES_CODICE, IDC_RES_TIPOVIA, IDC_RES_VIA);
   AddStreet(IDC_DOM_CODICE, IDC_DOM_TIPOVIA, IDC_DOM_VIA);

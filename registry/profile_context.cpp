@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
+#include "mapctl/unanswered_hold.h"
 #include "platform/base/codepage.h"
 #include "platform/base/folders.h"
 #include "platform/base/fs.h"
@@ -54,14 +55,36 @@ std::shared_ptr<service_descriptor> profile_context::find_service(const std::str
   return found;
 }
 
+bool profile_context::ready() {
+  if (!session_lost) return true;
+  if (!relogin || !relogin()) return false;
+  session_lost = false;
+  return true;
+}
+
+void profile_context::note_loss() {
+  if (!session || (!session->no_answer && !session->logins_lost)) return;
+  const std::string text =
+      session->no_answer ? "Il server " + session->address + " non risponde sulla porta " +
+                               std::to_string(session->port) + "."
+                         : "La sessione con il server " + session->address +
+                               " \xE8 terminata: alla prossima operazione si rif\xE0 il login.";
+  session_lost = true;
+  log_error(text);
+  show_message(text, platform::ui::MB_ICONWARNING);
+}
+
 map_layer* profile_context::query_service(const std::string& name, const bin_store* params) {
+  if (!ready()) return nullptr;
   const std::shared_ptr<service_descriptor> service = find_service(name);
   if (!service) return nullptr;
+  const unanswered_hold hold(*map_);
   service_reply* reply = map_->send_request(1, service, params);
   if (!reply) {
     // A request never sent leaves its error for the next wait: it is ours.
     map_->collected_errors.clear();
     log_error(name + ": " + message_text("service_request_error"));
+    note_loss();
     return nullptr;
   }
   map_->set_reply_handling(reply->id, "svc:layer", true, "", caption, "");
@@ -69,6 +92,7 @@ map_layer* profile_context::query_service(const std::string& name, const bin_sto
   map_->wait_replies(errors);
   if (errors > 0) {
     log_error(name + ": " + message_text("service_execute_error"));
+    note_loss();
     return nullptr;
   }
   map_layer* layer = map_->find_layer(reply_layer_name(name));
@@ -78,15 +102,18 @@ map_layer* profile_context::query_service(const std::string& name, const bin_sto
 
 bool profile_context::run_service(const std::string& name, const bin_store* params, bool bulk,
                                   std::vector<server_error>* errors) {
+  if (!ready()) return false;
   const std::shared_ptr<service_descriptor> service = find_service(name);
   if (!service) {
     log_error(name + ": " + message_text("service_not_found"));
     return false;
   }
+  const unanswered_hold hold(*map_);
   service_reply* reply = map_->send_request(bulk ? 4 : 2, service, params);
   if (!reply) {
     map_->collected_errors.clear();
     log_error(name + ": " + message_text("service_request_error"));
+    note_loss();
     return false;
   }
   std::vector<server_error> collected;
@@ -104,6 +131,7 @@ bool profile_context::run_service(const std::string& name, const bin_store* para
   if (ok) return true;
   log_error(name + ": " + message_text("service_execute_error"));
   for (const server_error& e : collected) log_error(e.error_text);
+  note_loss();
   return false;
 }
 

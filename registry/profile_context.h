@@ -12,11 +12,18 @@
 // belong to the map control and are replaced by the next call of the same
 // service.
 //
+// A server that stops answering or forgets the session (a restart) ends
+// the call that met it with one warning box naming the server, and no box
+// of the map control's; the session counts as lost until the next call,
+// which first logs in again through `relogin` (the login dialog) and sends
+// nothing when that does not succeed.
+//
 // Made once by the start-up, destroyed after the main dialog: the map
 // control goes last. UI thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +76,12 @@ class profile_context {
   // "Peoplebook"; true only when the answer was Yes.
   bool show_message(const std::string& key, uint32_t flags);
 
+  // Set by the start-up: the login again, on the same map session; true
+  // when it logged in.
+  std::function<bool()> relogin;
+  // The last call met a server that does not answer or forgot the session.
+  bool session_lost = false;
+
   map_control& map() { return *map_; }
   // The user name of the login session ("" before the login).
   std::string user() const;
@@ -83,6 +96,12 @@ class profile_context {
   settings_store catalogue;
   std::string caption;
   FileLogger log;
+
+ private:
+  // Before a call: false when the session is lost and no new login came.
+  bool ready();
+  // After a failed call: tells a lost server or session once.
+  void note_loss();
 };
 
 // "svc:gis:NAME", the layer of a service's reply.

@@ -94,7 +94,7 @@ void ModificaSchedaUtente::OnOK() {
   params.put_string(context_.user());
   params.finish();
   if (context_.run_service("AggiornaSchedaUtente", &params, false)) EndDialog(ui::IDOK);
-  else context_.show_message("update_err", ui::MB_ICONERROR);
+  else if (!context_.session_lost) context_.show_message("update_err", ui::MB_ICONERROR);
 }
 
 }  // namespace velmo

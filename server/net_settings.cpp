@@ -38,4 +38,8 @@ int32_t reply_wait_limit_s() {
   return seconds_setting("ReplyWaitLimit", "VELMO_REPLY_WAIT_LIMIT", 120);
 }
 
+int32_t open_wait_limit_s() {
+  return seconds_setting("OpenWaitLimit", "VELMO_OPEN_WAIT_LIMIT", 10);
+}
+
 }  // namespace velmo

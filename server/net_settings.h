@@ -29,4 +29,10 @@ int32_t http_idle_timeout_s();
 // 1 takes the default.
 int32_t reply_wait_limit_s();
 
+// The limit of the first exchanges with a server (hello, open, catalogue
+// and login), in seconds: "OpenWaitLimit" (VELMO_OPEN_WAIT_LIMIT), 10 by
+// default; a value below 1 takes the default. A server that accepts and
+// never answers is told of this soon, not after the reply-wait limit.
+int32_t open_wait_limit_s();
+
 }  // namespace velmo

@@ -12,6 +12,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/folders.h"
 #include "platform/base/fs.h"
+#include "platform/base/process.h"
 #include "server/net_settings.h"
 #include "server/protocol_codes.h"
 #include "server/record_cipher.h"
@@ -111,8 +112,9 @@ int32_t server_session::send_buffer(std::string_view frame) {
     }
     platform::net::send_result rc = http.send_request(bytes, frame.size(), answer_);
     read_position_ = 0;
-    no_answer = rc != platform::net::send_ok;
-    return no_answer ? 0 : static_cast<int32_t>(frame.size());
+    // An error status is the server's answer: it refused, it is not gone.
+    no_answer = rc != platform::net::send_ok && http.http_status() == 0;
+    return rc != platform::net::send_ok ? 0 : static_cast<int32_t>(frame.size());
   }
   no_answer = true;  // until the frame is out
   if (!socket_.is_open() || socket_.wait_writable(kSendWaitMs) != platform::net::wait_ready)
@@ -370,11 +372,27 @@ bool server_session::write_record_file(std::string_view server_text) {
       record_path, fixed32_bytes(static_cast<uint32_t>(enciphered.size())) + enciphered);
 }
 
+namespace {
+
+// The first exchanges end within the open-wait limit, or sooner when the
+// caller's deadline is nearer.
+int64_t open_deadline(int64_t deadline_ms) {
+  const int64_t limit = platform::now_ms() + int64_t(open_wait_limit_s()) * 1000;
+  return deadline_ms != 0 && deadline_ms < limit ? deadline_ms : limit;
+}
+
+}  // namespace
+
 open_result server_session::open() {
+  session_deadline limit(*this, open_deadline(deadline_ms));
   open_error_text.clear();
   address_hash = elf_hash_string(address);
+  // The process id keeps two programs of one account on one server apart:
+  // a shared file let the second present, rewrite and at its exit delete the
+  // first one's session.
   record_path = buffer_folder_ + ulong_to_string(address_hash) + int_to_string(port) +
-                int_to_string(entry_number) + ".server";
+                int_to_string(entry_number) + "-" + std::to_string(platform::current_process_id()) +
+                ".server";
   if (http_mode) {
     http.reset_session();
     open_server_error = http.set_target(address, port, resource, true);
@@ -474,6 +492,7 @@ std::unique_ptr<server_connection> server_session::create_connection(std::string
 }
 
 login_result server_session::login(std::unique_ptr<server_connection> c) {
+  session_deadline limit(*this, open_deadline(deadline_ms));
   switch (c->load_catalogue()) {
     case 0: break;
     case 2: return login_catalogue_refused_1;

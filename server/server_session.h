@@ -8,7 +8,9 @@
 // reconnects and sends the whole frame again on the new connection.
 //
 // Session record file "<buffer folder><ELF hash of address><port><entry
-// number>.server": u32 n, then n bytes, the session record enciphered with
+// number>-<process id>.server", one per process so that two programs of one
+// account never present or delete each other's session: u32 n, then n
+// bytes, the session record enciphered with
 // the session key. Plain record: the session id as 9 digits, the server's
 // text of the last open answer (14 zeros in the default record) and
 // record_text. Read and presented at every open (a missing, short or
@@ -23,7 +25,8 @@
 // What the exchanges tell the program: no_answer (the server could not be
 // reached or did not answer) and logins_lost (the server forgot or refused
 // this session, so the logins made on it are gone and a program logs in
-// afresh). A deadline bounds every HTTP exchange of a call.
+// afresh). A deadline bounds every HTTP exchange of a call; open() and
+// login() end within the open-wait limit (net_settings.h) at the latest.
 //
 // Ownership: the session owns its registered connections and its answer
 // buffer. One thread at a time (the user-interface thread); one exchange at

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "client/tests/frozen_peer.h"
 #include "client/tests/login_road_fixture.h"
 #include "client/tolmview_doc.h"
 #include "platform/base/clock.h"
 #include "server/server_session.h"
+#include "testsupport/frozen_peer.h"
 #include "testsupport/scoped_env.h"
 
 namespace velmo {

@@ -1,15 +1,18 @@
 // The command line as a newcomer meets it: an unknown command is named with
-// the usage, and `serve` keeps the demo's repository list on the port it
-// serves, so every program reaches the demo on any port.
+// the usage, `serve` keeps the demo's repository list on the port it serves,
+// so every program reaches the demo on any port, and a port in use is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gisserver/demo_console.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
+#include "platform/net/child_process.h"
 #include "testsupport/gisserver.h"
 #include "testsupport/program_run.h"
 
@@ -80,6 +83,52 @@ TEST(GisserverCli, ServeKeepsTheDemoRepositoryOnThePortItServes) {
   ASSERT_TRUE(platform::write_file_atomic(g.folder() + "repository/demo.config", edited));
   ASSERT_TRUE(g.start());
   EXPECT_EQ(repository(g), edited);
+}
+
+// A second server on a port in use must not start beside the first (the two
+// would share its connections): it says so and ends with a non-zero code, and
+// the first one goes on serving.
+TEST(GisserverCli, ASecondServerOnAPortInUseEndsSayingSo) {
+  velmo::testing::gisserver_process first;
+  ASSERT_TRUE(first.start({}, true));
+  const std::string http = "127.0.0.1:" + std::to_string(first.port);
+  const std::string socket = std::to_string(first.socket_port);
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::string taken;
+  } cases[] = {
+      {"the HTTP port", {"--listen", http}, http},
+      {"the socket port",
+       {"--listen", "127.0.0.1:0", "--socket-port", socket},
+       "127.0.0.1:" + socket},
+  };
+  for (const Case& c : cases) {
+    // Run by hand, not to its end: a second server that did start would serve on.
+    std::vector<std::string> sh{"-c", "\"$0\" \"$@\" 2>&1", velmo::testing::gisserver_program(),
+                                "serve", first.db()};
+    sh.insert(sh.end(), c.options.begin(), c.options.end());
+    platform::net::child_process second;
+    ASSERT_TRUE(second.start("/bin/sh", sh));
+    second.close_stdin();
+    std::string text, line;
+    while (second.read_line(line, 10000)) text += line + "\n";
+    // Its output ended: it is ending, unless the reading gave up on a server serving on.
+    int code = -1;
+    bool ended = second.try_wait(&code);
+    for (int waits = 0; !ended && waits < 100; ++waits) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ended = second.try_wait(&code);
+    }
+    if (!ended) {
+      ADD_FAILURE() << c.what << ": the second server serves: " << text;
+      second.terminate();
+      continue;
+    }
+    EXPECT_EQ(code, 1) << c.what << ": " << text;
+    EXPECT_EQ(text, "gisserver: cannot listen on " + c.taken + ": address in use\n") << c.what;
+    EXPECT_FALSE(first.stats().empty()) << c.what << ": the first server no longer answers";
+  }
 }
 
 }  // namespace

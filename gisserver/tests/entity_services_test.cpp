@@ -834,7 +834,7 @@ TEST_F(EntityServices, TheParameterPagesAreServedHere) {
     platform::net::answer_buffer a;
     if (ch.set_target("", 0, url, false) != platform::net::open_ok ||
         ch.send_request(nullptr, 0, a) != platform::net::send_ok)
-      return std::string();
+      return ch.error_text();
     return std::string(reinterpret_cast<const char*>(a.data.get()), a.length);
   };
   struct Case {
@@ -846,10 +846,9 @@ TEST_F(EntityServices, TheParameterPagesAreServedHere) {
        "Storia della particella 1001"},
       {values["TV2_CONVOCAURL"] + "isole/isola.action?op=datiGenerali&id_ilo=1001",
        "Dati generali dell&#39;isola 1001"},
-      {values["TV2_TOLMURL"] + "tolmviewer/storiapart.jsp?id_particella=999999",
-       "Pagina non trovata"},
-      {values["TV2_CONVOCAURL"] + "isole/isola.action?op=datiGenerali&id_ilo=<b>",
-       "Pagina non trovata"},
+      // A page not found is an HTTP 404 (its body says "Pagina non trovata").
+      {values["TV2_TOLMURL"] + "tolmviewer/storiapart.jsp?id_particella=999999", "HTTP 404"},
+      {values["TV2_CONVOCAURL"] + "isole/isola.action?op=datiGenerali&id_ilo=<b>", "HTTP 404"},
   };
   for (const Case& k : cases) EXPECT_NE(get(k.url).find(k.shows), std::string::npos) << k.url;
 }

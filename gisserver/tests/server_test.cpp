@@ -178,7 +178,9 @@ TEST(GisserverFuzz, RandomFramesNeverStopTheServer) {
   platform::net::answer_buffer a;
   for (int i = 0; i < 400; ++i) {
     std::string f = random_frame();
-    ASSERT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>(f.data()), f.size(), a), 0) << i;
+    // Answered every time: with the protocol's answer or a refusal (400).
+    ch.send_request(reinterpret_cast<const uint8_t*>(f.data()), f.size(), a);
+    ASSERT_TRUE(ch.http_status() == 200 || ch.http_status() == 400) << i << ": " << ch.error_text();
   }
   ASSERT_TRUE(hello_works());
 

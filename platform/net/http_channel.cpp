@@ -103,6 +103,7 @@ void http_channel::close_session() {
 open_result http_channel::open_request() {
   if (request_open_) return open_ok;
   error_text_.clear();
+  status_ = 0;
   if (curl_ == nullptr) return open_no_connection;
   if (connect_mode) {
     if (host.empty()) return open_no_connection;
@@ -156,8 +157,23 @@ bool http_channel::perform(const uint8_t* data, size_t length, bool with_body) {
   CURLcode rc = curl_easy_perform(c);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
-  if (rc != CURLE_OK) error_text_ = curl_easy_strerror(rc);
-  return rc == CURLE_OK;
+  long sent = 0, status = 0;
+  curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &sent);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  request_sent_ = sent > 0;
+  if (rc != CURLE_OK) {
+    // No whole answer: a status the handle still holds is an earlier one's.
+    status_ = 0;
+    error_text_ = curl_easy_strerror(rc);
+    return false;
+  }
+  status_ = static_cast<int32_t>(status);
+  // An error page is the server's refusal, never the data asked for.
+  if (status < 200 || status > 299) {
+    error_text_ = "HTTP " + format_int(status);
+    return false;
+  }
+  return true;
 }
 
 send_result http_channel::send_request(const uint8_t* data, size_t length,
@@ -168,7 +184,9 @@ send_result http_channel::send_request(const uint8_t* data, size_t length,
   if (connect_mode) {
     sink_ = &answer;
     bool ok = perform(data, length, true);
-    if (!ok) {
+    // Once the request went out the server may have run it: only a try that
+    // never reached it is made again.
+    if (!ok && !request_sent_) {
       answer.length = 0;
       reset_session();
       ok = open_request() == open_ok && perform(data, length, true);

@@ -16,7 +16,9 @@
 // end a try sooner than about six seconds after the request went out;
 // `try_timeout_ms`, when not 0, ends each try that long after it began.
 // An answer longer than `max_answer` bytes (default 2^31 - 1, what the
-// 32-bit answer lengths hold) fails the exchange instead of being kept.
+// 32-bit answer lengths hold) fails the exchange instead of being kept, and
+// so does an answer whose HTTP status is not 2xx (its body is an error
+// page, never the data).
 //
 // One channel serves one exchange at a time; it is not thread-safe.
 #pragma once
@@ -82,9 +84,10 @@ class http_channel {
   open_result open_request();
 
   // One exchange: the body goes to the server (connect mode) and the whole
-  // response body lands in `answer`. A failed send is retried once after a
-  // session reset. The request is closed in both cases. In URL mode the data
-  // is ignored.
+  // response body lands in `answer`. A send that failed before any of the
+  // request went out (no connection) is retried once after a session reset;
+  // one the server may have received is not, as it may have run. The request
+  // is closed in both cases. In URL mode the data is ignored.
   send_result send_request(const uint8_t* data, size_t length, answer_buffer& answer);
 
   // Ends the session and starts a new one (connections and cookies are
@@ -104,6 +107,8 @@ class http_channel {
   // Why the last open or send failed, in libcurl's words ("" after a
   // success, or when the failure was no transfer's).
   const std::string& error_text() const { return error_text_; }
+  // The HTTP status of the last answer (0 when none came).
+  int32_t http_status() const { return status_; }
   // Number of sessions started so far (the constructor's included).
   int sessions_started() const { return sessions_started_; }
 
@@ -117,6 +122,8 @@ class http_channel {
   std::string url_;
   std::string staged_;  // body of a URL-mode GET, read by send_request
   std::string error_text_;
+  int32_t status_ = 0;
+  bool request_sent_ = false;  // by the last try
   answer_buffer* sink_ = nullptr;
   int sessions_started_ = 0;
   friend size_t http_channel_write(char*, size_t, size_t, void*);

@@ -20,7 +20,8 @@ namespace {
 
 namespace net = platform::net;
 
-// Answers every GET with `body` as a PNG until stopped; counts requests.
+// Answers every GET with `body` as a PNG (a path of "missing" with a 404
+// page) until stopped; counts requests.
 class image_server {
  public:
   explicit image_server(std::string body) : body_(std::move(body)) {
@@ -47,9 +48,14 @@ class image_server {
         request.append(reinterpret_cast<char*>(buf), size_t(n));
       }
       ++requests_;
-      const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
-                                 std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                                 body_;
+      // A path of "missing" is not there: an error page, as web servers answer.
+      const bool missing = request.substr(0, request.find('\r')).find("/missing") != std::string::npos;
+      const std::string body = missing ? "<html><body>404 Not Found</body></html>" : body_;
+      const std::string answer =
+          std::string(missing ? "HTTP/1.1 404 Not Found\r\nContent-Type: text/html"
+                              : "HTTP/1.1 200 OK\r\nContent-Type: image/png") +
+          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+          body;
       s.send_all(reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), 2000);
     }
   }
@@ -94,6 +100,9 @@ TEST_F(personal_image, DownloadSavedShownCancelledFailedOrRefused) {
       {"failed", "http://127.0.0.1:" + std::to_string(closed_port) + "/photo.gif", true,
        "Errore in fase di scaricamento dell'immagine personale dal web", false},
       {"file address", "file:///tmp/photo.png", true, "Indirizzo web non valido", false},
+      // The error page is never saved as the image.
+      {"not found", base + "missing.png", true,
+       "Errore in fase di scaricamento dell'immagine personale dal web", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +134,7 @@ TEST_F(personal_image, DownloadSavedShownCancelledFailedOrRefused) {
       EXPECT_EQ(bytes, png);
       EXPECT_EQ(proposed, u"PHOTO.PNG");
       EXPECT_EQ(server.requests(), before + 1);
-    } else if (c.url.starts_with(base)) {
+    } else if (!c.choose) {
       EXPECT_EQ(server.requests(), before);  // nothing fetched after a cancel
     }
   }

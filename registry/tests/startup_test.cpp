@@ -6,6 +6,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/testing/user_driver.h"
 
+#include <optional>
 #include <regex>
 
 #include "mapctl/map_control.h"
@@ -13,6 +14,8 @@
 #include "registry/tests/peoplebook_fixture.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
+#include "testsupport/frozen_peer.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo::testing {
 namespace {
@@ -270,6 +273,86 @@ TEST_F(service_calls, CaptionDecidesWhereTheServersErrorsGo) {
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_EQ(errors[0].error_text, "guasto simulato");
     }
+  }
+}
+
+// A server that goes away under the program: stopped, restarted (it forgot
+// the session) or frozen (it takes connections and never answers). The call
+// that meets it gives nothing, with one box that says so and names the
+// server, and no box of the map control's; the next call logs in again
+// first, then runs, on the same map session. A frozen server is told
+// within the reply-wait limit: after the freeze it gets at most one try.
+TEST_F(service_calls, ALostServerOrSessionIsToldOnceAndTheNextCallLogsInAgain) {
+  scoped_env limit("VELMO_REPLY_WAIT_LIMIT", "2");
+  scoped_env idle("VELMO_HTTP_IDLE_TIMEOUT", "60");
+  enum class loss { stopped, restarted, frozen };
+  struct Case {
+    const char* what;
+    loss how;
+    const char* box;  // PORT: the port the program was given
+  } cases[] = {
+      {"stopped", loss::stopped, "Il server 127.0.0.1 non risponde sulla porta PORT."},
+      {"restarted", loss::restarted,
+       "La sessione con il server 127.0.0.1 \xE8 terminata: alla prossima operazione si "
+       "rif\xE0 il login."},
+      {"frozen", loss::frozen, "Il server 127.0.0.1 non risponde sulla porta PORT."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    std::optional<frozen_peer> peer;
+    if (c.how == loss::frozen) peer.emplace(g.port);
+    const int32_t given = peer ? peer->port() : g.port;
+    const std::string text = "127.0.0.1;gis;gis;" + std::to_string(given);
+    profile_context context;
+    ASSERT_EQ(login_direct(context, kLoginServerName, kServiceTag, text, "demo", "demo",
+                           kApplicationId, nullptr),
+              "");
+    bin_store params = text_params("demo");
+    ASSERT_NE(context.query_service("GetSchedaUtente", &params), nullptr);
+    int tries_before = 0;
+    switch (c.how) {
+      case loss::stopped: g.stop(); break;
+      case loss::restarted:
+        g.stop();
+        start({"--listen", "127.0.0.1:" + std::to_string(given)});
+        break;
+      case loss::frozen:
+        tries_before = peer->taken();
+        peer->freeze();
+        break;
+    }
+    boxes.clear();
+    EXPECT_FALSE(context.run_service("AggiornaSchedaUtente", &params, false));
+    std::string want = c.box;
+    if (const size_t at = want.find("PORT"); at != std::string::npos)
+      want.replace(at, 4, std::to_string(given));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, want);
+    EXPECT_TRUE(context.session_lost);
+    if (peer) {
+      EXPECT_LE(peer->taken() - tries_before, 1) << "tries after the freeze";
+      g.stop();
+      continue;
+    }
+    if (c.how == loss::stopped) start({"--listen", "127.0.0.1:" + std::to_string(given)});
+    const int32_t map_session = context.session->server_id;
+    int relogins = 0;
+    context.relogin = [&] {
+      ++relogins;
+      context.session->drop_connections();
+      context.connection = nullptr;
+      return login_direct(context, kLoginServerName, kServiceTag, text, "demo", "demo",
+                          kApplicationId, nullptr) == "";
+    };
+    boxes.clear();
+    EXPECT_NE(context.query_service("GetSchedaUtente", &params), nullptr);
+    EXPECT_NE(context.query_service("GetSchedaUtente", &params), nullptr);
+    EXPECT_EQ(relogins, 1);
+    EXPECT_FALSE(context.session_lost);
+    EXPECT_EQ(context.session->server_id, map_session);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    g.stop();
   }
 }
 

@@ -5,16 +5,20 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/coding.h"
 #include "core/hashes.h"
+#include "platform/base/clock.h"
 #include "platform/base/env.h"
 #include "platform/base/fs.h"
+#include "platform/base/process.h"
 #include "platform/base/temp_dir.h"
 #include "platform/net/tcp_socket.h"
 #include "server/record_cipher.h"
 #include "server/server_connection.h"
-#include "testsupport/gisserver.h"
 #include "testsupport/bytes.h"
-#include "core/coding.h"
+#include "testsupport/frozen_peer.h"
+#include "testsupport/gisserver.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
@@ -29,8 +33,10 @@ void point_at(server_session& s, const gisserver_process& g, const std::string& 
   s.set_buffer_path(folder);
 }
 
-std::string record_file(const server_session& s, const std::string& folder) {
-  return folder + std::to_string(elf_hash_string(s.address)) + std::to_string(s.port) + "1.server";
+std::string record_file(const server_session& s, const std::string& folder,
+                        int64_t process = platform::current_process_id()) {
+  return folder + std::to_string(elf_hash_string(s.address)) + std::to_string(s.port) + "1-" +
+         std::to_string(process) + ".server";
 }
 
 // The plain session record a file holds.
@@ -70,13 +76,16 @@ TEST(SessionFrames, LengthCodesReachTheServer) {
     EXPECT_EQ(s.receive(buf, 3), 3);
     EXPECT_EQ(std::string(buf, 3), "ver");
   }
-  // A frame whose length field lies gets no answer.
+  // A frame whose length field lies gets no answer: the server refuses it
+  // (HTTP 400), which fails the send but is not a server gone silent.
   frame_spec hello;
   hello.code = 16;
   hello.payload = "abc";
   std::string frame = build_frame(hello, 0, 0);
   frame[16] = 9;
-  ASSERT_GT(s.send_buffer(frame), 0);
+  EXPECT_EQ(s.send_buffer(frame), 0);
+  EXPECT_FALSE(s.no_answer);
+  EXPECT_EQ(s.http.error_text(), "HTTP 400");
   char b[3];
   EXPECT_EQ(s.receive(b, 3), 0);
   EXPECT_EQ(g.stat("malformed"), 1);
@@ -156,27 +165,34 @@ TEST(SessionOpen, RecordFileIsWrittenPresentedAndDeleted) {
   EXPECT_EQ(second.session_id, first.session_id);
   EXPECT_EQ(g.stat("open_resumed"), 1);
 
-  // So does a second process.
+  // A second process of the same account keeps its own record: it opens a
+  // session of its own and leaves this one's file as it is.
+  const std::string before = plain_record(path);
   platform::net::child_process child;
   ASSERT_TRUE(child.start(platform::net::self_executable(),
-                          {"--gtest_filter=SessionOpen.SecondProcessResumes"},
+                          {"--gtest_filter=SessionOpen.SecondProcessKeepsItsOwnRecord"},
                           {{"VELMO_TEST_KEEP_ENV", "1"},
                            {"VELMO_TEST_SECOND", folder + ";" + std::to_string(g.port) + ";" +
                                                      std::to_string(first.session_id)}}));
   EXPECT_EQ(child.wait(), 0);
+  EXPECT_EQ(g.stat("open_resumed"), 1);
+  EXPECT_EQ(g.stat("open_default"), 2);
+  EXPECT_EQ(plain_record(path), before);
+  ASSERT_EQ(first.open(), 1) << "the first process's session was taken";
+  EXPECT_EQ(first.session_id, second.session_id);
   EXPECT_EQ(g.stat("open_resumed"), 2);
 
   // An orderly close deletes the file; the next open starts afresh.
   EXPECT_TRUE(second.close());
   EXPECT_EQ(second.session_id, 0u);
   EXPECT_FALSE(platform::path_exists(path));
-  EXPECT_EQ(g.stat("close"), 1);
+  EXPECT_EQ(g.stat("close"), 2) << "the second process's and this one";
   ASSERT_EQ(second.open(), 1);
-  EXPECT_EQ(g.stat("open_default"), 2);
+  EXPECT_EQ(g.stat("open_default"), 3);
   EXPECT_NE(second.session_id, first.session_id);
 }
 
-TEST(SessionOpen, SecondProcessResumes) {
+TEST(SessionOpen, SecondProcessKeepsItsOwnRecord) {
   const std::string spec = platform::env_get("VELMO_TEST_SECOND");
   if (spec.empty()) GTEST_SKIP() << "run by RecordFileIsWrittenPresentedAndDeleted";
   std::vector<std::string> parts = split_keep_empty(spec, ";");
@@ -189,9 +205,60 @@ TEST(SessionOpen, SecondProcessResumes) {
   s.record_text = "tail";
   s.set_buffer_path(parts[0]);
   ASSERT_EQ(s.open(), 1);
-  EXPECT_EQ(s.session_id, static_cast<uint32_t>(std::stoul(parts[2])));
+  EXPECT_NE(s.session_id, static_cast<uint32_t>(std::stoul(parts[2])));
+  EXPECT_EQ(s.record_path, record_file(s, parts[0]));
+  // Its orderly end removes its own file only.
+  EXPECT_TRUE(s.close());
+  EXPECT_FALSE(platform::path_exists(s.record_path));
 }
 
+// A server that takes the connection and never answers: the first
+// exchanges (hello and open, catalogue and login) give up within the
+// open-wait limit, however long the caller's own deadline or the idle
+// time-out, and the request that may have reached it is not sent twice.
+// The bound is counted: one connection, each try at most half the limit.
+TEST(SessionOpen, AServerThatNeverAnswersEndsTheFirstExchangesWithinTheOpenWaitLimit) {
+  testing::scoped_env idle("VELMO_HTTP_IDLE_TIMEOUT", "60");
+  testing::scoped_env wait("VELMO_OPEN_WAIT_LIMIT", "1");
+  gisserver_process g;
+  ASSERT_TRUE(g.start());
+  struct Case {
+    const char* what;
+    bool frozen_at_open;  // else once the session is open, before the login
+    int64_t caller_deadline_s;
+  } cases[] = {
+      {"hello, no deadline of the caller", true, 0},
+      {"hello, the caller's deadline later", true, 120},
+      {"login", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::frozen_peer peer(c.frozen_at_open ? 0 : g.port);
+    ASSERT_NE(peer.port(), 0);
+    server_session s;
+    s.address = "127.0.0.1";
+    s.port = peer.port();
+    s.resource = "gis";
+    s.set_buffer_path("");
+    session_deadline caller(
+        s, c.caller_deadline_s ? platform::now_ms() + c.caller_deadline_s * 1000 : 0);
+    const int64_t callers = s.deadline_ms;
+    if (c.frozen_at_open) {
+      EXPECT_EQ(s.open(), open_not_opened);
+      EXPECT_EQ(s.open_server_error, open_error_no_hello);
+      EXPECT_NE(s.open_error_text, "");
+    } else {
+      ASSERT_EQ(s.open(), open_opened);
+      peer.freeze();
+      EXPECT_NE(s.load_settings("app2", "USER=bianchi;PASS=pw2"), login_ok);
+    }
+    EXPECT_TRUE(s.no_answer);
+    EXPECT_GT(s.http.try_timeout_ms, 0);
+    EXPECT_LE(s.http.try_timeout_ms, 500);
+    EXPECT_EQ(peer.taken(), 1) << "a request the server may have got went again";
+    EXPECT_EQ(s.deadline_ms, callers) << "the caller's deadline is back";
+  }
+}
 
 // A peer on a raw TCP socket that answers hellos with version 7 and an open
 // with session 42 and the given rest of the open answer (after the length).

@@ -135,7 +135,8 @@ void wine_login_dialog::OnBnClickedLogin() {
   remove_user_value(user_key, "PASSWORD");
   p.wipe_password();
   platform::wipe_secret(session.password);
-  after_login();
+  if (again) EndDialog(ui::IDOK);
+  else after_login();
 }
 
 }  // namespace velmo

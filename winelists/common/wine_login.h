@@ -46,6 +46,9 @@ class wine_login_dialog : public platform::ui::Dialog {
   ~wine_login_dialog() override;
 
   bool save_password = true;
+  // A login again after the session was lost: a success ends the dialog
+  // with IDOK instead of running the program's step.
+  bool again = false;
   bool do_login();
 
   VELMO_DECLARE_MESSAGE_MAP()

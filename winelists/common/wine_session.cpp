@@ -5,9 +5,12 @@
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
 #include "mapctl/map_layer.h"
+#include "mapctl/unanswered_hold.h"
 #include "platform/base/secret.h"
 #include "server/server_connection.h"
+#include "server/server_session.h"
 #include "server/service_reply.h"
+#include "winelists/common/wine_utils.h"
 
 namespace velmo {
 
@@ -119,29 +122,60 @@ void wine_session::close() {
   connected = false;
 }
 
+bool wine_session::ready() {
+  if (!server_lost) return map_ != nullptr;
+  if (!relogin || !relogin() || !logged_in || !map_) return false;
+  server_lost = false;
+  return true;
+}
+
+void wine_session::note_loss() {
+  const server_connection* c = sessions_ ? find_session(*sessions_, server_id) : nullptr;
+  const server_session* s = c ? c->session : nullptr;
+  if (!s || (!s->no_answer && !s->logins_lost)) return;
+  const std::string where = "Il server " + server.address;
+  const std::string text =
+      s->no_answer ? where + " non risponde sulla porta " + std::to_string(server.port) + "."
+                   : "La sessione con il server " + server.address +
+                         " \xE8 terminata: alla prossima operazione si rif\xE0 il login.";
+  server_lost = true;
+  logged_in = false;
+  message_box(text, kBoxWarning);
+}
+
 bool wine_session::execute_only(const std::string& service, const bin_store& params,
                                 const std::string& caption, int32_t kind) {
-  if (!map_) return false;
+  if (!ready()) return false;
+  const unanswered_hold hold(*map_);
   service_reply* reply = map_->execute_service(kind, server_id, application, service, &params, "");
-  if (!reply) return false;
-  reply->set_handling("execute_service", false);
-  map_->default_wait_caption = caption;
-  return map_->wait_replies_default_caption();
+  bool ok = false;
+  if (reply) {
+    reply->set_handling("execute_service", false);
+    map_->default_wait_caption = caption;
+    ok = map_->wait_replies_default_caption();
+  }
+  if (!ok) note_loss();
+  return ok;
 }
 
 bool wine_session::execute_to_layer(const std::string& service, const bin_store& params,
                                     const std::string& caption) {
-  if (!map_) return false;
+  if (!ready()) return false;
+  const unanswered_hold hold(*map_);
   service_reply* reply = map_->execute_service(1, server_id, application, service, &params, "");
-  if (!reply) return false;
-  reply->set_handling("svc:layer", true);
-  map_->default_wait_caption = caption;
-  return map_->wait_replies_default_caption();
+  bool ok = false;
+  if (reply) {
+    reply->set_handling("svc:layer", true);
+    map_->default_wait_caption = caption;
+    ok = map_->wait_replies_default_caption();
+  }
+  if (!ok) note_loss();
+  return ok;
 }
 
 map_layer* wine_session::run_service_layer(const std::string& service, const bin_store& params,
                                            const std::string& caption) {
-  if (!map_) return nullptr;
+  if (!ready()) return nullptr;
   const server_connection* c = map_->find_connection(kTag);
   if (!c || !c->find_service(service)) return nullptr;
   if (!execute_to_layer(service, params, caption)) return nullptr;

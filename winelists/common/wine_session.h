@@ -18,11 +18,18 @@
 //
 // The calls that look at the service catalogue need the connection tagged
 // "gis" that only a login makes; without it they send nothing and fail.
+//
+// A server that stops answering or forgets the session (a restart) ends
+// the call that met it with one warning box naming the server, and no box
+// of the map control's; the session counts as lost until the next call,
+// which first logs in again through `relogin` (the program's login
+// dialog) and sends nothing when that does not succeed.
 // Texts are Windows-1252. UI thread only; every call blocks until answered.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +105,12 @@ class wine_session {
   // The user of the open session (the connection text's), "" for none.
   std::string session_user() const;
 
+  // Set by the program: its login dialog again, which makes the session
+  // afresh; true when it logged in.
+  std::function<bool()> relogin;
+  // The last call met a server that does not answer or forgot the session.
+  bool server_lost = false;
+
   map_control* engine() const { return map_.get(); }
   bool configured = false;
   server_config server;
@@ -110,6 +123,11 @@ class wine_session {
   bool logged_in = false;
 
  private:
+  // Before a call: false when the session is lost and no new login came.
+  bool ready();
+  // After a failed call: tells a lost server or session once.
+  void note_loss();
+
   std::unique_ptr<map_control> map_;
   std::unique_ptr<session_table> sessions_;
 };

@@ -52,6 +52,7 @@ VELMO_END_MESSAGE_MAP()
 
 FinestraCaricaElenco::~FinestraCaricaElenco() {
   wine_session& session = the_wine_session();
+  session.relogin = nullptr;
   session.close();
   session.release_map_control();
 }
@@ -78,6 +79,11 @@ bool FinestraCaricaElenco::OnInitDialog() {
     EndDialog(ui::IDCANCEL);
     return true;
   }
+  the_wine_session().relogin = [] {
+    CVineloaderDlg again;
+    again.again = true;
+    return again.DoModal() == ui::IDOK;
+  };
   if (!user_has_loader_right()) {
     message_box("Utente non autorizzato a caricare dati VINO", kBoxWarning);
     EndDialog(ui::IDCANCEL);  // the start-up still runs; the window then ends
@@ -234,6 +240,12 @@ void FinestraCaricaElenco::OnBnClickedCarica() {
     if (fifth) log_info(log, "Post-decodifica particella del record n. " + number);
     const std::string id = session.read_value("decode_particella", decode, program_caption());
     decode.reset();
+    // A server gone was told once: the rows left are not blamed on the data.
+    if (session.server_lost) {
+      items.reset();
+      AbortLoad();
+      return;
+    }
     if (fifth) log_info(log, "Post-decodifica particella del record n. " + number);
     bool skipped = false;
     auto ask = [&](const std::string& text) {
@@ -275,6 +287,11 @@ void FinestraCaricaElenco::OnBnClickedCarica() {
     const std::string there =
         session.read_value("exists_particella_vino", exists, program_caption());
     exists.reset();
+    if (session.server_lost) {
+      items.reset();
+      AbortLoad();
+      return;
+    }
     if (fifth) log_info(log, "Post-controllo esistenza particella del record n. " + number);
     if (string_to_int(there) == 1) {
       ++e;
@@ -298,7 +315,10 @@ void FinestraCaricaElenco::OnBnClickedCarica() {
       log_info(log, "Cancellazione della tabella di destinazione");
     } else {
       stato_1_.SetCaption(std::string("Errore in fase di cancellazione"));
-      if (!ask_yes_no("Attenzione: la tabella non \xE8 stata svuotata con successo!!! Vuoi "
+      if (session.server_lost) {
+        failed = true;
+        insert = false;
+      } else if (!ask_yes_no("Attenzione: la tabella non \xE8 stata svuotata con successo!!! Vuoi "
                       "proseguire ugualmente con l'inserimento dei nuovi records?")) {
         failed = true;
         insert = false;

@@ -219,9 +219,14 @@ void FinestraListaParticelle::OnBnClickedFiltra() {
   params.put_int(string_to_int(window_text(*GetDlgItem(IDC_LIST_ID))));
   params.finish();
   wine_session& session = the_wine_session();
-  if (session.execute_to_layer(kParcelService, params, program_caption()))
+  if (session.execute_to_layer(kParcelService, params, program_caption())) {
     if (map_layer* layer = session.engine()->find_layer(service_layer_name("gis", kParcelService)))
       fill_list_from_layer(parcel_list_layout, list_, *layer);
+  } else if (session.server_lost) {
+    // The server refusing keeps the rows; without the server they are
+    // stale, as the next answer may differ.
+    list_.DeleteAllItems();
+  }
   params.reset();
   status_.SetBold(true).SetPointSize(kLabelPoints);
   const int rows = list_.GetItemCount();

@@ -20,9 +20,15 @@ VineworkDlg::VineworkDlg(ui::Wnd* parent)
 
 void VineworkDlg::after_login() {
   EndDialog(ui::IDCANCEL);
+  wine_session& session = the_wine_session();
+  session.relogin = [] {
+    VineworkDlg again;
+    again.again = true;
+    return again.DoModal() == ui::IDOK;
+  };
   FinestraListaParticelle window;
   window.DoModal();
-  wine_session& session = the_wine_session();
+  session.relogin = nullptr;
   session.close();
   session.release_map_control();
 }

@@ -22,6 +22,7 @@ class tiny_http_server {
   };
   std::function<std::string(const request&)> reply = [](const request& r) { return r.body; };
   bool silent = false;
+  std::string status_line = "200 OK";
 
   tiny_http_server() {
     EXPECT_TRUE(listener_.listen("127.0.0.1", 0));
@@ -85,7 +86,8 @@ class tiny_http_server {
         return;
       }
       std::string body = reply(rq);
-      std::string out = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+      std::string out = "HTTP/1.1 " + status_line +
+                        "\r\nContent-Length: " + std::to_string(body.size()) +
                         "\r\nContent-Type: application/octet-stream\r\n\r\n" + body;
       if (!s.send_all(reinterpret_cast<const uint8_t*>(out.data()), out.size(), 2000)) return;
     }
@@ -180,7 +182,8 @@ TEST(HttpChannel, FailedSendIsRetriedOnceThenReported) {
   EXPECT_EQ(ans.length, 0u);
 }
 
-TEST(HttpChannel, SilentServerFailsAfterTheIdleTimeOut) {
+// The server got the request and may have run it: it is not sent again.
+TEST(HttpChannel, SilentServerFailsAfterTheIdleTimeOutWithoutASecondTry) {
   tiny_http_server srv;
   srv.silent = true;
   http_channel ch;
@@ -188,6 +191,44 @@ TEST(HttpChannel, SilentServerFailsAfterTheIdleTimeOut) {
   ch.set_target("127.0.0.1", srv.port(), "r", true);
   answer_buffer ans;
   EXPECT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("x"), 1, ans), 1);
+  EXPECT_EQ(srv.requests().size(), 1u);
+  EXPECT_EQ(ch.sessions_started(), 1);
+}
+
+// An error page is never the data: in either mode a status other than 2xx
+// fails with the status named, and the page is not handed on nor sent again.
+TEST(HttpChannel, AnErrorStatusIsAFailureNamingIt) {
+  struct Case {
+    const char* status_line;
+    bool connect_mode;
+    const char* error;
+  } cases[] = {
+      {"404 Not Found", false, "HTTP 404"}, {"500 Internal Server Error", false, "HTTP 500"},
+      {"404 Not Found", true, "HTTP 404"},  {"503 Service Unavailable", true, "HTTP 503"},
+      {"201 Created", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.status_line) + (c.connect_mode ? " connect" : " URL"));
+    tiny_http_server srv;
+    srv.status_line = c.status_line;
+    srv.reply = [](const tiny_http_server::request&) {
+      return std::string("<html>Pagina non trovata</html>");
+    };
+    http_channel ch;
+    answer_buffer ans;
+    const bool fails = c.error[0] != '\0';
+    const open_result opened = ch.set_target("127.0.0.1", srv.port(), "img/a.jpg", c.connect_mode);
+    if (!c.connect_mode) {
+      EXPECT_EQ(opened, fails ? open_failed : open_ok);
+    } else {
+      ASSERT_EQ(opened, open_ok);
+      EXPECT_EQ(ch.send_request(reinterpret_cast<const uint8_t*>("x"), 1, ans), send_failed);
+      EXPECT_EQ(ans.length, 0u);
+    }
+    EXPECT_EQ(ch.error_text(), c.error);
+    EXPECT_EQ(ch.http_status(), std::stoi(c.status_line));
+    EXPECT_EQ(srv.requests().size(), 1u);
+  }
 }
 
 TEST(HttpChannel, UrlModeFetchesWithGet) {
