@@ -248,8 +248,9 @@ TEST_F(EditCommandsTest, EveryToolbarButtonIsDrawnEnabledAndAClickRunsIt) {
   covered.insert(32983);
   for (int n = 0; n < 4; ++n)
     for (int i = 0; i < tools->toolbar(n).GetButtonCount(); ++i)
-      if (const int32_t id = tools->toolbar(n).GetItemID(i))
+      if (const int32_t id = tools->toolbar(n).GetItemID(i)) {
         EXPECT_TRUE(covered.count(id)) << id << " not clicked";
+      }
 }
 
 TEST_F(EditCommandsTest, DrawingAndCuttingCommandsPrepareTheirMode) {

@@ -563,7 +563,9 @@ TEST_F(HostileAttacks, EachAttackIsRefusedAndTheServerAndDatabaseStayWhole) {
     EXPECT_TRUE(alive()) << c.what;
     const db_state after = read_state(g.db());
     EXPECT_EQ(after.integrity, "ok") << c.what;
-    if (c.changes_nothing) EXPECT_EQ(changed(before, after), "") << c.what;
+    if (c.changes_nothing) {
+      EXPECT_EQ(changed(before, after), "") << c.what;
+    }
     before = after;
   }
   // Positive controls: the demo's own work goes on, the registry's holder of

@@ -183,11 +183,14 @@ TEST_F(WineSession, AServerThatGoesAwayIsToldOnceAndTheNextCallLogsInAgain) {
       want.replace(at, 4, std::to_string(given));
     EXPECT_EQ(box_texts(), std::vector<std::string>{want});
     EXPECT_TRUE(s.server_lost);
-    if (peer) EXPECT_LE(peer->taken() - tries_before, 1) << "tries after the freeze";
+    if (peer) {
+      EXPECT_LE(peer->taken() - tries_before, 1) << "tries after the freeze";
+    }
 
     // Back: the next call shows the login dialog (here, its work), once.
-    if (c.how == loss::stopped)
+    if (c.how == loss::stopped) {
       ASSERT_TRUE(own.start({"--listen", "127.0.0.1:" + std::to_string(given)}));
+    }
     int relogins = 0;
     s.relogin = [&] {
       ++relogins;
