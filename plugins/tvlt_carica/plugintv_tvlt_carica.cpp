@@ -148,7 +148,26 @@ void plugintv_tvlt_carica::read_work_lists() {
 }
 
 void plugintv_tvlt_carica::upload_all() {
+  listed_parcels_.clear();
+  every_list_read_ = true;
   for (current = 0; current < work_list_files.size(); ++current) upload_municipality();
+  if (every_list_read_) report_unlisted_photos();
+}
+
+void plugintv_tvlt_carica::report_unlisted_photos() {
+  // No municipality takes them: without a word they would wait for ever.
+  const std::string scatti = folder + "scatti/";
+  for (const char* pattern : {"*.jpg", "*.slt"}) {
+    std::vector<std::string> folders, names;
+    find_files(&folders, names, scatti, pattern, false);
+    for (const std::string& name : names) {
+      const std::vector<std::string> pieces = split(name, "_.");
+      if (pieces.size() < 2 || !is_integer(pieces[0])) continue;  // named when read
+      if (!listed_parcels_.count(string_to_int(pieces[0])))
+        write_text(
+            1, "Foto di una particella fuori dagli elenchi di lavorazione, non inviata: " + name);
+    }
+  }
 }
 
 bool plugintv_tvlt_carica::upload_municipality() {
@@ -156,7 +175,14 @@ bool plugintv_tvlt_carica::upload_municipality() {
   write_text(0, "Comune corrente");
   write_text(0, code());
   write_text(0, "Estrazione particelle lavorate");
-  if (!extract_worked_parcels()) {
+  const bool list_read = extract_worked_parcels();
+  if (list_read) {
+    const std::set<int32_t> own = own_parcels();
+    listed_parcels_.insert(own.begin(), own.end());
+  } else {
+    every_list_read_ = false;
+  }
+  if (!list_read) {
     // An empty layer written back would lose the whole work list.
     write_text(1, "File danneggiato: " + file_name_of(work_list_files[current]));
     return false;

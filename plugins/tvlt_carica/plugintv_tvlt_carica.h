@@ -80,6 +80,9 @@ class plugintv_tvlt_carica : public plugintv_base {
   void read_work_lists();
   // Uploads every municipality of the work lists, in order.
   void upload_all();
+  // A line for each photo or link whose parcel is in none of the work
+  // lists read: no municipality sends it.
+  void report_unlisted_photos();
   // One municipality (index current); true when its upload succeeded.
   bool upload_municipality();
 
@@ -167,6 +170,10 @@ class plugintv_tvlt_carica : public plugintv_base {
   plugin_connection server_;
   // A work file of the municipality did not load: nothing may be sent.
   bool load_failed_ = false;
+  // The parcels of the work lists read by this upload, and whether every
+  // list could be read.
+  std::set<int32_t> listed_parcels_;
+  bool every_list_read_ = true;
   // The folder field's folder, as the first step read it.
   std::string root_folder_;
   // The folder whose left-behind parcels the user was told of.

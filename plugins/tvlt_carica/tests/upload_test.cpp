@@ -423,7 +423,8 @@ TEST_F(Upload, ChangesOfUnflaggedParcelsAreToldBeforeSending) {
 
 // The viewer numbers shooting points from 1 in each municipality: V002's
 // point 56 takes V002's photo, V001's point 56 V001's; a link of a V001
-// parcel to no V001 point is named and not sent.
+// parcel to no V001 point, and a photo of a parcel in no work list, are
+// named and not sent.
 TEST_F(Upload, PhotosGoToThePointOfTheirOwnMunicipality) {
   testing::write_work_file(folder + "V002_tv2_scatti.slt", testing::kShotColumns,
                            geometry_kind::point,
@@ -431,9 +432,15 @@ TEST_F(Upload, PhotosGoToThePointOfTheirOwnMunicipality) {
   ASSERT_TRUE(platform::write_file_atomic(folder + "scatti/2001_56.jpg", "\xFF\xD8 V002 56"));
   ASSERT_TRUE(
       platform::write_file_atomic(folder + "scatti/1002_99.slt", std::string("\x05\0\0\0", 4)));
+  // A photo of a parcel in no work list: no municipality takes it.
+  ASSERT_TRUE(platform::write_file_atomic(folder + "scatti/5555_1.jpg", "\xFF\xD8 nobody's"));
   const std::vector<std::string> lines = heads(upload());
-  EXPECT_EQ(lines, sorted({"Foto senza punto di scatto nel comune V001, non inviata: 1002_99.slt",
-                           kSuccess, kSuccess, kSuccess}));
+  EXPECT_EQ(lines,
+            sorted({"Foto senza punto di scatto nel comune V001, non inviata: 1002_99.slt",
+                    "Foto di una particella fuori dagli elenchi di lavorazione, non inviata: "
+                    "5555_1.jpg",
+                    kSuccess, kSuccess, kSuccess}));
+  EXPECT_EQ(testing::file_bytes(folder + "scatti/5555_1.jpg"), "\xFF\xD8 nobody's");
   using V = std::vector<std::string>;
   // V001: its two photos on its two points.
   const V v001_points = list_values(1001, 7, 6), v001_photo_points = list_values(1001, 8, 2);
