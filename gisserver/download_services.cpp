@@ -97,17 +97,16 @@ constexpr download_service kServices[] = {
     {"tolmpiante", 1, "tt", "", true, kPlantColumns,
      "SELECT t.geom," VELMO_PARCEL "p.id_particella, t.cod_varieta, t.prog_poligono FROM piante "
      "t" VELMO_OF_MUNICIPALITY " WHERE p.comune = ?1 ORDER BY t.id"},
-    // One tree unit for each olive soil polygon of a declared parcel: the
-    // soil polygon is its group, its trees the productive plants.
+    // The server's own tree units of the declared parcels, as the office
+    // sees them: a unit edited in the field and sent back is the same unit.
     {"tolmunar", 1, "tt", "", false, kUnitColumns,
-     "SELECT row_number() OVER (ORDER BY s.id), 1, s.id, NULL, 7, 7, NULL, 1990 + s.id % 30, "
-     "CASE s.id % 2 WHEN 1 THEN 'V' ELSE 'M' END, s.id % 2, NULL, 1, CAST(s.cod_varieta AS TEXT), "
-     "(SELECT COUNT(*) FROM piante t WHERE t.id_particella = s.id_particella AND t.prog_poligono "
-     "= s.prog_poligono), NULL, NULL, NULL, NULL, NULL, s.id_particella, s.prog_poligono, w.anno "
-     "FROM suolo s JOIN particelle p USING(id_particella) JOIN varieta v ON v.cod_vari = "
-     "s.cod_varieta JOIN lavorazioni w ON CAST(w.id_lav AS TEXT) = ?2 WHERE p.comune = ?1 AND "
-     "v.id_utilizzo = 1 AND EXISTS (SELECT 1 FROM tvlt_dich_particelle d WHERE d.id_lav = "
-     "w.id_lav AND d.id_particella = s.id_particella) ORDER BY s.id"},
+     "SELECT u.unar, u.tipo_unar, u.gruppo, u.area, u.sesto_su_fila, u.sesto_tra_file, "
+     "u.num_ceppi, u.anno_impi, u.forma_all, u.flag_irri, u.cod_dest_prod, u.cod_tipo_colt, "
+     "u.cod_varieta, u.num_pian_prod, u.cod_tipo_vari, u.cod_tipo_vign, u.tipo_impi, u.iden_regi, "
+     "u.supplementari, u.id_particella, u.prog_poligono, u.campagna FROM tolmunar u JOIN "
+     "particelle p USING(id_particella) JOIN lavorazioni w ON CAST(w.id_lav AS TEXT) = ?2 WHERE "
+     "p.comune = ?1 AND EXISTS (SELECT 1 FROM tvlt_dich_particelle d WHERE d.id_lav = w.id_lav "
+     "AND d.id_particella = u.id_particella) ORDER BY u.id_particella, u.unar"},
     {"fogli", 1, "tt", "", true, kSheetColumns,
      "SELECT f.geom, f.numero, f.tavola FROM fogli f WHERE EXISTS (SELECT 1 FROM particelle p "
      "WHERE p.id_foglio = f.id_foglio AND p.comune = ?1) ORDER BY f.numero"},

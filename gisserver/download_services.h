@@ -14,8 +14,8 @@
 //                   in the municipality
 //   t code, t list  tolmpart (every parcel of the municipality; cuaa and
 //                   tipo_particella null, the client completes them),
-//                   tolmsuolo, tolmpiante, tolmunar (one unit for each
-//                   olive soil polygon of the list's declared parcels), fogli
+//                   tolmsuolo, tolmpiante, tolmunar (the server's own
+//                   tree units of the list's declared parcels), fogli
 //   *[t]  kind 13   scaricaDecodificheComu: one row per known code, in item
 //                   order, a code asked twice answered once
 //   t               decode_overlay: the decodes of that name (codice,

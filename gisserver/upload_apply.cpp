@@ -13,7 +13,7 @@ namespace gisserver {
 namespace {
 
 // Positions in the items (upload_services.h).
-constexpr size_t kWorkClosing = 0, kWorkParcel = 2, kWorkDate = 3;
+constexpr size_t kWorkClosing = 0, kWorkParcel = 2, kWorkDate = 3, kWorkTechnician = 5;
 constexpr size_t kLandProg = 0, kLandDate = 4, kLandBlob = 6, kLandVariety = 7, kLandParcel = 9;
 
 bool run(statement& st) { return st.step() == SQLITE_DONE; }
@@ -48,8 +48,9 @@ class applier {
                    "UPDATE lavorazione_particelle SET lav = 'S' WHERE id_particella = ?1 AND "
                    "id_lav IN (SELECT id_lav FROM lavorazioni WHERE utente = ?2) RETURNING id_lav");
     statement log(db_.handle(),
-                  "INSERT INTO particelle_lavorate(id_lav, id_particella, utente, data_rilievo, "
-                  "quando) VALUES(?1, ?2, ?3, ?4, strftime('%Y%m%d%H%M%S', 'now', 'localtime'))");
+                  "INSERT INTO particelle_lavorate(id_lav, id_particella, utente, tecnico, "
+                  "data_rilievo, quando) VALUES(?1, ?2, ?3, ?5, ?4, strftime('%Y%m%d%H%M%S', "
+                  "'now', 'localtime'))");
     for (const auto& item : p_.lists[0]) {
       const int64_t parcel = item[kWorkParcel].integer;
       if (!worked_.insert(parcel).second) continue;
@@ -62,6 +63,11 @@ class applier {
       for (int64_t list : lists) {
         sqlite3_reset(log.get());
         log.bind(1, list).bind(2, parcel).bind(3, user_).bind(4, item[kWorkDate].text);
+        const strict_value* technician =
+            item.size() > kWorkTechnician ? &item[kWorkTechnician] : nullptr;
+        if (technician && technician->type != strict_value::kind::null && !technician->text.empty())
+          log.bind(5, technician->text);
+        else log.bind_null(5);
         if (!run(log)) return sql_failed();
       }
     }

@@ -17,7 +17,10 @@
 
 namespace gisserver {
 
+// The worked parcels with their technician, or (older clients) without.
 const char* const kUploadLayout =
+    "*[DtiDDo]*[DtiDDo]*[DtiDDo]*[iDitDdGiiis]*[iDitDiGiii]*[Dtiiiiiiiiitiiitiiiitiii]*[Dtitgi]"
+    "*[iiitt]*[]*[]*[]*[]*[igdtdddddiddtD]*[igdtiitDii]*[igdtitDii]|"
     "*[DtiDD]*[DtiDD]*[DtiDD]*[iDitDdGiiis]*[iDitDiGiii]*[Dtiiiiiiiiitiiitiiiitiii]*[Dtitgi]"
     "*[iiitt]*[]*[]*[]*[]*[igdtdddddiddtD]*[igdtiitDii]*[igdtitDii]";
 

@@ -15,7 +15,8 @@
 // Per item (i int, s short, d double, t text, D date, g block, G block or
 // null; strict_params.h):
 //    1-3  worked parcels, the same three times: D data_lav - 1 s, t user,
-//         i id_particella, D data_lav, D data_lav
+//         i id_particella, D data_lav, D data_lav, o cod_tecnico (the
+//         technician of the work list; older clients send no sixth value)
 //    4    soil: i n (from 1 in each parcel), D 9999-12-31, i year, t user,
 //         D data_lav, d area, G polygon, i cod_varieta, i id_indirizzo,
 //         i id_particella, s 0

@@ -5,9 +5,11 @@
 //   1 the data console downloads work list 11 of V001 for 2025;
 //   2 the field viewer, offline, works one parcel of sheet 1 in that folder
 //     (a soil cut and its code, a plant group, a GPS polygon walked on a
-//     receiver, the parcel marked worked) and saves the work files;
-//   3 the console uploads the folder: one "carica_dati" holding the parcel,
-//     its soil, the plants and the GPS polygon, as the work files say;
+//     receiver, the parcel marked worked), dots plants on another parcel it
+//     leaves unflagged, and saves the work files;
+//   3 the console uploads the folder: the unflagged parcel is told of
+//     first, then one "carica_dati" holds the parcel, its soil, the plants
+//     and the GPS polygon, as the work files say;
 //   4 the main program, logged in to the server, shows the same;
 //   5 a second upload sends nothing twice;
 // then the GPS walk of README.md's "A day of field work" on that folder.
@@ -158,7 +160,7 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
   g.requests();
 
   // ---- 2: the field work, offline.
-  std::string parcel, variety;
+  std::string parcel, variety, unflagged;
   soil_of_parcel soil;
   std::vector<int32_t> gps_tolerances;  // of the saved GPS polygons
   int32_t gps_before = 0;
@@ -168,6 +170,7 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     ASSERT_EQ(r.code, 0) << r.output();
     parcel = r.value("parcel");
     variety = r.value("variety");
+    unflagged = r.value("unflagged");
     ASSERT_FALSE(parcel.empty()) << r.output();
     EXPECT_TRUE(services().empty()) << "the field viewer never met the server";
     EXPECT_EQ(count("tvlt_carichi"), "0");
@@ -213,7 +216,14 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     SCOPED_TRACE("step 3: the console uploads the folder");
     const step_result r = run("console_steps", "Console.UploadsTheFolder");
     ASSERT_EQ(r.code, 0) << r.output();
-    EXPECT_EQ(r.value("result"), "Dati caricati con successo|") << r.output();
+    // The plants dotted on the unflagged parcel are told of before anything
+    // goes, and stay behind.
+    EXPECT_EQ(r.value("told"),
+              "Comune V001: particelle modificate ma non segnate come lavorate, non inviate: " +
+                  unflagged + "|" + std::string(kLeftBehindQuestion) + "|")
+        << r.output();
+    EXPECT_TRUE(starts_with(r.value("result"), "Dati caricati con successo: 1 particelle, "))
+        << r.output();
     // The two ids, the new ids of what is new, then the one request.
     EXPECT_EQ(services(),
               (texts{"get_id_indirizzo", "get_id_condiz", "get_seq_val", "carica_dati"}));
@@ -283,6 +293,8 @@ TEST_F(FieldDay, DownloadFieldWorkUploadAndOffice) {
     SCOPED_TRACE("step 5: a second upload");
     const step_result r = run("console_steps", "Console.UploadsTheFolder");
     ASSERT_EQ(r.code, 0) << r.output();
+    EXPECT_NE(r.value("told").find(": " + unflagged + "|"), std::string::npos)
+        << "still behind: " << r.output();
     EXPECT_EQ(r.value("result"), "Non ho dati da caricare|") << r.output();
     // The shooting points' new ids are still asked for while the request is
     // built; with nothing counted it is never sent.

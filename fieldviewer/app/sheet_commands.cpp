@@ -43,8 +43,18 @@ std::string choose_local_folder() {
   return chosen ? platform::utf16_to_cp1252(*chosen) : std::string();
 }
 
+namespace {
+
+// Tells the user what a save left unwritten.
+void report_save(const sheet_save_result& r) {
+  const std::string text = save_refusal_text(r);
+  if (!text.empty()) ui::AfxMessageBox(platform::cp1252_to_utf16(text));
+}
+
+}  // namespace
+
 void CTvViewerDlg::OnApriFoglio() {
-  if (!ws_.layer_files[kSlotTolmsuolo].empty()) save_sheet_layers(ws_);
+  if (!ws_.layer_files[kSlotTolmsuolo].empty()) report_save(save_sheet_layers(ws_));
   if (m_dlgInputCoFo.DoModal() != ui::IDOK) return;
   m_comune = m_dlgInputCoFo.m_comune;
   m_foglio = m_dlgInputCoFo.m_foglio;
@@ -54,13 +64,14 @@ void CTvViewerDlg::OnApriFoglio() {
   SetWindowText(tvviewer_caption(m_comune, m_foglio));
 }
 
-void CTvViewerDlg::OnSalvaFoglio() { save_sheet_layers(ws_); }
+void CTvViewerDlg::OnSalvaFoglio() { report_save(save_sheet_layers(ws_)); }
 
 void CTvViewerDlg::OnDbLocale() {
   const std::string folder = choose_local_folder();
   if (folder.empty()) return;
   settings_.set("db_path", folder, kGlobalSection);
   ws_.local_db_folder = folder;
+  if (!hold_work_folder(ws_)) ui::AfxMessageBox(platform::cp1252_to_utf16(kFolderBusyText));
   make_photo_folder(folder);
   // The varieties and codes come from the folder: without this they stayed
   // those read at start until the program restarted.

@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "fieldviewer/app/tvviewer_dlg.h"
 #include "fieldviewer/app/tvviewer_resources.h"
+#include "fieldviewer/sheet/sheet_files.h"
 #include "platform/base/folders.h"
 
 namespace velmo {
@@ -39,6 +40,9 @@ bool CTvViewerApp::InitInstance() {
   user_settings.load(registry_root::current_user, "software", kMaker, kProgram);
   settings_loaded_ = true;
   workspace.local_db_folder = user_settings.get("db_path", kGlobalSection, "");
+  // Held from the start, so that an upload finds the folder open; when an
+  // upload holds it, the open-sheet dialog says so.
+  hold_work_folder(workspace);
   make_photo_folder(workspace.local_db_folder);
   CTvViewerDlg dlg(workspace, user_settings, &instance);
   dlg.m_strWorkFolder = work_folder;

@@ -135,6 +135,11 @@ void InputCoFoDlg::OnSelchangeComuni() {
   if (m_listComuni.GetCount() == 0 || row < 0 || !map) return;
   const std::string text = m_listComuni.GetText(row);
   if (text.size() <= 3) return;
+  // The upload rewrites the folder's files: it and the viewer take turns.
+  if (!hold_work_folder(ws_)) {
+    ui::MessageBox(this, std::string(kFolderBusyText), kFieldViewerCaption, ui::MB_ICONEXCLAMATION);
+    return;
+  }
   m_comune = text.substr(0, 4);
   browsed_ = true;
   find_sheet_files(ws_, m_comune);
@@ -195,8 +200,9 @@ void InputCoFoDlg::OnApriFoglio() {
   SetDlgItemText(IDC_STATO, std::string("sto caricando"));
   sheet_loaded_ = true;
   if (!open_sheet(ws_, m_foglio, m_soloDaLavorare)) {
-    ui::MessageBox(this, std::string("Nessuna particella da lavorare"), kFieldViewerCaption,
-                   ui::MB_ICONEXCLAMATION);
+    const std::string damaged = damaged_files_text(ws_);
+    ui::MessageBox(this, damaged.empty() ? std::string("Nessuna particella da lavorare") : damaged,
+                   kFieldViewerCaption, ui::MB_ICONEXCLAMATION);
     return;
   }
   sheet_loaded_ = browsed_ = false;

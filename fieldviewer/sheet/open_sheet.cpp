@@ -102,6 +102,12 @@ bool open_sheet(sheet_workspace& ws, int32_t sheet, bool only_to_do) {
   map.clear_layers(kWorkLayers);
   ws.work_parcels.clear();
   load_sheet_layers(ws);
+  // A damaged file would open as an empty layer, and the next save would
+  // write that emptiness over the municipality's data.
+  if (!ws.damaged_slots.empty()) {
+    clear_sheet_layers(ws);
+    return false;
+  }
   if (map_layer* declared = picked_of(map, "dich_part")) declared->clear();
   if (map_layer* to_do = picked_of(map, "lavorazioni")) {
     to_do->clear();

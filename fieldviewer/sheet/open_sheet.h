@@ -38,7 +38,9 @@ std::unique_ptr<record_filter> make_unprocessed_filter();
 // Opens the sheet: with only_to_do the work set is the parcels of the
 // sheet's unprocessed work records, else the parcels of the sheet that
 // have a declaration. False, with the sheet layers loaded and the work and
-// other layers empty, when the work set is empty.
+// other layers empty, when the work set is empty; false with the sheet
+// layers empty too when a work file of the municipality is damaged
+// (damaged_slots, sheet_files.h).
 bool open_sheet(sheet_workspace& ws, int32_t sheet, bool only_to_do);
 
 }  // namespace velmo

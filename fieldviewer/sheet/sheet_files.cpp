@@ -3,9 +3,13 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/hashes.h"
+#include "core/lock_file.h"
 #include "core/text_utils.h"
+#include "core/work_folder_lock.h"
 #include "mapctl/map_control.h"
 #include "mapctl/table_ops.h"
+#include "platform/base/fs.h"
 
 namespace velmo {
 
@@ -32,14 +36,39 @@ constexpr std::string_view kSoilWord = "tolmsuolo";
 constexpr slot_word kDerivedSlots[] = {
     {"condiz", kSlotCondiz}, {"gps_punti", kSlotGpsPunti}, {"gps_poligoni", kSlotGpsPoligoni}};
 
-void load(sheet_workspace& ws, std::string_view layer, sheet_slot slot) {
-  ws.map->load_layer_file(layer, ws.layer_files[size_t(slot)], "");
+// "" for a file that is not there.
+std::string file_digest(const std::string& path) {
+  std::string bytes;
+  if (path.empty() || !platform::read_file(path, bytes)) return "";
+  return md5_hex(bytes) + ":" + std::to_string(bytes.size());
 }
 
-void save(sheet_workspace& ws, std::string_view layer, sheet_slot slot) {
+void load(sheet_workspace& ws, std::string_view layer, sheet_slot slot) {
   const std::string& path = ws.layer_files[size_t(slot)];
-  if (!path.empty()) ws.map->save_layer_file(layer, path, "");
+  const bool loaded = ws.map->load_layer_file(layer, path, "");
+  ws.file_digests[size_t(slot)] = file_digest(path);
+  // A file there that did not load is damaged; one that is not there
+  // simply has no records yet.
+  if (!loaded && !path.empty() && file_exists(path)) ws.damaged_slots.insert(slot);
+  else ws.damaged_slots.erase(slot);
 }
+
+struct saved_layer {
+  std::string_view layer;
+  sheet_slot slot;
+};
+
+// In the order they are written.
+constexpr saved_layer kSavedLayers[] = {
+    {"tuttounar", kSlotTolmunar},      {"tv2_scatti", kSlotScatti},
+    {"tuttosuolo", kSlotTolmsuolo},    {"tuttopiante", kSlotTolmpiante},
+    {"lavorazioni", kSlotLavorazioni}, {"condiz", kSlotCondiz},
+    {"gps_refpoint", kSlotGpsPunti},   {"gps_poly", kSlotGpsPoligoni}};
+
+// The sheet layers, emptied when a sheet is refused.
+constexpr std::string_view kSheetLayers =
+    "tuttosuolo;tuttopart;tuttopiante;dich_part;tv2_scatti;tuttounar;dich_colt;condiz;gps_"
+    "refpoint;gps_poly";
 
 bool is_empty(const map_control& map, std::string_view layer) {
   const map_layer* l = map.find_layer(layer);
@@ -51,6 +80,8 @@ bool is_empty(const map_control& map, std::string_view layer) {
 void find_sheet_files(sheet_workspace& ws, std::string_view code) {
   ws.listed_files.clear();
   for (std::string& s : ws.layer_files) s.clear();
+  ws.damaged_slots.clear();
+  for (std::string& d : ws.file_digests) d.clear();
   if (!ws.local_db_folder.empty())
     find_files(nullptr, ws.listed_files, add_trailing_backslash(ws.local_db_folder),
                "*" + std::string(code) + "*", false);
@@ -85,27 +116,92 @@ void load_sheet_layers(sheet_workspace& ws) {
   const std::string& conditions = ws.layer_files[kSlotCondiz];
   if (!conditions.empty() && file_exists(conditions)) {
     load(ws, "condiz", kSlotCondiz);
-  } else if (map_layer* condiz = ws.map->find_layer("condiz")) {
-    condiz->recordset()->clear();
-    condiz->recordset()->notify();
+  } else {
+    ws.file_digests[kSlotCondiz].clear();
+    ws.damaged_slots.erase(kSlotCondiz);
+    if (map_layer* condiz = ws.map->find_layer("condiz")) {
+      condiz->recordset()->clear();
+      condiz->recordset()->notify();
+    }
   }
   load(ws, "gps_refpoint", kSlotGpsPunti);
   load(ws, "gps_poly", kSlotGpsPoligoni);
 }
 
-void save_sheet_layers(sheet_workspace& ws) {
-  if (!ws.map) return;
-  if (is_empty(*ws.map, "tuttosuolo") && is_empty(*ws.map, "tuttopart")) return;
+sheet_save_result save_sheet_layers(sheet_workspace& ws) {
+  sheet_save_result r;
+  if (!ws.map) return r;
+  if (is_empty(*ws.map, "tuttosuolo") && is_empty(*ws.map, "tuttopart")) return r;
+  if (!hold_work_folder(ws)) {
+    r.written = false;
+    r.folder_busy = true;
+    return r;
+  }
+  // Files another program rewrote since they were read (the upload marks
+  // parcels "L" and empties the GPS files): writing the old state back would
+  // send the same work again. All or nothing, so the files stay consistent.
+  for (const saved_layer& s : kSavedLayers) {
+    const std::string& path = ws.layer_files[size_t(s.slot)];
+    if (path.empty() || ws.damaged_slots.count(s.slot)) continue;
+    if (file_digest(path) != ws.file_digests[size_t(s.slot)])
+      r.changed.push_back(file_name_of(path));
+  }
+  if (!r.changed.empty()) {
+    r.written = false;
+    return r;
+  }
   merge_work_layer(ws, "tuttosuolo", "suolo_lav");
   merge_work_layer(ws, "tuttopiante", "piante_lav");
-  save(ws, "tuttounar", kSlotTolmunar);
-  save(ws, "tv2_scatti", kSlotScatti);
-  save(ws, "tuttosuolo", kSlotTolmsuolo);
-  save(ws, "tuttopiante", kSlotTolmpiante);
-  save(ws, "lavorazioni", kSlotLavorazioni);
-  save(ws, "condiz", kSlotCondiz);
-  save(ws, "gps_refpoint", kSlotGpsPunti);
-  save(ws, "gps_poly", kSlotGpsPoligoni);
+  for (const saved_layer& s : kSavedLayers) {
+    const std::string& path = ws.layer_files[size_t(s.slot)];
+    if (path.empty()) continue;
+    if (ws.damaged_slots.count(s.slot)) {
+      r.damaged.push_back(file_name_of(path));
+      continue;
+    }
+    if (!ws.map->save_layer_file(s.layer, path, "")) r.written = false;
+    ws.file_digests[size_t(s.slot)] = file_digest(path);
+  }
+  return r;
+}
+
+std::string save_refusal_text(const sheet_save_result& r) {
+  if (r.folder_busy) return std::string(kFolderBusyText);
+  std::string text;
+  for (const std::string& name : r.changed)
+    text += "file modificato da un altro programma: " + name + "\n";
+  if (!r.changed.empty()) text += "Nessun file salvato: riaprire il foglio";
+  for (const std::string& name : r.damaged) text += "file danneggiato, non salvato: " + name + "\n";
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+bool hold_work_folder(sheet_workspace& ws) {
+  if (ws.local_db_folder.empty()) return true;
+  const std::string path = work_folder_lock_path(ws.local_db_folder);
+  if (ws.folder_lock && ws.folder_lock->locked() && ws.folder_lock->path() == path) return true;
+  ws.folder_lock.reset();
+  auto lock = std::make_shared<lock_file>(path);
+  if (!lock->locked()) return false;
+  ws.folder_lock = std::move(lock);
+  return true;
+}
+
+std::vector<std::string> damaged_file_names(const sheet_workspace& ws) {
+  std::vector<std::string> names;
+  for (int32_t slot : ws.damaged_slots) names.push_back(file_name_of(ws.layer_files[size_t(slot)]));
+  return names;
+}
+
+std::string damaged_files_text(const sheet_workspace& ws) {
+  std::string text;
+  for (const std::string& name : damaged_file_names(ws))
+    text += (text.empty() ? "" : "\n") + std::string("file danneggiato: ") + name;
+  return text;
+}
+
+void clear_sheet_layers(sheet_workspace& ws) {
+  if (ws.map) ws.map->clear_layers(kSheetLayers);
 }
 
 void merge_work_layer(sheet_workspace& ws, std::string_view full, std::string_view work) {

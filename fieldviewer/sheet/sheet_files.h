@@ -14,11 +14,18 @@
 // 10 left empty take the soil file's name with "tolmsuolo" replaced by
 // their word, so the first save creates them.
 //
-// Nothing is reported: a missing or unreadable file leaves its layer empty,
-// an empty slot is neither read nor written. UI thread only.
+// A missing file leaves its layer empty and an empty slot is neither read
+// nor written; a file that is there but does not load whole is damaged: its
+// slot is noted and no save writes over it, and open_sheet refuses the
+// sheet. Each load and write notes the file's digest; a save that finds a
+// file changed since (another program wrote the folder) writes nothing.
+// A save needs the folder's lock (core/work_folder_lock.h), taken by
+// hold_work_folder; the program takes it before it loads. UI thread only.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fieldviewer/sheet/sheet_workspace.h"
 
@@ -40,7 +47,29 @@ void load_sheet_layers(sheet_workspace& ws);
 // into "tuttopiante", then writes "tuttounar", "tv2_scatti", "tuttosuolo",
 // "tuttopiante", "lavorazioni", "condiz", "gps_refpoint" and "gps_poly" to
 // their slots. Parcels, sheets and declarations are never written.
-void save_sheet_layers(sheet_workspace& ws);
+struct sheet_save_result {
+  bool written = true;               // every file written
+  bool folder_busy = false;          // another program holds the folder
+  std::vector<std::string> changed;  // names changed since loaded
+  std::vector<std::string> damaged;  // names that did not load, kept
+};
+sheet_save_result save_sheet_layers(sheet_workspace& ws);
+// The message for a save that wrote nothing or kept damaged files; "" when
+// all was written.
+std::string save_refusal_text(const sheet_save_result& r);
+// Takes (or keeps) the lock of the workspace's local database folder;
+// false when another program holds it. A lock of an earlier folder goes.
+bool hold_work_folder(sheet_workspace& ws);
+// Empties the sheet layers: no sheet is open and a save writes nothing.
+void clear_sheet_layers(sheet_workspace& ws);
+// The file names of the damaged slots, in slot order.
+std::vector<std::string> damaged_file_names(const sheet_workspace& ws);
+// "file danneggiato: NAME", one line a damaged file; "" when none.
+std::string damaged_files_text(const sheet_workspace& ws);
+// The message when another program holds the folder.
+inline constexpr std::string_view kFolderBusyText =
+    "Cartella locale in uso da un altro programma (caricamento dati in corso): riprovare al "
+    "termine";
 // Replaces in the full layer the records of the worked parcels by the
 // records of the work layer that belong to worked parcels (new ids).
 void merge_work_layer(sheet_workspace& ws, std::string_view full, std::string_view work);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace velmo {
 
 class map_control;
+class lock_file;
 
 // The layer-file slots, one per kind of work file (sheet_files.h).
 enum sheet_slot : int32_t {
@@ -54,6 +56,14 @@ struct sheet_workspace {
   std::set<int32_t> work_parcels;
   // The technician who opened the sheet, upper case.
   std::string cod_tecnico;
+  // Slots whose file is there but did not load whole: never written over.
+  std::set<int32_t> damaged_slots;
+  // Per slot, the digest of the file as last loaded or written ("" when
+  // there was none): a save that finds another one writes nothing.
+  std::array<std::string, kSlotCount> file_digests;
+  // The local database folder's lock while the viewer works there
+  // (core/work_folder_lock.h); null when not held.
+  std::shared_ptr<lock_file> folder_lock;
 };
 
 }  // namespace velmo

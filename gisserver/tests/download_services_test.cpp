@@ -178,5 +178,51 @@ TEST_F(DownloadServices, MunicipalitiesOfTheCodesAsked) {
   EXPECT_EQ(rows_reader(run("scaricaDecodificheComu", 13, params().end())).count, 0u);
 }
 
+// The tree units of the download are the server's own, ids and values as
+// the office holds them, of the list's declared parcels of the
+// municipality only.
+TEST_F(DownloadServices, TreeUnitsAreTheServersOwn) {
+  ASSERT_TRUE(
+      db.exec("INSERT INTO comuni VALUES(1, 'Valdoliva', 'VL', x'00');"
+              "INSERT INTO fogli VALUES(1, 1, 1, 101, 1, x'00', 0, 0, 0, 0);"
+              "INSERT INTO particelle VALUES(1001, 1, 1, 'V001', '1', x'00', 0, 0, 0, 0);"
+              "INSERT INTO particelle VALUES(1002, 2, 1, 'V001', '2', x'00', 0, 0, 0, 0);"
+              "INSERT INTO particelle VALUES(2001, 3, 1, 'M002', '1', x'00', 0, 0, 0, 0);"
+              "INSERT INTO lavorazioni VALUES(11, 2025, 'demo', 'VL', 'a');"
+              "INSERT INTO tvlt_dich_particelle VALUES(11, 1001, 1, 'B1'), (11, 2001, 1, 'B2');"))
+      << db.error();
+  // Four units of 1001 (the office's, not one per soil polygon), one each
+  // of 1002 (not declared) and 2001 (another municipality).
+  for (const auto& [parcel, unit] : std::vector<std::pair<int, int>>{
+           {1001, 4}, {1001, 2}, {1001, 9}, {1001, 1}, {1002, 1}, {2001, 1}}) {
+    statement st(
+        db.handle(),
+        "INSERT INTO tolmunar VALUES(?1, ?2, 2, ?2, 100 * ?2, 0, 5, 6, 40 + ?2, 1990 + ?2, "
+        "'V', 1, 2, 3, '30' || ?2, 10 * ?2, 4, 2025, 5, 6, 'IT-' || ?2, 0, ?2)");
+    st.bind(1, int64_t(parcel)).bind(2, int64_t(unit));
+    ASSERT_EQ(st.step(), SQLITE_DONE) << sqlite3_errmsg(db.handle());
+  }
+  rows_reader r(run("tolmunar", 1, params().t("V001").t("11")));
+  ASSERT_EQ(r.count, 4u);
+  for (const int unit : {1, 2, 4, 9}) {
+    EXPECT_EQ(r.integer(), unit);        // unar
+    EXPECT_EQ(r.integer(), 2) << unit;   // tipo_unar
+    EXPECT_EQ(r.integer(), unit);        // gruppo
+    EXPECT_EQ(r.integer(), 100 * unit);  // area
+    for (const int v : {5, 6, 40 + unit, 1990 + unit}) EXPECT_EQ(r.integer(), v) << unit;
+    EXPECT_EQ(r.text(), "V");
+    for (const int v : {1, 2, 3}) EXPECT_EQ(r.integer(), v) << unit;
+    EXPECT_EQ(r.text(), "30" + std::to_string(unit));  // cod_varieta
+    EXPECT_EQ(r.integer(), 10 * unit);                 // num_pian_prod
+    for (const int v : {4, 5, 6}) EXPECT_EQ(r.integer(), v) << unit;
+    EXPECT_EQ(r.text(), "IT-" + std::to_string(unit));
+    EXPECT_EQ(r.integer(), 0);  // supplementari
+    EXPECT_EQ(r.integer(), 1001);
+    EXPECT_EQ(r.integer(), unit);  // prog_poligono
+    EXPECT_EQ(r.integer(), 2025);  // campagna
+  }
+  EXPECT_TRUE(r.done());
+}
+
 }  // namespace
 }  // namespace gisserver

@@ -193,17 +193,15 @@ params& block(params& p, const std::string& b) { return p.u8(1).le(b.size(), 4).
 
 // The field work of parcel 1001 (lists 1-3): two soil polygons, one plant
 // group and GPS polygons of tolerance 5 and 0; `soil_parcel` names the
-// parcel of the second soil polygon.
-params field_work(int32_t soil_parcel = 1001) {
+// parcel of the second soil polygon; `technician`, when given, is the
+// sixth value of the worked parcels.
+params field_work(int32_t soil_parcel = 1001, const char* technician = nullptr) {
   params p;
-  for (int list = 0; list < 3; ++list)
-    p.item()
-        .date(2025, 6, 14, 23, 59, 59)
-        .t("demo")
-        .i(1001)
-        .date(2025, 6, 15)
-        .date(2025, 6, 15)
-        .end();
+  for (int list = 0; list < 3; ++list) {
+    p.item().date(2025, 6, 14, 23, 59, 59).t("demo").i(1001).date(2025, 6, 15).date(2025, 6, 15);
+    if (technician) p.t(technician);
+    p.end();
+  }
   const int32_t soil[][2] = {{1001, 301}, {soil_parcel, 302}};
   for (int n = 0; n < 2; ++n) {
     p.item().i(n + 1).date(9999, 12, 31).i(2025).t("demo").date(2025, 6, 15).d(100.0);
@@ -276,6 +274,22 @@ TEST_F(UploadApplied, TheFieldWorkBecomesTheCurrentStateAndTheOldGoesToHistory) 
        {"T 301 T001 20250615100000 0 2479000.0", "P 302 T001 20250615110000 0 2479020.0"}},
   };
   for (const Case& c : cases) EXPECT_EQ(column(c.sql), c.want) << c.sql;
+}
+
+// The worked parcel records the technician of the work list; an older
+// request without one, or an empty one, leaves it unknown.
+TEST_F(UploadApplied, TheWorkedParcelSaysWhoWorkedIt) {
+  struct Case {
+    const char* technician;
+    const char* stored;
+  } const cases[] = {{"T001", "T001"}, {"", "NULL"}, {nullptr, "NULL"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(db.exec("DELETE FROM particelle_lavorate; DELETE FROM tvlt_carichi_impronte"));
+    const service_result r = run(field_work(1001, c.technician).b);
+    ASSERT_EQ(r.status, 1) << (c.technician ? c.technician : "none");
+    EXPECT_EQ(column("SELECT coalesce(tecnico, 'NULL') FROM particelle_lavorate"), rows{c.stored})
+        << (c.technician ? c.technician : "none");
+  }
 }
 
 // An upload is applied once; one naming a parcel outside the user's own

@@ -8,19 +8,13 @@
 #include "core/bin_store.h"
 #include "core/geometry_blob.h"
 #include "mapctl/map_control.h"
+#include "plugins/common/work_file_layouts.h"
 #include "plugins/tvlt_carica/plugintv_tvlt_carica.h"
 #include "server/service_reply.h"
 
 namespace velmo {
 
 namespace {
-
-constexpr std::string_view kPointColumns =
-    "description string,x_gps_orig double,y_gps_orig double,x_gb_orig double,y_gb_orig "
-    "double,z_orig double,positions int,cod_tecnico string,data_lav string,pid int";
-constexpr std::string_view kPolygonColumns =
-    "from_gps int,ref_point_id int,acquisition_mode string,tolerance_used int,cod_vari "
-    "int,cod_tecnico string,data_lav string,num_pos_corr int,num_pos_tot int";
 
 std::vector<uint8_t> current_blob(map_layer& layer, geometry_kind kind) {
   if (geometry_value* g = layer.current_geometry()) return geometry_to_new_blob(kind, *g);
@@ -59,7 +53,7 @@ bool plugintv_tvlt_carica::put_condiz(int32_t&, bin_store& store) {
 
 bool plugintv_tvlt_carica::put_gps(bin_store& store, int32_t& count) {
   map_layer* points = load_layer("gps_refpoint", geometry_kind::point, "gps_refpoint",
-                                 kPointColumns, municipality_file("_gps_punti.slt"));
+                                 kCaricaGpsPointColumns, municipality_file("_gps_punti.slt"));
   const size_t n = points ? size_t(points->count()) : 0;
   count += int32_t(n);
   std::vector<int32_t> new_ids;
@@ -72,6 +66,7 @@ bool plugintv_tvlt_carica::put_gps(bin_store& store, int32_t& count) {
     for (points->first(); !points->eof(); points->next(), ++k) {
       const int32_t id = new_ids[k];
       pid_to_new.emplace(points->get_long("pid"), id);
+      ++sent.gps_points;
       geo_point at{};
       if (const auto* p = std::get_if<geo_point>(points->current_geometry())) at = *p;
       store.put_item_mark();
@@ -89,8 +84,9 @@ bool plugintv_tvlt_carica::put_gps(bin_store& store, int32_t& count) {
     }
   store.put_end_mark();
 
-  map_layer* polygons = load_layer("gps_poly", geometry_kind::polygon, "gps_poly", kPolygonColumns,
-                                   municipality_file("_gps_poligoni.slt"));
+  map_layer* polygons =
+      load_layer("gps_poly", geometry_kind::polygon, "gps_poly", kCaricaGpsPolygonColumns,
+                 municipality_file("_gps_poligoni.slt"));
   // List 14 takes the tolerances above 0 and sends them, list 15 the 0s.
   for (const bool positive : {true, false}) {
     if (polygons)
@@ -98,6 +94,7 @@ bool plugintv_tvlt_carica::put_gps(bin_store& store, int32_t& count) {
         const int32_t tolerance = polygons->get_long("tolerance_used");
         if (positive ? tolerance <= 0 : tolerance != 0) continue;
         ++count;
+        ++sent.gps_polygons;
         const auto ref = pid_to_new.find(polygons->get_long("ref_point_id"));
         store.put_item_mark();
         store.put_int(ref == pid_to_new.end() ? 0 : ref->second);

@@ -6,6 +6,7 @@
 // points.
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
 #include "platform/base/fs.h"
+#include "plugins/common/work_file_layouts.h"
 #include "plugins/tvlt_carica/plugintv_tvlt_carica.h"
 #include "server/service_reply.h"
 
@@ -23,8 +25,6 @@ namespace velmo {
 namespace {
 
 constexpr std::string_view kPhotoArchive = "storage:fotocampo";
-constexpr std::string_view kShotColumns =
-    "id_scatto int,cod_tecnico string,data_rec string,rotation int";
 
 struct photo_name {
   int32_t parcel = 0;
@@ -55,12 +55,15 @@ void plugintv_tvlt_carica::archive_photos() {
   const std::string scatti = folder + "scatti/";
   std::vector<std::string> folders, names;
   find_files(&folders, names, scatti, "*.jpg", false);
+  const std::set<int32_t> own = own_parcels();
   for (const std::string& name : names) {
     photo_name id;
     if (!parse_photo_name(remove_extension(name), id)) {
       write_text(1, "Nome di foto non valido: " + name);
       continue;
     }
+    // Another municipality's photo waits for its own upload.
+    if (!own.count(id.parcel)) continue;
     const std::string photo = scatti + name;
     const std::string link = scatti + remove_extension(name) + ".slt";
     if (file_exists(link) || unlinked_photos_.count(photo)) continue;
@@ -82,6 +85,13 @@ void plugintv_tvlt_carica::archive_photos() {
     else if (unlinked_photos_.insert(photo).second)
       write_text(1, "Errore scrittura collegamento foto: " + name);
   }
+}
+
+std::set<int32_t> plugintv_tvlt_carica::own_parcels() {
+  std::set<int32_t> own;
+  if (map_layer* work = map().find_layer("lavorazioni"))
+    for (work->first(); !work->eof(); work->next()) own.insert(work->get_long("id_particella"));
+  return own;
 }
 
 std::string plugintv_tvlt_carica::parcel_path(int32_t parcel_id) {
@@ -107,23 +117,35 @@ std::string plugintv_tvlt_carica::parcel_path(int32_t parcel_id) {
 
 bool plugintv_tvlt_carica::put_shots(int32_t& count, bin_store& store) {
   uploaded_files.clear();
-  if (!map().find_recordset("tv2_scatti")) map().create_recordset("tv2_scatti", kShotColumns);
-  map_layer* points = load_layer("tv2_scatti", geometry_kind::point, "tv2_scatti", kShotColumns,
-                                 municipality_file("_tv2_scatti.slt"));
+  if (!map().find_recordset("tv2_scatti")) map().create_recordset("tv2_scatti", kCaricaShotColumns);
+  map_layer* points = load_layer("tv2_scatti", geometry_kind::point, "tv2_scatti",
+                                 kCaricaShotColumns, municipality_file("_tv2_scatti.slt"));
   // The links, and the municipality's points that have one.
   const std::string scatti = folder + "scatti/";
   std::vector<std::string> folders, names;
   find_files(&folders, names, scatti, "*.slt", false);
+  // The folder is the province's: a link is this municipality's when its
+  // parcel is in the municipality's work list (the server takes photos of
+  // those parcels only), and then goes with the point of its number here.
+  const std::set<int32_t> own = own_parcels();
   std::vector<std::pair<std::string, photo_name>> links;
   for (const std::string& name : names) {
     photo_name id;
-    if (parse_photo_name(name, id)) links.emplace_back(scatti + name, id);
-    else write_text(1, "Nome di collegamento foto non valido: " + name);
+    if (!parse_photo_name(name, id)) write_text(1, "Nome di collegamento foto non valido: " + name);
+    else if (own.count(id.parcel)) links.emplace_back(scatti + name, id);
   }
   auto has_link = [&](int32_t shot) {
     return std::any_of(links.begin(), links.end(),
                        [&](const auto& l) { return l.second.shot == shot; });
   };
+  std::set<int32_t> own_points;
+  if (points)
+    for (points->first(); !points->eof(); points->next())
+      own_points.insert(points->get_long("id_scatto"));
+  for (const auto& [path, id] : links)
+    if (!own_points.count(id.shot))
+      write_text(1, "Foto senza punto di scatto nel comune " + code() +
+                        ", non inviata: " + file_name_of(path));
   std::vector<int32_t> with_photo;  // record ids, in layer order
   if (points)
     for (points->first(); !points->eof(); points->next())
@@ -161,7 +183,7 @@ bool plugintv_tvlt_carica::put_shots(int32_t& count, bin_store& store) {
   bool failed = false;
   for (const auto& [path, id] : links) {
     const auto found = shot_to_new.find(id.shot);
-    if (found == shot_to_new.end()) continue;  // another municipality's photo
+    if (found == shot_to_new.end()) continue;  // told above
     uploaded_files.push_back(path);
     std::string bytes;
     if (!platform::read_file(path, bytes) || bytes.size() != 4) {
@@ -171,6 +193,7 @@ bool plugintv_tvlt_carica::put_shots(int32_t& count, bin_store& store) {
     int32_t file_id = 0;
     std::memcpy(&file_id, bytes.data(), 4);
     ++count;
+    ++sent.photos;
     store.put_item_mark();
     store.put_int(id.parcel);
     store.put_int(found->second);

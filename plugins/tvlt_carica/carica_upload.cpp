@@ -8,12 +8,14 @@
 
 #include "core/bin_store.h"
 #include "core/date_text.h"
+#include "core/files.h"
 #include "core/geometry_blob.h"
 #include "core/geometry_measures.h"
 #include "core/text_utils.h"
 #include "mapctl/map_control.h"
 #include "mapctl/table_ops.h"
 #include "platform/base/fs.h"
+#include "plugins/common/work_file_layouts.h"
 #include "plugins/tvlt_carica/plugintv_tvlt_carica.h"
 #include "server/service_reply.h"
 
@@ -22,21 +24,6 @@ namespace velmo {
 namespace {
 
 constexpr std::string_view kTag = "dich";
-constexpr std::string_view kWorkColumns =
-    "foglio int,id_particella int,tipo_particella string,cod_lavorazione string,data_lav "
-    "string,cod_tecnico string";
-constexpr std::string_view kSoilColumns =
-    "FOGLIO int,PARTICELLA string,SUB string,ID_PARTICElla int,cod_varieta int,gruppo "
-    "int,prog_poligono int";
-constexpr std::string_view kPlantColumns =
-    "FOGLIO int,PARTICELLA string,SUB string,ID_PARTICElla int,cod_varieta int,prog_poligono int";
-constexpr std::string_view kUnitColumns =
-    "unar int,tipo_unar int,gruppo int,area int,sesto_su_fila int,sesto_tra_file int,num_ceppi "
-    "int,anno_impi int,forma_all string,flag_irri int,cod_dest_prod int,cod_tipo_colt "
-    "int,cod_varieta string,num_pian_prod int,cod_tipo_vari int,cod_tipo_vign int,tipo_impi "
-    "int,iden_regi string,supplementari int,id_particella int,prog_poligono int,campagna int";
-constexpr std::string_view kShotColumns =
-    "id_scatto int,cod_tecnico string,data_rec string,rotation int";
 // The far end of the validity of what is sent.
 constexpr std::string_view kOpenEnd = "99991231000000";
 
@@ -58,7 +45,10 @@ map_layer* plugintv_tvlt_carica::load_layer(std::string_view layer, geometry_kin
   map_layer* l = m.add_layer(layer, kind, recordset);
   if (!l) return nullptr;
   const bool ok = m.load_layer_file(layer, path, "");
-  if (!ok) l->clear();
+  if (!ok) {
+    l->clear();
+    if (file_exists(path)) load_failed_ = true;
+  }
   if (loaded) *loaded = ok;
   if (keyed) l->recordset()->set_index_field(1, "ID_PARTICELLA");
   return l;
@@ -67,7 +57,7 @@ map_layer* plugintv_tvlt_carica::load_layer(std::string_view layer, geometry_kin
 bool plugintv_tvlt_carica::extract_worked_parcels() {
   worked_parcels.clear();
   bool loaded = false;
-  map_layer* l = load_layer("lavorazioni", geometry_kind::none, "lavorazioni", kWorkColumns,
+  map_layer* l = load_layer("lavorazioni", geometry_kind::none, "lavorazioni", kCaricaWorkColumns,
                             work_list_files[current], true, &loaded);
   if (!l || !loaded) return false;
   for (l->first(); !l->eof(); l->next())
@@ -115,12 +105,13 @@ void plugintv_tvlt_carica::put_work_list(bin_store& store) {
       store.put_int(parcel);
       store.put_date(day);
       store.put_date(day);
+      store.put_string(l->get_text("cod_tecnico"));
     }
   store.put_end_mark();
 }
 
 void plugintv_tvlt_carica::put_parcel_layer(bin_store& store, map_layer& layer, int32_t& count,
-                                            const item_writer& write) {
+                                            int32_t& items, const item_writer& write) {
   map_control& m = map();
   map_layer* work = m.find_layer("lavorazioni");
   map_layer* picked = m.find_layer(layer.name + "_picked");
@@ -133,6 +124,7 @@ void plugintv_tvlt_carica::put_parcel_layer(bin_store& store, map_layer& layer, 
     int32_t n = 0;
     for (picked->first(); !picked->eof(); picked->next()) {
       store.put_item_mark();
+      ++items;
       write(*picked, parcel, day, ++n);
     }
   }
@@ -151,11 +143,13 @@ bool plugintv_tvlt_carica::upload_data() {
     write_text(1, "Errore lettura id condizionalità");
     return false;
   }
-  if (!m.find_recordset("tv2_scatti")) m.create_recordset("tv2_scatti", kShotColumns);
-  map_layer* soil = load_layer("tuttosuolo", geometry_kind::polygon, "tolmsuolo", kSoilColumns,
-                               municipality_file("_tolmsuolo.slt"), true);
+  if (!m.find_recordset("tv2_scatti")) m.create_recordset("tv2_scatti", kCaricaShotColumns);
+  map_layer* soil = load_layer("tuttosuolo", geometry_kind::polygon, "tolmsuolo",
+                               kCaricaSoilColumns, municipality_file("_tolmsuolo.slt"), true);
   bin_store store = bin_store::init_marked();
   int32_t count = 0;
+  sent = {};
+  sent.parcels = int32_t(worked_parcels.size());
   for (int list = 0; list < 3; ++list) put_work_list(store);
 
   const std::string user = user_name();
@@ -168,7 +162,7 @@ bool plugintv_tvlt_carica::upload_data() {
     store.put_string(user);
     store.put_date(day);
   };
-  put_parcel_layer(store, *soil, count,
+  put_parcel_layer(store, *soil, count, sent.soil,
                    [&](map_layer& l, int32_t parcel, const std::string& day, int32_t n) {
                      put_head(n, day);
                      double area = 0;
@@ -182,8 +176,8 @@ bool plugintv_tvlt_carica::upload_data() {
                      store.put_short(0);
                    });
   map_layer* plants = load_layer("tuttopiante", geometry_kind::multipoint, "tolmpiante",
-                                 kPlantColumns, municipality_file("_tolmpiante.slt"), true);
-  put_parcel_layer(store, *plants, count,
+                                 kCaricaPlantColumns, municipality_file("_tolmpiante.slt"), true);
+  put_parcel_layer(store, *plants, count, sent.plants,
                    [&](map_layer& l, int32_t parcel, const std::string& day, int32_t n) {
                      put_head(n, day);
                      int32_t points = 0;
@@ -195,10 +189,11 @@ bool plugintv_tvlt_carica::upload_data() {
                      store.put_int(id_indirizzo);
                      store.put_int(parcel);
                    });
-  map_layer* units = load_layer("tuttounar", geometry_kind::none, "tolmunar", kUnitColumns,
+  map_layer* units = load_layer("tuttounar", geometry_kind::none, "tolmunar", kCaricaUnitColumns,
                                 municipality_file("_tolmunar.slt"), true);
   put_parcel_layer(
-      store, *units, count, [&](map_layer& l, int32_t parcel, const std::string& day, int32_t n) {
+      store, *units, count, sent.units,
+      [&](map_layer& l, int32_t parcel, const std::string& day, int32_t n) {
         store.put_date(day);
         store.put_string(user);
         store.put_int(parcel);
@@ -219,9 +214,10 @@ bool plugintv_tvlt_carica::upload_data() {
         store.put_int(id_indirizzo);
       });
 
-  bool failed = put_shots(count, store);
+  bool failed = load_failed_ || put_shots(count, store);
   if (!failed) failed = put_condiz(count, store);
   if (!failed) failed = put_gps(store, count);
+  failed = failed || load_failed_;
   store.finish();
 
   bool sent = false;
@@ -245,8 +241,22 @@ bool plugintv_tvlt_carica::upload_data() {
         work->update_indexes();
       }
   delete_uploaded_files();
-  write_text(1, "Dati caricati con successo");
+  write_text(1, success_text());
   return true;
+}
+
+std::string plugintv_tvlt_carica::success_text() const {
+  const std::pair<int32_t, const char*> parts[] = {{sent.parcels, "particelle"},
+                                                   {sent.soil, "poligoni di suolo"},
+                                                   {sent.plants, "gruppi di piante"},
+                                                   {sent.units, "unit\xE0 arboree"},
+                                                   {sent.photos, "foto"},
+                                                   {sent.gps_points, "punti GPS"},
+                                                   {sent.gps_polygons, "poligoni GPS"}};
+  std::string text = "Dati caricati con successo:";
+  for (size_t k = 0; k < std::size(parts); ++k)
+    text += std::string(k ? ", " : " ") + int_to_string(parts[k].first) + " " + parts[k].second;
+  return text;
 }
 
 bool plugintv_tvlt_carica::delete_uploaded_files() {

@@ -2,8 +2,11 @@
 
 #include "core/date_text.h"
 #include "core/files.h"
+#include "core/lock_file.h"
 #include "core/text_utils.h"
+#include "core/work_folder_lock.h"
 #include "mapctl/map_control.h"
+#include "plugins/common/parcel_digests.h"
 
 namespace velmo {
 
@@ -64,6 +67,7 @@ int32_t plugintv_tvlt_carica::dostep(int32_t fid, int32_t) {
   const std::string name = s->step_name(s->get_current_step());
   if (name == kFolderStep) {
     folder = add_trailing_backslash(read_text(3));
+    root_folder_ = folder;
     for (const std::string& sub : list_subfolders(folder)) {
       const std::string sub_name = strip_trailing_backslash(sub);
       add_choice_texts("Prov. rif: " + sub_name, sub_name);
@@ -75,9 +79,32 @@ int32_t plugintv_tvlt_carica::dostep(int32_t fid, int32_t) {
       write_text(0, "Non hai selezionato Prov. rif.");
       return 0;
     }
-    folder = add_trailing_backslash(folder + chosen);
+    // The step may run again (the folder was in use, or work was left
+    // behind): always from the folder field's folder.
+    const std::string province = add_trailing_backslash(root_folder_ + chosen);
+    // The field viewer would write its older state back over what the
+    // upload changes (parcels "L", GPS files emptied): one at a time.
+    lock_file in_use(work_folder_lock_path(province));
+    if (!in_use.locked()) {
+      write_text(1, "Cartella " + chosen +
+                        " aperta nel visualizzatore di campo: chiuderlo e ripetere il caricamento");
+      return 0;
+    }
+    folder = province;
     write_text(0, "Leggo elenco comuni");
     read_work_lists();
+    // Work that this upload leaves behind is told first; a second "Avanti"
+    // on the same folder goes on.
+    if (confirmed_folder_ != province) {
+      const std::vector<std::string> left = unflagged_changes();
+      if (!left.empty()) {
+        for (const std::string& line : left) write_text(1, line);
+        write_text(1, kLeftBehindQuestion);
+        confirmed_folder_ = province;
+        return 0;
+      }
+    }
+    confirmed_folder_.clear();
     write_text(0, "Inizio ciclo caricamento");
     upload_all();
     s->set_status(kStepFinished);
@@ -121,7 +148,26 @@ void plugintv_tvlt_carica::read_work_lists() {
 }
 
 void plugintv_tvlt_carica::upload_all() {
+  listed_parcels_.clear();
+  every_list_read_ = true;
   for (current = 0; current < work_list_files.size(); ++current) upload_municipality();
+  if (every_list_read_) report_unlisted_photos();
+}
+
+void plugintv_tvlt_carica::report_unlisted_photos() {
+  // No municipality takes them: without a word they would wait for ever.
+  const std::string scatti = folder + "scatti/";
+  for (const char* pattern : {"*.jpg", "*.slt"}) {
+    std::vector<std::string> folders, names;
+    find_files(&folders, names, scatti, pattern, false);
+    for (const std::string& name : names) {
+      const std::vector<std::string> pieces = split(name, "_.");
+      if (pieces.size() < 2 || !is_integer(pieces[0])) continue;  // named when read
+      if (!listed_parcels_.count(string_to_int(pieces[0])))
+        write_text(
+            1, "Foto di una particella fuori dagli elenchi di lavorazione, non inviata: " + name);
+    }
+  }
 }
 
 bool plugintv_tvlt_carica::upload_municipality() {
@@ -129,9 +175,21 @@ bool plugintv_tvlt_carica::upload_municipality() {
   write_text(0, "Comune corrente");
   write_text(0, code());
   write_text(0, "Estrazione particelle lavorate");
-  if (!extract_worked_parcels()) {
+  const bool list_read = extract_worked_parcels();
+  if (list_read) {
+    const std::set<int32_t> own = own_parcels();
+    listed_parcels_.insert(own.begin(), own.end());
+  } else {
+    every_list_read_ = false;
+  }
+  if (!list_read) {
     // An empty layer written back would lose the whole work list.
-    write_text(1, "Errore lettura elenco lavorazioni");
+    write_text(1, "File danneggiato: " + file_name_of(work_list_files[current]));
+    return false;
+  }
+  load_failed_ = false;
+  if (const std::string fault = work_file_fault(); !fault.empty()) {
+    write_text(1, fault);
     return false;
   }
   write_text(0, "Caricamento foto di campo");
@@ -141,6 +199,7 @@ bool plugintv_tvlt_carica::upload_municipality() {
   // After a failure the layer holds what the file holds: the file stays
   // byte for byte as it was.
   if (uploaded) {
+    note_sent_states();
     if (!m.save_layer_file("lavorazioni", work_list_files[current], ""))
       write_text(1, "Errore scrittura elenco lavorazioni");
     struct gps_file {

@@ -20,6 +20,7 @@
 #include "mapctl/polygon_repair.h"
 #include "mapctl/unanswered_hold.h"
 #include "platform/base/fs.h"
+#include "plugins/common/parcel_digests.h"
 #include "plugins/tvlt_scarica/plugintv_tvlt_scarica.h"
 #include "server/server_connection.h"
 #include "server/server_session.h"
@@ -271,6 +272,11 @@ void plugintv_tvlt_scarica::download_municipality() {
     write_text(0, line);
     download_layer(layer, list, code);
   }
+  // What the field starts from: the upload names the parcels changed
+  // since but not flagged as worked.
+  parcel_states states;
+  if (current_parcel_states(folder, code, states))
+    write_parcel_states(digest_file_path(folder, code), states);
   create_photo_file(code);
   write_text(0, "Deco.comuni");
   download_municipalities();

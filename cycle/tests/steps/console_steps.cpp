@@ -83,6 +83,13 @@ TEST(Console, UploadsTheFolder) {
     EXPECT_EQ(choices->GetItemTextW(0, 1), u"Prov. rif: 11");
     platform::ui::user::click_item(*choices, 0);
     platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
+    // Work left behind is told first: the technician reads it and goes on.
+    if (step.current_step() == 1) {
+      // The whole result area: the plug-in reads back only its last line.
+      const std::string told = platform::utf16_to_utf8(step.GetDlgItemTextW(IDC_RESULT_AREA));
+      std::cout << "told: " << replace_all(replace_all(told, "\r", ""), "\n", "|") << "\n";
+      platform::ui::user::click(*step.Item<ui::Button>(IDC_GO));
+    }
     EXPECT_EQ(step.current_step(), 2) << "the upload ran to its end";
     result = area_text(step, 1);
   });

@@ -111,6 +111,28 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   for (parcels.first(); !parcels.eof(); parcels.next())
     if (parcels.get_long("ID_PARTICELLA") == parcel) parcel_record = parcels.current_id();
   ASSERT_NE(parcel_record, 0);
+  // Plants dotted on another parcel of the sheet, which stays unflagged:
+  // the upload tells of it before sending. The largest other parcel, while
+  // the whole sheet is in view.
+  int32_t other = 0;
+  geo_point in_other{};
+  double other_area = 0;
+  for (parcels.first(); !parcels.eof(); parcels.next()) {
+    const double area = parcels.area(parcels.current_id());
+    if (parcels.get_long("ID_PARTICELLA") == parcel || area <= other_area) continue;
+    other_area = area;
+    other = parcels.get_long("ID_PARTICELLA");
+    in_other = testing::point_inside(std::get<polygon>(*parcels.current_geometry()));
+  }
+  ASSERT_NE(other, 0);
+  {
+    const std::set<int32_t> groups = ids("piante_lav");
+    ASSERT_TRUE(choose_menu(ID_PIANTE_PUNTINATURA));
+    click_map(in_other.x, in_other.y);
+    click_map(in_other.x, in_other.y, ui::MouseButton::Right);
+    EXPECT_EQ(ws.busy_kind, kBusyIdle);
+    ASSERT_EQ(ids("piante_lav").size(), groups.size() + 1) << "a group on the other parcel";
+  }
   const double* box = soil.recordset()->record_at(soil.recordset()->slot_of(piece))->bbox();
   const double x1 = box[0], y1 = box[1], x2 = box[2], y2 = box[3];
   // The wheel over the polygon, notch by notch, while the polygon and 20 m
@@ -217,6 +239,7 @@ TEST_F(FieldViewer, WorksOneParcelOfSheetOne) {
   dlg.reset();
   EXPECT_TRUE(boxes.empty()) << platform::utf16_to_utf8(boxes.front().text);
   std::cout << "parcel: " << parcel << "\n";
+  std::cout << "unflagged: " << other << "\n";
   std::cout << "variety: " << variety << "\n";
 }
 

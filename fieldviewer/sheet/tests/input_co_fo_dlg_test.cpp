@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/lock_file.h"
 #include "core/settings_store.h"
+#include "core/work_folder_lock.h"
 #include "fieldviewer/sheet/sheet_files.h"
 #include "fieldviewer/sheet/tests/open_sheet_by_hand.h"
 #include "fieldviewer/sheet/tests/sheet_fixture.h"
@@ -262,8 +264,8 @@ TEST_F(OpenSheetDialog, LeavingWithoutASheetWritesNoOtherMunicipalitysFiles) {
     EXPECT_EQ(layer("lavorazioni").count(), 5) << leave;
     save_sheet_layers(ws);
     for (const auto& [name, content] : b_files) EXPECT_EQ(bytes(name), content) << name;
-    EXPECT_EQ(platform::list_folder(dir.path()).size(), b_files.size() * 2 + 3)
-        << "A's files and the three named beside its soil file";
+    EXPECT_EQ(platform::list_folder(dir.path()).size(), b_files.size() * 2 + 3 + 1)
+        << "A's files, the three named beside its soil file and the folder's lock";
   }
 }
 
@@ -281,6 +283,88 @@ TEST_F(OpenSheetDialog, RefusedOpeningKeepsTheOpenSheetsSoil) {
   save_sheet_layers(ws);
   EXPECT_EQ(renumbered("V001_tolmsuolo.slt", geometry_kind::polygon, "tolmsuolo"), soil);
   EXPECT_EQ(layer("tuttosuolo").count(), 7);
+}
+
+// A work file that does not load whole, opened by hand: the message names
+// it, no sheet opens, and no save writes any file of the municipality.
+TEST_F(OpenSheetDialog, ADamagedWorkFileIsReportedAndNeverWrittenOver) {
+  enum class damage { truncated, bad_count, bad_block };
+  struct File {
+    const char* name;
+    bool has_geometry;
+  } const files[] = {{"V001_tolmsuolo.slt", true},
+                     {"V001_tolmpart.slt", true},
+                     {"V001_tolmpiante.slt", true},
+                     {"V001_dich_part.slt", false},
+                     {"V001_lavorazioni.slt", false}};
+  for (const File& f : files)
+    for (const damage d : {damage::truncated, damage::bad_count, damage::bad_block}) {
+      const std::string what = std::string(f.name) + " damage " + std::to_string(int(d));
+      for (const auto& e : platform::list_folder(dir.path()))
+        if (e.name[0] != '.') platform::remove_file(file(e.name));
+      write_small_municipality("V001");
+      std::string b = bytes(f.name);
+      switch (d) {
+        case damage::truncated:
+          b.resize(b.size() / 2);
+          break;
+        case damage::bad_count:
+          b[0] = char(uint8_t(b[0]) + 1);
+          break;
+        case damage::bad_block:
+          if (f.has_geometry) b[12] = '\x09';        // the first geometry's kind byte
+          else b.replace(8, 4, "\xF0\xFF\xFF\x7F");  // the first value block's length
+          break;
+      }
+      ASSERT_TRUE(platform::write_file_atomic(file(f.name), b));
+      std::map<std::string, std::string> before;
+      for (const auto& e : platform::list_folder(dir.path()))
+        if (e.name[0] != '.') before[e.name] = bytes(e.name);
+      boxes.clear();
+      EXPECT_NE(run([&](InputCoFoDlg& dlg) {
+                  open(dlg, "V001", 1, false);
+                  return dlg.IsModalRunning() ? ui::IDCANCEL : ui::kNoAnswer;
+                }),
+                ui::IDOK)
+          << what;
+      EXPECT_EQ(boxes, std::vector<std::string>{std::string(kFieldViewerCaption) +
+                                                ": file danneggiato: " + f.name})
+          << what;
+      // The exit's save, and a save of what a user may have drawn.
+      layer("suolo_lav").recordset()->add_geometry(testing::parcel_square(0), 0);
+      const sheet_save_result saved = save_sheet_layers(ws);
+      EXPECT_TRUE(save_refusal_text(saved).empty()) << what << ": nothing open, nothing said";
+      std::map<std::string, std::string> after;
+      for (const auto& e : platform::list_folder(dir.path()))
+        if (e.name[0] != '.') after[e.name] = bytes(e.name);
+      EXPECT_EQ(after, before) << what;
+    }
+}
+
+// A file rewritten by another program after the sheet opened (the upload
+// marked the parcels "L"): the save writes nothing and says which file;
+// while another program holds the folder, nothing is written either.
+TEST_F(OpenSheetDialog, ASaveNeverWritesOverAnotherProgramsWork) {
+  write_small_municipality("V001");
+  ASSERT_TRUE(open_through_dialog("V001", 1, false));
+  const std::string uploaded = "the upload's own bytes";
+  ASSERT_TRUE(platform::write_file_atomic(file("V001_lavorazioni.slt"), uploaded));
+  const std::string soil = bytes("V001_tolmsuolo.slt");
+  sheet_save_result r = save_sheet_layers(ws);
+  EXPECT_FALSE(r.written);
+  EXPECT_EQ(r.changed, std::vector<std::string>{"V001_lavorazioni.slt"});
+  EXPECT_NE(save_refusal_text(r).find("V001_lavorazioni.slt"), std::string::npos);
+  EXPECT_EQ(bytes("V001_lavorazioni.slt"), uploaded);
+  EXPECT_EQ(bytes("V001_tolmsuolo.slt"), soil);
+
+  // The lock held by another holder (as the upload holds it).
+  ws.folder_lock.reset();
+  lock_file upload(dir.file(std::string(kWorkFolderLockName)));
+  ASSERT_TRUE(upload.locked());
+  r = save_sheet_layers(ws);
+  EXPECT_TRUE(r.folder_busy);
+  EXPECT_EQ(save_refusal_text(r), std::string(kFolderBusyText));
+  EXPECT_EQ(bytes("V001_tolmsuolo.slt"), soil);
 }
 
 }  // namespace

@@ -113,6 +113,12 @@ inline void write_work_file(const std::string& path, std::string_view columns, g
   ASSERT_TRUE(m.save_layer_file("f", path, "")) << path;
 }
 
+inline std::string join_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + " ";
+  return out;
+}
+
 inline std::string file_bytes(const std::string& path) {
   std::string b;
   platform::read_file(path, b);

@@ -9,8 +9,9 @@
 //         point) and 2; GPS polygons of tolerance 5 (point 1), 0 (unknown
 //         point 99) and -1.
 //   V002  work list 2001 M; shooting point 77 with photo 2001_77.jpg, in
-//         the same "scatti" folder.
-//   V003  work list 2002 M; shooting point 88 without photo.
+//         the same "scatti" folder; empty soil and plant files.
+//   V003  work list 2002 M; shooting point 88 without photo; empty soil
+//         and plant files.
 #pragma once
 
 #include <string>
@@ -146,6 +147,12 @@ inline std::string make_download_folder(const std::string& root) {
                   {parcel_row(2002, "M", "20250621")});
   write_work_file(f + "V003_tv2_scatti.slt", kShotColumns, geometry_kind::point,
                   {shot_row(88, 2481025)});
+  // The download writes every municipality's soil and plant files, empty
+  // ones too.
+  for (const char* code : {"V002", "V003"}) {
+    write_work_file(f + code + "_tolmsuolo.slt", kSoilColumns, geometry_kind::polygon, {});
+    write_work_file(f + code + "_tolmpiante.slt", kPlantColumns, geometry_kind::multipoint, {});
+  }
   for (const char* photo : {"1001_56", "1004_57", "2001_77"})
     EXPECT_TRUE(platform::write_file_atomic(f + "scatti/" + photo + ".jpg",
                                             std::string("\xFF\xD8\xFF\xE0 photo ") + photo));

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/lock_file.h"
+#include "core/work_folder_lock.h"
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 #include "platform/ui/modal_hooks.h"
+#include "plugins/common/parcel_digests.h"
 #include "plugins/tvlt_carica/tests/carica_host.h"
 #include "plugins/tvlt_carica/tests/upload_fixture.h"
 #include "testsupport/gisserver.h"
@@ -27,6 +30,19 @@ using testing::query_column;
 namespace ui = platform::ui;
 
 constexpr const char* kSuccess = "Dati caricati con successo";
+
+// The lines with the counts of a success cut off, sorted (the folder's
+// order of the municipalities is the file system's).
+std::vector<std::string> heads(std::vector<std::string> lines) {
+  for (std::string& l : lines)
+    if (l.starts_with(std::string(kSuccess) + ":")) l = kSuccess;
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
 
 class Upload : public ::testing::Test {
  protected:
@@ -88,7 +104,16 @@ std::string this_year() {
 }
 
 TEST_F(Upload, TheListsAsTheServerStoredThem) {
-  EXPECT_EQ(upload(), (std::vector<std::string>{kSuccess, kSuccess, kSuccess}));
+  // Each success counts what went.
+  EXPECT_EQ(
+      sorted(upload()),
+      sorted(std::vector<std::string>{
+          "Dati caricati con successo: 2 particelle, 4 poligoni di suolo, 1 gruppi di piante, "
+          "3 unit\xE0 arboree, 2 foto, 2 punti GPS, 2 poligoni GPS",
+          "Dati caricati con successo: 1 particelle, 0 poligoni di suolo, 0 gruppi di piante, "
+          "0 unit\xE0 arboree, 1 foto, 0 punti GPS, 0 poligoni GPS",
+          "Dati caricati con successo: 1 particelle, 0 poligoni di suolo, 0 gruppi di piante, "
+          "0 unit\xE0 arboree, 0 foto, 0 punti GPS, 0 poligoni GPS"}));
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(uploads(), 3);
   using V = std::vector<std::string>;
@@ -176,7 +201,7 @@ TEST_F(Upload, TheListsAsTheServerStoredThem) {
 }
 
 TEST_F(Upload, SuccessMarksTheParcelsAndEmptiesTheWork) {
-  ASSERT_EQ(upload(), (std::vector<std::string>{kSuccess, kSuccess, kSuccess}));
+  ASSERT_EQ(heads(upload()), (std::vector<std::string>{kSuccess, kSuccess, kSuccess}));
   map_control m;
   m.create_recordset("l", testing::kWorkColumns);
   map_layer* l = m.add_layer("l", geometry_kind::none, "l");
@@ -262,13 +287,199 @@ TEST_F(Upload, FewerNewIdsThanPointsSendNothing) {
 TEST_F(Upload, AWorkListThatDoesNotLoadKeepsItsFile) {
   const std::string bad = folder + "11_V001_lavorazioni.slt";
   ASSERT_TRUE(platform::write_file_atomic(bad, "not a work file"));
-  const std::vector<std::string> lines = upload();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Errore lettura elenco lavorazioni"), 1);
+  const std::vector<std::string> lines = heads(upload());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "File danneggiato: 11_V001_lavorazioni.slt"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), kSuccess), 2);
   EXPECT_EQ(testing::file_bytes(bad), "not a work file");
   EXPECT_EQ(uploads(), 2);
   // Its GPS files stay for a later run.
   EXPECT_GT(testing::file_bytes(folder + "V001_gps_punti.slt").size(), 4u);
+}
+
+// Ways a work file is damaged: the layer file's bytes (count, then per
+// record id, geometry block when the layer has geometry, value block).
+enum class damage { truncated, bad_count, bad_block };
+
+std::string damaged(std::string bytes, damage d, bool has_geometry) {
+  switch (d) {
+    case damage::truncated:
+      bytes.resize(bytes.size() / 2);
+      break;
+    case damage::bad_count:
+      bytes[0] = char(uint8_t(bytes[0]) + 1);
+      break;
+    case damage::bad_block:
+      if (has_geometry) bytes[12] = '\x09';          // the first blob's kind byte
+      else bytes.replace(8, 4, "\xF0\xFF\xFF\x7F");  // the first value block's length
+      break;
+  }
+  return bytes;
+}
+
+TEST_F(Upload, ADamagedWorkFileStopsItsMunicipalityAndChangesNothing) {
+  struct File {
+    const char* name;
+    bool has_geometry;
+  } const files[] = {{"V001_tolmsuolo.slt", true}, {"V001_tolmpiante.slt", true},
+                     {"V001_tolmunar.slt", false}, {"V001_tv2_scatti.slt", true},
+                     {"V001_gps_punti.slt", true}, {"V001_gps_poligoni.slt", true}};
+  const std::string server_soil =
+      "SELECT id_particella || ' ' || hex(geom) FROM suolo WHERE id_particella IN (1001, 1004) "
+      "UNION ALL SELECT 'piante ' || id_particella || ' ' || hex(geom) FROM piante WHERE "
+      "id_particella IN (1001, 1004) UNION ALL SELECT 'lav ' || id_particella || lav FROM "
+      "lavorazione_particelle WHERE id_particella IN (1001, 1004) ORDER BY 1";
+  const auto soil_before = query_column(g.db(), server_soil);
+  ASSERT_FALSE(soil_before.empty());
+  for (const File& f : files)
+    for (const damage d : {damage::truncated, damage::bad_count, damage::bad_block}) {
+      const std::string what = std::string(f.name) + " damage " + std::to_string(int(d));
+      platform::temp_dir root;
+      folder = testing::make_download_folder(root.path());
+      const std::string path = folder + f.name;
+      ASSERT_TRUE(
+          platform::write_file_atomic(path, damaged(testing::file_bytes(path), d, f.has_geometry)));
+      auto before = snapshot();
+      carica_host h(g.port);
+      const std::vector<std::string> lines = heads(h.run(root.path(), "11"));
+      EXPECT_EQ(lines, sorted({std::string("File danneggiato: ") + f.name, kSuccess, kSuccess}))
+          << what;
+      // V002 and V003 went; V001's files and photos stay byte for byte.
+      auto after = snapshot();
+      for (auto* files : {&before, &after})
+        for (auto it = files->begin(); it != files->end();)
+          it = it->first.find("V001") == std::string::npos && !it->first.starts_with("scatti/100")
+                   ? files->erase(it)
+                   : std::next(it);
+      std::vector<std::string> changed;
+      for (const auto& [name, bytes] : before)
+        if (!after.count(name) || after.at(name) != bytes) changed.push_back(name);
+      for (const auto& [name, bytes] : after)
+        if (!before.count(name)) changed.push_back(name);
+      EXPECT_TRUE(changed.empty()) << what << ": " << testing::join_lines(changed);
+      EXPECT_TRUE(list_values(1001, 1, 3).empty()) << what;
+      EXPECT_EQ(query_column(g.db(), server_soil), soil_before) << what;
+      EXPECT_EQ(
+          query_column(g.db(), "SELECT count(*) FROM archive_files WHERE name LIKE 'V001/1/%'"),
+          std::vector<std::string>{"0"})
+          << what;
+    }
+}
+
+TEST_F(Upload, AMissingSoilOrPlantFileOfWorkedParcelsStopsTheMunicipality) {
+  for (const char* name : {"V001_tolmsuolo.slt", "V001_tolmpiante.slt"}) {
+    platform::temp_dir root;
+    folder = testing::make_download_folder(root.path());
+    platform::remove_file(folder + name);
+    carica_host h(g.port);
+    EXPECT_EQ(heads(h.run(root.path(), "11")),
+              sorted({std::string("File mancante: ") + name, kSuccess, kSuccess}))
+        << name;
+    EXPECT_TRUE(list_values(1001, 1, 3).empty()) << name;
+  }
+}
+
+// Soil, plants or tree units changed since the download on parcels not
+// flagged "M" are named before anything goes; "Avanti" again sends the
+// flagged ones, and the parcels sent stop counting as changed.
+TEST_F(Upload, ChangesOfUnflaggedParcelsAreToldBeforeSending) {
+  parcel_states downloaded;
+  ASSERT_TRUE(current_parcel_states(folder, "V001", downloaded));
+  ASSERT_TRUE(write_parcel_states(digest_file_path(folder, "V001"), downloaded));
+  // The field: 1002 ("L") gets another variety, 1003 ("m") a plant group,
+  // 1001 ("M") loses a soil piece; V002 has no record of its download.
+  testing::write_work_file(
+      folder + "V001_tolmsuolo.slt", testing::kSoilColumns, geometry_kind::polygon,
+      {testing::soil_row(1001, 301, 1, 2479000), testing::soil_row(1002, 309, 1, 2479020),
+       testing::soil_row(1004, 303, 1, 2479060), testing::soil_row(1001, 303, 3, 2479080)});
+  vertex_list trees;
+  trees.points = {{2479001, 4639601}, {2479003, 4639603}, {2479005, 4639605}};
+  testing::write_work_file(
+      folder + "V001_tolmpiante.slt", testing::kPlantColumns, geometry_kind::multipoint,
+      {{trees, {"1", "1", " ", "1001", "301", "1"}}, {trees, {"1", "3", " ", "1003", "301", "1"}}});
+  const std::string told =
+      "Comune V001: particelle modificate ma non segnate come lavorate, non inviate: 1002, 1003";
+  carica_host h(g.port);
+  h.start();
+  h.set_value(3, dir.path());
+  ASSERT_EQ(h.go(), 0);
+  h.set_value(9, "11");
+  EXPECT_EQ(h.go(), kStepNotFinished);
+  EXPECT_EQ(h.lines(1), (std::vector<std::string>{told, std::string(kLeftBehindQuestion)}));
+  EXPECT_EQ(uploads(), 0);
+  EXPECT_EQ(h.go(), 0);
+  EXPECT_EQ(heads(h.lines(1)), (std::vector<std::string>{kSuccess, kSuccess, kSuccess}));
+  EXPECT_EQ(list_values(1001, 4, 8), (std::vector<std::string>{"301", "303", "303"}));
+  EXPECT_EQ(h.go(), 1);
+
+  // A later upload: 1001 and 1004 went, 1002 and 1003 are still behind.
+  carica_host again(g.port);
+  again.start();
+  again.set_value(3, dir.path());
+  ASSERT_EQ(again.go(), 0);
+  again.set_value(9, "11");
+  EXPECT_EQ(again.go(), kStepNotFinished);
+  EXPECT_EQ(again.lines(1), (std::vector<std::string>{told, std::string(kLeftBehindQuestion)}));
+}
+
+// The viewer numbers shooting points from 1 in each municipality: V002's
+// point 56 takes V002's photo, V001's point 56 V001's; a link of a V001
+// parcel to no V001 point, and a photo of a parcel in no work list, are
+// named and not sent.
+TEST_F(Upload, PhotosGoToThePointOfTheirOwnMunicipality) {
+  testing::write_work_file(folder + "V002_tv2_scatti.slt", testing::kShotColumns,
+                           geometry_kind::point,
+                           {testing::shot_row(77, 2481005), testing::shot_row(56, 2481015)});
+  ASSERT_TRUE(platform::write_file_atomic(folder + "scatti/2001_56.jpg", "\xFF\xD8 V002 56"));
+  ASSERT_TRUE(
+      platform::write_file_atomic(folder + "scatti/1002_99.slt", std::string("\x05\0\0\0", 4)));
+  // A photo of a parcel in no work list: no municipality takes it.
+  ASSERT_TRUE(platform::write_file_atomic(folder + "scatti/5555_1.jpg", "\xFF\xD8 nobody's"));
+  const std::vector<std::string> lines = heads(upload());
+  EXPECT_EQ(lines,
+            sorted({"Foto senza punto di scatto nel comune V001, non inviata: 1002_99.slt",
+                    "Foto di una particella fuori dagli elenchi di lavorazione, non inviata: "
+                    "5555_1.jpg",
+                    kSuccess, kSuccess, kSuccess}));
+  EXPECT_EQ(testing::file_bytes(folder + "scatti/5555_1.jpg"), "\xFF\xD8 nobody's");
+  using V = std::vector<std::string>;
+  // V001: its two photos on its two points.
+  const V v001_points = list_values(1001, 7, 6), v001_photo_points = list_values(1001, 8, 2);
+  EXPECT_EQ(sorted(list_values(1001, 8, 1)), (V{"1001", "1004"}));
+  EXPECT_EQ(std::set<std::string>(v001_photo_points.begin(), v001_photo_points.end()),
+            std::set<std::string>(v001_points.begin(), v001_points.end()));
+  // V002: both photos on parcel 2001, each on its own point.
+  const V v002_points = list_values(2001, 7, 6), v002_photo_points = list_values(2001, 8, 2);
+  EXPECT_EQ(v002_points.size(), 2u);
+  EXPECT_EQ(list_values(2001, 8, 1), (V{"2001", "2001"}));
+  EXPECT_EQ(std::set<std::string>(v002_photo_points.begin(), v002_photo_points.end()),
+            std::set<std::string>(v002_points.begin(), v002_points.end()));
+  for (const std::string& p : v002_points)
+    EXPECT_EQ(std::count(v001_points.begin(), v001_points.end(), p), 0) << p;
+  // The unmatched link stays for the user to look at.
+  EXPECT_EQ(testing::file_bytes(folder + "scatti/1002_99.slt").size(), 4u);
+}
+
+// While the field viewer holds the folder, the upload sends nothing and
+// says to close it.
+TEST_F(Upload, AFolderOpenInTheFieldViewerIsRefused) {
+  lock_file viewer(work_folder_lock_path(folder));
+  ASSERT_TRUE(viewer.locked());
+  const auto before = snapshot();
+  carica_host h(g.port);
+  h.start();
+  h.set_value(3, dir.path());
+  ASSERT_EQ(h.go(), 0);
+  h.set_value(9, "11");
+  EXPECT_EQ(h.go(), kStepNotFinished);
+  EXPECT_EQ(
+      h.lines(1),
+      std::vector<std::string>{
+          "Cartella 11 aperta nel visualizzatore di campo: chiuderlo e ripetere il caricamento"});
+  EXPECT_EQ(uploads(), 0);
+  EXPECT_EQ(snapshot(), before);
+  viewer.release();
+  EXPECT_EQ(h.go(), 0);
+  EXPECT_EQ(heads(h.lines(1)), (std::vector<std::string>{kSuccess, kSuccess, kSuccess}));
 }
 
 TEST_F(Upload, PhotosAreArchivedBehindLinks) {

@@ -47,7 +47,7 @@ TEST(ConsoleRun, AMunicipalityDownloadInTheStepDialog) {
   EXPECT_EQ(dialogs, 1);
   const size_t files = platform::list_folder(work.file("scarico/11")).size();
   ASSERT_TRUE(platform::set_current_folder(was));
-  EXPECT_EQ(files, 16u);
+  EXPECT_EQ(files, 16u + 1u) << "the work files and the download's record of the parcels";
   ASSERT_NE(shot, nullptr);
   testing::expect_golden(*shot, "step_dialog_download.png");
 }

@@ -22,6 +22,7 @@
 #include "platform/base/temp_dir.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/ui/modal_hooks.h"
+#include "plugins/common/parcel_digests.h"
 #include "plugins/tvlt_scarica/tests/demo_server.h"
 #include "plugins/tvlt_scarica/tests/step_host.h"
 #include "testsupport/bytes.h"
@@ -54,9 +55,11 @@ const std::pair<const char*, const char*> kFiles[] = {
     {"cods_cond.slt", "deccond"},
 };
 
+// The work files; the download's own record (".CODE_scaricato.slt") apart.
 std::set<std::string> names_in(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& e : platform::list_folder(folder)) names.insert(e.name);
+  for (const auto& e : platform::list_folder(folder))
+    if (e.name[0] != '.') names.insert(e.name);
   return names;
 }
 
@@ -164,6 +167,14 @@ TEST_F(Downloads, TheMunicipalityFilesEachInItsLayout) {
       EXPECT_EQ(parcels.get_text("tipo_particella"), c.type) << c.id;
     }
   }
+  // The state each parcel starts from, as the upload will find it again.
+  parcel_states kept, now;
+  ASSERT_TRUE(read_parcel_states(digest_file_path(a, "V001"), kept));
+  ASSERT_TRUE(current_parcel_states(a, "V001", now));
+  EXPECT_EQ(kept, now);
+  EXPECT_FALSE(kept.at(1001).soil.empty());
+  EXPECT_TRUE(changed_parcels(kept, now).empty());
+
   map_layer& names = field.load("deco_comuni", a + "/comuni.slt");
   names.first();
   EXPECT_EQ(names.eval_expression("COD_NAZIONALE||' '||NOME||' '||SIGLA_PROV"),
