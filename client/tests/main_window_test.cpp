@@ -45,16 +45,19 @@ TEST_F(MainWindowTest, MaximisedFrameWithMenu128PanesAndTheNewDocument) {
   ASSERT_NE(menu, nullptr);
   for (int32_t id : {ID_FILE_LOGIN, ID_FILE_NEW, ID_FILE_OPEN, ID_APP_ABOUT})
     EXPECT_TRUE(menu->HasCommand(id)) << id;
-  for (int32_t id = ID_PLUGIN_FIRST; id <= ID_PLUGIN_LAST; ++id)
+  // The build's program folder holds the program's own plug-in only.
+  EXPECT_EQ(menu->GetMenuItemText(ID_PLUGIN_FIRST), u"Sblocca area per ID");
+  for (int32_t id = ID_PLUGIN_FIRST + 1; id <= ID_PLUGIN_LAST; ++id)
     EXPECT_EQ(menu->GetMenuItemText(id),
               u"Plugin 0" + std::u16string(1, u'1' + (id - ID_PLUGIN_FIRST)));
   // Automatic enabling is off: an item without a handler stays enabled, and
-  // the plug-in items the program greyed (the build's program folder holds
-  // no plug-ins) stay grey.
+  // the plug-in items the program greyed stay grey.
   frame->UpdateCommandUI();
   EXPECT_TRUE(menu->IsEnabled(ID_FILE_LOGIN));
   EXPECT_TRUE(doc->plugins_loaded);
-  for (int32_t id = ID_PLUGIN_FIRST; id <= ID_PLUGIN_LAST; ++id) EXPECT_FALSE(menu->IsEnabled(id));
+  EXPECT_TRUE(menu->IsEnabled(ID_PLUGIN_FIRST));
+  for (int32_t id = ID_PLUGIN_FIRST + 1; id <= ID_PLUGIN_LAST; ++id)
+    EXPECT_FALSE(menu->IsEnabled(id));
   EXPECT_NE(frame->tool_panel(), nullptr);
   EXPECT_EQ(doc->GetTitle(), u"Build 60");
   EXPECT_GT(host->GetClientRect().Width(), 100);

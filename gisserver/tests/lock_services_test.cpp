@@ -73,13 +73,26 @@ class LockServices : public testing::demo_services {
 // one apart.
 constexpr double A[4] = {2479100, 4639700, 2479300, 4639900};
 
-TEST_F(LockServices, OnlyUnreleasedLocksOfOtherUsersMeetingTheBoxRefuse) {
-  start();
-  velmo::server_connection* demo = login("demo");
-  velmo::server_connection* neri = login("neri");
-  ASSERT_TRUE(demo && neri);
-  const int32_t a = granted_id(lock(demo, "demo", A[0], A[1], A[2], A[3]));
-  ASSERT_GT(a, 0);
+// The server started, demo and neri logged in, demo holding lock a_ over A.
+class LockOverA : public LockServices {
+ protected:
+  void demo_holds_a() {
+    start();
+    demo_ = login("demo");
+    neri_ = login("neri");
+    ASSERT_TRUE(demo_ && neri_);
+    a_ = granted_id(lock(demo_, "demo", A[0], A[1], A[2], A[3]));
+    ASSERT_GT(a_, 0);
+  }
+  velmo::server_connection* demo_ = nullptr;
+  velmo::server_connection* neri_ = nullptr;
+  int32_t a_ = 0;
+};
+
+TEST_F(LockOverA, OnlyUnreleasedLocksOfOtherUsersMeetingTheBoxRefuse) {
+  ASSERT_NO_FATAL_FAILURE(demo_holds_a());
+  velmo::server_connection *const demo = demo_, *const neri = neri_;
+  const int32_t a = a_;
   const std::regex refusal(R"(ALREADY_LOCKED demo \(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\) ID: )" +
                            std::to_string(a));
   struct Case {
@@ -117,13 +130,10 @@ TEST_F(LockServices, OnlyUnreleasedLocksOfOtherUsersMeetingTheBoxRefuse) {
   EXPECT_GT(granted_id(lock(neri, "neri", A[0], A[1], A[2], A[3])), 0);
 }
 
-TEST_F(LockServices, TheHolderGetsHisLockBackGrownToWhatHeAsks) {
-  start();
-  velmo::server_connection* demo = login("demo");
-  velmo::server_connection* neri = login("neri");
-  ASSERT_TRUE(demo && neri);
-  const int32_t a = granted_id(lock(demo, "demo", A[0], A[1], A[2], A[3]));
-  ASSERT_GT(a, 0);
+TEST_F(LockOverA, TheHolderGetsHisLockBackGrownToWhatHeAsks) {
+  ASSERT_NO_FATAL_FAILURE(demo_holds_a());
+  velmo::server_connection *const demo = demo_, *const neri = neri_;
+  const int32_t a = a_;
   // neri holds ground 100 m north of A.
   ASSERT_GT(granted_id(lock(neri, "neri", A[0], A[3] + 100, A[2], A[3] + 200)), 0);
   struct Case {
