@@ -111,14 +111,30 @@ class tvviewer_fixture : public ::testing::Test {
     platform::ui::user::click_toolbar(*bar, id);
     return true;
   }
-  // The menu item of the command chosen. The driver opens the menus of
-  // frame windows only, so the item of the dialog's menu is triggered as
-  // its entry would be; false when it is missing or disabled.
+  // The menu item of the command chosen: its popups opened from the menu
+  // bar and the item clicked; false when the menu has no such entry.
   bool choose_menu(int32_t id) {
-    platform::ui::Menu* menu = dlg->GetMenu();
-    const bool done = menu && menu->Invoke(id);
-    platform::ui::user::settle();
-    return done;
+    for (const tvviewer_command& c : tvviewer_commands()) {
+      if (c.id != id || !c.menu) continue;
+      std::vector<std::u16string> path;
+      const std::u16string menu(c.menu);
+      for (size_t start = 0;;) {
+        const size_t slash = menu.find(u'/', start);
+        path.push_back(menu.substr(start, slash - start));
+        if (slash == std::u16string::npos) break;
+        start = slash + 1;
+      }
+      path.push_back(c.caption);
+      return platform::ui::user::choose_menu(*dlg, path);
+    }
+    ADD_FAILURE() << "no menu item " << id;
+    return false;
+  }
+  // A drag on the map window from one map point to another.
+  void drag_map(double x1, double y1, double x2, double y2) {
+    const auto a = map().map_to_window(x1, y1), b = map().map_to_window(x2, y2);
+    platform::ui::user::drag(dlg->m_host, {int32_t(std::lround(a.x)), int32_t(std::lround(a.y))},
+                             {int32_t(std::lround(b.x)), int32_t(std::lround(b.y))});
   }
   // A click of the map window at a map point.
   void click_map(double x, double y,
