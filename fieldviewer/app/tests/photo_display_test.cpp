@@ -136,8 +136,8 @@ TEST_F(PhotoDisplay, PhotoIsCopiedAsParcelAndShot) {
   add("tv2_scatti", geo_point{kEast + 5, kNorth + 5}).set_long("id_scatto", 7);
   const int32_t shot = last_id;
   const auto select_both = [&] {
-    layer("tv2_scatti_picked").pick_set()->add(shot);
-    layer("part_lav_picked").pick_set()->add(parcel);
+    click_pick("tv2_scatti", shot);
+    click_pick("part_lav", parcel);
   };
   const std::string target = dir.file("scatti/1234_7.jpg");
   const struct {
@@ -174,7 +174,7 @@ TEST_F(PhotoDisplay, PhotoIsCopiedAsParcelAndShot) {
     }
   }
   // The last point: selected alone, then the same work.
-  layer("part_lav_picked").pick_set()->add(parcel);
+  click_pick("part_lav", parcel);
   choose(write("ultima.jpg", "third photo"));
   ASSERT_TRUE(command(ID_SCATTO_ASSOCIA_ULTIMO));
   std::string got;

@@ -152,6 +152,36 @@ class tvviewer_fixture : public ::testing::Test {
     const geo_point at = point_inside(*p);
     click_map(at.x, at.y);
   }
+  // The record picked as the user picks it: its layer made what a click
+  // picks from (as the commands that work on it make it), the view centred
+  // on it when it is out of sight, a click inside its polygon, on its point
+  // or on the first point of its group. The click toggles: a record picked
+  // already is let go.
+  void click_pick(std::string_view layer_name, int32_t id) {
+    dlg->choose_layer(layer_name);
+    map_layer& l = layer(layer_name);
+    ASSERT_TRUE(l.seek(id)) << layer_name << " " << id;
+    const geometry_value* g = l.current_geometry();
+    ASSERT_NE(g, nullptr);
+    geo_point at;
+    if (const auto* p = std::get_if<polygon>(g)) at = point_inside(*p);
+    else if (const auto* pt = std::get_if<geo_point>(g)) at = *pt;
+    else if (const auto* v = std::get_if<vertex_list>(g); v && !v->points.empty())
+      at = v->points.front();
+    else FAIL() << layer_name << " " << id << ": no place to click";
+    const extent& view = map().view_extent;
+    if (at.x < std::min(view.x1, view.x2) || at.x > std::max(view.x1, view.x2) ||
+        at.y < std::min(view.y1, view.y2) || at.y > std::max(view.y1, view.y2))
+      map().zoom(4, at.x, at.y);
+    map_layer& picked = layer(std::string(layer_name) + "_picked");
+    const bool was = picked.pick_set()->contains(id);
+    const int32_t before = picked.count();
+    click_map(at.x, at.y);
+    EXPECT_NE(picked.pick_set()->contains(id), was)
+        << layer_name << " " << id << " clicked in mode " << map().mode.mode << " picking from "
+        << (map().pick_context ? map().pick_context->name : std::string("nothing"));
+    EXPECT_EQ(picked.count(), before + (was ? -1 : 1)) << layer_name << ": that record only";
+  }
   // One wheel notch over a map point (> 0 away from the user).
   void wheel_map(double x, double y, int delta) {
     const auto p = map().map_to_window(x, y);
