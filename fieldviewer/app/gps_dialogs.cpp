@@ -186,7 +186,8 @@ bool CGpsDialog::OnInitDialog() {
   m_ledTrace.row = kLedRoundGreen;
   m_ledTrace.state = kLedOff;
   m_ledTrace.Invalidate();
-  Refresh();
+  // The status keeps its caption until a receiver has something to say.
+  ShowLink(fix().link);
   return true;
 }
 
@@ -321,6 +322,10 @@ void CGpsDialog::Refresh() {
   const gps_fix f = fix();
   m_lblStatus.SetCaption(f.status);
   StatusLook();
+  ShowLink(f.link);
+}
+
+void CGpsDialog::ShowLink(gps_link link) {
   // Grey without a receiver; green while fixes come; yellow while the line
   // is silent; red once the port has gone.
   static constexpr struct {
@@ -329,7 +334,7 @@ void CGpsDialog::Refresh() {
                {kLedRoundGreen, kLedOn},
                {kLedRoundYellow, kLedOn},
                {kLedRoundRed, kLedOn}};
-  const auto& look = kLook[size_t(f.link)];
+  const auto& look = kLook[size_t(link)];
   if (m_ledReceive.row != look.row || m_ledReceive.state != look.state) {
     m_ledReceive.row = look.row;
     m_ledReceive.state = look.state;

@@ -162,6 +162,8 @@ class CGpsDialog : public platform::ui::Dialog {
   int64_t OnGpsFix(uint64_t, int64_t);
   void OnLabelClick(platform::ui::Notify& n);
   void StatusLook();
+  // The reception LED of the link.
+  void ShowLink(gps_link link);
   // The link's state into the fix (under the lock), then both windows told.
   void set_link(gps_link link, std::u16string status);
   void append_trace(const std::string& lines);

@@ -103,6 +103,9 @@ TEST_F(GpsDialogs, StatusTextOfAFixAndItsGridPosition) {
         << c.quality;
 
   CGpsDialog& d = make_gps();
+  // Before any receiver: the caption, the reception LED grey.
+  EXPECT_EQ(d.m_lblStatus.GetWindowTextW(), u"Ricezione GPS");
+  EXPECT_EQ(d.m_ledReceive.state, kLedDisabled);
   d.on_receiver_fix(record(41.9, 12.5, 2));
   double north = 41.9 * kRadians, east = 12.5 * kRadians;
   ASSERT_TRUE(fieldviewer::convert_point(north, east, u""));
