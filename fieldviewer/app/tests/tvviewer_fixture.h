@@ -154,7 +154,7 @@ class tvviewer_fixture : public ::testing::Test {
   }
   // The record picked as the user picks it: its layer made what a click
   // picks from (as the commands that work on it make it), the view centred
-  // on it when it is out of sight, a click inside its polygon, on its point
+  // on it (100 m across) when it is out of sight, a click inside its polygon, on its point
   // or on the first point of its group. The click toggles: a record picked
   // already is let go.
   void click_pick(std::string_view layer_name, int32_t id) {
@@ -172,7 +172,7 @@ class tvviewer_fixture : public ::testing::Test {
     const extent& view = map().view_extent;
     if (at.x < std::min(view.x1, view.x2) || at.x > std::max(view.x1, view.x2) ||
         at.y < std::min(view.y1, view.y2) || at.y > std::max(view.y1, view.y2))
-      map().zoom(4, at.x, at.y);
+      map().zoom_to_rect(at.x - 50, at.y - 50, at.x + 50, at.y + 50);
     map_layer& picked = layer(std::string(layer_name) + "_picked");
     const bool was = picked.pick_set()->contains(id);
     const int32_t before = picked.count();
