@@ -18,9 +18,8 @@ namespace serial = platform::serial;
 
 constexpr int32_t kDefaultBaud = 4800;
 constexpr serial::comm_timeouts kReadTimeouts{5000, 10, 1000, 10, 1000};
-// Waits for the thread to end, and pauses after a failed read.
+// Waits for the thread to end.
 constexpr auto kStopWait = std::chrono::seconds(10);
-constexpr auto kFailedReadPause = std::chrono::milliseconds(100);
 
 // Receiver set-up: reset, then the SiRF message rates (GGA, GSA, GSV, RMC,
 // VTG every second; GLL and messages 6 to 9 off).
@@ -71,6 +70,7 @@ void CGpsReceiver::set_state(int32_t s) {
 bool CGpsReceiver::Open(int32_t baud) {
   const std::string name = platform::utf16_to_cp1252(port_name_);
   const std::string path = serial::serial_device_path(name);
+  device_ = path;
   if (!port_.open(path)) {
     show("CreateFile failed");
     if (name.empty()) failure_ = "nessuna porta impostata";
@@ -150,6 +150,11 @@ bool CGpsReceiver::Stop() {
   return true;
 }
 
+bool CGpsReceiver::wait_started(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(mu_);
+  return changed_.wait_for(lock, limit, [this] { return state_ != kStarting; });
+}
+
 std::string CGpsReceiver::ReadSentence(bool& failed) {
   failed = false;
   while (!stop_) {
@@ -160,8 +165,16 @@ std::string CGpsReceiver::ReadSentence(bool& failed) {
       return {};
     }
     if (n == 1 && assembler_.feed(byte)) return assembler_.sentence();
+    watch_silence();
   }
   return {};
+}
+
+void CGpsReceiver::watch_silence() {
+  if (silence_told_ || !callbacks_.silent) return;
+  if (platform::now_ms() - last_sentence_ms_ < callbacks_.silence_ms) return;
+  silence_told_ = true;
+  callbacks_.silent();
 }
 
 void CGpsReceiver::dispatch(const std::string& sentence) {
@@ -196,29 +209,36 @@ void CGpsReceiver::run() {
     if (state_ == kStarting) state_ = kRunning;
   }
   changed_.notify_all();
-  bool failing = false;  // since the last read that worked
+  last_sentence_ms_ = platform::now_ms();
+  bool gone = false;
   while (!stop_) {
     bool failed = false;
     const std::string sentence = ReadSentence(failed);
     if (failed) {
-      if (!failing && callbacks_.show_errors) show("ReadFile failed");
-      failing = true;
-      // The device is gone or refuses: try again after a pause, not in a spin.
-      std::unique_lock<std::mutex> lock(mu_);
-      changed_.wait_for(lock, kFailedReadPause, [this] { return stop_.load(); });
-      continue;
+      // A terminal whose line hung up or a device unplugged refuses every
+      // read from now on: reading on would hold a dead port for ever.
+      if (callbacks_.show_errors) show("ReadFile failed");
+      gone = true;
+      break;
     }
-    failing = false;
     if (sentence.empty()) continue;
+    last_sentence_ms_ = platform::now_ms();
+    silence_told_ = false;
     if (callbacks_.sentence) callbacks_.sentence(platform::cp1252_to_utf16(sentence));
     dispatch(sentence);
   }
   port_open_ = false;
-  port_.set_line(saved_line_);
-  port_.set_timeouts(saved_timeouts_);
-  port_.purge(serial::kPurgeTxAbort | serial::kPurgeRxAbort | serial::kPurgeTxClear | serial::kPurgeRxClear);
+  if (!gone) {
+    port_.set_line(saved_line_);
+    port_.set_timeouts(saved_timeouts_);
+    port_.purge(serial::kPurgeTxAbort | serial::kPurgeRxAbort | serial::kPurgeTxClear |
+                serial::kPurgeRxClear);
+  }
   port_.close();
   set_state(kStopped);
+  if (gone && callbacks_.lost)
+    callbacks_.lost("la porta \"" + platform::utf16_to_cp1252(port_name_) + "\" (" + device_ +
+                    ") non risponde pi\xF9: ricevitore scollegato o chiuso");
 }
 
 }  // namespace velmo::fieldviewer

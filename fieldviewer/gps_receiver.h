@@ -17,10 +17,12 @@
 // callback comes at most once per position interval, measured on the
 // replaceable clock (platform/base/clock.h). Opening failures are shown
 // through show_message (by default a message box) on the owner's thread,
-// read-time failures only with show_errors, on the reader thread.
+// read-time failures only with show_errors, on the reader thread. A failed
+// read ends the thread (the device is gone); a silent line does not.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -49,12 +51,22 @@ struct GpsCallbacks {
   // Shows one of the driver's messages ("GPS_Start failed!!" followed by the
   // port and the reason, ...); unset: a message box.
   std::function<void(const std::string&)> show_message;
-  // Read-time failures (a read the device refuses: "ReadFile failed", once
-  // until a read succeeds again) are shown only when set. They are shown
-  // from the reader thread: a message box then waits there for its answer,
-  // so an owner that keeps the default box must not stop the receiver
-  // while one is open.
+  // Read-time failures (a read the device refuses: "ReadFile failed") are
+  // shown only when set. They are shown from the reader thread: a message
+  // box then waits there for its answer, so an owner that keeps the default
+  // box must not stop the receiver while one is open.
   bool show_errors = true;
+  // No sentence for silence_ms (since the thread started, or since the last
+  // sentence): `silent` once; the next sentence ends the silence. Measured
+  // on the replaceable clock, looked at whenever a read returns (at least
+  // about once a second).
+  std::function<void()> silent;
+  int32_t silence_ms = 3000;
+  // A read the device refuses means the device is gone (unplugged, the
+  // terminal closed): the thread closes the port and ends, then `lost` is
+  // called once with the reason in words; a new receiver may open the port
+  // again.
+  std::function<void(const std::string&)> lost;
 };
 
 class CGpsReceiver {
@@ -72,6 +84,10 @@ class CGpsReceiver {
   // joins it. True when the thread has ended.
   bool Stop();
 
+  // Waits (at most `limit`) while the thread has not yet begun: until then
+  // Stop cannot act. True when it has.
+  bool wait_started(std::chrono::milliseconds limit);
+
   bool is_open() const { return port_open_.load(); }
   int32_t state() const { return state_.load(); }
 
@@ -80,6 +96,8 @@ class CGpsReceiver {
   void run();
   // The next sentence; empty when stopping or when the read failed.
   std::string ReadSentence(bool& failed);
+  // Tells the silence once it has lasted silence_ms.
+  void watch_silence();
   void dispatch(const std::string& sentence);
   void show(const std::string& text) const;
   void set_state(int32_t s);
@@ -87,6 +105,7 @@ class CGpsReceiver {
   const bool send_setup_;
   const std::u16string port_name_;
   std::string failure_;  // why Open failed, in words for the user
+  std::string device_;   // the device the port name led to
   const GpsCallbacks callbacks_;
   platform::serial::serial_port port_;
   platform::serial::line_settings saved_line_;
@@ -102,6 +121,8 @@ class CGpsReceiver {
   nmea_assembler assembler_;
   gsv_cycle cycle_;
   std::optional<int64_t> last_position_ms_;
+  int64_t last_sentence_ms_ = 0;
+  bool silence_told_ = false;
 };
 
 }  // namespace velmo::fieldviewer

@@ -26,6 +26,8 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr std::string_view kBackground = "BACKGROUND";
+// The selection zoomed to gets this much of its size around it on each side.
+constexpr double kSelectionMargin = 0.05;
 
 struct label_switch {
   int32_t id;
@@ -153,6 +155,14 @@ void CTvViewerDlg::OnVisualizzaOrtofoto(int32_t id) {
     CoverageProgressEnd(0, &m_map);
   }
   LoadOrtofotoImageService(context, 0, "0ortofoto", folder, ws_.orto_ecw[slot], reader, n);
+  // Nothing to show is said, with what to do about it.
+  map_layer* image = m_map.find_layer("0ortofoto");
+  if (folder.empty())
+    tell_in_bar("Annualit\xE0 " + std::to_string(n) +
+                " non impostata: usare Imposta annualit\xE0 (" + std::to_string(n) + ")");
+  else if (!image || image->count() == 0)
+    tell_in_bar("Nessuna ortofoto dell'annualit\xE0 " + std::to_string(n) +
+                " per questa zona (cartella " + folder + ")");
   m_map.repaint_now();
 }
 
@@ -171,6 +181,51 @@ void CTvViewerDlg::OnMisura() {
   choose_layer("ll_misura");
   m_nInteraction = kInteractMeasure;
   if (m_map.mode.mode != 7) set_mode(m_map, 7, m_map.mode.mode);
+}
+
+void CTvViewerDlg::OnZoom(int32_t id) {
+  switch (id) {
+    case ID_ZOOM_FINESTRA:
+      // Modes 2 and 3 are the two corners of one window.
+      if (m_map.mode.mode != 2 && m_map.mode.mode != 3) set_mode(m_map, 2, 0);
+      break;
+    case ID_ZOOM_PRECEDENTE:
+      m_map.zoom(8, 0, 0);
+      break;
+    case ID_ZOOM_FOGLIO:
+      // As the sheet opened.
+      m_map.zoom_to_layer("all");
+      break;
+    case ID_ZOOM_SELEZIONE: {
+      extent all;
+      bool any = false;
+      for (const auto& [name, slot] : m_map.layers()) {
+        if (compare_nocase(m_map.get_env(name, "pickable"), "on") != 0) continue;
+        map_layer* picked = m_map.find_layer(name + "_picked");
+        if (!picked || !picked->is_selection() || picked->count() == 0) continue;
+        const extent e = picked->pick_set()->get_extent();
+        if (!any) all = e;
+        else all.expand(e.x1, e.y1, e.x2, e.y2);
+        any = true;
+      }
+      if (!any) {
+        m_map.show_message("Zoom selezione: nessun oggetto selezionato", 1);
+        break;
+      }
+      const double mx = all.absolute_width() * kSelectionMargin;
+      const double my = all.absolute_height() * kSelectionMargin;
+      const geo_point c = all.centre();
+      // One point (or a line along an axis) keeps the scale, centred on it.
+      if (mx == 0 || my == 0) m_map.zoom(4, c.x, c.y);
+      else
+        m_map.zoom_to_rect(std::min(all.x1, all.x2) - mx, std::min(all.y1, all.y2) - my,
+                           std::max(all.x1, all.x2) + mx, std::max(all.y1, all.y2) + my);
+      break;
+    }
+    default:
+      return;
+  }
+  m_map.invalidate();
 }
 
 void CTvViewerDlg::show_measure(int32_t id) {

@@ -49,9 +49,13 @@ void CTvViewerDlg::OnAttivaGps() {
 }
 
 void CTvViewerDlg::OnCentraGps() {
-  if (!m_pGps) return;
+  if (refuse_without_gps()) return;
   const gps_fix f = m_pGps->fix();
-  if (f.quality <= 0 || !f.has_position) return;
+  if (f.quality <= 0 || !f.has_position) {
+    tell_in_bar(f.link == gps_link::lost ? "Nessuna posizione GPS: GPS scollegato"
+                                         : "Nessuna posizione GPS valida (nessun fix)");
+    return;
+  }
   m_map.show_message("", 3);
   show_gps_point(f.east, f.north);
 }
@@ -96,6 +100,18 @@ void CTvViewerDlg::abandon_gps_survey() {
   m_map.show_message("Rilievo stazionario interrotto: poligono GPS annullato", 1);
 }
 
+void CTvViewerDlg::tell(const char16_t* text) {
+  ui::MessageBox(this, text, u"TolmviewV2 LT", ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+void CTvViewerDlg::tell_in_bar(const std::string& text) { m_map.show_message(text, 1); }
+
+bool CTvViewerDlg::refuse_without_gps() {
+  if (m_pGps) return false;
+  tell_in_bar("GPS non attivo: aprire GPS / Attiva GPS e premere Start");
+  return true;
+}
+
 bool CTvViewerDlg::refuse_while_busy() {
   static constexpr const char* kWork[] = {
       "",
@@ -124,12 +140,14 @@ void CTvViewerDlg::finish_gps_walk() {
 }
 
 void CTvViewerDlg::OnGpsPuntoRiferimento() {
-  if (m_pGps) show_gps_point_dialog();
+  if (!refuse_without_gps()) show_gps_point_dialog();
 }
 
 void CTvViewerDlg::OnGpsPoligono(int32_t id) {
   const bool with_reference = id == ID_GPS_CONTINUO_RIFERIMENTO || id == ID_GPS_PUNTI_RIFERIMENTO;
   const bool continuous = id == ID_GPS_POLIGONO_CONTINUO || id == ID_GPS_CONTINUO_RIFERIMENTO;
+  // A polygon under way is not started again, nor another work's taken.
+  if (refuse_while_busy()) return;
   map_layer* picked = m_map.find_layer("gps_refpoint_picked");
   if (with_reference) {
     if (!picked || picked->count() != 1) {
@@ -143,7 +161,7 @@ void CTvViewerDlg::OnGpsPoligono(int32_t id) {
     m_nRefPointId = 0;
     if (picked) picked->clear();
   }
-  if (!m_pGps) return;
+  if (refuse_without_gps()) return;
   // The window of a walk ended by "Termina" goes with the next polygon.
   if (m_pGpsPoly && m_pGpsPoly->m_bFinished) m_pGpsPoly.reset();
   show_gps_point_dialog();
@@ -162,6 +180,12 @@ void CTvViewerDlg::OnVediPoligoni(int32_t id) {
 
 void CTvViewerDlg::OnPosizionaRiferimento() {
   if (refuse_while_busy()) return;
+  if (map_layer* refs = m_map.find_layer("gps_refpoint"); !refs || refs->count() == 0) {
+    tell_in_bar(
+        "Nessun punto di riferimento da posizionare: registrarne uno con GPS / "
+        "Acquisizione / Punto di riferimento");
+    return;
+  }
   ws_.busy_kind = kBusyRefPoint;
   m_nInteraction = kInteractRefPoint;
   choose_layer("gps_refpoint");
@@ -214,6 +238,18 @@ int64_t CTvViewerDlg::OnGpsFix(uint64_t, int64_t) {
       m_pGpsPoly.reset();
     }
   }
+  return 0;
+}
+
+int64_t CTvViewerDlg::OnGpsLink(uint64_t, int64_t) {
+  if (!m_pGps) return 0;
+  const gps_fix f = m_pGps->fix();
+  m_pGps->Refresh();
+  if (m_pGpsPoint) m_pGpsPoint->on_link(f);
+  if (m_pGpsPoly) m_pGpsPoly->on_link(f);
+  if (f.link == gps_link::lost)
+    m_map.show_message("GPS: " + f.lost_reason + ". Premere Start nella finestra GPS per riprovare",
+                       1);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "fieldviewer/app/gps_dialogs.h"
 
+#include <algorithm>
 #include <fstream>
 #include <numbers>
 
@@ -61,8 +62,10 @@ int32_t gps_template(int32_t id) {
                 .size(0, 22),
             ui::ctl(K::Static, IDC_GPS_LED, u"Statico").at(2, 0).size(16, 16),
             ui::ctl(K::Static, IDC_GPS_TRACE, u"Traccia GPS", ui::SS_NOTIFY).at(2, 1),
-            hidden_button(ui::IDOK, u"OK").at(3, 0),
-            hidden_button(ui::IDCANCEL, u"Annulla").at(3, 1)}};
+            ui::ctl(K::Static, IDC_GPS_RECEIVE_LED, u"").at(3, 0).size(16, 16),
+            ui::ctl(K::Static, IDC_GPS_RECEIVE, u"Ricezione").at(3, 1),
+            hidden_button(ui::IDOK, u"OK").at(4, 0),
+            hidden_button(ui::IDCANCEL, u"Annulla").at(4, 1)}};
       break;
     case IDD_GPS_CONFIG:
       t = {u"Configurazione GPS",
@@ -111,6 +114,17 @@ std::u16string gps_status_text(double latitude, double longitude, double altitud
   return out;
 }
 
+std::string gps_waiting_text(gps_link link) {
+  switch (link) {
+    case gps_link::silent:
+      return "in attesa del GPS";
+    case gps_link::lost:
+      return "GPS scollegato";
+    default:
+      return "";
+  }
+}
+
 std::u16string gps_port_entry(int32_t number) {
   return u"COM" + wide(platform::format_int(number)) + u":";
 }
@@ -127,6 +141,7 @@ VELMO_BEGIN_MESSAGE_MAP(CGpsDialog, Dialog)
   on_notify(kLabelClickNotify, IDC_GPS_CONFIG, &CGpsDialog::OnLabelClick),
   on_notify(STN_CLICKED, IDC_GPS_TRACE, &CGpsDialog::OnConfig),
   on_message(kGpsFixMessage, &CGpsDialog::OnGpsFix),
+  on_message(kGpsLinkMessage, &CGpsDialog::OnGpsFix),
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
@@ -134,7 +149,10 @@ VELMO_END_MESSAGE_MAP()
     : Dialog(gps_template(IDD_GPS), parent),
       m_strPort(wide(settings.get("gps_port", kGlobalSection, ""))),
       target_(target),
-      settings_(settings) {}
+      settings_(settings) {
+  const std::string limit = settings.get("gps_timeout", kGlobalSection, "");
+  if (!limit.empty()) m_nSilenceSeconds = std::max<int32_t>(1, int32_t(platform::parse_int(limit)));
+}
 
 CGpsDialog::~CGpsDialog() {
   // The reader thread posts to the target and writes the fields: it ends
@@ -154,6 +172,7 @@ bool CGpsDialog::OnInitDialog() {
   m_lblStart.SubclassDlgItem(IDC_GPS_START, this);
   m_lblConfig.SubclassDlgItem(IDC_GPS_CONFIG, this);
   m_ledTrace.SubclassDlgItem(IDC_GPS_LED, this);
+  m_ledReceive.SubclassDlgItem(IDC_GPS_RECEIVE_LED, this);
   StatusLook();
   for (CLabel* l : {&m_lblStart, &m_lblConfig})
     l->SetFaceName(u"Arial")
@@ -167,6 +186,8 @@ bool CGpsDialog::OnInitDialog() {
   m_ledTrace.row = kLedRoundGreen;
   m_ledTrace.state = kLedOff;
   m_ledTrace.Invalidate();
+  // The status keeps its caption until a receiver has something to say.
+  ShowLink(fix().link);
   return true;
 }
 
@@ -184,12 +205,27 @@ void CGpsDialog::OnLabelClick(ui::Notify& n) {
 }
 
 void CGpsDialog::OnStart() {
+  // Start pressed again before the reader began: its Stop could not act
+  // yet and would report failure.
+  if (receiver_) receiver_->wait_started(std::chrono::seconds(2));
   receiver_.reset();
   GpsCallbacks callbacks;
   callbacks.show_errors = false;
   callbacks.fix = [this](fieldviewer::GpsFixRecord r) { on_receiver_fix(r); };
   callbacks.course = [this](fieldviewer::GpsCourseRecord r) { on_receiver_course(r); };
   callbacks.sentence = [this](const std::u16string& s) { on_receiver_sentence(s); };
+  callbacks.silent = [this] { on_receiver_silent(); };
+  callbacks.lost = [this](const std::string& why) { on_receiver_lost(why); };
+  callbacks.silence_ms = m_nSilenceSeconds * 1000;
+  {
+    // A new start: what the last receiver left (a port gone) is over.
+    std::lock_guard<std::mutex> lock(fix_lock_);
+    fix_.link = gps_link::off;
+    fix_.lost_reason.clear();
+    fix_.quality = 0;
+    fix_.status = u"Ricezione GPS";
+  }
+  Refresh();
   try {
     receiver_ = std::make_unique<CGpsReceiver>(m_strPort, kGpsBaud, true, std::move(callbacks));
   } catch (const std::exception&) {
@@ -219,9 +255,40 @@ void CGpsDialog::on_receiver_fix(const fieldviewer::GpsFixRecord& r) {
       fix_.has_position = true;
     }
     fix_.altitude = r.altitude;
+    fix_.link = gps_link::receiving;
     ++fix_.sequence;
   }
   if (target_) target_->PostMessage(kGpsFixMessage);
+}
+
+void CGpsDialog::set_link(gps_link link, std::u16string status) {
+  {
+    std::lock_guard<std::mutex> lock(fix_lock_);
+    fix_.link = link;
+    fix_.quality = 0;
+    fix_.converted = false;
+    fix_.speed = 0;
+    fix_.status = std::move(status);
+  }
+  PostMessage(kGpsLinkMessage);
+  if (target_) target_->PostMessage(kGpsLinkMessage);
+}
+
+void CGpsDialog::on_receiver_silent() {
+  set_link(gps_link::silent,
+           wide("Nessun dato dal GPS da " + platform::format_int(m_nSilenceSeconds) +
+                " s:\nin attesa del ricevitore\n\n") +
+               kQualityTexts[0]);
+}
+
+void CGpsDialog::on_receiver_lost(const std::string& why) {
+  {
+    std::lock_guard<std::mutex> lock(fix_lock_);
+    fix_.lost_reason = why;
+  }
+  set_link(gps_link::lost, u"GPS scollegato: la porta " + m_strPort +
+                               u"\nnon risponde pi\u00F9\n\nPremere Start per riprovare\n" +
+                               kQualityTexts[0]);
 }
 
 void CGpsDialog::on_receiver_course(const fieldviewer::GpsCourseRecord& r) {
@@ -252,8 +319,27 @@ int64_t CGpsDialog::OnGpsFix(uint64_t, int64_t) {
 
 void CGpsDialog::Refresh() {
   if (!IsWindow()) return;
-  m_lblStatus.SetCaption(fix().status);
+  const gps_fix f = fix();
+  m_lblStatus.SetCaption(f.status);
   StatusLook();
+  ShowLink(f.link);
+}
+
+void CGpsDialog::ShowLink(gps_link link) {
+  // Grey without a receiver; green while fixes come; yellow while the line
+  // is silent; red once the port has gone.
+  static constexpr struct {
+    int32_t row, state;
+  } kLook[] = {{kLedRoundGreen, kLedDisabled},
+               {kLedRoundGreen, kLedOn},
+               {kLedRoundYellow, kLedOn},
+               {kLedRoundRed, kLedOn}};
+  const auto& look = kLook[size_t(link)];
+  if (m_ledReceive.row != look.row || m_ledReceive.state != look.state) {
+    m_ledReceive.row = look.row;
+    m_ledReceive.state = look.state;
+    m_ledReceive.Invalidate();
+  }
 }
 
 void CGpsDialog::OnConfig() {
@@ -347,8 +433,14 @@ bool CGpsPointDlg::OnInitDialog() {
 
 void CGpsPointDlg::ShowCount() {
   SetDlgItemText(IDC_GPS_POSITIONS, "Posizioni: " + platform::format_int(m_nCount) + " / " +
-                                        platform::format_int(m_nTargetCount));
+                                        platform::format_int(m_nTargetCount) +
+                                        (waiting_.empty() ? std::string() : " - " + waiting_));
   Item<ui::ProgressCtrl>(IDC_GPS_PROGRESS)->SetPos(m_nCount);
+}
+
+void CGpsPointDlg::on_link(const gps_fix& f) {
+  waiting_ = gps_waiting_text(f.link);
+  ShowCount();
 }
 
 void CGpsPointDlg::OnAvvia() {
@@ -364,6 +456,10 @@ void CGpsPointDlg::OnAvvia() {
 }
 
 void CGpsPointDlg::on_fix(const gps_fix& f) {
+  if (!waiting_.empty()) {
+    waiting_.clear();
+    ShowCount();
+  }
   if (!m_bAcquiring || !f.usable()) return;
   m_sums.altitude += f.altitude;
   m_sums.east += f.east;
@@ -417,13 +513,22 @@ bool CGpsPolyDlg::OnInitDialog() {
 }
 
 void CGpsPolyDlg::ShowCounts(double speed) {
+  // While no fix comes the counts stand still and say why.
+  std::string last = "Velocit\xE0: " + platform::format_fixed(speed, 1) + " Km/h";
+  if (!waiting_.empty()) last = "Nessun dato: " + waiting_;
   m_lblStatus.SetCaption(wide("Posizioni totali: " + platform::format_int(m_nTotal) +
                               "\nPosizioni corrette: " + platform::format_int(m_nCorrected) +
-                              "\n\nVelocit\xE0: " + platform::format_fixed(speed, 1) + " Km/h"));
+                              "\n\n" + last));
   m_lblStatus.SetFrame(true).SetForeground(kStatusText).SetBackground(kStatusBack).SetBold(true);
 }
 
+void CGpsPolyDlg::on_link(const gps_fix& f) {
+  waiting_ = gps_waiting_text(f.link);
+  ShowCounts(0);
+}
+
 void CGpsPolyDlg::on_fix(const gps_fix& f) {
+  waiting_.clear();
   ++m_nTotal;
   if (f.quality > 1) ++m_nCorrected;
   ShowCounts(f.speed);

@@ -44,6 +44,9 @@ class settings_store;
 // Posted to the target window after each fix (both parameters 0), and
 // handled by the GPS dialogs as a refresh.
 inline constexpr uint32_t kGpsFixMessage = platform::ui::WM_APP + 1;
+// Posted to the GPS dialog and its target when the receiver falls silent
+// or its port goes (gps_fix::link tells which); no fix comes with it.
+inline constexpr uint32_t kGpsLinkMessage = platform::ui::WM_APP + 2;
 
 enum : int32_t {
   IDD_GPS = 149,
@@ -56,6 +59,8 @@ enum : int32_t {
   IDC_GPS_CONFIG = 1033,
   IDC_GPS_LED = 1043,
   IDC_GPS_TRACE = 1044,
+  IDC_GPS_RECEIVE_LED = 1046,  // the receiver's line: see gps_link
+  IDC_GPS_RECEIVE = 1047,
   // 150
   IDC_GPS_LOG_ON = 1010,
   IDC_GPS_LOG_OFF = 1011,
@@ -74,6 +79,18 @@ enum : int32_t {
 // The ports the configuration offers: "COM1:" to "COM24:".
 inline constexpr int32_t kGpsPortCount = 24;
 
+// The receiver's line as the GPS dialog last heard it.
+enum class gps_link {
+  off,        // no receiver started (the LED grey)
+  receiving,  // fixes come (green)
+  silent,     // started, but nothing for the limit (yellow): no fix
+  lost,       // the port went (red): Start again
+};
+
+// Seconds without a sentence before the GPS dialog shows no fix: GLOBAL
+// gps_timeout of the user settings, 3 when unset, at least 1.
+inline constexpr int32_t kGpsSilenceSeconds = 3;
+
 // The fix as the GPS dialog keeps it.
 struct gps_fix {
   int32_t quality = 0;   // GGA fix quality; 0 no fix
@@ -87,6 +104,8 @@ struct gps_fix {
   bool has_position = false;  // east and north hold a fix
   uint64_t sequence = 0;      // fixes since the dialog was made; 0 none yet
   std::u16string status;      // the text of control 1031
+  gps_link link = gps_link::off;
+  std::string lost_reason;  // why the port went (Windows-1252), with link lost
 
   bool usable() const { return quality > 0 && converted; }
 };
@@ -119,10 +138,18 @@ class CGpsDialog : public platform::ui::Dialog {
   CLabel m_lblStatus, m_lblStart, m_lblConfig;
   CLed m_ledTrace;
 
+  CLed m_ledReceive;
+  // The silence limit (the setting), in seconds.
+  int32_t m_nSilenceSeconds = kGpsSilenceSeconds;
+
   // The receiver's callbacks (reader thread).
   void on_receiver_fix(const fieldviewer::GpsFixRecord& r);
   void on_receiver_course(const fieldviewer::GpsCourseRecord& r);
   void on_receiver_sentence(const std::u16string& sentence);
+  // Nothing for the limit: no fix, "in attesa". The port gone: no fix,
+  // the reason, Start again.
+  void on_receiver_silent();
+  void on_receiver_lost(const std::string& why);
 
   VELMO_DECLARE_MESSAGE_MAP()
 
@@ -135,6 +162,10 @@ class CGpsDialog : public platform::ui::Dialog {
   int64_t OnGpsFix(uint64_t, int64_t);
   void OnLabelClick(platform::ui::Notify& n);
   void StatusLook();
+  // The reception LED of the link.
+  void ShowLink(gps_link link);
+  // The link's state into the fix (under the lock), then both windows told.
+  void set_link(gps_link link, std::u16string status);
   void append_trace(const std::string& lines);
 
   platform::ui::Wnd* target_;
@@ -177,6 +208,8 @@ struct gps_sums {
 class CGpsSurveyDialog : public platform::ui::Dialog {
  public:
   virtual void on_fix(const gps_fix& f) = 0;
+  // The receiver fell silent or went: the survey shows that it waits.
+  virtual void on_link(const gps_fix& f) = 0;
 
   VELMO_DECLARE_MESSAGE_MAP()
 
@@ -199,6 +232,7 @@ class CGpsPointDlg : public CGpsSurveyDialog {
   void OnArresta();
   // One fix of the survey: summed while acquiring when usable.
   void on_fix(const gps_fix& f) override;
+  void on_link(const gps_fix& f) override;
 
   bool m_bAcquiring = false;
   int32_t m_nMinCount = 1;
@@ -219,6 +253,8 @@ class CGpsPointDlg : public CGpsSurveyDialog {
 
  private:
   void ShowCount();
+  // Why no position comes ("" while they come).
+  std::string waiting_;
 };
 
 class CGpsPolyDlg : public CGpsSurveyDialog {
@@ -229,6 +265,7 @@ class CGpsPolyDlg : public CGpsSurveyDialog {
   // One fix of the walk: counted, and corrected when its quality is above
   // 1 (a fix without a usable position is counted but not a vertex).
   void on_fix(const gps_fix& f) override;
+  void on_link(const gps_fix& f) override;
 
   bool m_bFinished = false;
   // Called by "Termina": the walk is stored at once, not on the next fix
@@ -245,6 +282,11 @@ class CGpsPolyDlg : public CGpsSurveyDialog {
 
  private:
   void ShowCounts(double speed);
+  std::string waiting_;  // as in the point dialog
 };
+
+// The survey dialogs' line while the receiver is silent or gone ("" while
+// fixes come).
+std::string gps_waiting_text(gps_link link);
 
 }  // namespace velmo

@@ -119,8 +119,11 @@ void CTvViewerDlg::attach_photo() {
     const std::string path = platform::utf16_to_cp1252(*chosen);
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos ||
-        compare_nocase(std::string_view(path).substr(dot + 1), "jpg") != 0)
+        compare_nocase(std::string_view(path).substr(dot + 1), "jpg") != 0) {
+      // The selections stay for the next try.
+      editing_error(this, u"Il file scelto non \u00e8 una foto jpg");
       return;
+    }
     parcels->first();
     shots_picked->first();
     const std::string target =
@@ -139,9 +142,11 @@ void CTvViewerDlg::OnScattoAssociaSelezionato() { attach_photo(); }
 void CTvViewerDlg::OnScattoAssociaUltimo() {
   map_layer* shots = m_map.find_layer("tv2_scatti");
   map_layer* picked = m_map.find_layer("tv2_scatti_picked");
-  if (!shots || !picked) return;
-  const int32_t last = int32_t(shots->recordset()->last_id());
-  if (!shots->seek(last)) return;
+  const int32_t last = shots ? int32_t(shots->recordset()->last_id()) : 0;
+  if (!shots || !picked || !shots->seek(last)) {
+    editing_error(this, u"Nessun punto di scatto inserito");
+    return;
+  }
   picked->pick_set()->clear();
   picked->pick_set()->add(last);
   attach_photo();
@@ -150,8 +155,12 @@ void CTvViewerDlg::OnScattoAssociaUltimo() {
 void CTvViewerDlg::OnScattoCancella() {
   map_layer* shots = m_map.find_layer("tv2_scatti");
   map_layer* picked = m_map.find_layer("tv2_scatti_picked");
-  if (shots && picked && picked->count() > 0)
-    shots->recordset()->remove_picked(*picked->pick_set());
+  if (!shots || !picked || picked->count() == 0) {
+    choose_layer("tv2_scatti");
+    editing_error(this, u"Selezionare un punto di scatto");
+    return;
+  }
+  shots->recordset()->remove_picked(*picked->pick_set());
 }
 
 }  // namespace velmo

@@ -200,6 +200,8 @@ void CTvViewerDlg::OnPianteDividi() {
   m_map.repaint_now();
 }
 
-void CTvViewerDlg::OnPianteImpianto() {}
+void CTvViewerDlg::OnPianteImpianto() {
+  tell(u"Genera impianto regolare: funzione non disponibile in questa versione");
+}
 
 }  // namespace velmo

@@ -150,7 +150,11 @@ void CTvViewerDlg::OnUnarParticella() {
   map_layer* all_units = m_map.find_layer("tuttounar");
   map_layer* units_picked = m_map.find_layer("tuttounar_picked");
   map_layer* units = m_map.find_layer("tolmunar");
-  if (!picked || picked->count() == 0 || !all_units || !units_picked || !units) return;
+  if (!picked || picked->count() == 0 || !all_units || !units_picked || !units) {
+    choose_layer("part_lav");
+    tell(u"Selezionare una particella (lav)");
+    return;
+  }
   picked->first();
   const int32_t parcel = picked->get_long("id_particella");
   units->clear();

@@ -96,7 +96,11 @@ void CTvViewerDlg::OnSuoloCancella() {
   if (refuse_while_busy()) return;
   map_layer* soil = m_map.find_layer("suolo_lav");
   map_layer* picked = m_map.find_layer("suolo_lav_picked");
-  if (soil && picked) soil->recordset()->remove_picked(*picked->pick_set());
+  if (!soil || !picked || picked->count() == 0) {
+    tell(u"Selezionare i poligoni suolo da cancellare");
+    return;
+  }
+  soil->recordset()->remove_picked(*picked->pick_set());
 }
 
 void CTvViewerDlg::OnSuoloTaglia() {
@@ -110,7 +114,10 @@ void CTvViewerDlg::OnSuoloTaglia() {
 void CTvViewerDlg::OnSuoloUnisci() {
   if (refuse_while_busy()) return;
   map_layer* picked = m_map.find_layer("suolo_lav_picked");
-  if (!picked || picked->count() < 2) return;
+  if (!picked || picked->count() < 2) {
+    tell(u"Selezionare almeno due poligoni suolo da unire");
+    return;
+  }
   m_map.spatial_operation("suolo_lav_picked", "suolo_lav_picked", "type:union_all;clear:source");
   m_map.spatial_operation("suolo_lav", "part_lav", kDivide);
   m_map.repaint_now();
@@ -118,15 +125,20 @@ void CTvViewerDlg::OnSuoloUnisci() {
 
 void CTvViewerDlg::OnSuoloImporta() {
   if (refuse_while_busy()) return;
-  if (!choose_variety()) return;
   map_layer* soil = m_map.find_layer("suolo_lav");
   map_layer* parcels = m_map.find_layer("part_lav_picked");
-  if (!soil || !parcels) return;
+  if (!soil || !parcels || parcels->count() == 0) {
+    tell(u"Selezionare le particelle da completare con il suolo");
+    return;
+  }
+  if (!choose_variety()) return;
   map_layer* uncovered = m_map.add_layer("tmp_graf_s", geometry_kind::polygon);
   if (uncovered) {
     layer_copy_records(*parcels, *uncovered);
     m_map.spatial_operation("tmp_graf_s", "suolo_lav", "type:difference");
-    if (uncovered->area(0) > kFillMinArea) {
+    if (uncovered->area(0) <= kFillMinArea)
+      tell_in_bar("Importa poligono: le particelle selezionate sono gi\xE0 coperte dal suolo");
+    else {
       m_nDrawFrom = soil->recordset()->last_id();
       layer_copy_records(*uncovered, *soil);
       std::vector<int32_t> ids;
@@ -153,6 +165,10 @@ void CTvViewerDlg::OnSuoloDaPiante() {
 }
 
 void CTvViewerDlg::OnSuoloCodiceVarieta() {
+  if (map_layer* picked = m_map.find_layer("suolo_lav_picked"); !picked || picked->count() == 0) {
+    tell(u"Selezionare i poligoni suolo a cui dare il codice variet\u00e0");
+    return;
+  }
   if (!choose_variety()) return;
   if (map_layer* picked = m_map.find_layer("suolo_lav_picked")) {
     std::vector<int32_t> ids(picked->pick_set()->ids().begin(), picked->pick_set()->ids().end());
@@ -165,8 +181,10 @@ void CTvViewerDlg::OnSuoloCodiceVarieta() {
 }
 
 void CTvViewerDlg::OnCondizDisegna() {
+  // Refused before the code is asked, not after.
+  if (refuse_while_busy()) return;
   CLookups lookup(&m_map, "deccond", 0, this, true, nullptr, 0, &field_viewer_lookup_texts());
-  if (lookup.DoModal() != ui::IDOK || ws_.busy_kind != kBusyIdle) return;
+  if (lookup.DoModal() != ui::IDOK || refuse_while_busy()) return;
   map_layer* condiz = m_map.find_layer("condiz");
   if (!condiz) return;
   m_strCodCondiz = lookup.codes;
@@ -191,7 +209,11 @@ void CTvViewerDlg::OnCondizCancella() {
   if (refuse_while_busy()) return;
   map_layer* condiz = m_map.find_layer("condiz");
   map_layer* picked = m_map.find_layer("condiz_picked");
-  if (condiz && picked) condiz->recordset()->remove_picked(*picked->pick_set());
+  if (!condiz || !picked || picked->count() == 0) {
+    tell(u"Selezionare i poligoni di condizionalit\u00e0 da cancellare");
+    return;
+  }
+  condiz->recordset()->remove_picked(*picked->pick_set());
 }
 
 }  // namespace velmo

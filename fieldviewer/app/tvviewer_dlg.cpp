@@ -12,6 +12,8 @@
 #include "fieldviewer/sheet/local_layers.h"
 #include "fieldviewer/sheet/sheet_files.h"
 #include "mapctl/control_mode.h"
+#include "mapctl/tool_panel.h"
+#include "mapctl/tool_panel_icons.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/fixed_client.h"
 #include "platform/ui/menu.h"
@@ -27,6 +29,10 @@ namespace {
 constexpr int32_t kGap = 2;  // pixels between the map and each toolbar
 constexpr ui::Size kStartSize{1024, 768};
 constexpr size_t kTooltipMax = 80;
+// The zoom panel: an id the map control leaves free (2 layer list, 3 point
+// picker, 4 progress), beside the point picker (200..324, 24).
+constexpr int32_t kZoomPanelId = 1;
+constexpr double kZoomPanelLeft = 340, kZoomPanelTop = 24;
 
 // The decode tables of the local database folder and their layers.
 constexpr std::pair<const char*, const char*> kDecodeTables[] = {
@@ -109,6 +115,7 @@ VELMO_BEGIN_MESSAGE_MAP(CTvViewerDlg, Dialog)
   on_command_range(ID_GPS_VEDI_ORIGINALI, ID_GPS_VEDI_CORRETTI, &CTvViewerDlg::OnVediPoligoni),
   on_command(ID_GPS_POSIZIONA_RIFERIMENTO, &CTvViewerDlg::OnPosizionaRiferimento),
   on_message(kGpsFixMessage, &CTvViewerDlg::OnGpsFix),
+  on_message(kGpsLinkMessage, &CTvViewerDlg::OnGpsLink),
   on_command_range(ID_SUOLO_RITAGLIA_PRESENTI, ID_SUOLO_RITAGLIA_DISEGNATO,
                    &CTvViewerDlg::OnSuoloDisegna),
   on_command(ID_SUOLO_CANCELLA, &CTvViewerDlg::OnSuoloCancella),
@@ -154,6 +161,7 @@ VELMO_BEGIN_MESSAGE_MAP(CTvViewerDlg, Dialog)
                    &CTvViewerDlg::OnVisualizzaOrtofoto),
   on_command(ID_PULISCI_SELEZIONE, &CTvViewerDlg::OnPulisciSelezione),
   on_command(ID_MISURA, &CTvViewerDlg::OnMisura),
+  on_command_range(ID_ZOOM_FINESTRA, ID_ZOOM_FOGLIO, &CTvViewerDlg::OnZoom),
 VELMO_END_MESSAGE_MAP()
     // clang-format on
 
@@ -266,8 +274,15 @@ bool CTvViewerDlg::OnInitDialog() {
   // 10. The pipe channels: requests on "tv2_sv" get an empty reply.
   m_pipes.open_pipe_channels("sv_tv2", "", false, nullptr, nullptr);
   m_pipes.open_pipe_channels("tv2_sv", "", true, &answer_nothing, this);
-  // 11. The tool panels, with the progress panel of the coverages.
+  // 11. The tool panels, with the progress panel of the coverages, and the
+  // zoom panel right of the point picker.
   m_map.create_tools(tarno_ui::kPickerStripResource, true);
+  if (tarno_ui::basic_tool* zoom = m_map.tools.create_tool(
+          &m_map.message_table, kZoomPanelId, tarno_ui::kToolZoom, kZoomPanelLeft, kZoomPanelTop)) {
+    zoom->load_bitmap(tarno_ui::kZoomStripResource);
+    zoom->set_command_callback(&map_control::on_tool_command, &m_map);
+    zoom->set_change_callback(&map_control::tool_repaint_now, &m_map);
+  }
   // 12. The decode tables.
   load_decode_tables();
   // 13.

@@ -228,6 +228,11 @@ class CTvViewerDlg : public platform::ui::Dialog {
   void OnVisualizzaOrtofoto(int32_t id);
   void OnPulisciSelezione();
   void OnMisura();
+  // The zoom menu: a window dragged on the map (the map's zoom-window
+  // mode), the selections of the pickable layers, the view before, the
+  // whole sheet. The zoom panel over the map does the same but the
+  // selection.
+  void OnZoom(int32_t id);
 
   // Commands of the sheet and its parcels.
   void OnApriFoglio();
@@ -271,6 +276,9 @@ class CTvViewerDlg : public platform::ui::Dialog {
   int64_t OnActivateInstance(uint64_t, int64_t);
   // Each fix (kGpsFixMessage from the GPS dialog).
   int64_t OnGpsFix(uint64_t, int64_t);
+  // The receiver silent or gone (kGpsLinkMessage): the surveys wait, a
+  // port gone is said in the message bar.
+  int64_t OnGpsLink(uint64_t, int64_t);
   void show_gps_point(double x, double y);
   void show_gps_point_dialog();
   void append_gps_position(double x, double y);
@@ -280,6 +288,12 @@ class CTvViewerDlg : public platform::ui::Dialog {
   void abandon_gps_survey();
   // True, with the reason in the message bar, while another work is under way.
   bool refuse_while_busy();
+  // Why a command cannot run: in a box (a selection missing) or in the
+  // message bar (the GPS, the map).
+  void tell(const char16_t* text);
+  void tell_in_bar(const std::string& text);
+  // True, saying so in the message bar, while there is no GPS dialog.
+  bool refuse_without_gps();
   void run(map_action a, const map_report& r) const;
   // The editing work's handlers of the map's reports, bound at set-up.
   void bind_editing_actions();

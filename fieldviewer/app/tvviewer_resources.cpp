@@ -94,6 +94,10 @@ const tvviewer_command kCommands[] = {
     {ID_GPS_VEDI_ORIGINALI, 0, u"GPS", u"Vedi poligoni originali", true},
     {ID_GPS_VEDI_CORRETTI, 0, u"GPS", u"Vedi poligoni corretti"},
     {ID_GPS_POSIZIONA_RIFERIMENTO, 0, u"GPS", u"Posiziona punto di riferimento sulla foto", true},
+    {ID_ZOOM_FINESTRA, 0, u"Zoom", u"Zoom finestra"},
+    {ID_ZOOM_SELEZIONE, 0, u"Zoom", u"Zoom selezione"},
+    {ID_ZOOM_PRECEDENTE, 0, u"Zoom", u"Zoom precedente"},
+    {ID_ZOOM_FOGLIO, 0, u"Zoom", u"Foglio intero", true},
 };
 // clang-format on
 

@@ -93,6 +93,11 @@ enum : int32_t {
   ID_GPS_CONTINUO_RIFERIMENTO = 32873,
   ID_GPS_PUNTI_RIFERIMENTO = 32874,
   ID_SUOLO_CODICE_VARIETA = 32875,
+  // The zoom menu, as the main program zooms.
+  ID_ZOOM_FINESTRA = 32880,
+  ID_ZOOM_SELEZIONE = 32881,
+  ID_ZOOM_PRECEDENTE = 32882,
+  ID_ZOOM_FOGLIO = 32883,
 };
 
 // One command: on a toolbar (138 or 144, in order) or in menu 129 under the

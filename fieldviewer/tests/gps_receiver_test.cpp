@@ -49,6 +49,8 @@ struct recorder {
   std::vector<GpsSatellitesRecord> cycles;
   std::vector<double> positions;  // longitudes
   std::vector<std::string> messages;
+  std::vector<int> silences;
+  std::vector<std::string> losses;
 
   template <class T>
   void add(std::vector<T>& to, T v) {
@@ -68,6 +70,8 @@ struct recorder {
     c.position = [this](double lon, double, int32_t, double) { add(positions, lon); };
     c.position_interval = interval;
     c.show_message = [this](const std::string& m) { add(messages, m); };
+    c.silent = [this] { add(silences, 1); };
+    c.lost = [this](const std::string& why) { add(losses, why); };
     return c;
   }
   // Waits up to 5 s for `count` entries of `what`.
@@ -156,6 +160,49 @@ TEST_F(GpsReceiverPty, PositionCallbackRespectsItsIntervalOnTheReplaceableClock)
     EXPECT_EQ(seen.count(seen.positions), s.positions);
     EXPECT_EQ(seen.count(seen.fixes), round);
   }
+}
+
+// Silence is measured on the replaceable clock; the reader looks at it
+// whenever a read returns (a read with nothing to read ends within about a
+// second), so 1.5 s of waiting lets it look at least once.
+TEST_F(GpsReceiverPty, ASilentLineIsToldOncePerSilence) {
+  platform::manual_clock clock;
+  platform::scoped_clock use(clock);
+  GpsCallbacks callbacks = seen.callbacks();
+  callbacks.silence_ms = 3000;
+  CGpsReceiver gps(wide(pty.slave_path()), 9600, false, callbacks);
+  ASSERT_TRUE(wait_running(gps));
+  ASSERT_TRUE(pty.send(kGga));
+  ASSERT_TRUE(seen.wait_for(seen.fixes, 1));
+  const struct {
+    int64_t advance_ms;
+    bool sentence_first;  // a sentence before the clock moves
+    size_t silences;
+  } steps[] = {
+      {2999, false, 0},   // not yet
+      {1, false, 1},      // the limit
+      {10000, false, 1},  // told once
+      {2999, true, 1},    // a sentence starts the count again
+      {1, false, 2},
+  };
+  size_t round = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(::testing::Message() << "step " << round++);
+    if (s.sentence_first) {
+      const size_t fixes = seen.count(seen.fixes);
+      ASSERT_TRUE(pty.send(kGga));
+      ASSERT_TRUE(seen.wait_for(seen.fixes, fixes + 1));
+    }
+    clock.advance_ms(s.advance_ms);
+    if (s.silences > seen.count(seen.silences)) {
+      EXPECT_TRUE(seen.wait_for(seen.silences, s.silences));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    EXPECT_EQ(seen.count(seen.silences), s.silences);
+  }
+  EXPECT_TRUE(gps.is_open()) << "a silent line keeps its port";
+  EXPECT_EQ(seen.count(seen.losses), 0u);
 }
 
 TEST_F(GpsReceiverPty, SetUpSentencesAreWrittenWhenAsked) {
@@ -272,6 +319,45 @@ TEST(GpsReceiver, ReadFailuresAreShownOnceAndOnlyWithShowErrors) {
     EXPECT_TRUE(gps.Stop()) << "failing reads do not hold the stop back";
     EXPECT_EQ(seen.count(seen.messages), show_errors ? 1u : 0u);
   }
+}
+
+// The terminal closed under the receiver: told once, the port closed and
+// the thread ended, so the owner can start a receiver again.
+TEST(GpsReceiver, AClosedTerminalIsToldOnceAndFreesThePort) {
+  recorder seen;
+  auto pty = std::make_unique<platform::serial::pty_pair>();
+  ASSERT_TRUE(pty->ok());
+  const std::string path = pty->slave_path();
+  GpsCallbacks callbacks = seen.callbacks();
+  callbacks.show_errors = false;
+  CGpsReceiver gps(wide(path), 9600, false, callbacks);
+  ASSERT_TRUE(wait_running(gps));
+  ASSERT_TRUE(pty->send(kGga));
+  ASSERT_TRUE(seen.wait_for(seen.fixes, 1));
+  pty.reset();
+  ASSERT_TRUE(seen.wait_for(seen.losses, 1));
+  {
+    std::lock_guard<std::mutex> g(seen.mu);
+    EXPECT_EQ(seen.losses.front(), "la porta \"" + path + "\" (" + path +
+                                       ") non risponde pi\xF9: ricevitore scollegato o chiuso");
+  }
+  const steady::time_point deadline = steady::now() + std::chrono::seconds(5);
+  while (gps.state() != CGpsReceiver::kStopped && steady::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(gps.state(), CGpsReceiver::kStopped);
+  EXPECT_FALSE(gps.is_open());
+  EXPECT_TRUE(gps.Stop());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(seen.count(seen.losses), 1u);
+  EXPECT_EQ(seen.count(seen.messages), 0u) << "no box without show_errors";
+
+  // A new terminal, a new receiver.
+  platform::serial::pty_pair again;
+  ASSERT_TRUE(again.ok());
+  CGpsReceiver next(wide(again.slave_path()), 9600, false, seen.callbacks());
+  ASSERT_TRUE(wait_running(next));
+  ASSERT_TRUE(again.send(kGga));
+  EXPECT_TRUE(seen.wait_for(seen.fixes, 2));
 }
 
 TEST(GpsReceiver, OpeningFailuresShowOneMessageThenStartFailed) {

@@ -137,6 +137,97 @@ TEST_F(DemoSheet, AClickPicksAParcelAndTheWheelZoomsAboutThePointer) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The zoom menu and the zoom panel over the map, by hand on the sheet as
+// it opens: a window dragged, the view before, the selection, the whole
+// sheet again.
+TEST_F(DemoSheet, TheZoomMenuAndPanelZoomAsTheUserAsks) {
+  answer_sheet_one();
+  ASSERT_TRUE(click_toolbar(ID_APRI_FOGLIO));
+  ui::pump_until_idle();
+  const extent whole = map().view_extent;
+  const double pixel = whole.absolute_width() / (map().window_rect().x2 - map().window_rect().x1);
+  map_layer& parcels = layer("part_lav");
+  std::vector<int32_t> all;
+  parcels.all_ids(all);
+  int32_t record = 0;
+  double largest = 0;
+  for (int32_t id : all)
+    if (const double area = parcels.area(id); area > largest) {
+      largest = area;
+      record = id;
+    }
+  ASSERT_NE(record, 0);
+  const double* b = parcels.recordset()->record_at(parcels.recordset()->slot_of(record))->bbox();
+  const extent box{b[0], b[1], b[2], b[3]};
+  // The view fits the rectangle: it holds it, and one side of it is as
+  // long as the view's (within the pixels the pointer rounds to).
+  const auto expect_fits = [&](const extent& r, double slack, const char* what) {
+    const extent& v = map().view_extent;
+    const double vx1 = std::min(v.x1, v.x2), vx2 = std::max(v.x1, v.x2);
+    const double vy1 = std::min(v.y1, v.y2), vy2 = std::max(v.y1, v.y2);
+    EXPECT_LE(vx1, r.x1 + slack) << what;
+    EXPECT_GE(vx2, r.x2 - slack) << what;
+    EXPECT_LE(vy1, r.y1 + slack) << what;
+    EXPECT_GE(vy2, r.y2 - slack) << what;
+    EXPECT_TRUE(std::fabs((vx2 - vx1) - (r.x2 - r.x1)) < 2 * slack ||
+                std::fabs((vy2 - vy1) - (r.y2 - r.y1)) < 2 * slack)
+        << what << ": " << vx2 - vx1 << " x " << vy2 - vy1 << " for " << r.x2 - r.x1 << " x "
+        << r.y2 - r.y1;
+  };
+  const auto expect_view = [&](const extent& want, const char* what) {
+    EXPECT_NEAR(map().view_extent.x1, want.x1, 1e-6) << what;
+    EXPECT_NEAR(map().view_extent.y1, want.y1, 1e-6) << what;
+    EXPECT_NEAR(map().view_extent.x2, want.x2, 1e-6) << what;
+    EXPECT_NEAR(map().view_extent.y2, want.y2, 1e-6) << what;
+  };
+
+  // "Zoom finestra": a drag round the parcel; the click picks again after.
+  const int32_t mode_before = map().mode.mode;
+  ASSERT_TRUE(choose_menu(ID_ZOOM_FINESTRA));
+  EXPECT_EQ(map().mode.mode, 2);
+  drag_map(box.x1, box.y2, box.x2, box.y1);
+  expect_fits(box, 2 * pixel, "the window dragged");
+  EXPECT_LT(map().view_extent.absolute_width(), whole.absolute_width() / 4);
+  EXPECT_EQ(map().mode.mode, mode_before);
+  EXPECT_EQ(layer("part_lav_picked").count(), 0) << "the drag picked nothing";
+
+  ASSERT_TRUE(choose_menu(ID_ZOOM_PRECEDENTE));
+  expect_view(whole, "the view before");
+
+  // Nothing selected: said in the message bar, the view stays.
+  ASSERT_TRUE(choose_menu(ID_ZOOM_SELEZIONE));
+  expect_view(whole, "no selection");
+  EXPECT_EQ(map().bottom_message, u"Zoom selezione: nessun oggetto selezionato");
+
+  click_record("part_lav", record);
+  ASSERT_EQ(layer("part_lav_picked").count(), 1);
+  ASSERT_TRUE(choose_menu(ID_ZOOM_SELEZIONE));
+  const double margin = std::max(box.absolute_width(), box.absolute_height()) * 0.05;
+  expect_fits({box.x1 - margin, box.y1 - margin, box.x2 + margin, box.y2 + margin}, margin,
+              "the selection");
+  EXPECT_LT(map().view_extent.absolute_width(), whole.absolute_width() / 4);
+
+  ASSERT_TRUE(choose_menu(ID_ZOOM_FOGLIO));
+  expect_view(whole, "the whole sheet");
+
+  // The zoom panel's icons: the window, in, back, the whole sheet.
+  const auto icon = [](int i) { return ui::Point{340 + 2 + 20 * i + 10, 24 + 21 + 10}; };
+  ui::user::click(dlg->m_host, icon(2));
+  EXPECT_EQ(map().mode.mode, 2);
+  drag_map(box.x1, box.y2, box.x2, box.y1);
+  expect_fits(box, 2 * pixel, "the panel's window");
+  const extent window = map().view_extent;
+  ui::user::click(dlg->m_host, icon(0));
+  EXPECT_NEAR(map().view_extent.absolute_width(), window.absolute_width() / 2,
+              window.absolute_width() * 1e-6)
+      << "zoom in";
+  ui::user::click(dlg->m_host, icon(3));
+  expect_view(window, "the panel's view before");
+  ui::user::click(dlg->m_host, icon(4));
+  expect_view(whole, "the panel's whole sheet");
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(DemoSheet, PictureWithSheetOneOpen) {
   answer_sheet_one();
   ASSERT_TRUE(click_toolbar(ID_APRI_FOGLIO));

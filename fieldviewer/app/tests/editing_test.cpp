@@ -51,7 +51,15 @@ class Editing : public testing::tvviewer_fixture {
     map().create_polygon_from_points(id, into);
     dlg->OnPointEntered(2, p.contour.front().points[0].x, p.contour.front().points[0].y);
   }
-  void pick(std::string_view selection, int32_t id) { layer(selection).pick_set()->add(id); }
+  // A click on the record of the selection's layer, as the user picks it.
+  void pick(std::string_view selection, int32_t id) {
+    click_pick(selection.substr(0, selection.size() - std::string_view("_picked").size()), id);
+  }
+  // A selection made while the map's clicks belong to another work (dots,
+  // a drawing the test ended for the map), where no click could pick it.
+  void select_while_busy(std::string_view selection, int32_t id) {
+    layer(selection).pick_set()->add(id);
+  }
   // Each record of the layer: (parcel id, code text), and the total area.
   std::multiset<std::pair<int32_t, std::string>> records(std::string_view name,
                                                          std::string_view code) {
@@ -122,7 +130,7 @@ TEST_F(Editing, SoilCommandsRefusedWhileBusyOrWithoutEnoughSelected) {
   EXPECT_EQ(map().mode.mode, 8);
   ASSERT_TRUE(command(ID_SUOLO_CANCELLA));
   EXPECT_EQ(layer("suolo_lav").count(), 2);
-  dlg->OnPointEntered(2, kEast, kNorth);
+  click_map(kEast + 30, kNorth + 30, ui::MouseButton::Right);
   EXPECT_EQ(ws.busy_kind, kBusyIdle);
 
   // Busy kind 1 blocks the commands that check it, until the right button.
@@ -245,7 +253,7 @@ TEST_F(Editing, DottedPlantsBecomeOneGroupWithItsParcel) {
   ASSERT_TRUE(command(ID_PIANTE_PUNTINATURA));
   EXPECT_EQ(ws.busy_kind, kBusyPlants);
   EXPECT_EQ(layer("piante_lav_picked").count(), 0) << "the command lets the selection go";
-  pick("piante_lav_picked", selected);
+  select_while_busy("piante_lav_picked", selected);
   // The first click only clears the selection; three more dot three trees.
   const geo_point clicks[] = {{kEast + 1, kNorth + 1},
                               {kEast + 2, kNorth + 2},
@@ -278,7 +286,7 @@ TEST_F(Editing, ADottedPointDeletedMeanwhileIsSkipped) {
   const int32_t gone = int32_t(layer("piante_lav").recordset()->last_id());
   dlg->OnPointEntered(1, kEast + 2, kNorth + 2);
   // "Cancella gruppo" does not wait for the dotting to end.
-  pick("piante_lav_picked", gone);
+  select_while_busy("piante_lav_picked", gone);
   ASSERT_TRUE(command(ID_PIANTE_CANCELLA));
   dlg->OnPointEntered(2, kEast, kNorth);
   ASSERT_EQ(layer("piante_lav").count(), 1);
@@ -330,7 +338,7 @@ TEST_F(Editing, MergeEraseAndDeleteGroups) {
   boxes.clear();
   ASSERT_TRUE(command(ID_PIANTE_CANCELLA));
   EXPECT_EQ(boxes.size(), 1u);
-  pick("piante_lav_picked", other);
+  select_while_busy("piante_lav_picked", other);
   ASSERT_TRUE(command(ID_PIANTE_CANCELLA));
   EXPECT_EQ(layer("piante_lav").count(), 1);
   EXPECT_EQ(layer("piante_lav_picked").count(), 0);

@@ -6,9 +6,12 @@
 // of the GPS polygons and the placement of a reference point.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "client/dialogs/nota.h"
@@ -342,6 +345,12 @@ TEST_F(GpsCapture, ThemesAndThePlacementOfAReferencePoint) {
     EXPECT_EQ(layer("gps_poly").theme, map().find_theme(c.theme)) << c.theme;
   }
 
+  // Without a reference point there is nothing to place: said, not started.
+  ASSERT_TRUE(command(ID_GPS_POSIZIONA_RIFERIMENTO));
+  EXPECT_EQ(ws.busy_kind, kBusyIdle);
+  EXPECT_NE(map().bottom_message.find(u"Nessun punto di riferimento da posizionare"),
+            std::u16string::npos);
+  add("gps_refpoint", geo_point{kEast, kNorth}).set_long("pid", 1);
   ASSERT_TRUE(command(ID_GPS_POSIZIONA_RIFERIMENTO));
   EXPECT_EQ(ws.busy_kind, kBusyRefPoint);
   EXPECT_EQ(dlg->m_nInteraction, kInteractRefPoint);
@@ -406,6 +415,111 @@ TEST_F(GpsCapture, AnAbandonedSurveyLeavesTheSoilCommandsFree) {
     if (survey.IsWindowVisible()) platform::ui::user::key(survey, ui::VK_ESCAPE);
   }
   EXPECT_TRUE(layer("gps_poly").count() == 0);
+}
+
+// A walk that stops, a terminal that closes: within the limit (here the
+// setting at 1 s) the GPS window shows no fix and its LED says why, the
+// walk's counts stand still and say the capture waits; the port gone is
+// said once in the message bar, and Start takes a new receiver.
+TEST_F(GpsCapture, AStoppedWalkOrAClosedTerminalShowsNoFixAndWaits) {
+  CGpsDialog& gps = *dlg->m_pGps;
+  gps.m_nSilenceSeconds = 1;
+  // Dragged aside, as the user keeps it beside the walk's window.
+  const ui::Rect at = gps.GetWindowRect();
+  gps.MoveWindow({0, 0, at.Width(), at.Height()});
+  // Bounded waits while the windows take what comes.
+  const auto wait_for_link = [&](gps_link want) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gps.fix().link != want && std::chrono::steady_clock::now() < until) {
+      ui::pump_until_idle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ui::pump_until_idle();
+    return gps.fix().link == want;
+  };
+  // The LED as drawn: its middle pixel.
+  const auto led = [&] {
+    ui::pump_until_idle();
+    const auto shot = ui::grab_window(gps.m_ledReceive);
+    EXPECT_NE(shot, nullptr);
+    return shot ? shot->get_pixel(shot->width() / 2, shot->height() / 2) : platform::gfx::Color();
+  };
+  const auto status = [&] { return gps.m_lblStatus.GetWindowTextW(); };
+  const auto walking = [&] { return dlg->m_pGpsPoly->m_lblStatus.GetWindowTextW(); };
+
+  // A receiver of the test's own on COM1, started by the user.
+  auto spare = std::make_unique<platform::serial::pty_pair>();
+  testing::gps_feed spare_feed{*spare};
+  ASSERT_TRUE(spare_feed.use_as_com1(settings));
+  ui::user::click(gps.m_lblStart);
+  spare_feed.sent = feed.sent;
+  ASSERT_TRUE(command(ID_GPS_POLIGONO_CONTINUO));
+  spare_feed.survey(*dlg, kEast, kNorth);
+  ASSERT_TRUE(dlg->m_pGpsPoly);
+  spare_feed.send(*dlg, kEast + 10, kNorth);
+  ASSERT_EQ(gps.fix().link, gps_link::receiving);
+  const auto green = led();
+  EXPECT_GT(green.g(), 200);
+  EXPECT_LT(green.r(), 100);
+
+  const struct Case {
+    const char* what;
+    gps_link link;
+    const char16_t* status_starts;
+    const char16_t* walk_says;
+    bool red;  // else yellow
+  } cases[] = {
+      {"the walk stopped", gps_link::silent,
+       u"Nessun dato dal GPS da 1 s:\nin attesa del ricevitore", u"Nessun dato: in attesa del GPS",
+       false},
+      {"the terminal closed", gps_link::lost, u"GPS scollegato: la porta COM1:",
+       u"Nessun dato: GPS scollegato", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t total = dlg->m_pGpsPoly->m_nTotal;
+    const size_t positions = dlg->m_GpsPositions.size();
+    const std::string device = spare->slave_path();
+    if (c.link == gps_link::lost) spare.reset();
+    ASSERT_TRUE(wait_for_link(c.link));
+    EXPECT_EQ(status().rfind(c.status_starts, 0), 0u) << platform::utf16_to_cp1252(status());
+    EXPECT_TRUE(status().ends_with(u"Invalid (no fix)"));
+    EXPECT_EQ(gps.fix().quality, 0);
+    const auto colour = led();
+    EXPECT_GT(colour.r(), 200);
+    if (c.red) EXPECT_LT(colour.g(), 80);
+    else EXPECT_GT(colour.g(), 200);
+    EXPECT_LT(colour.b(), 80);
+    EXPECT_TRUE(walking().ends_with(c.walk_says)) << platform::utf16_to_cp1252(walking());
+    EXPECT_EQ(dlg->m_pGpsPoly->m_nTotal, total) << "the counts stand still";
+    EXPECT_EQ(dlg->m_GpsPositions.size(), positions);
+    EXPECT_EQ(ws.busy_kind, kBusyGpsContinuous) << "the walk is kept";
+    if (c.link == gps_link::lost)
+      EXPECT_EQ(map().bottom_message,
+                u"GPS: la porta \"COM1:\" (" + platform::cp1252_to_utf16(device) +
+                    u") non risponde pi\u00F9: ricevitore scollegato o chiuso. Premere Start "
+                    u"nella finestra GPS per riprovare");
+    else spare_feed.send(*dlg, kEast + 20, kNorth);  // walking on
+  }
+  EXPECT_TRUE(boxes.empty()) << "no boxes in the field: "
+                             << (boxes.empty() ? "" : platform::utf16_to_cp1252(boxes[0].text));
+
+  // Start again, on the receiver now at COM1: the walk goes on.
+  platform::serial::pty_pair again;
+  testing::gps_feed again_feed{again};
+  ASSERT_TRUE(again_feed.use_as_com1(settings));
+  ui::user::click(gps.m_lblStart);
+  again_feed.sent = spare_feed.sent;
+  const int32_t total = dlg->m_pGpsPoly->m_nTotal;
+  again_feed.send(*dlg, kEast + 20, kNorth + 10);
+  EXPECT_EQ(gps.fix().link, gps_link::receiving);
+  EXPECT_EQ(dlg->m_pGpsPoly->m_nTotal, total + 1);
+  EXPECT_NE(walking().find(u"Velocit\u00e0: 3.6 Km/h"), std::u16string::npos);
+  const auto back = led();
+  EXPECT_GT(back.g(), 200);
+  EXPECT_LT(back.r(), 100);
+  platform::ui::user::click(*dlg->m_pGpsPoly->Item<ui::Button>(IDC_GPS_TERMINA));
+  EXPECT_EQ(polygons()[1].size(), 1u) << "the walk across the loss is stored";
 }
 
 }  // namespace

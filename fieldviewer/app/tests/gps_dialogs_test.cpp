@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/settings_store.h"
@@ -16,10 +18,11 @@
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
+#include "platform/serial/pty_pair.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/modal_hooks.h"
-#include "testsupport/scoped_env.h"
 #include "platform/ui/testing/user_driver.h"
+#include "testsupport/scoped_env.h"
 
 namespace velmo {
 namespace {
@@ -100,6 +103,9 @@ TEST_F(GpsDialogs, StatusTextOfAFixAndItsGridPosition) {
         << c.quality;
 
   CGpsDialog& d = make_gps();
+  // Before any receiver: the caption, the reception LED grey.
+  EXPECT_EQ(d.m_lblStatus.GetWindowTextW(), u"Ricezione GPS");
+  EXPECT_EQ(d.m_ledReceive.state, kLedDisabled);
   d.on_receiver_fix(record(41.9, 12.5, 2));
   double north = 41.9 * kRadians, east = 12.5 * kRadians;
   ASSERT_TRUE(fieldviewer::convert_point(north, east, u""));
@@ -136,6 +142,27 @@ TEST_F(GpsDialogs, StartWithoutAPortTellsAndStoresTheEmptyPort) {
   EXPECT_TRUE(d.has_receiver());
   ui::pump_until_idle();
   EXPECT_EQ(d.fix().sequence, 0u) << "no fix";
+}
+
+// Start clicked again at once, before the reader of the first has begun:
+// the first goes quietly and the second reads.
+TEST_F(GpsDialogs, StartClickedTwiceAtOnceGoesQuietly) {
+  platform::serial::pty_pair pty;
+  ASSERT_TRUE(pty.ok());
+  CGpsDialog& d = make_gps();
+  d.m_strPort = platform::cp1252_to_utf16(pty.slave_path());
+  d.ShowWindow(true);
+  for (int round = 0; round < 10; ++round) {
+    platform::ui::user::click(d.m_lblStart);
+    platform::ui::user::click(d.m_lblStart);
+  }
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  ASSERT_TRUE(pty.send("$GPGGA,123519,4154.000,N,01230.000,E,2,08,0.9,30.0,M,46.9,M,,*71\r\n"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (d.fix().sequence == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(d.fix().sequence, 1u) << "the last receiver reads";
+  EXPECT_EQ(d.fix().link, gps_link::receiving);
 }
 
 TEST_F(GpsDialogs, PortListPreselectsTheSavedPort) {

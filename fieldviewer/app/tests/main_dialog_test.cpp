@@ -27,7 +27,8 @@ TEST_F(MainDialog, EveryCommandHasItsPlaceAndTooltip) {
   open(dir.path());
   ui::Menu* menu = dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->GetMenuItemCount(), 6) << "File, Lavorazioni, Piante, Scatti, Etichette, GPS";
+  EXPECT_EQ(menu->GetMenuItemCount(), 7)
+      << "File, Lavorazioni, Piante, Scatti, Etichette, GPS, Zoom";
   std::set<int32_t> seen;
   int left_index = 0, right_index = 0;
   auto next_button = [](ui::ToolBar& bar, int& index) {
@@ -52,7 +53,7 @@ TEST_F(MainDialog, EveryCommandHasItsPlaceAndTooltip) {
   }
   EXPECT_EQ(dlg->m_wndToolBarLeft.GetButtonCount() - 3, 13) << "13 buttons, 3 separators";
   EXPECT_EQ(dlg->m_wndToolBarRight.GetButtonCount() - 2, 11) << "11 buttons, 2 separators";
-  EXPECT_EQ(seen.size(), 13u + 11u + 37u);
+  EXPECT_EQ(seen.size(), 13u + 11u + 37u + 4u) << "the zoom menu's four";
   EXPECT_EQ(dlg->GetWindowText(), "TolmviewV2 LT");
 }
 

@@ -131,14 +131,14 @@ TEST_F(OfflineUnars, FirstUnitOfAParcelWithoutUnitsIsSavedWithTheParcel) {
 TEST_F(OfflineUnars, NextNumbersAndCancelDropsTheCreates) {
   unit(kParcel, 2);
   unit(kParcel, 5);
-  // A pick in each of the sheet's soil and plant layers.
+  // A pick in each of the sheet's soil and plant layers, clicked.
   for (const char* l : {"suolo_lav", "suolo_ext"}) {
     soil(l, kParcel, 0);
-    layer(std::string(l) + "_picked").pick_set()->add(last_id);
+    click_pick(l, last_id);
   }
   for (const char* l : {"piante_lav", "piante_ext"}) {
     keyed(l, kParcel, vertex_list{{{kEast + 1, kNorth + 1}}});
-    layer(std::string(l) + "_picked").pick_set()->add(last_id);
+    click_pick(l, last_id);
   }
   const int result = run(kParcel, [&](offline::CUnars& list) {
     for (const char* picked :

@@ -136,8 +136,8 @@ TEST_F(PhotoDisplay, PhotoIsCopiedAsParcelAndShot) {
   add("tv2_scatti", geo_point{kEast + 5, kNorth + 5}).set_long("id_scatto", 7);
   const int32_t shot = last_id;
   const auto select_both = [&] {
-    layer("tv2_scatti_picked").pick_set()->add(shot);
-    layer("part_lav_picked").pick_set()->add(parcel);
+    click_pick("tv2_scatti", shot);
+    click_pick("part_lav", parcel);
   };
   const std::string target = dir.file("scatti/1234_7.jpg");
   const struct {
@@ -145,13 +145,14 @@ TEST_F(PhotoDisplay, PhotoIsCopiedAsParcelAndShot) {
     std::string source;  // "" cancels the chooser
     std::string bytes;   // the target afterwards ("" none)
     bool selections_kept;
-    bool error_box;
+    const char16_t* error_box;  // its text; null none
   } cases[] = {
-      {"a PNG", write("foto.png", "png"), "", true, false},
-      {"cancelled", "", "", false, false},
-      {"upper-case extension", write("foto.JPG", "first photo"), "first photo", false, false},
-      {"again", write("altra.jpg", "second photo"), "second photo", false, false},
-      {"unreadable source", dir.file("missing.jpg"), "second photo", false, true},
+      {"a PNG", write("foto.png", "png"), "", true, u"Il file scelto non \u00e8 una foto jpg"},
+      {"cancelled", "", "", false, nullptr},
+      {"upper-case extension", write("foto.JPG", "first photo"), "first photo", false, nullptr},
+      {"again", write("altra.jpg", "second photo"), "second photo", false, nullptr},
+      {"unreadable source", dir.file("missing.jpg"), "second photo", false,
+       u"Copia della foto non riuscita"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,11 +169,12 @@ TEST_F(PhotoDisplay, PhotoIsCopiedAsParcelAndShot) {
     EXPECT_EQ(layer("part_lav_picked").count(), c.selections_kept ? 1 : 0);
     ASSERT_EQ(boxes.size(), c.error_box ? 1u : 0u);
     if (c.error_box) {
-      EXPECT_EQ(boxes[0].text, u"Copia della foto non riuscita");
+      EXPECT_EQ(boxes[0].text, c.error_box);
+      EXPECT_EQ(boxes[0].caption, u"Editing error");
     }
   }
   // The last point: selected alone, then the same work.
-  layer("part_lav_picked").pick_set()->add(parcel);
+  click_pick("part_lav", parcel);
   choose(write("ultima.jpg", "third photo"));
   ASSERT_TRUE(command(ID_SCATTO_ASSOCIA_ULTIMO));
   std::string got;

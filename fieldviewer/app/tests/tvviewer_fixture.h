@@ -111,14 +111,30 @@ class tvviewer_fixture : public ::testing::Test {
     platform::ui::user::click_toolbar(*bar, id);
     return true;
   }
-  // The menu item of the command chosen. The driver opens the menus of
-  // frame windows only, so the item of the dialog's menu is triggered as
-  // its entry would be; false when it is missing or disabled.
+  // The menu item of the command chosen: its popups opened from the menu
+  // bar and the item clicked; false when the menu has no such entry.
   bool choose_menu(int32_t id) {
-    platform::ui::Menu* menu = dlg->GetMenu();
-    const bool done = menu && menu->Invoke(id);
-    platform::ui::user::settle();
-    return done;
+    for (const tvviewer_command& c : tvviewer_commands()) {
+      if (c.id != id || !c.menu) continue;
+      std::vector<std::u16string> path;
+      const std::u16string menu(c.menu);
+      for (size_t start = 0;;) {
+        const size_t slash = menu.find(u'/', start);
+        path.push_back(menu.substr(start, slash - start));
+        if (slash == std::u16string::npos) break;
+        start = slash + 1;
+      }
+      path.push_back(c.caption);
+      return platform::ui::user::choose_menu(*dlg, path);
+    }
+    ADD_FAILURE() << "no menu item " << id;
+    return false;
+  }
+  // A drag on the map window from one map point to another.
+  void drag_map(double x1, double y1, double x2, double y2) {
+    const auto a = map().map_to_window(x1, y1), b = map().map_to_window(x2, y2);
+    platform::ui::user::drag(dlg->m_host, {int32_t(std::lround(a.x)), int32_t(std::lround(a.y))},
+                             {int32_t(std::lround(b.x)), int32_t(std::lround(b.y))});
   }
   // A click of the map window at a map point.
   void click_map(double x, double y,
@@ -135,6 +151,36 @@ class tvviewer_fixture : public ::testing::Test {
     ASSERT_NE(p, nullptr) << layer_name << " " << id;
     const geo_point at = point_inside(*p);
     click_map(at.x, at.y);
+  }
+  // The record picked as the user picks it: its layer made what a click
+  // picks from (as the commands that work on it make it), the view centred
+  // on it (100 m across) when it is out of sight, a click inside its polygon, on its point
+  // or on the first point of its group. The click toggles: a record picked
+  // already is let go.
+  void click_pick(std::string_view layer_name, int32_t id) {
+    dlg->choose_layer(layer_name);
+    map_layer& l = layer(layer_name);
+    ASSERT_TRUE(l.seek(id)) << layer_name << " " << id;
+    const geometry_value* g = l.current_geometry();
+    ASSERT_NE(g, nullptr);
+    geo_point at;
+    if (const auto* p = std::get_if<polygon>(g)) at = point_inside(*p);
+    else if (const auto* pt = std::get_if<geo_point>(g)) at = *pt;
+    else if (const auto* v = std::get_if<vertex_list>(g); v && !v->points.empty())
+      at = v->points.front();
+    else FAIL() << layer_name << " " << id << ": no place to click";
+    const extent& view = map().view_extent;
+    if (at.x < std::min(view.x1, view.x2) || at.x > std::max(view.x1, view.x2) ||
+        at.y < std::min(view.y1, view.y2) || at.y > std::max(view.y1, view.y2))
+      map().zoom_to_rect(at.x - 50, at.y - 50, at.x + 50, at.y + 50);
+    map_layer& picked = layer(std::string(layer_name) + "_picked");
+    const bool was = picked.pick_set()->contains(id);
+    const int32_t before = picked.count();
+    click_map(at.x, at.y);
+    EXPECT_NE(picked.pick_set()->contains(id), was)
+        << layer_name << " " << id << " clicked in mode " << map().mode.mode << " picking from "
+        << (map().pick_context ? map().pick_context->name : std::string("nothing"));
+    EXPECT_EQ(picked.count(), before + (was ? -1 : 1)) << layer_name << ": that record only";
   }
   // One wheel notch over a map point (> 0 away from the user).
   void wheel_map(double x, double y, int delta) {

@@ -18,8 +18,8 @@
 #include "fieldviewer/app/tvviewer_resources.h"
 #include "platform/base/codepage.h"
 #include "platform/base/process.h"
-#include "platform/ui/menu.h"
 #include "platform/ui/modal_hooks.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace {
 
@@ -57,13 +57,16 @@ int main(int argc, char** argv) {
   hooks.dialog = [&](ui::Dialog& d) {
     auto* dlg = dynamic_cast<velmo::CTvViewerDlg*>(&d);
     if (!dlg) return ui::IDCANCEL;
-    dlg->GetMenu()->Invoke(velmo::ID_DB_LOCALE);
+    // The user's menu choices, on the dialog shown while its hook runs.
+    if (!ui::user::choose_menu(*dlg, {u"File", u"Imposta percorso db locale"}))
+      hooks.unanswered("no menu item File / Imposta percorso db locale");
     app.user_settings.set("orto_cov_1", folder + "/ortofoto", "BACKGROUND");
     app.user_settings.set("orto_ecw_1", "Y", "BACKGROUND");
     app.user_settings.set("orto_des_1", "Volo 2024", "BACKGROUND");
     app.user_settings.set("gps_port", "COM3", "GLOBAL");
     if (mode == "kill") platform::kill_process(platform::current_process_id());
-    dlg->GetMenu()->Invoke(velmo::ID_FILE_ESCI);
+    if (!ui::user::choose_menu(*dlg, {u"File", u"Esci"}))
+      hooks.unanswered("no menu item File / Esci");
     return ui::kNoAnswer;
   };
   ui::set_modal_hooks(hooks);
