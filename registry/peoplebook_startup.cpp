@@ -83,7 +83,14 @@ std::string login_direct(profile_context& context, const std::string& server_nam
   }
   std::string error;
   if (session->open() != open_opened) {
-    error = map.connection_error_message(connection_failure::open, open_not_opened);
+    // A server that is not there, or takes the connection and never
+    // answers, is named: the user can tell which one to look at.
+    if (!session->address.empty() &&
+        (session->no_answer || session->open_server_error == open_error_no_connection ||
+         session->open_server_error == open_error_request))
+      error = "Il server " + session->address + " non risponde sulla porta " +
+              std::to_string(session->port) + ".";
+    else error = map.connection_error_message(connection_failure::open, open_not_opened);
   } else {
     std::unique_ptr<server_connection> made = session->create_connection(application);
     server_connection* raw = made.get();
