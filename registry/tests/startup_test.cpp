@@ -234,6 +234,38 @@ TEST_F(startup, ConnectionTextPartsPlaceTheSession) {
   EXPECT_EQ(error, short_text.map().connection_error_message(connection_failure::open, 0));
 }
 
+// Without a connection text on the command line or in CONF\SERVER, the
+// server the configuration tool wrote for "VONK Manager" is the one: the
+// login goes there and the main window opens; CONF\SERVER comes first.
+TEST_F(startup, TheServerSetupdeskWroteIsReadWhenNoOtherIsGiven) {
+  start();
+  struct Case {
+    const char* what;
+    bool conf;  // CONF\SERVER names the server, the tool's values a dead port
+  } cases[] = {{"the tool's values alone", false}, {"CONF\\SERVER first", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
+      root = platform::registry_key();
+      platform::registry_key& written = root.make("Software\\VELMO\\vonk_manager");
+      written.set_value("INDIRIZZO", "127.0.0.1");
+      written.set_value("PORTA", c.conf ? "1" : std::to_string(g.port));
+      written.set_value("PROXY", "gis");
+      if (c.conf) root.make("Software\\VELMO\\CONF").set_value("SERVER", connection_text());
+    }));
+    boxes.clear();
+    std::vector<int32_t> shown;
+    on_dialog = [&](ui::Dialog& d) -> int {
+      shown.push_back(d.template_id());
+      return int(ui::IDCANCEL);
+    };
+    rehook();
+    run_peoplebook({"demo", "demo"}, {});
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    EXPECT_EQ(shown, std::vector<int32_t>{IDD_PEOPLEBOOK_DIALOG});
+  }
+}
+
 // A server that is not there or takes the connection and never answers:
 // the start-up says which one in one box within the open-wait limit, with
 // no second try of a request the server may have got, and no window.
