@@ -118,6 +118,9 @@ void Importa::OnImporta() {
   }
   Reset();
   int counted = 0;
+  int64_t records = 0;
+  int refused = 0;
+  std::string first_refused, not_loaded;
   for (int row = 0; row < list_.GetItemCount(); ++row) {
     if (!list_.GetCheck(row)) continue;
     const std::string label = list_.GetItemTextA(row, 0);
@@ -127,10 +130,26 @@ void Importa::OnImporta() {
       SetRowText(row, "Attenzione: servizio di import non trovato!!!");
       continue;
     }
-    ImportTable(service, folder, label + ".csv", list_.GetItemTextA(row, kCodeColumn), row);
+    const outcome o =
+        ImportTable(service, folder, label + ".csv", list_.GetItemTextA(row, kCodeColumn), row);
     ++counted;
+    if (o.loaded) records += o.records;
+    else not_loaded += (not_loaded.empty() ? "" : ", ") + label;
+    refused += o.refused;
+    if (o.first_refused > 0 && first_refused.empty())
+      first_refused = label + ", riga n." + std::to_string(o.first_refused) + ": " + o.first_reason;
   }
-  if (counted > 0) context_.show_message("import_ok", ui::MB_ICONINFORMATION);
+  if (counted == 0) return;
+  if (refused == 0 && not_loaded.empty()) {
+    context_.show_message("import_ok", ui::MB_ICONINFORMATION);
+    return;
+  }
+  // Never "completata" when a line or a table did not come in.
+  std::string text = "Importazione terminata con errori: " + std::to_string(records) +
+                     " records importati, " + std::to_string(refused) + " righe scartate";
+  if (!first_refused.empty()) text += "\nPrima riga scartata: " + first_refused;
+  if (!not_loaded.empty()) text += "\nTabelle non importate: " + not_loaded;
+  context_.show_message(text, ui::MB_ICONWARNING);
 }
 
 std::string Importa::CheckRecord(const std::string& table, std::vector<std::string>& fields) {
@@ -144,8 +163,10 @@ void Importa::EmptyImportLog() {
   context_.run_service("SvuotaImportLog", &params, false);
 }
 
-void Importa::ImportTable(const std::string& service, const std::string& source,
-                          const std::string& file_name, const std::string& code, int row) {
+Importa::outcome Importa::ImportTable(const std::string& service, const std::string& source,
+                                      const std::string& file_name, const std::string& code,
+                                      int row) {
+  outcome result;
   ui::WaitCursor wait;
   EmptyImportLog();
   highlight_table_row(list_, row);
@@ -157,7 +178,8 @@ void Importa::ImportTable(const std::string& service, const std::string& source,
   std::ifstream in(platform::cp1252_to_utf8(source + file_name), std::ios::binary);
   std::string line;
   std::getline(in, line);  // the header
-  int n = 0;
+  int n = 0;     // lines read, the malformed ones too
+  int sent = 0;  // lines that go to the server
   bool shown_for = false;
   while (in && std::getline(in, line)) {
     if (n % kProgressStep == 0 && !shown_for) {
@@ -178,10 +200,20 @@ void Importa::ImportTable(const std::string& service, const std::string& source,
       if (!context_.show_message(question, ui::MB_YESNO | ui::MB_ICONQUESTION)) {
         reset_table_colours(list_);
         SetRowText(row, "Attenzione: importazione interrotta dall'utente!!!");
-        return;
+        result.stopped = true;
+        return result;
       }
+      // Going on leaves the line out: the server refuses a stream holding it.
+      ++n;
+      shown_for = false;
+      if (++result.refused == 1) {
+        result.first_refused = n;
+        result.first_reason = trim(errors);
+      }
+      continue;
     }
     ++n;
+    ++sent;
     shown_for = false;
     put_import_record(stream, table, fields);
   }
@@ -189,11 +221,16 @@ void Importa::ImportTable(const std::string& service, const std::string& source,
   stream.put_end_mark();
   stream.finish();
   SetRowText(row, "Scrittura su database in corso...");
+  const std::string left_out =
+      result.refused > 0 ? ", " + std::to_string(result.refused) + " righe scartate" : "";
   if (!context_.run_service(service, &stream, true)) {
     SetRowText(row, "ERRORE!!!");
   } else if (mode == 1) {
-    SetRowText(row, std::to_string(n) + " records importati");
+    result.loaded = true;
+    result.records = sent;
+    SetRowText(row, std::to_string(sent) + " records importati" + left_out);
   } else {
+    result.loaded = true;
     bin_store params(1);
     params.put_string(code);
     params.put_string(context_.user());
@@ -201,10 +238,12 @@ void Importa::ImportTable(const std::string& service, const std::string& source,
     map_layer* reply = context_.query_service("QuantiRecordsImportati", &params);
     if (reply && reply->count() > 0) {
       reply->first();
-      SetRowText(row, std::to_string(reply->get_long("N")) + " records importati");
+      result.records = reply->get_long("N");
+      SetRowText(row, std::to_string(result.records) + " records importati" + left_out);
     }
   }
   EmptyImportLog();
+  return result;
 }
 
 }  // namespace velmo

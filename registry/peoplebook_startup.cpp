@@ -24,6 +24,18 @@ namespace ui = platform::ui;
 
 namespace {
 
+// The server the configuration tool wrote for this program ("VONK
+// Manager": address, port and resource under its own key) as a
+// connection text; "" without address or port.
+std::string setupdesk_connection_text() {
+  settings_store written;
+  written.load(registry_root::current_user, "Software", "VELMO", "vonk_manager");
+  const std::string address = trim(written.get("INDIRIZZO", kGlobalSection, ""));
+  const std::string port = trim(written.get("PORTA", kGlobalSection, ""));
+  if (address.empty() || port.empty()) return {};
+  return address + ";gis;" + trim(written.get("PROXY", kGlobalSection, "")) + ";" + port;
+}
+
 constexpr const char* kLocalDatabase = "tolm";
 constexpr size_t kLoginArea = 100;
 
@@ -83,7 +95,14 @@ std::string login_direct(profile_context& context, const std::string& server_nam
   }
   std::string error;
   if (session->open() != open_opened) {
-    error = map.connection_error_message(connection_failure::open, open_not_opened);
+    // A server that is not there, or takes the connection and never
+    // answers, is named: the user can tell which one to look at.
+    if (!session->address.empty() &&
+        (session->no_answer || session->open_server_error == open_error_no_connection ||
+         session->open_server_error == open_error_request))
+      error = "Il server " + session->address + " non risponde sulla porta " +
+              std::to_string(session->port) + ".";
+    else error = map.connection_error_message(connection_failure::open, open_not_opened);
   } else {
     std::unique_ptr<server_connection> made = session->create_connection(application);
     server_connection* raw = made.get();
@@ -161,6 +180,7 @@ void run_peoplebook(const std::vector<std::string>& arguments,
     settings_store conf;
     conf.load(registry_root::current_user, kConfRegistryKey, "", "");
     connection_text = conf.get("SERVER", kGlobalSection, "");
+    if (connection_text.empty()) connection_text = setupdesk_connection_text();
   }
   bool logged_in = false;
   if (connection_text.empty()) {

@@ -5,7 +5,9 @@
 
 #include <map>
 
+#include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/modal_hooks.h"
 #include "registry/password_dialog.h"
 #include "registry/peoplebook_dialog.h"
 #include "registry/tests/editor_fixture.h"
@@ -36,12 +38,20 @@ void set_rules(gisserver_process& g, const std::string& rows) {
       0);
 }
 
-// Each row's text and whether it is red, "+" green, "-" red.
+// Each rule row as drawn: "+" green, "-" red, "?" anything else, read from
+// a grab of the list a little inside the row's first cell.
 std::string row_states(CambioPassword& d) {
+  CReportCtrl& list = d.rules();
+  const std::unique_ptr<platform::gfx::Bitmap> shot = ui::grab_window(list);
+  if (!shot) return "no picture";
   std::string out;
-  for (int r = 0; r < d.rules().GetItemCount(); ++r) {
-    const ui::Colour back = d.rules().record(r)->back_colours.at(0);
-    out += back == kGreen ? "+" : back == kRed ? "-" : "?";
+  int next_row = 0;
+  for (int y = 0; y + 3 < shot->height() && next_row < list.GetItemCount(); ++y) {
+    if (list.HitTest({4, y}) != next_row) continue;
+    const platform::gfx::Color c = shot->get_pixel(4, y + 3);
+    const ui::Colour drawn{c.r(), c.g(), c.b()};
+    out += drawn == kGreen ? "+" : drawn == kRed ? "-" : "?";
+    ++next_row;
   }
   return out;
 }

@@ -13,6 +13,7 @@
 #include "platform/login/tarno_login.h"
 #include "registry/tests/peoplebook_fixture.h"
 #include "server/server_connection.h"
+#include "platform/net/tcp_socket.h"
 #include "server/server_session.h"
 #include "testsupport/frozen_peer.h"
 #include "testsupport/scoped_env.h"
@@ -231,6 +232,73 @@ TEST_F(startup, ConnectionTextPartsPlaceTheSession) {
   const std::string error = login_direct(short_text, kLoginServerName, kServiceTag, "127.0.0.1;gis",
                                          "demo", "demo", kApplicationId, nullptr);
   EXPECT_EQ(error, short_text.map().connection_error_message(connection_failure::open, 0));
+}
+
+// Without a connection text on the command line or in CONF\SERVER, the
+// server the configuration tool wrote for "VONK Manager" is the one: the
+// login goes there and the main window opens; CONF\SERVER comes first.
+TEST_F(startup, TheServerSetupdeskWroteIsReadWhenNoOtherIsGiven) {
+  start();
+  struct Case {
+    const char* what;
+    bool conf;  // CONF\SERVER names the server, the tool's values a dead port
+  } cases[] = {{"the tool's values alone", false}, {"CONF\\SERVER first", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::registry_store().write([&](platform::registry_key& root) {
+      root = platform::registry_key();
+      platform::registry_key& written = root.make("Software\\VELMO\\vonk_manager");
+      written.set_value("INDIRIZZO", "127.0.0.1");
+      written.set_value("PORTA", c.conf ? "1" : std::to_string(g.port));
+      written.set_value("PROXY", "gis");
+      if (c.conf) root.make("Software\\VELMO\\CONF").set_value("SERVER", connection_text());
+    }));
+    boxes.clear();
+    std::vector<int32_t> shown;
+    on_dialog = [&](ui::Dialog& d) -> int {
+      shown.push_back(d.template_id());
+      return int(ui::IDCANCEL);
+    };
+    rehook();
+    run_peoplebook({"demo", "demo"}, {});
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    EXPECT_EQ(shown, std::vector<int32_t>{IDD_PEOPLEBOOK_DIALOG});
+  }
+}
+
+// A server that is not there or takes the connection and never answers:
+// the start-up says which one in one box within the open-wait limit, with
+// no second try of a request the server may have got, and no window.
+TEST_F(startup, AMissingOrFrozenServerIsNamedWithinTheOpenWaitLimit) {
+  scoped_env wait("VELMO_OPEN_WAIT_LIMIT", "1");
+  scoped_env idle("VELMO_HTTP_IDLE_TIMEOUT", "60");
+  int32_t closed_port = 0;
+  {
+    platform::net::tcp_listener gone;
+    ASSERT_TRUE(gone.listen("127.0.0.1", 0));
+    closed_port = gone.port();
+  }
+  frozen_peer frozen;
+  ASSERT_NE(frozen.port(), 0);
+  struct Case {
+    const char* what;
+    int32_t port;
+  } cases[] = {{"nothing listens", closed_port}, {"frozen", frozen.port()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    on_dialog = [&](ui::Dialog& d) -> int {
+      ADD_FAILURE() << "dialog " << d.template_id();
+      return int(ui::IDCANCEL);
+    };
+    rehook();
+    const int taken = frozen.taken();
+    run_peoplebook({"demo", "demo", "127.0.0.1;gis;gis;" + std::to_string(c.port)}, {});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Il server 127.0.0.1 non risponde sulla porta " + std::to_string(c.port) + ".");
+    if (c.port == frozen.port()) EXPECT_EQ(frozen.taken() - taken, 1) << "one try";
+  }
 }
 
 using service_calls = peoplebook_fixture;

@@ -493,24 +493,41 @@ TEST_F(table_transfer, ImportSendsOneStreamATable) {
             (std::vector<std::string>{"\"\"\"verdi\"\"\";\"BNCNNA75D41L219K\""}));
 }
 
-TEST_F(table_transfer, AMalformedLineAsksAndNoSendsNothing) {
-  write("Vie", "CODCOMU;PREFISSO;INDIRIZZO\n\nV001;VIA;NUOVA\n\nD704;VIA;ROMA;IN PIU\n");
+// One malformed line among good ones: No stops the table with nothing sent
+// or stored; Yes leaves that line out and loads the others. The closing box
+// is never "completata" then: it counts what came in and what was left out
+// and names the first line left out and why.
+TEST_F(table_transfer, AMalformedLineAsksNoStopsTheTableYesLoadsTheOthers) {
+  write("Vie", "CODCOMU;PREFISSO;INDIRIZZO\n\nV001;VIA;NUOVA\n\nD704;VIA;ROMA;IN PIU\n"
+               "V002;PIAZZA;GRANDE\n");
   auto context = context_of();
   const std::vector<std::string> before = server_rows(*context, "esporta_vie");
   g.requests();
+  const std::string why = "Il file csv contiene 4 campi anzich\xE8 3";
   const std::string question =
-      "ATTENZIONE - Importazione vie:\n  formato di input errato alla riga n.2\n\n"
-      "\nIl file csv contiene 4 campi anzich\xE8 3\n\nVuoi proseguire ugualmente?";
+      "ATTENZIONE - Importazione vie:\n  formato di input errato alla riga n.2\n\n\n" + why +
+      "\n\nVuoi proseguire ugualmente?";
+  const std::string good = T("V001") + T("VIA") + T("NUOVA") + T("V001") + T("VIA") + T("NUOVA") +
+                           T("demo") + kItem + T("V002") + T("PIAZZA") + T("GRANDE") + T("V002") +
+                           T("PIAZZA") + T("GRANDE") + T("demo");
   struct Case {
     int answer;
     std::string row;
+    std::string closing;
     int emptied;
-    bool sent;
+    std::string stream;  // "" for none sent
+    std::vector<std::string> stored;  // empty: as before
   };
   const Case cases[] = {
-      {ui::IDNO, "Attenzione: importazione interrotta dall'utente!!!", 1, false},
-      // After Yes the four fields go whole; the server refuses such a line.
-      {ui::IDYES, "ERRORE!!!", 2, true},
+      {ui::IDNO, "Attenzione: importazione interrotta dall'utente!!!",
+       "Importazione terminata con errori: 0 records importati, 0 righe scartate\n"
+       "Tabelle non importate: Vie",
+       1, "", {}},
+      {ui::IDYES, "2 records importati, 1 righe scartate",
+       "Importazione terminata con errori: 2 records importati, 1 righe scartate\n"
+       "Prima riga scartata: Vie, riga n.2: " + why,
+       2, kItem + I(1) + kEnd + kItem + good + kEnd,
+       {"\"V001\";\"VIA\";\"NUOVA\"", "\"V002\";\"PIAZZA\";\"GRANDE\""}},
   };
   for (const Case& c : cases) {
     answers = {c.answer};
@@ -521,7 +538,7 @@ TEST_F(table_transfer, AMalformedLineAsksAndNoSendsNothing) {
     EXPECT_EQ(rows[5], c.row) << c.answer;
     ASSERT_EQ(boxes.size(), 2u) << c.answer;
     EXPECT_EQ(boxes[0].text, question);
-    EXPECT_EQ(boxes[1].text, "Importazione completata");
+    EXPECT_EQ(boxes[1].text, c.closing) << c.answer;
     boxes.clear();
     const auto requests = g.requests();
     int emptied = 0;
@@ -531,14 +548,9 @@ TEST_F(table_transfer, AMalformedLineAsksAndNoSendsNothing) {
       if (r.service == "importa_vie") stream = inflated(r.params);
     }
     EXPECT_EQ(emptied, c.emptied) << c.answer;
-    EXPECT_EQ(!stream.empty(), c.sent) << c.answer;
-    if (c.sent) {
-      EXPECT_EQ(stream, kItem + I(1) + kEnd + kItem + T("V001") + T("VIA") + T("NUOVA") +
-                            T("V001") + T("VIA") + T("NUOVA") + T("demo") + kItem + T("D704") +
-                            T("VIA") + T("ROMA") + T("D704") + T("VIA") + T("ROMA") + T("IN PIU") +
-                            T("demo") + kEnd);
-    }
-    EXPECT_EQ(server_rows(*context, "esporta_vie"), before) << c.answer;
+    EXPECT_EQ(stream, c.stream) << c.answer;
+    EXPECT_EQ(server_rows(*context, "esporta_vie"), c.stored.empty() ? before : c.stored)
+        << c.answer;
   }
 }
 

@@ -1,6 +1,9 @@
 #include "winelists/common/finestra_info.h"
 
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/graphics.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/resources.h"
 #include "winelists/common/wine_resources.h"
 #include "winelists/common/wine_session.h"
 #include "winelists/common/wine_utils.h"
@@ -33,6 +36,15 @@ std::string wine_info_text(bool loader, const wine_info& info) {
   return text;
 }
 
+void info_icon::OnPaint(platform::gfx::Graphics& g) {
+  const std::optional<std::vector<uint8_t>> bytes = ui::resources::icon(IDR_WINE_ICON);
+  if (!bytes) return;
+  const std::unique_ptr<platform::gfx::Bitmap> picture = platform::gfx::Bitmap::from_memory(*bytes);
+  if (!picture) return;
+  const ui::Rect r = GetClientRect();
+  g.draw_image(*picture, platform::gfx::RectF{0, 0, double(r.Width()), double(r.Height())});
+}
+
 FinestraInfo::FinestraInfo(int32_t template_id, int32_t label_id, bool loader,
                            const login_params& params, ui::Wnd* parent)
     : Dialog(template_id, parent), label_id_(label_id), loader_(loader), params_(params) {}
@@ -44,6 +56,7 @@ void FinestraInfo::DoDataExchange(ui::DataExchange& dx) {
 
 bool FinestraInfo::OnInitDialog() {
   Dialog::OnInitDialog();
+  icon_.SubclassDlgItem(IDC_INFO_ICON, this);
   SetIcon(IDR_WINE_ICON);
   wine_info info{read_user_value(user_key, "VERSION"),
                  params_[1],

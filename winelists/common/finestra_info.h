@@ -2,14 +2,15 @@
 // 137 with label 139, the manager's 145 with label 146): the program's
 // version (VERSION under the user key), the server of the login, the
 // services version "23", the connection and, in the loader, the last CSV
-// file chosen (file_selezionato), as wine_info_text lays them out. It
-// changes nothing. UI thread only.
+// file chosen (file_selezionato), as wine_info_text lays them out, beside
+// the program's icon. It changes nothing. UI thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "client/controls/label.h"
+#include "platform/ui/custom_wnd.h"
 #include "platform/ui/dialog.h"
 
 namespace velmo {
@@ -32,6 +33,12 @@ struct wine_info {
 // resource (when any). Joined by "\n", none after the last.
 std::string wine_info_text(bool loader, const wine_info& info);
 
+// The box's picture: the program's icon (IDR_WINE_ICON) drawn whole.
+class info_icon : public platform::ui::CustomWnd {
+ protected:
+  void OnPaint(platform::gfx::Graphics& g) override;
+};
+
 class FinestraInfo : public platform::ui::Dialog {
  public:
   // The box of a program: its template and label, the login's texts.
@@ -49,6 +56,7 @@ class FinestraInfo : public platform::ui::Dialog {
   bool loader_;
   const login_params& params_;
   CLabel label_;
+  info_icon icon_;
   std::string text_;
 };
 

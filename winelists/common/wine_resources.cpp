@@ -159,7 +159,7 @@ ui::DialogTemplate info_template(const wine_resource_setup& s) {
   ui::DialogTemplate t;
   t.caption = s.caption;
   t.controls = {
-      ctl(ControlKind::Static, ui::IDC_STATIC, u"").at(0, 0).size(32, 32),
+      ctl(ControlKind::Static, IDC_INFO_ICON, u"", ui::SS_OWNERDRAW).at(0, 0).size(32, 32),
       ctl(ControlKind::Static, s.info_label, u"Statico").at(0, 1).size(340, 140),
       ctl(ControlKind::Button, ui::IDOK, u"OK", ui::BS_DEFPUSHBUTTON).at(1, 1),
   };

@@ -12,6 +12,8 @@
 namespace velmo {
 
 inline constexpr int32_t IDR_WINE_ICON = 128;
+// The information box's picture: the program's icon.
+inline constexpr int32_t IDC_INFO_ICON = 1041;
 inline constexpr int32_t IDD_WINE_LOGIN = 102;
 
 // The login dialog's controls.

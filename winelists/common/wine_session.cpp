@@ -3,8 +3,10 @@
 #include "console/repository/session_opener.h"
 #include "core/bin_store.h"
 #include "core/text_utils.h"
+#include "mapctl/captions.h"
 #include "mapctl/map_control.h"
 #include "mapctl/map_layer.h"
+#include "mapctl/service_calls.h"
 #include "mapctl/unanswered_hold.h"
 #include "platform/base/secret.h"
 #include "server/server_connection.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr std::string_view kOpenText = "session_path=TMPDIR";
 constexpr std::string_view kLoginText = "tag=gis;version=23";
 constexpr std::string_view kTag = "gis";
+// The server's code of a user without the right the service asks.
+constexpr int32_t kRightsRefused = 13;
+constexpr const char* kNotAllowed = "Utente non autorizzato";
 
 }  // namespace
 
@@ -143,6 +148,22 @@ void wine_session::note_loss() {
   message_box(text, kBoxWarning);
 }
 
+bool wine_session::wait_replies(const std::string& caption) {
+  std::vector<server_error> errors;
+  const bool ok = map_->process_replies(errors);
+  std::string title;
+  caption_from_text(title, caption);
+  for (const server_error& e : errors) {
+    // A refusal for want of the right is the user's, not a technical fault.
+    // The server's own words when they already say so.
+    if (e.internal_error == 1 && e.error_code == kRightsRefused)
+      show_warning_box(title, starts_with(e.error_text, kNotAllowed) ? e.error_text
+                                                                     : std::string(kNotAllowed));
+    else show_warning_box(title, e.format_text());
+  }
+  return ok;
+}
+
 bool wine_session::execute_only(const std::string& service, const bin_store& params,
                                 const std::string& caption, int32_t kind) {
   if (!ready()) return false;
@@ -151,8 +172,7 @@ bool wine_session::execute_only(const std::string& service, const bin_store& par
   bool ok = false;
   if (reply) {
     reply->set_handling("execute_service", false);
-    map_->default_wait_caption = caption;
-    ok = map_->wait_replies_default_caption();
+    ok = wait_replies(caption);
   }
   if (!ok) note_loss();
   return ok;
@@ -166,8 +186,7 @@ bool wine_session::execute_to_layer(const std::string& service, const bin_store&
   bool ok = false;
   if (reply) {
     reply->set_handling("svc:layer", true);
-    map_->default_wait_caption = caption;
-    ok = map_->wait_replies_default_caption();
+    ok = wait_replies(caption);
   }
   if (!ok) note_loss();
   return ok;

@@ -23,7 +23,8 @@
 // the call that met it with one warning box naming the server, and no box
 // of the map control's; the session counts as lost until the next call,
 // which first logs in again through `relogin` (the program's login
-// dialog) and sends nothing when that does not succeed.
+// dialog) and sends nothing when that does not succeed. A refusal for want
+// of the right (server code 13) is told as "Utente non autorizzato".
 // Texts are Windows-1252. UI thread only; every call blocks until answered.
 #pragma once
 
@@ -127,6 +128,9 @@ class wine_session {
   bool ready();
   // After a failed call: tells a lost server or session once.
   void note_loss();
+  // The replies' wait; the server's errors in boxes titled from the
+  // caption, a refusal for want of the right as "Utente non autorizzato".
+  bool wait_replies(const std::string& caption);
 
   std::unique_ptr<map_control> map_;
   std::unique_ptr<session_table> sessions_;

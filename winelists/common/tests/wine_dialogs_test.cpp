@@ -6,7 +6,9 @@
 
 #include <mutex>
 
+#include "platform/gfx/bitmap.h"
 #include "platform/ui/input_sim.h"
+#include "platform/ui/modal_hooks.h"
 #include "winelists/common/browse_id_lav.h"
 #include "winelists/common/finestra_info.h"
 #include "winelists/common/tests/wine_fixture.h"
@@ -245,9 +247,22 @@ TEST_F(WineDialogs, TheBoxReadsTheVersionAndTheLoginsServer) {
   p[2] = "8080";
   p[5] = "tolmviewv2";
   FinestraInfo box(145, 146, true, p);
-  hooks.dialog = [&](ui::Dialog&) { return ui::IDOK; };
+  // The icon's place shows the program's icon: its leaf green and grapes.
+  int leaf = 0, grapes = 0;
+  hooks.dialog = [&](ui::Dialog& d) {
+    const std::unique_ptr<platform::gfx::Bitmap> shot = ui::grab_window(*d.GetDlgItem(IDC_INFO_ICON));
+    for (int y = 0; shot && y < shot->height(); ++y)
+      for (int x = 0; x < shot->width(); ++x) {
+        const platform::gfx::Color c = shot->get_pixel(x, y);
+        leaf += c == platform::gfx::Color(60, 130, 50);
+        grapes += c == platform::gfx::Color(110, 30, 90);
+      }
+    return ui::IDOK;
+  };
   rehook();
   box.DoModal();
+  EXPECT_GT(leaf, 100);
+  EXPECT_GT(grapes, 20);
   EXPECT_EQ(box.text(),
             wine_info_text(true, {"1.0", "127.0.0.1", "8080", "", "tolmviewv2", "vino.csv"}));
 }

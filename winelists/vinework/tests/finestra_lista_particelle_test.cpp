@@ -319,8 +319,8 @@ TEST_F(VineworkRecalculation, RecalculationThenFiltraAndAUserWithoutTheRight) {
     platform::ui::user::choose(*w.Item<ui::ComboBox>(IDC_COMUNE), 0);
     g->requests();
     press(w, IDC_RICALCOLO);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("Diritti insufficienti"), std::string::npos) << boxes[0].text;
+    // Said as the user reads it, not as the server's technical report.
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Utente non autorizzato"});
     EXPECT_TRUE(sent("elenco_particelle_vino_elenco_v2").empty()) << "no Filtra after a refusal";
   });
   the_wine_session().close();
