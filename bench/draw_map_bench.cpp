@@ -203,6 +203,39 @@ void run_floor(benchmark::State& state, int layers) {
   }
 }
 
+// The fair peer of BM_DrawMap_OpaqueShapesOnly: the opaque layer's
+// polygons filled and outlined with its brush and pen (one pixel, mitred
+// joins, flat caps) by QPainter from one reused polygon, on the same
+// kind of image, the map coordinates converted each frame.
+void BM_QPainterPeer_OpaqueShapesFilledAndOutlined(benchmark::State& state) {
+  ensure_gui();
+  velmo::map_control ctl;  // only for its transform
+  show_frame(ctl);
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  QPolygonF poly;
+  QPen pen(QColor(80, 60, 20), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(200, 255, 200));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const polygon& p : cells(1)) {
+      poly.clear();
+      for (const geo_point& v : p.contour[0].points) {
+        const auto px = ctl.map_to_window(v.x, v.y);
+        poly << QPointF(px.x, px.y);
+      }
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(230, 200, 120));
+      painter.drawPolygon(poly, Qt::OddEvenFill);
+      painter.setPen(pen);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPolygon(poly);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
 void BM_QPainterFloor_OneLayer(benchmark::State& state) { run_floor(state, 1); }
 void BM_QPainterFloor_BothLayers(benchmark::State& state) { run_floor(state, 2); }
 
@@ -216,5 +249,6 @@ BENCHMARK(BM_DrawMap_ParcelLabelsPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMap_ParcelLabelsOutlined)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMap_ParcelLabelsPlainFreshSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMap_ParcelLabelsOutlinedFreshSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterPeer_OpaqueShapesFilledAndOutlined)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterFloor_OneLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterFloor_BothLayers)->Unit(benchmark::kMillisecond);

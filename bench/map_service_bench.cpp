@@ -98,9 +98,11 @@ void BM_MapControlWaitsForReadyReply(benchmark::State& state) {
 }
 BENCHMARK(BM_MapControlWaitsForReadyReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the same number of bytes by a bare POST, then the reply read
-// into a recordset of the service's columns.
-void BM_PlainCurlPostPlusRecordsetLoad(benchmark::State& state) {
+// A floor without the server's work (its name says so): the same number of
+// bytes made by the server's test hook per request, by a bare POST, then
+// the reply read into a recordset of the service's columns. The fair floor
+// with the server's query and packing is the next one.
+void BM_PlainCurlBytesWithoutServerWorkPlusRecordsetLoad(benchmark::State& state) {
   fixture& f = shared();
   const std::string url = "http://127.0.0.1:" + std::to_string(f.server->http_port()) +
                           "/velmo-test/bytes?n=" + std::to_string(f.payload.size());
@@ -128,7 +130,9 @@ void BM_PlainCurlPostPlusRecordsetLoad(benchmark::State& state) {
   state.counters["records"] = rs.count();
   state.counters["reply_bytes"] = static_cast<double>(body.size());
 }
-BENCHMARK(BM_PlainCurlPostPlusRecordsetLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainCurlBytesWithoutServerWorkPlusRecordsetLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor with the server's work in it: the very execute and poll frames
 // the client sends, posted by bare libcurl, then the reply read into a

@@ -6,12 +6,15 @@
 // parameter bodies built beforehand, POSTed as execute and poll frames by
 // plain libcurl to the same server, which does the same work for them.
 // Each iteration has a fresh lock and fresh overlay keys, so the server
-// applies every save (untimed). Report the ratio
-// BM_SaveEditing / BM_SaveEditingPlainCurlFloor, and the preparation and
+// applies every save (untimed). Both run with 0 and with 100,000 other
+// parcels' rows in each table the save touches. Report the ratios
+// BM_SaveEditing / BM_SaveEditingPlainCurlFloor and BM_SaveEditing/100000
+// / BM_SaveEditing/0, and the preparation and
 // validation times (BM_SavePreparation, BM_SaveValidation).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -187,6 +190,72 @@ struct fixture {
     }
   }
 
+  // Other parcels' rows, `n` in each table the save reads or writes (far
+  // from the saved area, in another sheet): the municipality around the
+  // 500 saved parcels. Made or removed untimed, through a connection of
+  // its own beside the server's.
+  int others = 0;
+  void set_others(int n) {
+    if (n == others) return;
+    gisserver::gis_database d;
+    d.open(dir.file("demo.db"), false);
+    const std::string range =
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i + 1 < " +
+        std::to_string(n) + ") ";
+    constexpr const char* kFirst = "50000000";
+    std::string sql = "BEGIN;\n";
+    for (const char* table :
+         {"suolo", "piante", "suolo_storico", "piante_storico", "overlay_particelle",
+          "salvataggi_particelle", "particelle_lavorate", "lavorazione_particelle", "particelle"})
+      sql += std::string("DELETE FROM ") + table + " WHERE id_particella >= " + kFirst + ";\n";
+    for (const char* table : {"overlay_elementi", "overlay_storico"})
+      sql += std::string("DELETE FROM ") + table + " WHERE pkid >= " + kFirst + ";\n";
+    if (n > 0) {
+      const std::string p = std::string(kFirst) + " + i";
+      const std::string box =
+          "1600000 + (i % 1000) * 40, 4100000 + (i / 1000) * 40, "
+          "1600040 + (i % 1000) * 40, 4100040 + (i / 1000) * 40";
+      sql += range + "INSERT INTO particelle SELECT " + p + ", " + p +
+             ", 999999, 'Z999', CAST(i AS TEXT), x'00', " + box + " FROM n;\n";
+      for (const char* table : {"suolo", "piante"})
+        sql += range + "INSERT INTO " + table +
+               "(id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
+               "stato_colt, geom, minx, miny, maxx, maxy) SELECT " +
+               p + ", " + p + ", 1, 101, '20250101000000', 1, x'00', " + box + " FROM n;\n";
+      for (const char* table : {"suolo_storico", "piante_storico"})
+        sql += range + "INSERT INTO " + table +
+               "(id, id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
+               "data_fine_val, stato_colt, geom, id_salvataggio) SELECT i, " +
+               p + ", " + p + ", 1, 101, '20240101000000', '20250101000000', 1, x'00', 0 FROM n;\n";
+      sql += range + "INSERT INTO overlay_elementi SELECT " + p + ", 1, 'R1', NULL, NULL, x'00', " +
+             box + " FROM n;\n";
+      sql += range + "INSERT INTO overlay_storico SELECT " + p +
+             ", 1, 'R1', NULL, NULL, x'00', '20250101000000', 0 FROM n;\n";
+      sql += range +
+             "INSERT INTO overlay_particelle(ovr_id, id_particella, codice, "
+             "codice_dettaglio, area, pkid, id_salvataggio) SELECT 1, " +
+             p + ", 'R1', '', 100, " + p + ", 0 FROM n;\n";
+      sql += range + "INSERT INTO salvataggi_particelle(id_salvataggio, id_particella) SELECT 0, " +
+             p + " FROM n;\n";
+      sql += range +
+             "INSERT INTO particelle_lavorate(id_lav, id_particella, utente, quando) "
+             "SELECT 13, " +
+             p + ", 'demo', '20250101000000' FROM n;\n";
+      sql += range +
+             "INSERT INTO lavorazione_particelle(id_lav, id_particella, lav, sosp, "
+             "tipo_isola) SELECT 13, " +
+             p + ", 'N', 'N', 'ND' FROM n;\n";
+    }
+    sql += "COMMIT;";
+    if (!d.exec(sql)) {
+      std::fprintf(stderr, "bench: other parcels' rows: %s\n", d.error().c_str());
+      d.exec("ROLLBACK");
+      std::abort();
+    }
+    others = n;
+  }
+
   // A new phase over the area with fresh overlay keys: what a save needs.
   void new_phase() {
     doc->edit_lock_id = 0;
@@ -203,8 +272,11 @@ fixture& shared() {
   return f;
 }
 
+// Arg: other parcels' rows in each table (0, 100,000); report the ratio
+// BM_SaveEditing/100000 / BM_SaveEditing/0.
 void BM_SaveEditing(benchmark::State& state) {
   fixture& f = shared();
+  f.set_others(static_cast<int>(state.range(0)));
   int saved = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -216,7 +288,7 @@ void BM_SaveEditing(benchmark::State& state) {
   state.counters["boxes"] = f.boxes;
   state.counters["parcels"] = double(f.doc->parcels_to_save.size());
 }
-BENCHMARK(BM_SaveEditing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveEditing)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 size_t keep(char* p, size_t size, size_t n, void* out) {
   static_cast<std::string*>(out)->append(p, size * n);
@@ -237,6 +309,7 @@ std::string deflated(const velmo::bin_store& s) {
 // list writers, from the same layers, with a fresh lock and keys.
 void BM_SaveEditingPlainCurlFloor(benchmark::State& state) {
   fixture& f = shared();
+  f.set_others(static_cast<int>(state.range(0)));
   velmo::server_connection* c = f.session->find_application("tolmviewv2");
   const std::string url = "http://127.0.0.1:" + std::to_string(f.server->http_port()) + "/gis";
   CURL* curl = curl_easy_init();
@@ -335,7 +408,11 @@ void BM_SaveEditingPlainCurlFloor(benchmark::State& state) {
   curl_slist_free_all(headers);
   state.counters["completed"] = completed;
 }
-BENCHMARK(BM_SaveEditingPlainCurlFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveEditingPlainCurlFloor)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The preparation of the same layers: overlays divided by the island and
 // given fresh keys, their pieces rebuilt and divided by the parcels, soil

@@ -6,9 +6,12 @@
 // BM_ValueStoreRead time the halves); BM_RecordImages encodes
 // and decodes 100,000 record images (BM_RecordImagesWrite and
 // BM_RecordImagesRead the halves). Each has a BM_Memcpy_* partner that
-// copies the same number of bytes in the same run, so their times give the
-// ratio directly.
+// copies the same number of bytes in the same run from and into memory out
+// of the cache, as the store writes and reads, so their times
+// give the ratio directly (the *_Cached ones copy within the cache, for
+// reference).
 #include <benchmark/benchmark.h>
+#include <algorithm>
 
 #include <cstring>
 #include <memory>
@@ -118,9 +121,10 @@ void BM_ValueStoreRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ValueStoreRead)->Unit(benchmark::kMillisecond);
 
-// One memcpy of `bytes` into a buffer allocated (and touched) beforehand:
-// the strictest baseline for writing those bytes once and reading them once.
-void memcpy_volume(benchmark::State& state, uint32_t bytes) {
+// One memcpy of `bytes` into a buffer allocated (and touched) beforehand,
+// from a source read just before: both in the cache as far as they fit. A
+// reference only, far below what writing into new memory costs.
+void memcpy_cached(benchmark::State& state, uint32_t bytes) {
   std::vector<uint8_t> src(bytes, 0x5A);
   std::vector<uint8_t> dst(bytes, 0);
   for (auto _ : state) {
@@ -131,28 +135,36 @@ void memcpy_volume(benchmark::State& state, uint32_t bytes) {
   state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }
 
-// The same into a buffer allocated for each copy and freed after it, so the
-// copy pays for fresh memory as the store does.
+// The floor: each copy from the next of several sources into the next of
+// several destinations (all touched beforehand, so no page faults), which
+// together outgrow the cache many times over: the copy reads from memory
+// and writes to lines the cache no longer holds, as the store writes a new
+// store from values it reads, never the block the last copy left warm.
 void memcpy_fresh(benchmark::State& state, uint32_t bytes) {
-  std::vector<uint8_t> src(bytes, 0x5A);
+  constexpr size_t kRotationBytes = size_t(128) << 20;  // 4 x a 32 MiB cache
+  const size_t buffers = std::max<size_t>(2, kRotationBytes / std::max<uint32_t>(bytes, 1));
+  std::vector<std::vector<uint8_t>> src(buffers, std::vector<uint8_t>(bytes, 0x5A));
+  std::vector<std::vector<uint8_t>> dst(buffers, std::vector<uint8_t>(bytes, 0));
+  size_t next = 0;
   for (auto _ : state) {
-    std::unique_ptr<uint8_t[]> dst(new uint8_t[bytes]);
-    std::memcpy(dst.get(), src.data(), bytes);
-    benchmark::DoNotOptimize(dst.get());
+    // Sources and destinations out of step, so no pair repeats within a lap.
+    std::memcpy(dst[next].data(), src[(next * 7 + 3) % buffers].data(), bytes);
+    benchmark::DoNotOptimize(dst[next].data());
     benchmark::ClobberMemory();
+    next = (next + 1) % buffers;
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }
 
 void BM_Memcpy_ValueStoreVolume(benchmark::State& state) {
-  memcpy_volume(state, value_store_bytes());
+  memcpy_fresh(state, value_store_bytes());
 }
 BENCHMARK(BM_Memcpy_ValueStoreVolume)->Unit(benchmark::kMillisecond);
 
-void BM_Memcpy_ValueStoreVolume_FreshBuffer(benchmark::State& state) {
-  memcpy_fresh(state, value_store_bytes());
+void BM_Memcpy_ValueStoreVolume_Cached(benchmark::State& state) {
+  memcpy_cached(state, value_store_bytes());
 }
-BENCHMARK(BM_Memcpy_ValueStoreVolume_FreshBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy_ValueStoreVolume_Cached)->Unit(benchmark::kMillisecond);
 
 const char* const kSchema = "ID LONG, AREA DOUBLE, NOME STRING(40), TIPO CHAR, NOTE STRING(40), FOGLIO LONG";
 
@@ -237,13 +249,13 @@ void BM_RecordImagesRead(benchmark::State& state) {
 BENCHMARK(BM_RecordImagesRead)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy_RecordImageVolume(benchmark::State& state) {
-  memcpy_volume(state, records().image_bytes);
+  memcpy_fresh(state, records().image_bytes);
 }
 BENCHMARK(BM_Memcpy_RecordImageVolume)->Unit(benchmark::kMillisecond);
 
-void BM_Memcpy_RecordImageVolume_FreshBuffer(benchmark::State& state) {
-  memcpy_fresh(state, records().image_bytes);
+void BM_Memcpy_RecordImageVolume_Cached(benchmark::State& state) {
+  memcpy_cached(state, records().image_bytes);
 }
-BENCHMARK(BM_Memcpy_RecordImageVolume_FreshBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy_RecordImageVolume_Cached)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -453,7 +453,11 @@ class CTolmviewV2Doc : public platform::ui::Document {
   std::map<int32_t, int32_t> parcel_islands;
   std::set<int32_t> parcels_to_save;
   std::map<int32_t, std::string> parcel_dates;
-  // A successful save fills sent_parcels and worked_parcels (above).
+  // A successful save fills sent_parcels and worked_parcels (above). A
+  // failed one whose reply wait ran out sets save_may_be_stored: the server
+  // had the request and may have stored it (a retry is refused then), so
+  // the user is told so, never that it was not saved.
+  bool save_may_be_stored = false;
   // The save also reports overlay_entities, reference_orthophoto_id and the
   // application's ortho_id (the slot last loaded without a folder text).
   // The pkid each fresh overlay key replaced, as loaded, per overlay layer;

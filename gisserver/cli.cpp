@@ -19,6 +19,7 @@
 #include "gisserver/demo_orthophoto.h"
 #include "gisserver/login_check.h"
 #include "gisserver/server.h"
+#include "gisserver/table_indexes.h"
 
 namespace gisserver {
 
@@ -415,6 +416,8 @@ int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (cmd == "init") {
       gis_database db;
       open_db(db, args[1], true);
+      std::string why;
+      if (!add_table_indexes(db, why)) throw cli_error{why};
       return 0;
     }
     if (cmd == "user") return cmd_user(args, in);

@@ -12,6 +12,7 @@
 #include "gisserver/ortho_services.h"
 #include "gisserver/raster_services.h"
 #include "gisserver/save_services.h"
+#include "gisserver/table_indexes.h"
 #include "gisserver/terrain_services.h"
 #include "gisserver/unar_services.h"
 #include "gisserver/vino_services.h"
@@ -36,7 +37,7 @@ bool build_demo(gis_database& db, std::string& why) {
          build_raster_services(db, why) && put_terrain_demo(db, kMainApplication, why) &&
          build_demo_console(db, why) && put_peoplebook_demo(db, kRegistryApplication, why) &&
          put_wine_list_demo(db, kMainApplication, why) &&
-         put_worklist_demo(db, kMainApplication, why);
+         put_worklist_demo(db, kMainApplication, why) && add_table_indexes(db, why);
 }
 
 }  // namespace gisserver

@@ -53,9 +53,13 @@ constexpr const char* kPrefix = "strict:";
 
 // The window test of the tables kept with boxes, for a box in ?1..?4 or
 // ?2..?5 (min x, min y, max x, max y): a record meets the window when its box
-// does.
-#define VELMO_WINDOW_1 " maxx >= ?1 AND maxy >= ?2 AND minx <= ?3 AND miny <= ?4"
-#define VELMO_WINDOW_2 " maxx >= ?2 AND maxy >= ?3 AND minx <= ?4 AND miny <= ?5"
+// does. The table's R-tree (gisserver/table_indexes.h) gives the candidates.
+#define VELMO_BOX_TEST_1 " maxx >= ?1 AND maxy >= ?2 AND minx <= ?3 AND miny <= ?4"
+#define VELMO_BOX_TEST_2 " maxx >= ?2 AND maxy >= ?3 AND minx <= ?4 AND miny <= ?5"
+#define VELMO_WINDOW_1(table) \
+  " rowid IN (SELECT id FROM " table "_boxes WHERE" VELMO_BOX_TEST_1 ") AND" VELMO_BOX_TEST_1
+#define VELMO_WINDOW_2(table) \
+  " rowid IN (SELECT id FROM " table "_boxes WHERE" VELMO_BOX_TEST_2 ") AND" VELMO_BOX_TEST_2
 
 const char* const kTolmpart =
     "id_particella long, se_row_id long, comune string, particella string";
@@ -110,15 +114,15 @@ const std::vector<entity_service>& services() {
        "SELECT geom, id_foglio, id_tavo, tavola FROM fogli WHERE id_foglio = ?1", kRightRead},
       {"load_tolmpart", 1, "bTT", "", true, kTolmpart,
        "SELECT geom, id_particella, se_row_id, comune, particella FROM particelle "
-       "WHERE" VELMO_WINDOW_1 " AND ?5 IS ?6 ORDER BY id_particella",
+       "WHERE" VELMO_WINDOW_1("particelle") " AND ?5 IS ?6 ORDER BY id_particella",
        kRightRead},
       {"load_tolmsuolo", 1, "bTT", "", true, kTolmsuolo,
        "SELECT geom, id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
-       "stato_colt FROM suolo WHERE" VELMO_WINDOW_1 " AND ?6 IS ?5 ORDER BY id",
+       "stato_colt FROM suolo WHERE" VELMO_WINDOW_1("suolo") " AND ?6 IS ?5 ORDER BY id",
        kRightRead},
       {"load_tolmpiante", 1, "bTT", "", true, kTolmsuolo,
        "SELECT geom, id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
-       "stato_colt FROM piante WHERE" VELMO_WINDOW_1 " AND ?6 IS ?5 ORDER BY id",
+       "stato_colt FROM piante WHERE" VELMO_WINDOW_1("piante") " AND ?6 IS ?5 ORDER BY id",
        kRightRead},
       {"load_tolmpart_foglio", 1, "i", "", true, kTolmpart,
        "SELECT geom, id_particella, se_row_id, comune, particella FROM particelle "
@@ -146,7 +150,7 @@ const std::vector<entity_service>& services() {
       {"load_sospensioni", 1, "ib", "", true,
        "id_sospensione int,codice_sospensione string,nota string",
        "SELECT geom, id_sospensione, codice_sospensione, nota FROM sospensioni "
-       "WHERE id_lav = ?1 AND" VELMO_WINDOW_2 " ORDER BY id_sospensione",
+       "WHERE id_lav = ?1 AND" VELMO_WINDOW_2("sospensioni") " ORDER BY id_sospensione",
        kRightRead},
       // Sequences: taking a number moves the sequence, so it is a change.
       {"get_sequence", 1, "t", "", false, "value int",
@@ -189,7 +193,7 @@ const std::vector<entity_service>& services() {
       {"load_overlay", 1, "ib", "", true,
        "pkid int,codice string,codice_dettaglio string,id_ilo int",
        "SELECT geom, pkid, codice, codice_dettaglio, id_ilo FROM overlay_elementi "
-       "WHERE ovr_id = ?1 AND" VELMO_WINDOW_2 " ORDER BY pkid",
+       "WHERE ovr_id = ?1 AND" VELMO_WINDOW_2("overlay_elementi") " ORDER BY pkid",
        kRightRead},
       // Work area, continuous soil and islands.
       {"load_area_lav_foglio_elenco", 1, "isssii", "", false,
@@ -202,11 +206,11 @@ const std::vector<entity_service>& services() {
        std::string("SELECT p.geom, p.id_particella") + kWorkArea + " ORDER BY p.id_particella",
        kRightRead},
       {"load_suolo_continuo", 1, "ib", "", true, "id_suolo long,codice long",
-       "SELECT geom, id_suolo, codice FROM suolo_continuo WHERE ?1 = 1 AND" VELMO_WINDOW_2
-       " ORDER BY id_suolo",
+       "SELECT geom, id_suolo, codice FROM suolo_continuo WHERE ?1 = 1 AND" VELMO_WINDOW_2(
+           "suolo_continuo") " ORDER BY id_suolo",
        kRightRead},
       {"load_isole_vista", 1, "ib", "", true, kIloAzienda,
-       isole_sql("anno = ?1 AND" VELMO_WINDOW_2), kRightRead},
+       isole_sql("anno = ?1 AND" VELMO_WINDOW_2("isole")), kRightRead},
       {"load_isole_foglio_prif", 1, "iiTTiitTT", "", true, kIloAzienda, isole_sql(kIsoleFoglio),
        kRightRead},
       {"load_isole_foglio_vassoio", 1, "iiTTiitTTt", "", true, kIloAzienda,
@@ -215,26 +219,26 @@ const std::vector<entity_service>& services() {
       // Field survey layers.
       {"get_poligoni_gps", 1, "b", "", true, kGps,
        "SELECT geom, polygon_id, description, cod_vari, cod_tecnico, data_rec FROM gps_poligoni "
-       "WHERE condiz = 0 AND" VELMO_WINDOW_1 " ORDER BY polygon_id",
+       "WHERE condiz = 0 AND" VELMO_WINDOW_1("gps_poligoni") " ORDER BY polygon_id",
        kRightRead},
       {"get_poligoni_CONDIZ_gps", 1, "b", "", true, kGps,
        "SELECT geom, polygon_id, description, cod_vari, cod_tecnico, data_rec FROM gps_poligoni "
-       "WHERE condiz = 1 AND" VELMO_WINDOW_1 " ORDER BY polygon_id",
+       "WHERE condiz = 1 AND" VELMO_WINDOW_1("gps_poligoni") " ORDER BY polygon_id",
        kRightRead},
       {"get_scatti", 1, "b", "", true,
        "id_scatto int,cod_tecnico string,data_rec string,rotation int",
-       "SELECT geom, id_scatto, cod_tecnico, data_rec, rotation FROM scatti WHERE" VELMO_WINDOW_1
-       " ORDER BY id_scatto",
+       "SELECT geom, id_scatto, cod_tecnico, data_rec, rotation FROM scatti WHERE" VELMO_WINDOW_1(
+           "scatti") " ORDER BY id_scatto",
        kRightRead},
       {"get_fotocampo", 1, "b", "", true, "SE_ROW_ID int,ISTATP int,NOME_FOTO string,rotation int",
-       "SELECT geom, se_row_id, istatp, nome_foto, rotation FROM foto_campo WHERE" VELMO_WINDOW_1
-       " ORDER BY se_row_id",
+       "SELECT geom, se_row_id, istatp, nome_foto, rotation FROM foto_campo WHERE" VELMO_WINDOW_1(
+           "foto_campo") " ORDER BY se_row_id",
        kRightRead},
       {"get_rili_sche_vino", 1, "b", "", true,
        "iden_sche int, data_camp string, codi_tecn string, codi_ente int, data_iniz string, "
        "sest_traf int",
        "SELECT geom, iden_sche, data_camp, codi_tecn, codi_ente, data_iniz, sest_traf "
-       "FROM schede_vino WHERE scaduta = 0 AND" VELMO_WINDOW_1 " ORDER BY iden_sche",
+       "FROM schede_vino WHERE scaduta = 0 AND" VELMO_WINDOW_1("schede_vino") " ORDER BY iden_sche",
        kRightRead},
       // CXF maps and calibration.
       {"gis_part_cxf", 1, "i", "", true,

@@ -1,5 +1,7 @@
 #include "gisserver/entity_tables.h"
 
+#include "gisserver/table_indexes.h"
+
 namespace gisserver {
 
 namespace {
@@ -109,6 +111,10 @@ CREATE TABLE unar_piante(id_particella INTEGER NOT NULL, prog_poligono INTEGER N
 
 }  // namespace
 
-bool create_entity_tables(gis_database& db) { return db.exec(kEntitySchema); }
+bool create_entity_tables(gis_database& db) {
+  // The window services read the tables' R-trees from the first row on.
+  std::string why;
+  return db.exec(kEntitySchema) && add_table_indexes(db, why);
+}
 
 }  // namespace gisserver

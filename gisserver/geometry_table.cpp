@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/geometry_blob.h"
+#include "gisserver/prepared_sql.h"
 
 namespace gisserver {
 
@@ -29,6 +30,7 @@ bool geometry_table_writer::begin() {
     error_ = db_.error();
     return false;
   }
+  note_prepared_sql(insert.c_str());
   if (sqlite3_prepare_v2(db_.handle(), insert.c_str(), -1, &insert_, nullptr) != SQLITE_OK) {
     error_ = sqlite3_errmsg(db_.handle());
     return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -228,6 +229,14 @@ class save_run {
     return false;
   }
 
+  // A per-row statement, prepared at its first row of the save and reset
+  // for the next ones (every slot is bound again).
+  statement& prepared(std::unique_ptr<statement>& slot, const std::string& sql) {
+    if (!slot) slot = std::make_unique<statement>(db_.handle(), sql.c_str());
+    else sqlite3_reset(slot->get());
+    return *slot;
+  }
+
   bool check_lock(service_result& out) {
     statement st(db_.handle(), "SELECT utente, rilasciato IS NULL FROM edit_locks WHERE id = ?1");
     st.bind(1, lock_id());
@@ -283,13 +292,13 @@ class save_run {
   bool put_version(const std::string& table, int64_t parcel, int64_t prog, int64_t code,
                    const std::string& since, int64_t state, const std::string& blob, const box& b,
                    service_result& out) {
-    statement st(db_.handle(),
-                 ("INSERT INTO " + table +
-                  "(id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
-                  "stato_colt, geom, minx, miny, maxx, maxy) SELECT ?1, coalesce((SELECT "
-                  "se_row_id FROM particelle WHERE id_particella = ?1), 0), ?2, ?3, ?4, ?5, ?6, "
-                  "?7, ?8, ?9, ?10")
-                     .c_str());
+    statement& st =
+        prepared(table == "suolo" ? soil_version_ : plants_version_,
+                 "INSERT INTO " + table +
+                     "(id_particella, se_row_id, prog_poligono, cod_varieta, data_inizio_val, "
+                     "stato_colt, geom, minx, miny, maxx, maxy) SELECT ?1, coalesce((SELECT "
+                     "se_row_id FROM particelle WHERE id_particella = ?1), 0), ?2, ?3, ?4, ?5, ?6, "
+                     "?7, ?8, ?9, ?10");
     st.bind(1, parcel).bind(2, prog).bind(3, code).bind(4, since);
     if (state < 0) st.bind_null(5);
     else st.bind(5, state);
@@ -363,10 +372,11 @@ class save_run {
         return fail(out, kBadParameters,
                     "Parametri non validi: geometria dell'overlay non valida (pkid " +
                         std::to_string(pkid) + ")");
-      statement used(db_.handle(),
-                     "SELECT (SELECT count(*) FROM overlay_elementi WHERE pkid = ?1) + (SELECT "
-                     "count(*) FROM overlay_storico WHERE pkid = ?1), (SELECT count(*) FROM "
-                     "overlays WHERE ovr_id = ?2)");
+      statement& used =
+          prepared(overlay_used_,
+                   "SELECT (SELECT count(*) FROM overlay_elementi WHERE pkid = ?1) + (SELECT "
+                   "count(*) FROM overlay_storico WHERE pkid = ?1), (SELECT count(*) FROM "
+                   "overlays WHERE ovr_id = ?2)");
       used.bind(1, pkid).bind(2, item[1].integer);
       if (used.step() != SQLITE_ROW) return sql_fail(out);
       if (used.integer(0) != 0)
@@ -375,12 +385,13 @@ class save_run {
       if (used.integer(1) == 0)
         return fail(out, kBadParameters,
                     "Parametri non validi: overlay sconosciuto " + std::to_string(item[1].integer));
-      statement add(db_.handle(),
-                    "INSERT INTO overlay_elementi(pkid, ovr_id, codice, codice_dettaglio, id_ilo, "
-                    "geom, minx, miny, maxx, maxy) SELECT ?1, ?2, ?3, nullif(?4, ''), (SELECT "
-                    "id_ilo FROM isole WHERE (?5 + ?7) / 2 BETWEEN minx AND maxx AND (?6 + ?8) / 2 "
-                    "BETWEEN miny AND maxy ORDER BY anno DESC, id_ilo LIMIT 1), ?9, ?5, ?6, ?7, "
-                    "?8");
+      statement& add =
+          prepared(overlay_add_,
+                   "INSERT INTO overlay_elementi(pkid, ovr_id, codice, codice_dettaglio, id_ilo, "
+                   "geom, minx, miny, maxx, maxy) SELECT ?1, ?2, ?3, nullif(?4, ''), (SELECT "
+                   "id_ilo FROM isole WHERE (?5 + ?7) / 2 BETWEEN minx AND maxx AND (?6 + ?8) / 2 "
+                   "BETWEEN miny AND maxy ORDER BY anno DESC, id_ilo LIMIT 1), ?9, ?5, ?6, ?7, "
+                   "?8");
       add.bind(1, pkid).bind(2, item[1].integer).bind(3, item[5].text).bind(4, item[6].text);
       add.bind_double(5, b->minx).bind_double(6, b->miny).bind_double(7, b->maxx);
       add.bind_double(8, b->maxy).bind_blob(9, item[2].text);
@@ -440,6 +451,7 @@ class save_run {
   const std::string& user_;
   int64_t save_id_ = 0;
   std::set<int64_t> soil_closed_, plants_closed_;
+  std::unique_ptr<statement> soil_version_, plants_version_, overlay_used_, overlay_add_;
 };
 
 service_result save_editing(gis_database& db, const strict_params& p, const std::string& user,

@@ -6,6 +6,7 @@
 
 #include "core/text_utils.h"
 #include "gisserver/service_hold.h"
+#include "gisserver/table_indexes.h"
 #include "platform/base/fs.h"
 
 namespace gisserver {
@@ -42,6 +43,10 @@ bool gis_server::start() {
   // locking and a catalogue read at every commit.
   db_.share_between_connections();
   db_.mark_catalogue_changes();
+  // A database made before the indexes gets them (a read-only one is
+  // served as it is).
+  std::string why;
+  add_table_indexes(db_, why);
   engine_ = std::make_unique<protocol_engine>(db_, config_);
   if (!engine_->error().empty()) {
     error_ = engine_->error();

@@ -15,6 +15,7 @@
 #include "gisserver/catalogue_format.h"
 #include "gisserver/entity_services.h"
 #include "gisserver/map_services.h"
+#include "gisserver/prepared_sql.h"
 #include "gisserver/sqlite_statement.h"
 #include "gisserver/wire.h"
 #include "platform/base/codepage.h"
@@ -306,6 +307,7 @@ std::string status_block(uint32_t code, const std::string& text) {
 
 service_result service_runner::run(const service_row& s, int32_t kind, std::string_view arrived,
                                    const service_call& call) {
+  const prepared_sql_scope in_service;
   if (s.fail_code != 0) return failure(static_cast<uint32_t>(s.fail_code), s.fail_text);
   if ((call.rights & s.rights) != s.rights) return failure(kNoRights, kNoRightsText);
   std::string params(arrived);

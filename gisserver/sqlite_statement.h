@@ -3,6 +3,7 @@
 //
 // A statement that failed to prepare reports !ok() and steps as SQLITE_ERROR;
 // binds on it do nothing. Texts are bound as copies (SQLITE_TRANSIENT). The
+// text passes through note_prepared_sql() (gisserver/prepared_sql.h). The
 // statement borrows the connection, which must outlive it; one thread at a
 // time, as the connection.
 #pragma once
@@ -12,11 +13,16 @@
 #include <cstdint>
 #include <string>
 
+#include "gisserver/prepared_sql.h"
+
 namespace gisserver {
 
 class statement {
  public:
-  statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+  statement(sqlite3* db, const char* sql) {
+    note_prepared_sql(sql);
+    sqlite3_prepare_v2(db, sql, -1, &st_, nullptr);
+  }
   ~statement() { sqlite3_finalize(st_); }
   statement(const statement&) = delete;
   statement& operator=(const statement&) = delete;

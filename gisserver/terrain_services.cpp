@@ -6,6 +6,7 @@
 #include "gisserver/entity_services.h"
 #include "gisserver/services.h"
 #include "gisserver/sqlite_statement.h"
+#include "gisserver/table_indexes.h"
 
 namespace gisserver {
 
@@ -41,7 +42,9 @@ constexpr const char* kBoxes =
 
 constexpr const char* kTerrainSql =
     "SELECT v.x, v.y, v.z FROM terreno_triangoli t JOIN terreno_vertici v ON v.triangolo = t.id "
-    "WHERE t.maxx >= min(?1, ?3) AND t.minx <= max(?1, ?3) "
+    "WHERE t.id IN (SELECT id FROM terreno_triangoli_boxes WHERE maxx >= min(?1, ?3) AND "
+    "minx <= max(?1, ?3) AND maxy >= min(?2, ?4) AND miny <= max(?2, ?4)) "
+    "AND t.maxx >= min(?1, ?3) AND t.minx <= max(?1, ?3) "
     "AND t.maxy >= min(?2, ?4) AND t.miny <= max(?2, ?4) ORDER BY t.id, v.vertice";
 
 }  // namespace
@@ -59,6 +62,7 @@ bool put_terrain_demo(gis_database& db, const std::string& application, std::str
     why = sqlite3_errmsg(db.handle());
     return false;
   }
+  if (!add_table_indexes(db, why)) return false;
   if (!put_strict_service(db, application, "get_3d_terrain", 1, "dddd", "", false,
                           "x double,y double,z double", kTerrainSql, kRightRead)) {
     why = db.error();

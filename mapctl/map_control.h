@@ -685,6 +685,9 @@ class map_control {
   // The overall limit of one wait ("ReplyWaitLimit", server/net_settings.h),
   // and of the exchanges of one send.
   int64_t reply_wait_limit_ms = 120000;
+  // The replies the last wait gave up on when that limit ran out: their
+  // requests went out and the server may still carry them out.
+  int32_t replies_run_out = 0;
   // While set (a road of calls that stops at the first server that does not
   // answer), a request to a session whose last exchange got no answer is not
   // sent, and what fails for want of an answer reports no error: the caller

@@ -6,6 +6,14 @@
 
 namespace velmo {
 
+void map_painter::fill_and_draw_polygon(const gfx::Brush* brush, const gfx::Pen& pen,
+                                        std::span<const gfx::PointF> ring) {
+  gfx::GraphicsPath path(gfx::FillMode::kAlternate);
+  path.add_polygon(ring);
+  if (brush) fill_path(*brush, path);
+  draw_path(pen, path);
+}
+
 void map_painter::draw_outlined_label(const outlined_label& label, gfx::PointF at) {
   gfx::GraphicsPath moved = label.path;
   moved.transform(gfx::Matrix::translation(at.x, at.y));

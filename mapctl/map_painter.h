@@ -51,6 +51,10 @@ class map_painter {
   virtual void draw_arc(const gfx::Pen& pen, const gfx::RectF& r, double start, double sweep) = 0;
   virtual void draw_path(const gfx::Pen& pen, const gfx::GraphicsPath& path) = 0;
   virtual void fill_path(const gfx::Brush& brush, const gfx::GraphicsPath& path) = 0;
+  // One ring filled (brush null: not) and outlined; by default as a path
+  // given to fill_path and draw_path.
+  virtual void fill_and_draw_polygon(const gfx::Brush* brush, const gfx::Pen& pen,
+                                     std::span<const gfx::PointF> ring);
   virtual void draw_string(std::u16string_view text, const gfx::Font& font, const gfx::Brush& brush,
                            gfx::PointF at, const gfx::StringFormat& format) = 0;
   virtual gfx::RectF measure_string(std::u16string_view text, const gfx::Font& font, gfx::PointF at,
@@ -101,6 +105,10 @@ class graphics_painter : public map_painter {
   }
   void fill_path(const gfx::Brush& brush, const gfx::GraphicsPath& path) override {
     g_.fill_path(brush, path);
+  }
+  void fill_and_draw_polygon(const gfx::Brush* brush, const gfx::Pen& pen,
+                             std::span<const gfx::PointF> ring) override {
+    g_.fill_and_draw_polygon(brush, pen, ring);
   }
   void draw_string(std::u16string_view text, const gfx::Font& font, const gfx::Brush& brush,
                    gfx::PointF at, const gfx::StringFormat& format) override {

@@ -114,8 +114,20 @@ void draw_polygon_record(const record_context& c, const record& r, const geometr
         c.painter.draw_ellipse(c.style.thin_pen, {px.x - 3, px.y - 3, 6, 6});
       }
   }
+  const bool filled = c.style.fill && c.fillings;
+  if (p->contour.size() == 1) {
+    // The common single ring: one polygon the painter keeps, no path.
+    thread_local std::vector<gfx::PointF> ring;
+    const vertex_list& contour = p->contour[0];
+    ring.clear();
+    for (const geo_point& v : contour.points) ring.push_back(c.transform.map_to_window(v.x, v.y));
+    if (ring.size() > 1 && contour.points.front() == contour.points.back()) ring.pop_back();
+    if (ring.size() < 2) return;
+    c.painter.fill_and_draw_polygon(filled ? &c.style.fill_brush : nullptr, c.style.wide_pen, ring);
+    return;
+  }
   const gfx::GraphicsPath path = polygon_path(c.transform, *p);
-  if (c.style.fill && c.fillings) c.painter.fill_path(c.style.fill_brush, path);
+  if (filled) c.painter.fill_path(c.style.fill_brush, path);
   c.painter.draw_path(c.style.wide_pen, path);
 }
 

@@ -177,6 +177,7 @@ bool map_control::process_replies(std::vector<server_error>& errors) {
     result = false;
   }
   const int64_t deadline = platform::now_ms() + reply_wait_limit_ms;
+  replies_run_out = 0;
   int32_t visited = 999, open = 1;
   bool first_pass = true, prompt_shown = false;
   while (visited > 0 && open > 0) {
@@ -213,6 +214,8 @@ bool map_control::process_replies(std::vector<server_error>& errors) {
       if (reply.state == reply_complete) {
         if (!handle_reply(reply, errors)) result = false;
       } else {
+        // A poll cut by the wait's end: the request stays the server's.
+        if (platform::now_ms() >= deadline) ++replies_run_out;
         if (!(hold_unanswered && unanswered(reply))) {
           server_error e;
           e.from_reply(reply);
@@ -231,6 +234,7 @@ bool map_control::process_replies(std::vector<server_error>& errors) {
         const int32_t id = it->first;
         ++it;
         if (!is_open(reply)) continue;
+        ++replies_run_out;
         reply.state = reply_no_answer;
         reply.has_payload = false;
         reply.payload_length = 0;

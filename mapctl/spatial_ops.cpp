@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <variant>
 
 #include "core/geometry_contain.h"
@@ -211,6 +213,17 @@ void layer_intersection_divide(map_layer& source, map_layer& dest, double tolera
   const int32_t total = rs.count();
   source.report_progress(source.count(), 0);
   std::set<int32_t> marked;
+  // Each candidate polygon prepared once for every piece it cuts (while
+  // the pieces go into another recordset: its polygons stay as they are).
+  std::map<int32_t, std::unique_ptr<platform::clip_intersector>> prepared;
+  auto cut_by = [&](int32_t c, const polygon& cp, const polygon& sp) {
+    if (&rs == &drs) return clip_with(clip_op::intersection, sp, cp, tolerance);
+    std::unique_ptr<platform::clip_intersector>& slot = prepared[c];
+    if (!slot) slot = std::make_unique<platform::clip_intersector>(cp, tolerance);
+    polygon out;
+    slot->intersect(sp, out);
+    return out;
+  };
   int32_t done = 0;
   for (int32_t id : ids) {
     if (source.seek(id)) {
@@ -239,7 +252,7 @@ void layer_intersection_divide(map_layer& source, map_layer& dest, double tolera
             vertex_list inside = pts ? points_inside_polygon(*cp, *pts) : vertex_list{};
             if (!inside.empty()) piece = std::move(inside);
           } else if (const polygon* sp = std::get_if<polygon>(&source_geometry)) {
-            polygon cut = clip_with(clip_op::intersection, *sp, *cp, tolerance);
+            polygon cut = cut_by(c, *cp, *sp);
             if (!cut.empty()) piece = std::move(cut);
           }
           if (std::holds_alternative<std::monostate>(piece)) continue;

@@ -52,8 +52,12 @@ void layer_union_all(map_layer& source, map_layer& dest, bool clear_source, doub
 // its part inside that polygon (the points inside, for a multipoint
 // source), with the source's values overlaid by the candidate's matching
 // ones. A record whose box meets no dest box is removed; one whose box
-// meets only itself or unpicked records stays. Progress through the source
-// layer; no layer notification.
+// meets only itself or unpicked records stays. Each candidate is prepared
+// once for all the pieces it cuts (platform::clip_intersector): a piece it
+// covers is kept whole, one whose interior cannot meet it is passed over,
+// and only pieces across its border are overlaid; the pieces are those of
+// the plain intersection. Progress through the source layer; no layer
+// notification.
 void layer_intersection_divide(map_layer& source, map_layer& dest, double tolerance);
 // Points (kind 0) / multipoints (kind 1) against the candidate polygons.
 // keep_internal: a point stays when some candidate contains it. Otherwise

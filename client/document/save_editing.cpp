@@ -8,7 +8,8 @@
 // says nothing, since it may have been off before the save. A failed save
 // leaves everything as it was, so the user can save again; the server
 // applies a save whole or not at all and refuses a second one for the same
-// lock, so a save whose reply was lost is never written twice.
+// lock, so a save whose reply was lost is never written twice. A save whose
+// reply wait ran out may have been stored: the caller says so.
 #include <string>
 
 #include "client/entities/entita_request.h"
@@ -66,6 +67,7 @@ void CTolmviewV2Doc::WriteParcelSaveLists(bin_store& store) {
 }
 
 bool CTolmviewV2Doc::SaveEditing() {
+  save_may_be_stored = false;
   if (edit_lock_id == 0) return true;
   const std::string save_date = GetServerTime();
   // Without a date nothing is kept: an empty one would stay for a retry.
@@ -89,7 +91,10 @@ bool CTolmviewV2Doc::SaveEditing() {
   const bool saved = send_and_wait(map, kSaveRequestKind, main_session, "save_editing_parcels",
                                    &params, "execute_service", false);
   params.reset();
-  if (!saved) return false;
+  if (!saved) {
+    save_may_be_stored = map.replies_run_out > 0;
+    return false;
+  }
   map.set_options("limit_edit_window:off");
   edit_lock_id = 0;
   sent_parcels.insert(parcels_to_save.begin(), parcels_to_save.end());

@@ -32,6 +32,10 @@ constexpr uint32_t kEditMessageDelayMs = 6000;
 constexpr int32_t kStartMessageKind = 3;
 constexpr int32_t kPartConUnarKind = 13;
 constexpr ui::Point kToolsCorner{10, 140};
+// A save whose reply wait ran out (Windows-1252).
+constexpr const char* kSaveMayBeStored =
+    "Il server non ha risposto entro il tempo di attesa, ma potrebbe aver registrato il "
+    "salvataggio. Al prossimo accesso il programma mostrer\xE0 i dati presenti sul server.";
 
 std::string catalogue(std::string_view key, std::string_view section) {
   return theApp().message_catalogue.get(key, section, "");
@@ -250,8 +254,9 @@ void CGISView::OnEditSave() {
                      ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
     return;
   if (!doc->SaveEditing()) {
-    ui::MessageBox(this, std::string("Server error"), std::string("Save error"),
-                   ui::MB_ICONEXCLAMATION | ui::MB_OK);
+    ui::MessageBox(
+        this, doc->save_may_be_stored ? std::string(kSaveMayBeStored) : std::string("Server error"),
+        std::string("Save error"), ui::MB_ICONEXCLAMATION | ui::MB_OK);
     return;
   }
   hide_tool_windows(*doc);

@@ -107,6 +107,100 @@ bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
   return true;
 }
 
+namespace {
+
+struct prepared_deleter {
+  void operator()(const GEOSPreparedGeometry* p) const {
+    GEOSPreparedGeom_destroy_r(clip_detail::geos_context(), p);
+  }
+};
+
+struct ring_box {
+  double minx = HUGE_VAL, miny = HUGE_VAL, maxx = -HUGE_VAL, maxy = -HUGE_VAL;
+};
+
+ring_box box_of(const std::vector<clip_detail::ring>& rings) {
+  ring_box b;
+  for (const clip_detail::ring& r : rings)
+    for (const geo_point& q : r) {
+      b.minx = std::min(b.minx, q.x), b.maxx = std::max(b.maxx, q.x);
+      b.miny = std::min(b.miny, q.y), b.maxy = std::max(b.maxy, q.y);
+    }
+  return b;
+}
+
+}  // namespace
+
+struct clip_intersector::state {
+  polygon clip_polygon;
+  double tolerance = 0, grid = 0;
+  std::vector<clip_detail::ring> rings;  // on the grid
+  ring_box box;
+  geom_ptr geometry;  // made at the first subject that needs it
+  std::unique_ptr<const GEOSPreparedGeometry, prepared_deleter> prepared;
+  bool failed = false;
+};
+
+clip_intersector::clip_intersector(const polygon& clip_polygon, double tolerance)
+    : s_(std::make_unique<state>()) {
+  s_->clip_polygon = clip_polygon;
+  s_->tolerance = tolerance;
+  s_->grid = std::isfinite(tolerance) && tolerance >= clip_tolerance_floor ? tolerance
+                                                                             : clip_tolerance_floor;
+  s_->rings = clip_detail::usable_rings(clip_polygon, s_->grid);
+  s_->box = box_of(s_->rings);
+}
+
+clip_intersector::~clip_intersector() = default;
+
+bool clip_intersector::intersect(const polygon& subject, polygon& result) {
+  result.clear();
+  state& s = *s_;
+  if (s.rings.empty()) return true;
+  // Boxes that meet in a line or a point or not at all: no area in common.
+  // The subject's own box will do: rounding to the grid never makes boxes
+  // that only touch overlap.
+  ring_box b;
+  for (const vertex_list& c : subject.contour)
+    for (const geo_point& q : c.points)
+      if (std::isfinite(q.x) && std::isfinite(q.y)) {
+        b.minx = std::min(b.minx, q.x), b.maxx = std::max(b.maxx, q.x);
+        b.miny = std::min(b.miny, q.y), b.maxy = std::max(b.maxy, q.y);
+      }
+  if (!(b.minx < s.box.maxx && s.box.minx < b.maxx && b.miny < s.box.maxy && s.box.miny < b.maxy))
+    return true;
+  const std::vector<clip_detail::ring> a = clip_detail::usable_rings(subject, s.grid);
+  if (a.empty()) return true;
+  GEOSContextHandle_t ctx = clip_detail::geos_context();
+  if (!s.prepared && !s.failed) {
+    s.geometry = clip_detail::region_geometry(s.rings);
+    if (s.geometry) s.prepared.reset(GEOSPrepare_r(ctx, s.geometry.get()));
+    s.failed = !s.prepared;
+  }
+  geom_ptr ga = s.failed ? nullptr : clip_detail::region_geometry(a);
+  if (ga) {
+    // The predicates judge the subject on the grid, as the overlay reads it
+    // where no vertex of one lies on an edge of the other; anything they
+    // leave open goes through the overlay.
+    const char meets = GEOSPreparedIntersects_r(ctx, s.prepared.get(), ga.get());
+    if (meets == 0) return true;
+    if (meets == 1 && GEOSPreparedCovers_r(ctx, s.prepared.get(), ga.get()) == 1) {
+      add_result_polygons(ctx, ga.get(), result);
+      return true;
+    }
+    if (meets == 1 && GEOSPreparedTouches_r(ctx, s.prepared.get(), ga.get()) == 1) return true;
+    // The overlay as clip runs it, on the geometries already made, unless
+    // a vertex on the other's edge asks for the coordinates as given.
+    if (!clip_detail::borders_touch(a, s.rings, 2 * s.grid)) {
+      geom_ptr r(overlay(ctx, clip_op::intersection, ga.get(), s.geometry.get(), s.grid, false));
+      if (!r) return false;
+      add_result_polygons(ctx, r.get(), result);
+      return true;
+    }
+  }
+  return clip(clip_op::intersection, subject, s.clip_polygon, result, s.tolerance);
+}
+
 bool clip_unite_all(const std::vector<polygon>& parts, polygon& result, double tolerance) {
   result.clear();
   const double grid = std::isfinite(tolerance) && tolerance >= clip_tolerance_floor

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/geometry/geometry_types.h"
@@ -46,6 +47,28 @@ inline constexpr double clip_min_area = 1e-6;
 
 bool clip(clip_op op, const polygon& subject, const polygon& clip_polygon,
           polygon& result, double tolerance);
+
+// One clip polygon cut from many subjects, each result as
+// clip(intersection, subject, clip_polygon, result, tolerance) gives it
+// (the same region, in the same form, on the same grid). The clip polygon is
+// prepared once: a subject it covers comes back whole without an overlay, a
+// subject whose box or interior cannot meet it comes back empty at once, and
+// only a subject that crosses its border goes through the overlay. One
+// thread uses an object; objects on different threads are independent.
+class clip_intersector {
+ public:
+  clip_intersector(const polygon& clip_polygon, double tolerance);
+  ~clip_intersector();
+  clip_intersector(const clip_intersector&) = delete;
+  clip_intersector& operator=(const clip_intersector&) = delete;
+
+  // False (with an empty result) only when the computation failed.
+  bool intersect(const polygon& subject, polygon& result);
+
+ private:
+  struct state;
+  std::unique_ptr<state> s_;
+};
 
 // The union of every polygon of the list in one pass (each read even-odd,
 // as above; coordinates rounded to the grid of the tolerance as clip rounds

@@ -338,6 +338,28 @@ void Graphics::fill_polygon(const Brush& brush, std::span<const PointF> points, 
   fill(*impl_, brush, path);
 }
 
+void Graphics::fill_and_draw_polygon(const Brush* brush, const Pen& pen,
+                                     std::span<const PointF> points, FillMode mode) {
+  if (points.size() < 2 || (brush && !brush->valid())) {
+    impl_->last = Status::kInvalidParameter;
+    return;
+  }
+  QPolygonF& ring = impl_->ring;
+  ring.resize(static_cast<qsizetype>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) ring[static_cast<qsizetype>(i)] = qpoint(points[i]);
+  QPainter* p = impl_->p;
+  if (brush) {
+    p->setPen(Qt::NoPen);
+    p->setBrush(qbrush(*brush, p->worldTransform()));
+    p->drawPolygon(ring, mode == FillMode::kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+  }
+  bool native = true;
+  p->setPen(qpen(pen, &native));
+  p->setBrush(Qt::NoBrush);
+  p->drawPolygon(ring);
+  p->setPen(Qt::NoPen);
+}
+
 void Graphics::draw_curve(const Pen& pen, std::span<const PointF> points, double tension) {
   if (points.size() < 2) {
     impl_->last = Status::kInvalidParameter;

@@ -133,6 +133,11 @@ class Graphics {
   void draw_polygon(const Pen& pen, std::span<const PointF> points);
   void fill_polygon(const Brush& brush, std::span<const PointF> points,
                     FillMode mode = FillMode::kAlternate);
+  // One ring filled (brush null: not filled) and then outlined, as
+  // fill_polygon and draw_polygon would, drawn from one polygon the object
+  // keeps for the next call: the map's many single-ring shapes.
+  void fill_and_draw_polygon(const Brush* brush, const Pen& pen, std::span<const PointF> points,
+                             FillMode mode = FillMode::kAlternate);
   void draw_curve(const Pen& pen, std::span<const PointF> points, double tension = 0.5);
   void draw_closed_curve(const Pen& pen, std::span<const PointF> points, double tension = 0.5);
   void fill_closed_curve(const Brush& brush, std::span<const PointF> points,

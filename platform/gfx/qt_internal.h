@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -59,6 +60,7 @@ struct Graphics::Impl {
   Status last = Status::kOk;
   Settings settings;
   std::vector<Settings> saved;  // one per save(); each with a painter save()
+  QPolygonF ring;               // fill_and_draw_polygon's, kept between calls
   void apply_settings();
 };
 

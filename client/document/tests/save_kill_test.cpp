@@ -138,5 +138,39 @@ TEST_F(SaveKilled, AfterTheCommitTheRetryIsRefusedNothingIsDoubledAndTheCancelEn
   EXPECT_EQ(doc.map.get_option("edit_limited"), "off");
 }
 
+// A wait that runs out while the server holds the save before or after its
+// commit: the user is told the save may be stored (the server finishes it
+// once it goes on), and the retry is refused by the server, not written
+// twice.
+class SaveWaitRunsOut : public SaveKilled, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SaveWaitRunsOut, SaysTheSaveMayBeStoredAndTheRetryIsRefused) {
+  fill();
+  const int32_t lock = doc.edit_lock_id;
+  const std::string stored = "3 " + soil_before + " 1 1";
+  doc.map.reply_wait_limit_ms = 1500;
+  g.hold("save_editing_parcels", GetParam());
+  EXPECT_FALSE(doc.SaveEditing());
+  EXPECT_TRUE(doc.save_may_be_stored);
+  EXPECT_EQ(doc.edit_lock_id, lock);
+  g.release();
+  std::string now;
+  for (int i = 0; i < 500 && now != stored; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    now = state(lock);
+  }
+  EXPECT_EQ(now, stored);
+
+  doc.map.reply_wait_limit_ms = kWaitLimitMs;
+  shown.clear();
+  EXPECT_FALSE(doc.SaveEditing());
+  EXPECT_FALSE(doc.save_may_be_stored);  // the server answered
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("non \xE8 pi\xF9 attivo"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(state(lock), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAt, SaveWaitRunsOut, ::testing::Values("commit", "reply"));
+
 }  // namespace
 }  // namespace velmo

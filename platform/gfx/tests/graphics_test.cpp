@@ -226,3 +226,60 @@ TEST(Screen, NinetySixDotsPerInchOffscreen) {
   EXPECT_EQ(gfx::screen_dpi_x(), 96);
   EXPECT_EQ(gfx::screen_dpi_y(), 96);
 }
+
+// The polygon drawn in one call gives the pixels of fill_path and
+// draw_path on the same ring, for the pens and fills the map uses.
+TEST(Graphics, FillAndDrawPolygonGivesThePathsPixels) {
+  const std::vector<gfx::PointF> ring = {{3.2, 4.7},   {40.5, 2.1},  {52.3, 30.8},
+                                         {30.1, 44.4}, {20.6, 25.2}, {5.5, 38.9}};
+  // Round twice the same way: the overlap is a hole under the alternate rule.
+  const std::vector<gfx::PointF> crossed = {{2, 2},   {34, 2},  {34, 34}, {2, 34},  {2, 2},
+                                            {16, 16}, {56, 16}, {56, 46}, {16, 46}, {16, 16}};
+  gfx::Pen dashed(0xFF2050A0u, 2.0);
+  dashed.set_dash_pattern({3.0, 2.0});
+  gfx::Pen round(0xFF103010u, 3.5);
+  round.set_line_join(gfx::LineJoin::kRound);
+  const gfx::SolidBrush half(0x8040C040u);
+  struct Case {
+    const char* what;
+    gfx::Pen pen;
+    const gfx::Brush* brush;
+    const std::vector<gfx::PointF>* points;
+    gfx::SmoothingMode smoothing;
+  } const cases[] = {
+      {"hairline, filled", gfx::Pen(0xFF000000u, 0.0), &kBlack, &ring,
+       gfx::SmoothingMode::kAntiAlias},
+      {"wide, half-transparent fill", gfx::Pen(0xFFA02020u, 2.5), &half, &ring,
+       gfx::SmoothingMode::kAntiAlias},
+      {"round joins, not filled", round, nullptr, &ring, gfx::SmoothingMode::kAntiAlias},
+      {"dashed, filled", dashed, &half, &ring, gfx::SmoothingMode::kAntiAlias},
+      {"overlapping itself, filled", gfx::Pen(0xFF000000u, 1.0), &half, &crossed,
+       gfx::SmoothingMode::kAntiAlias},
+      {"without smoothing", gfx::Pen(0xFFA02020u, 2.0), &half, &ring, gfx::SmoothingMode::kNone},
+  };
+  for (const Case& c : cases) {
+    gfx::Bitmap want(60, 50), once(60, 50);
+    {
+      gfx::Graphics g(want);
+      g.set_smoothing_mode(c.smoothing);
+      gfx::GraphicsPath path(gfx::FillMode::kAlternate);
+      path.add_polygon(*c.points);
+      if (c.brush) g.fill_path(*c.brush, path);
+      g.draw_path(c.pen, path);
+    }
+    {
+      gfx::Graphics g(once);
+      g.set_smoothing_mode(c.smoothing);
+      // A longer ring off the bitmap first: the kept polygon is refilled.
+      std::vector<gfx::PointF> away;
+      for (int i = 0; i < 9; ++i) away.push_back({500.0 + 7 * (i % 3), 500.0 + 5 * i});
+      g.fill_and_draw_polygon(c.brush, c.pen, away);
+      g.fill_and_draw_polygon(c.brush, c.pen, *c.points);
+    }
+    int differ = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 60; ++x) differ += once.get_pixel(x, y) != want.get_pixel(x, y);
+    EXPECT_EQ(differ, 0) << c.what;
+    EXPECT_GT(gfx_test::inked(once, 0, 0, 60, 50), 20) << c.what;
+  }
+}
