@@ -297,7 +297,9 @@ TEST_F(startup, AMissingOrFrozenServerIsNamedWithinTheOpenWaitLimit) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               "Il server 127.0.0.1 non risponde sulla porta " + std::to_string(c.port) + ".");
-    if (c.port == frozen.port()) EXPECT_EQ(frozen.taken() - taken, 1) << "one try";
+    if (c.port == frozen.port()) {
+      EXPECT_EQ(frozen.taken() - taken, 1) << "one try";
+    }
   }
 }
 

@@ -98,7 +98,9 @@ TEST_F(RefusedCommands, EachSaysWhyInABoxOrTheMessageBar) {
     if (c.box) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, c.text);
-      if (*c.box) EXPECT_EQ(boxes[0].caption, c.box);
+      if (*c.box) {
+        EXPECT_EQ(boxes[0].caption, c.box);
+      }
     } else {
       EXPECT_TRUE(boxes.empty());
       EXPECT_EQ(map().bottom_message, c.text);
