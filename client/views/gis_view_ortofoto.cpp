@@ -192,8 +192,10 @@ void CGISView::OnCaricaMappa() {
 
 void CGISView::OnZoomFinestra() {
   CTolmviewV2Doc* doc = document();
+  // One window, then the mode the user was in, as the zoom panel's button
+  // does: a repeating zoom took every later click for another window.
   if (doc != nullptr && doc->link.mode() != kZoomWindowMode)
-    doc->link.set_mode(kZoomWindowMode, kZoomWindowMode);
+    doc->link.set_mode(kZoomWindowMode, 0);
 }
 
 void CGISView::OnZoomPredefiniti() {
