@@ -390,7 +390,18 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   EXPECT_EQ(sheet->GetId(), 203);
   EXPECT_EQ(sheet->GetDescriptionId(), 2);
   EXPECT_EQ(doc->filter_number, 22);
-  EXPECT_EQ(doc->filter_text, "C");
+  // The sorted kind list's first entry, "Campo", narrowed the islands: the
+  // message line says so, and the next island load goes without the kind.
+  EXPECT_EQ(doc->map.mode_message, u"Foglio dall'elenco di lavorazione: sono mostrate solo le "
+                                   u"isole di lavorazione \"Campo\"");
+  EXPECT_EQ(doc->filter_text, "");
+  sent();
+  command(ID_LOAD_ISOLE_ALL);  // of the sheet, the selected block
+  std::string kinds;
+  for (const auto& [service, params] : sent())
+    if (service.starts_with("load_isole_foglio"))
+      kinds = params.substr(params.size() - 2 * kNull.size());
+  EXPECT_EQ(kinds, kNull + kNull) << "no kind";
   EXPECT_TRUE(prints.empty()) << "Lavora prints nothing";
   // The same sheet again: made current, its islands loaded, not listed twice.
   const int rows = panel->m_blockList.GetItemCount();
