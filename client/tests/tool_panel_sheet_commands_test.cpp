@@ -361,11 +361,13 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   CLavoraElenco& b = *panel->work_list_browser();
   std::vector<std::string> prints;
   bool municipality_loaded = false;
-  auto seen = [&] {
-    for (const auto& r : g.requests()) municipality_loaded |= r.service == "gis_comu";
-  };
+  std::vector<std::string> parcels_at_print;
   panel->print_sheet = [&](int32_t w, int32_t h) {
-    seen();
+    // The sheet's parcels were loaded whole for it.
+    for (const auto& r : g.requests()) {
+      municipality_loaded |= r.service == "gis_comu";
+      if (r.service == "load_tolmpart_foglio") parcels_at_print.push_back(r.service);
+    }
     prints.push_back("sheet " + std::to_string(w) + "x" + std::to_string(h) +
                      (municipality_loaded ? " after the municipality" : ""));
   };
@@ -422,6 +424,7 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
                                               "sheet 4795x3342 after the municipality",
                                               "overview 4795x3342"}));
   EXPECT_EQ(doc->entities.size(), before + 3) << "each printed sheet not listed yet is a new block";
+  EXPECT_EQ(parcels_at_print.size(), 3u) << "each sheet's parcels loaded before its print";
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().caption, u"Info");
   prints.clear();

@@ -265,6 +265,9 @@ void CToolPanel::OpenSheetFromWorkList() {
   }
   if (!browser->printing) return;
   OnLoadEntity();
+  // The print shows every parcel of the sheet, not those a view loaded.
+  if (auto* parcels = dynamic_cast<entitaParticelle*>(doc->parcel_entity))
+    parcels->LoadFoglio(doc->map, doc->main_session, chosen->sheet_id);
   const int32_t* page = browser->a4 ? kA4 : kA3;
   CGISView* view = doc->map_view;
   if (print_sheet) print_sheet(page[0], page[1]);
