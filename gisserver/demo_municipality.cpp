@@ -328,10 +328,13 @@ void put_tables(writer& w) {
               int64_t(v.olive ? 1 : 0), int64_t(v.olive ? 1 : 0),
               v.olive ? sql_value(int64_t(1)) : sql_value(nullptr)});
   // Every code the demo's units carry has its entry, offered to every
-  // unit type (flag "0"), the varieties under their destination.
-  const char* unar[][5] = {{"0", "forma_all", "V", "Vaso", "0"},
-                           {"0", "forma_all", "M", "Monocono", "0"},
-                           {"0", "forma_all", "G", "Guyot", "0"},
+  // unit type (flag "0"), the varieties under their destination. The
+  // training forms alone stay under flag "A": type 1's forms of flag "0"
+  // are the vineyard card's too (vino_services.cpp), so the tree-unit
+  // dialog shows these by their code.
+  const char* unar[][5] = {{"1", "forma_all", "V", "Vaso", "A"},
+                           {"1", "forma_all", "M", "Monocono", "A"},
+                           {"1", "forma_all", "G", "Guyot", "A"},
                            {"1", "flag_irri", "0", "Non irriguo", "A"},
                            {"1", "flag_irri", "1", "Irriguo", "A"},
                            {"0", "cod_tipo_colt", "1", "Coltura specializzata", "0"},
