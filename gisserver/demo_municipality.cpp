@@ -356,7 +356,7 @@ void put_tables(writer& w) {
     w.insert("INSERT INTO unar_deco VALUES(?1, ?2, ?3, ?4, ?5)",
              {int64_t(std::atoi(r[0])), std::string(r[1]), std::string(r[2]), std::string(r[3]),
               std::string(r[4])});
-  w.insert("INSERT INTO meta VALUES('unar_modified', ?1)", {std::string("20260115093000")});
+  w.insert("INSERT INTO meta VALUES('unar_modified', ?1)", {std::string("20261220093000")});
   const char* deco[][3] = {{"Sospensione", "S01", "Contestazione in corso"},
                            {"Sospensione", "S02", "Verifica documentale"},
                            {"Stato coltura", "1", "In produzione"},

@@ -388,8 +388,8 @@ int32_t map_control::dbf_odd_field(const std::string& path, std::string& name) c
     const std::string_view n(field);
     bool plain = !n.empty();
     for (const char c : n)
-      plain = plain &&
-              ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+      plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_');
     if (!plain) {
       name = n;
       return j;

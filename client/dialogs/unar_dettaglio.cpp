@@ -210,7 +210,8 @@ bool CUnarDettaglio::OnInitDialog() {
     variation_text = UnarDecodeDescription(map, unit_type_, "COD_TIPO_VARI",
                                            unit->get_text("COD_TIPO_VARI"), "0", u"INS");
     for (const coded_field& c : kCoded)
-      if (c.id != IDC_UNAR_VARIETA) FillCoded(c.id, unit_type_, c.field, "0", unit->get_text(c.field));
+      if (c.id != IDC_UNAR_VARIETA)
+        FillCoded(c.id, unit_type_, c.field, "0", unit->get_text(c.field));
     FillVarieties(unit_type_, unit_type_ == 1 && unit->get_long("cod_dest_prod") == 0
                                   ? std::string_view("0")
                                   : std::string_view(unit->get_text("cod_dest_prod")));
@@ -226,7 +227,7 @@ bool CUnarDettaglio::OnInitDialog() {
   if (context_.field_viewer)
     if (ui::Wnd* w = GetDlgItem(IDC_UNAR_AREA_SERV)) w->ShowWindow(false);
   UpdateData(false);
-  opened_ = {year,       area,         plants,      productive, along_row,
+  opened_ = {year,         area,        plants,        productive, along_row,
              between_rows, region_code, supplementary, soil_line};
   for (size_t i = 0; i < std::size(kCoded); ++i) opened_.chosen[i] = ChosenData(kCoded[i].id);
   return true;

@@ -210,11 +210,17 @@ TEST_F(ShapefileLayer, AFieldNameTheLayoutCannotHoldIsRefusedByName) {
     std::string path;  // "" a file of the fields
     std::string text;
   } cases[] = {
-      {"a blank", {{"NOME", FTString, 4, 0}, {"A B", FTString, 4, 0}}, "",
+      {"a blank",
+       {{"NOME", FTString, 4, 0}, {"A B", FTString, 4, 0}},
+       "",
        "Il campo \"A B\" della tabella dello shapefile ha un nome con caratteri non ammessi"},
-      {"a dot", {{"SUP.HA", FTDouble, 10, 2}}, "",
+      {"a dot",
+       {{"SUP.HA", FTDouble, 10, 2}},
+       "",
        "Il campo \"SUP.HA\" della tabella dello shapefile ha un nome con caratteri non ammessi"},
-      {"the finding's nameless field", {}, finding + ".shp",
+      {"the finding's nameless field",
+       {},
+       finding + ".shp",
        "Il campo n. 2 della tabella dello shapefile non ha nome"},
   };
   for (const Case& c : cases) {
@@ -225,8 +231,8 @@ TEST_F(ShapefileLayer, AFieldNameTheLayoutCannotHoldIsRefusedByName) {
     }
     chosen = path;
     boxes.clear();
-    ASSERT_TRUE(ui::user::choose_menu(*frame, {u"Sfondi Aggiuntivi", u"Shapefile",
-                                               u"Carica da disco"}))
+    ASSERT_TRUE(
+        ui::user::choose_menu(*frame, {u"Sfondi Aggiuntivi", u"Shapefile", u"Carica da disco"}))
         << c.what;
     ASSERT_EQ(boxes.size(), 1u) << c.what;
     EXPECT_EQ(platform::utf16_to_cp1252(boxes[0].text),

@@ -394,8 +394,9 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   EXPECT_EQ(doc->filter_number, 22);
   // The sorted kind list's first entry, "Campo", narrowed the islands: the
   // message line says so, and the next island load goes without the kind.
-  EXPECT_EQ(doc->map.mode_message, u"Foglio dall'elenco di lavorazione: sono mostrate solo le "
-                                   u"isole di lavorazione \"Campo\"");
+  EXPECT_EQ(doc->map.mode_message,
+            u"Foglio dall'elenco di lavorazione: sono mostrate solo le "
+            u"isole di lavorazione \"Campo\"");
   EXPECT_EQ(doc->filter_text, "");
   sent();
   command(ID_LOAD_ISOLE_ALL);  // of the sheet, the selected block

@@ -393,8 +393,9 @@ script edit_then_save(std::string& after, bool& changed) {
 TEST_F(UnarsTest, WhatTheDetailDialogDidNotChangeReachesTheServerUnchanged) {
   doc.campaign_year = 2025;
   // Codes the decode table has no entry for, on the first unit.
-  change("UPDATE tolmunar SET tipo_impi = 7, forma_all = 'Q', cod_varieta = '977' WHERE "
-         "id_particella = 1003 AND unar = 1");
+  change(
+      "UPDATE tolmunar SET tipo_impi = 7, forma_all = 'Q', cod_varieta = '977' WHERE "
+      "id_particella = 1003 AND unar = 1");
   const std::string columns =
       "unar || '|' || coalesce(area, 'null') || '|' || coalesce(area_serv, 'null') || '|' || "
       "anno_impi || '|' || forma_all || '|' || cod_dest_prod || '|' || cod_varieta || '|' || "

@@ -209,8 +209,7 @@ void CGISView::OnZoomFinestra() {
   CTolmviewV2Doc* doc = document();
   // One window, then the mode the user was in, as the zoom panel's button
   // does: a repeating zoom took every later click for another window.
-  if (doc != nullptr && doc->link.mode() != kZoomWindowMode)
-    doc->link.set_mode(kZoomWindowMode, 0);
+  if (doc != nullptr && doc->link.mode() != kZoomWindowMode) doc->link.set_mode(kZoomWindowMode, 0);
 }
 
 // The orthophoto is loaded for the view of its load only; a later zoom or

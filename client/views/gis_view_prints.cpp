@@ -1,10 +1,9 @@
 // The map prints of a work list: per sheet a JPEG of the sheet outline, the
 // islands themed by their control state, the parcels with their numbers and
-// the orthophoto of slot 0 (its folder, coverage or flight), and one closing overview of the municipality
-// with the sheets printed. Each is drawn by a map control of its own at the
-// size asked; the document's layers reach it through layer files written
-// into the print folder and deleted afterwards, so the document's map keeps
-// its view, layers and styles.
+// the orthophoto of slot 0 (its folder, coverage or flight), and one closing overview of the
+// municipality with the sheets printed. Each is drawn by a map control of its own at the size
+// asked; the document's layers reach it through layer files written into the print folder and
+// deleted afterwards, so the document's map keeps its view, layers and styles.
 //
 // Files: <data>/controlli_v2/DD-MM-YYYY/<name>.jpg, the name the sheet's
 // description with every character but letters, digits, blank, "-", "_"

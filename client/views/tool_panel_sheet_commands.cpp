@@ -257,10 +257,11 @@ void CToolPanel::OpenSheetFromWorkList() {
   // The browser's kind narrowed the islands just loaded: the user is told,
   // and the next load from the block list goes without it.
   if (!doc->filter_text.empty()) {
-    doc->map.set_message(u"Foglio dall'elenco di lavorazione: sono mostrate solo le isole di "
-                         u"lavorazione \"" +
-                             CLavoraElenco::KindText(doc->filter_text) + u"\"",
-                         0);
+    doc->map.set_message(
+        u"Foglio dall'elenco di lavorazione: sono mostrate solo le isole di "
+        u"lavorazione \"" +
+            CLavoraElenco::KindText(doc->filter_text) + u"\"",
+        0);
     doc->filter_text.clear();
   }
   if (!browser->printing) return;

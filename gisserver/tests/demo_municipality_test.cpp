@@ -331,8 +331,8 @@ TEST(DemoMunicipality, HoldsWhatTheProgramsRead) {
     const std::string f = c.field;
     const std::string sql =
         "SELECT count(*) FROM tolmunar u WHERE u." + f +
-        " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM unar_deco d WHERE d.tipo_unar IN (" +
-        c.types + ") AND lower(d.nome_campo) = '" + f + "' AND d.codice = CAST(u." + f +
+        " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM unar_deco d WHERE d.tipo_unar IN (" + c.types +
+        ") AND lower(d.nome_campo) = '" + f + "' AND d.codice = CAST(u." + f +
         " AS TEXT) AND d.flag IN ('0', " + c.flag + "))";
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << f;

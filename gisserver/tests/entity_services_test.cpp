@@ -222,7 +222,7 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        "value string",
        1,
        1,
-       {{"value", "20260115093000"}}},
+       {{"value", "20261220093000"}}},
       {"decode_overlay",
        1,
        P().t("Sospensione").b,

@@ -482,7 +482,9 @@ TEST_F(UnarDettaglioTest, OkWritesOnlyWhatTheUserChanged) {
     int result;
     std::vector<std::pair<const char*, const char*>> changed;  // the other fields stay
   } cases[] = {
-      {"nothing touched: nothing written, ends as Cancel", [](CUnarDettaglio&) {}, ui::IDCANCEL,
+      {"nothing touched: nothing written, ends as Cancel",
+       [](CUnarDettaglio&) {},
+       ui::IDCANCEL,
        {}},
       {"the year typed: it, the campaign and the kind of update",
        [](CUnarDettaglio& d) { user::type_into(*d.GetDlgItem(IDC_UNAR_ANNO), u"2004"); },
@@ -533,9 +535,9 @@ TEST_F(UnarDettaglioTest, OkWritesOnlyWhatTheUserChanged) {
                   auto* l = d.Item<ui::ListBox>(id);
                   kept.push_back(l->GetCurSel() < 0 ? "" : narrow(l->GetTextW(l->GetCurSel())));
                 }
-                kept.push_back(narrow(d.Item<ui::ComboBox>(IDC_UNAR_TIPO_IMPI)
-                                          ->GetLBTextW(d.Item<ui::ComboBox>(IDC_UNAR_TIPO_IMPI)
-                                                           ->GetCurSel())));
+                kept.push_back(narrow(
+                    d.Item<ui::ComboBox>(IDC_UNAR_TIPO_IMPI)
+                        ->GetLBTextW(d.Item<ui::ComboBox>(IDC_UNAR_TIPO_IMPI)->GetCurSel())));
                 c.act(d);
                 return press_ok(d) ? ui::IDCANCEL : ui::kNoAnswer;
               }),
