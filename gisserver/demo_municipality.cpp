@@ -327,17 +327,36 @@ void put_tables(writer& w) {
              {v.code, std::string(v.name), v.use, v.outer, v.inner, int64_t(v.olive ? 0 : 1),
               int64_t(v.olive ? 1 : 0), int64_t(v.olive ? 1 : 0),
               v.olive ? sql_value(int64_t(1)) : sql_value(nullptr)});
+  // Every code the demo's units carry has its entry, offered to every
+  // unit type (flag "0"), the varieties under their destination. The
+  // training forms alone stay under flag "A": type 1's forms of flag "0"
+  // are the vineyard card's too (vino_services.cpp), so the tree-unit
+  // dialog shows these by their code.
   const char* unar[][5] = {{"1", "forma_all", "V", "Vaso", "A"},
                            {"1", "forma_all", "M", "Monocono", "A"},
+                           {"1", "forma_all", "G", "Guyot", "A"},
                            {"1", "flag_irri", "0", "Non irriguo", "A"},
                            {"1", "flag_irri", "1", "Irriguo", "A"},
-                           {"2", "cod_tipo_colt", "01", "Oliveto specializzato", "A"},
-                           {"2", "cod_tipo_colt", "02", "Oliveto consociato", "A"}};
+                           {"0", "cod_tipo_colt", "1", "Coltura specializzata", "0"},
+                           {"0", "cod_tipo_colt", "2", "Coltura consociata", "0"},
+                           {"0", "tipo_impi", "1", "Tradizionale", "0"},
+                           {"0", "tipo_impi", "2", "Intensivo", "0"},
+                           {"0", "cod_tipo_vign", "1", "Piante singole", "0"},
+                           {"0", "cod_tipo_vign", "2", "Filari", "0"},
+                           {"0", "cod_dest_prod", "1", "Olio", "0"},
+                           {"0", "cod_dest_prod", "2", "Mensa", "0"},
+                           {"0", "cod_varieta", "101", "Leccino", "1"},
+                           {"0", "cod_varieta", "102", "Frantoio", "1"},
+                           {"0", "cod_varieta", "103", "Coratina", "1"},
+                           {"0", "cod_varieta", "410", "Vite", "1"},
+                           {"0", "COD_TIPO_VARI", "1", "Impianto dichiarato", "0"},
+                           {"0", "COD_TIPO_VARI", "8", "Rilievo in campo", "0"},
+                           {"0", "COD_TIPO_VARI", "9", "Aggiornamento d'ufficio", "0"}};
   for (auto& r : unar)
     w.insert("INSERT INTO unar_deco VALUES(?1, ?2, ?3, ?4, ?5)",
              {int64_t(std::atoi(r[0])), std::string(r[1]), std::string(r[2]), std::string(r[3]),
               std::string(r[4])});
-  w.insert("INSERT INTO meta VALUES('unar_modified', ?1)", {std::string("20260115093000")});
+  w.insert("INSERT INTO meta VALUES('unar_modified', ?1)", {std::string("20261220093000")});
   const char* deco[][3] = {{"Sospensione", "S01", "Contestazione in corso"},
                            {"Sospensione", "S02", "Verifica documentale"},
                            {"Stato coltura", "1", "In produzione"},

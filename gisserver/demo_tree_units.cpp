@@ -120,9 +120,10 @@ bool build_demo_tree_units(gis_database& db, const std::string& application, std
     for (int u = 0; u < units; ++u) {
       ++unar;
       const int64_t area = int64_t(g.area) / units, trees = g.trees / units;
-      statement st(db.handle(),
-                   "INSERT INTO tolmunar VALUES(?1, ?2, ?3, ?4, ?5, ?6, 700, 700, ?7, ?8, ?9, ?10, 1, "
-                   "?11, ?12, ?13, 1, 2026, NULL, 1, ?14, 0, ?4)");
+      statement st(
+          db.handle(),
+          "INSERT INTO tolmunar VALUES(?1, ?2, ?3, ?4, ?5, ?6, 700, 700, ?7, ?8, ?9, ?10, 1, "
+          "?11, ?12, ?13, 1, 2026, 1, 1, ?14, 0, ?4)");
       st.bind(1, g.parcel).bind(2, unar).bind(3, int64_t(1 + (seed + u) % kTreeUnitTypes));
       st.bind(4, g.prog).bind(5, area).bind(6, area / 10).bind(7, trees);
       st.bind(8, int64_t(1960 + (seed * 5 + u * 11) % 60));

@@ -43,7 +43,7 @@ bool remake_grove(gis_database& db, const grove& g) {
     statement st(
         db.handle(),
         "INSERT INTO tolmunar VALUES(?1, ?2, ?2, ?3, ?4, 0, 500, 600, ?5, 2005, 'V', 0, 1, "
-        "1, ?6, ?5, 1, 2026, NULL, 1, ?7, 0, ?3)");
+        "1, ?6, ?5, 1, 2026, 1, 1, ?7, 0, ?3)");
     const int64_t area = int64_t(g.area) / 2;
     st.bind(1, g.parcel).bind(2, unar).bind(3, g.prog).bind(4, area).bind(5, area / 30);
     st.bind(6, std::to_string(g.variety));

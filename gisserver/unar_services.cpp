@@ -91,7 +91,8 @@ int64_t user_address(gis_database& db, const std::string& user) {
 }
 
 // Places 5 to 23 of an item are the columns unar ... supplementari,
-// without area_serv and campagna; the unit's polygon is its group.
+// without area_serv, place 24 the campaign; the unit's polygon is its
+// group.
 bool insert_unit(gis_database& db, int64_t parcel, const std::vector<strict_value>& u) {
   statement st(db.handle(),
                "INSERT INTO tolmunar(id_particella, unar, tipo_unar, gruppo, area, sesto_su_fila, "
@@ -216,6 +217,16 @@ service_result insert_unar(gis_database& db, const strict_params& p, const std::
   }
   for (const auto& u : units)
     if (!insert_unit(db, parcel, u)) return sql_refused(db);
+  {
+    // The list does not carry the service area: a unit keeps the one its
+    // closed version had.
+    statement st(db.handle(),
+                 "UPDATE tolmunar SET area_serv = (SELECT h.area_serv FROM tolmunar_storico h "
+                 "WHERE h.id_particella = ?1 AND h.unar = tolmunar.unar AND h.data_fine = ?2 "
+                 "ORDER BY h.rowid DESC LIMIT 1) WHERE id_particella = ?1");
+    st.bind(1, parcel).bind(2, closing);
+    if (st.step() != SQLITE_DONE) return sql_refused(db);
+  }
   if (!start.empty()) {
     statement st(db.handle(),
                  "INSERT INTO unar_validita VALUES(?1, ?2) ON CONFLICT(id_particella) "

@@ -358,6 +358,9 @@ class map_control {
   // or holds anything but ASCII letters, digits and "_" (such a name cannot
   // stand in a column specification); true otherwise.
   bool dbf_names_plain(const std::string& path) const;
+  // The first such field: its index (from 0), its name as read into `name`;
+  // -1 when every name is plain or the .dbf does not open.
+  int32_t dbf_odd_field(const std::string& path, std::string& name) const;
 
   // ---- georeferencing (control_transforms.cpp, mapctl/georef_transform.h) ----
   // The named control-point transforms the control owns, for the layer

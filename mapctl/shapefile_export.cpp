@@ -372,20 +372,30 @@ std::string map_control::dbf_column_spec(const std::string& path) const {
 }
 
 bool map_control::dbf_names_plain(const std::string& path) const {
+  std::string name;
+  return dbf_odd_field(path, name) < 0;
+}
+
+int32_t map_control::dbf_odd_field(const std::string& path, std::string& name) const {
+  name.clear();
   const std::unique_ptr<DBFInfo, dbf_closer> dbf(
       DBFOpen((remove_extension(path) + ".dbf").c_str(), "rb"));
-  if (!dbf) return true;
+  if (!dbf) return -1;
   const int fields = DBFGetFieldCount(dbf.get());
   for (int j = 0; j < fields; ++j) {
-    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-    DBFGetFieldInfo(dbf.get(), j, name, nullptr, nullptr);
-    const std::string_view n(name);
-    if (n.empty()) return false;
+    char field[XBASE_FLDNAME_LEN_READ + 1] = {};
+    DBFGetFieldInfo(dbf.get(), j, field, nullptr, nullptr);
+    const std::string_view n(field);
+    bool plain = !n.empty();
     for (const char c : n)
-      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-        return false;
+      plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_');
+    if (!plain) {
+      name = n;
+      return j;
+    }
   }
-  return true;
+  return -1;
 }
 
 }  // namespace velmo

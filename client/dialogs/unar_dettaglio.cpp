@@ -1,6 +1,7 @@
 #include "client/dialogs/unar_dettaglio.h"
 
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -26,6 +27,30 @@ constexpr std::string_view kPicked =
     "tolmunar_suolo_picked;tolmunar_piante_picked;tolmunar_toll_picked";
 constexpr std::string_view kSoilPicked = "tolmunar_suolo_picked";
 constexpr std::string_view kPlantPicked = "tolmunar_piante_picked";
+
+// Item data of the item that shows a stored code without a decode entry.
+constexpr int64_t kKeptCode = -2;
+
+struct coded_field {
+  int32_t id;
+  const char* field;
+};
+// The order of CUnarDettaglio::opened_state::chosen.
+constexpr coded_field kCoded[] = {{IDC_UNAR_TIPO_IMPI, "tipo_impi"},
+                                  {IDC_UNAR_TIPO_VIGN, "cod_tipo_vign"},
+                                  {IDC_UNAR_FORMA, "forma_all"},
+                                  {IDC_UNAR_DEST, "cod_dest_prod"},
+                                  {IDC_UNAR_VARIETA, "cod_varieta"}};
+
+// Adds and chooses an item of the bare code when nothing matched it; "0"
+// is no code.
+template <class Box>
+void keep_unlisted(Box& box, std::string_view current) {
+  if (box.GetCurSel() >= 0 || current.empty() || current == "0") return;
+  const int item = box.AddString(to_wide(current));
+  box.SetItemData(item, kKeptCode);
+  box.SetCurSel(item);
+}
 
 // The field viewer's surface of a soil polygon: its area, truncated.
 std::u16string polygon_area_text(const map_layer& soil) {
@@ -184,20 +209,9 @@ bool CUnarDettaglio::OnInitDialog() {
     if (campaign_text.empty()) campaign_text = u"INS";
     variation_text = UnarDecodeDescription(map, unit_type_, "COD_TIPO_VARI",
                                            unit->get_text("COD_TIPO_VARI"), "0", u"INS");
-    const struct {
-      int32_t id;
-      const char* field;
-    } coded[] = {{IDC_UNAR_TIPO_IMPI, "tipo_impi"},
-                 {IDC_UNAR_TIPO_VIGN, "cod_tipo_vign"},
-                 {IDC_UNAR_FORMA, "forma_all"},
-                 {IDC_UNAR_DEST, "cod_dest_prod"}};
-    for (const auto& c : coded) {
-      const std::string current = unit->get_text(c.field);
-      if (auto* combo = Item<ui::ComboBox>(c.id))
-        UnarFillDecodeBox(*combo, map, unit_type_, c.field, "0", current);
-      if (auto* list = Item<ui::ListBox>(c.id))
-        UnarFillDecodeBox(*list, map, unit_type_, c.field, "0", current);
-    }
+    for (const coded_field& c : kCoded)
+      if (c.id != IDC_UNAR_VARIETA)
+        FillCoded(c.id, unit_type_, c.field, "0", unit->get_text(c.field));
     FillVarieties(unit_type_, unit_type_ == 1 && unit->get_long("cod_dest_prod") == 0
                                   ? std::string_view("0")
                                   : std::string_view(unit->get_text("cod_dest_prod")));
@@ -213,21 +227,55 @@ bool CUnarDettaglio::OnInitDialog() {
   if (context_.field_viewer)
     if (ui::Wnd* w = GetDlgItem(IDC_UNAR_AREA_SERV)) w->ShowWindow(false);
   UpdateData(false);
+  opened_ = {year,         area,        plants,        productive, along_row,
+             between_rows, region_code, supplementary, soil_line};
+  for (size_t i = 0; i < std::size(kCoded); ++i) opened_.chosen[i] = ChosenData(kCoded[i].id);
   return true;
+}
+
+void CUnarDettaglio::FillCoded(int32_t id, int32_t type, std::string_view field,
+                               std::string_view flag, std::string_view current) {
+  map_control& map = *context_.map;
+  if (auto* combo = Item<ui::ComboBox>(id)) {
+    UnarFillDecodeBox(*combo, map, type, field, flag, current);
+    keep_unlisted(*combo, current);
+  }
+  if (auto* list = Item<ui::ListBox>(id)) {
+    UnarFillDecodeBox(*list, map, type, field, flag, current);
+    keep_unlisted(*list, current);
+  }
+}
+
+// The data of the item chosen in a coded list, -1 without a choice.
+int64_t CUnarDettaglio::ChosenData(int32_t id) {
+  if (auto* combo = Item<ui::ComboBox>(id)) {
+    const int sel = combo->GetCurSel();
+    return sel < 0 ? -1 : combo->GetItemData(sel);
+  }
+  if (auto* list = Item<ui::ListBox>(id)) {
+    const int sel = list->GetCurSel();
+    return sel < 0 ? -1 : list->GetItemData(sel);
+  }
+  return -1;
+}
+
+// The code chosen in a coded list: `kept` for the item of a stored code
+// without an entry, "" without a choice.
+std::string CUnarDettaglio::ChosenCode(int32_t id, std::string_view kept) {
+  const int64_t data = ChosenData(id);
+  if (data == kKeptCode) return std::string(kept);
+  return data < 0 ? std::string() : UnarDecodeCode(*context_.map, int32_t(data));
 }
 
 // Varieties of the destination `destination_code`: of field "COD_VARI_UNI"
 // for a unit of type 1 without a destination ("0"), else of field
 // "cod_varieta" under that code as flag; the unit's own variety selected.
 void CUnarDettaglio::FillVarieties(int32_t type, std::string_view destination_code) {
-  map_control& map = *context_.map;
-  map_layer* unit = map.find_layer(kUnarLayer);
-  auto* list = Item<ui::ListBox>(IDC_UNAR_VARIETA);
-  if (!unit || !list || !unit->seek(unit_id_)) return;
+  map_layer* unit = context_.map->find_layer(kUnarLayer);
+  if (!unit || !unit->seek(unit_id_)) return;
   const bool single = type == 1 && destination_code == "0";
-  const std::string current = unit->get_text("cod_varieta");
-  UnarFillDecodeBox(*list, map, type, single ? "COD_VARI_UNI" : "cod_varieta",
-             single ? std::string_view("0") : destination_code, current);
+  FillCoded(IDC_UNAR_VARIETA, type, single ? "COD_VARI_UNI" : "cod_varieta",
+            single ? std::string_view("0") : destination_code, unit->get_text("cod_varieta"));
 }
 
 // The soil polygons, the unit's own (`group`) chosen, and the plant groups.
@@ -298,8 +346,9 @@ void CUnarDettaglio::OnPlantChosen() {
 }
 
 void CUnarDettaglio::OnDestinationChosen() {
-  auto* list = Item<ui::ListBox>(IDC_UNAR_DEST);
-  FillVarieties(unit_type_, list ? UnarDecodeCodeOfListBox(*list, *context_.map) : std::string());
+  map_layer* unit = context_.map->find_layer(kUnarLayer);
+  if (!unit || !unit->seek(unit_id_)) return;
+  FillVarieties(unit_type_, ChosenCode(IDC_UNAR_DEST, unit->get_text("cod_dest_prod")));
 }
 
 void CUnarDettaglio::OnOK() {
@@ -343,33 +392,50 @@ void CUnarDettaglio::OnOK() {
     EndDialog(ui::IDOK);
     return;
   }
-  if (cultivated) unit->set_double("area", *cultivated);
-  else if (!surface.empty()) unit->set_wtext("area", surface);
-  unit->set_long("gruppo", link);
-  unit->set_wtext("anno_impi", year);
+  // Only what the user changed is written: a field he did not touch keeps
+  // its value, whatever the decode table or the soil list can show.
+  bool changed = false;
+  const auto put = [&](const char* field, const std::u16string& now, const std::u16string& was) {
+    if (now == was) return;
+    unit->set_wtext(field, now);
+    changed = true;
+  };
+  if (area != opened_.area || soil_line != opened_.soil_line) {
+    if (cultivated) {
+      unit->set_double("area", *cultivated);
+      changed = true;
+    } else if (!surface.empty()) {
+      unit->set_wtext("area", surface);
+      changed = true;
+    }
+  }
+  if (unit->get_long("gruppo") != link) {
+    unit->set_long("gruppo", link);
+    changed = true;
+  }
+  put("anno_impi", year, opened_.year);
   if (values_mode) {
-    unit->set_wtext("num_ceppi", plants);
-    unit->set_wtext("num_pian_prod", productive);
+    put("num_ceppi", plants, opened_.plants);
+    put("num_pian_prod", productive, opened_.productive);
   }
-  unit->set_wtext("sesto_su_fila", along_row);
-  unit->set_wtext("sesto_tra_file", between_rows);
-  unit->set_wtext("iden_regi", region_code);
+  put("sesto_su_fila", along_row, opened_.along_row);
+  put("sesto_tra_file", between_rows, opened_.between_rows);
+  put("iden_regi", region_code, opened_.region_code);
+  if (supplementary != opened_.supplementary) {
+    unit->set_long("supplementari", supplementary ? 1 : 0);
+    changed = true;
+  }
+  for (size_t i = 0; i < std::size(kCoded); ++i) {
+    if (ChosenData(kCoded[i].id) == opened_.chosen[i]) continue;
+    unit->set_text(kCoded[i].field, ChosenCode(kCoded[i].id, unit->get_text(kCoded[i].field)));
+    changed = true;
+  }
+  const bool fresh = unit->get_text("campagna").empty();
+  if (!changed && !fresh) {
+    EndDialog(ui::IDCANCEL);
+    return;
+  }
   if (!context_.field_viewer) unit->set_long("campagna", context_.campaign_year);
-  unit->set_long("supplementari", supplementary ? 1 : 0);
-  const struct {
-    int32_t id;
-    const char* field;
-  } coded[] = {{IDC_UNAR_TIPO_IMPI, "tipo_impi"},
-               {IDC_UNAR_TIPO_VIGN, "cod_tipo_vign"},
-               {IDC_UNAR_FORMA, "forma_all"},
-               {IDC_UNAR_DEST, "cod_dest_prod"},
-               {IDC_UNAR_VARIETA, "cod_varieta"}};
-  for (const auto& c : coded) {
-    std::string code;
-    if (auto* combo = Item<ui::ComboBox>(c.id)) code = UnarDecodeCodeOfCombo(*combo, map);
-    if (auto* list = Item<ui::ListBox>(c.id)) code = UnarDecodeCodeOfListBox(*list, map);
-    unit->set_text(c.field, code);
-  }
   unit->set_long("COD_TIPO_VARI", context_.field_survey_technician.empty() ? 9 : 8);
   unit->update_indexes();
   EndDialog(ui::IDOK);

@@ -13,18 +13,26 @@
 // choosing a plant line puts its trees into both counts and moves the
 // highlight to it (tolmunar_piante_picked).
 //
+// A coded value that its list has no entry for (a code missing from the
+// decode table) is shown as an item of its bare code, chosen, so that the
+// user sees it and OK keeps it.
+//
 // OK stores: refused with error_edit/err_esci while a graphic editing phase
 // is open. The link L is the chosen soil polygon's prog_poligono (0
 // without one); with L = 0 the question error_edit/err_no_collegamento is
 // asked first, and No leaves the dialog open and the record as it was.
-// Then every field is written at once: the surface ("area" takes the
-// polygon's area_colt when it is larger than the typed surface, else the
-// typed text when there is one), "gruppo" = L, the edits' texts, the
-// codes chosen ("" when none), "campagna" the campaign year,
-// "supplementari" 1 or 0 and "COD_TIPO_VARI" 8 during a field survey, else
-// 9; the key indexes are refreshed and the dialog ends with OK. Cancel
-// writes nothing. The destructor empties the three selection layers of
-// the tree-unit layers and repaints the map.
+// Then what the user changed is written: an edit whose text, a list whose
+// choice, the check box whose tick differs from how the dialog opened; the
+// surface rule ("area" takes the polygon's area_colt when it is larger
+// than the typed surface, else the typed text when there is one) runs only
+// when the surface or the soil line was changed; "gruppo" = L, a newly
+// chosen code ("" when the choice was taken away). When anything was
+// written, or the unit is new (no "campagna"), "campagna" becomes the
+// campaign year and "COD_TIPO_VARI" 8 during a field survey, else 9; the
+// key indexes are refreshed and the dialog ends with OK. An OK that
+// changed nothing writes nothing and ends as Cancel. Cancel writes
+// nothing. The destructor empties the three selection layers of the
+// tree-unit layers and repaints the map.
 //
 // The soil-buffer commands are not offered: button 1074 stays hidden.
 //
@@ -105,6 +113,10 @@ class CUnarDettaglio : public platform::ui::Dialog {
   void OnPlantChosen();
   void OnDestinationChosen();
   void FillVarieties(int32_t type, std::string_view destination_code);
+  void FillCoded(int32_t id, int32_t type, std::string_view field, std::string_view flag,
+                 std::string_view current);
+  int64_t ChosenData(int32_t id);
+  std::string ChosenCode(int32_t id, std::string_view kept);
   void FillLinks(int32_t group);
   std::u16string Text(std::string_view section, std::string_view key,
                       std::u16string_view def) const;
@@ -112,6 +124,13 @@ class CUnarDettaglio : public platform::ui::Dialog {
   unar_detail_context context_;
   int32_t unit_id_ = 0;  // the unit's record in "tolmunar"
   int32_t unit_type_ = 0;
+  // How the dialog opened, to tell what the user changed.
+  struct opened_state {
+    std::u16string year, area, plants, productive, along_row, between_rows, region_code;
+    bool supplementary = false;
+    int32_t soil_line = -1;
+    int64_t chosen[5] = {-1, -1, -1, -1, -1};  // item data of the coded lists' choices
+  } opened_;
 };
 
 }  // namespace velmo

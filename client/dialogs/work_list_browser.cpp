@@ -1,5 +1,6 @@
 #include "client/dialogs/work_list_browser.h"
 
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -55,6 +56,7 @@ constexpr kind_entry kKinds[] = {
     {u"Selezionare lavorazione", 0}, {u"Campo", 1}, {u"Satellite", 2}, {u"Fotoint.", 3}};
 constexpr const char* kKindCodes[] = {"", "C", "S", "F"};
 constexpr const char16_t* kSectorPrompt = u"Selezionare settore";
+static_assert(std::size(kKinds) == std::size(kKindCodes));
 
 constexpr const char16_t* kEndMessage =
     u"Stampa terminata, utilizzare il comando di menu, Sfondi aggiuntivi->Apri cartella stampe";
@@ -100,6 +102,12 @@ void put_text_or_null(bin_store& params, const std::string& text) {
 }
 
 }  // namespace
+
+std::u16string CLavoraElenco::KindText(std::string_view code) {
+  for (size_t i = 1; i < std::size(kKinds); ++i)
+    if (code == kKindCodes[i]) return kKinds[i].text;
+  return {};
+}
 
 // clang-format off
 VELMO_BEGIN_MESSAGE_MAP(CLavoraElenco, ui::Dialog)

@@ -88,6 +88,9 @@ class CLavoraElenco : public platform::ui::Dialog {
   std::u16string section;
   int32_t sector_at_sheet_load = 0;
   std::string kind_at_sheet_load;
+  // The kind filter's entry text of a request code ("C" "Campo"); "" for
+  // another code.
+  static std::u16string KindText(std::string_view code);
   int32_t year;
   int32_t work_list_id;
   bool tray_used = false;

@@ -10,7 +10,8 @@
 //      forma_all (text), flag_irri, cod_dest_prod, cod_tipo_colt (longs),
 //      cod_varieta (text, "0" when null), num_pian_prod, cod_tipo_vari,
 //      cod_tipo_vign, tipo_impi (longs), iden_regi (text), supplementari,
-//      the campaign year and id_indirizzo (longs); null longs go as 0;
+//      the unit's campaign (the session's for a unit without one) and
+//      id_indirizzo (longs); null longs go as 0;
 //   3  one item: long parcel.
 #include <string>
 
@@ -85,7 +86,10 @@ void CTolmviewV2Doc::RebuildUnar(const std::string& closing_date, bin_store& sto
       store.put_string(doc.user_name);
       store.put_long(parcel);
       for (const unit_column& c : kColumns) put_column(*units, c, store);
-      store.put_long(doc.campaign_year);
+      // The detail dialog dates a unit it changed with the session's
+      // campaign; the others keep theirs.
+      const int32_t campaign = units->get_long("campagna");
+      store.put_long(campaign != 0 ? campaign : doc.campaign_year);
       store.put_long(doc.id_indirizzo);
     }
   }

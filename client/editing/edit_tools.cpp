@@ -37,20 +37,24 @@ ui::Rect dlu(int x, int y, int w, int h) {
   return {px(x), py(y), px(x + w), py(y + h)};
 }
 
+// The tab strip and the tabs' toolbars, with room for the four tab texts
+// in a larger font than the tests' (dialog units do not follow the font).
+constexpr int kStripWidth = 210;
+
 struct placed {
   int32_t id;
   int x, y, w, h;
 };
 // Every control but the tab strip, where the window places it.
 constexpr placed kPlaces[] = {
-    {ui::IDC_STATIC, 3, 36, 62, 10},        {IDC_CURRENT_LAYER, 66, 36, 64, 10},
-    {IDC_LBL_CLEAR, 133, 36, 42, 10},       {IDC_SEL_COUNT_CAPTION, 214, 9, 44, 8},
-    {IDC_SEL_COUNT, 261, 6, 48, 12},        {IDC_LBL_SET_LAYER, 313, 7, 14, 11},
-    {IDC_SEL_CODE_CAPTION, 217, 23, 40, 8}, {IDC_SEL_CODE, 261, 20, 48, 12},
-    {IDC_LBL_CODICE, 313, 21, 14, 11},      {IDC_SEL_MEASURE_CAPTION, 193, 37, 66, 8},
-    {IDC_SEL_MEASURE, 261, 34, 48, 12},     {IDC_SEL_SECOND_CAPTION, 259, 50, 50, 8},
-    {IDC_SEL_SECOND, 208, 61, 101, 12},     {IDC_LBL_DETTAGLIO, 313, 62, 14, 11},
-    {IDC_TOOLS_LINE, 190, 5, 1, 70},
+    {ui::IDC_STATIC, 3, 36, 62, 10},        {IDC_CURRENT_LAYER, 66, 36, 84, 10},
+    {IDC_LBL_CLEAR, 158, 36, 42, 10},       {IDC_SEL_COUNT_CAPTION, 234, 9, 54, 8},
+    {IDC_SEL_COUNT, 292, 6, 48, 12},        {IDC_LBL_SET_LAYER, 344, 7, 14, 11},
+    {IDC_SEL_CODE_CAPTION, 234, 23, 54, 8}, {IDC_SEL_CODE, 292, 20, 48, 12},
+    {IDC_LBL_CODICE, 344, 21, 14, 11},      {IDC_SEL_MEASURE_CAPTION, 216, 37, 74, 8},
+    {IDC_SEL_MEASURE, 292, 34, 48, 12},     {IDC_SEL_SECOND_CAPTION, 284, 50, 56, 8},
+    {IDC_SEL_SECOND, 239, 61, 101, 12},     {IDC_LBL_DETTAGLIO, 344, 62, 14, 11},
+    {IDC_TOOLS_LINE, 212, 5, 1, 70},
 };
 // Hidden by every tab change; the tab shows its own again.
 constexpr int32_t kSummaryControls[] = {
@@ -99,7 +103,7 @@ void CEditTools::place_controls() {
 bool CEditTools::OnInitDialog() {
   Dialog::OnInitDialog();
   place_controls();
-  m_tabCtrl.Create(this, IDC_EDIT_TABS, dlu(0, 19, 188, 14));
+  m_tabCtrl.Create(this, IDC_EDIT_TABS, dlu(0, 19, kStripWidth, 14));
   struct bar {
     int32_t id, normal, hot;
   };
@@ -122,7 +126,7 @@ bool CEditTools::OnInitDialog() {
   // the clicks meant for the selection summary's top row.
   for (int tab = 0; tab < 4; ++tab) {
     const ui::Rect bar = toolbar(tab).GetWindowRect();
-    toolbar(tab).MoveWindow({0, 0, dlu(0, 0, 188, 0).right, bar.Height()});
+    toolbar(tab).MoveWindow({0, 0, dlu(0, 0, kStripWidth, 0).right, bar.Height()});
   }
 
   struct tip {

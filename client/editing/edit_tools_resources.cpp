@@ -158,7 +158,7 @@ ui::DialogTemplate tools_template() {
   ui::DialogTemplate t;
   t.caption = u"Editing";
   t.style = ui::DS_NOSYSMENU | ui::DS_PLACED;
-  t.min_width = 330 * 3 / 2;
+  t.min_width = 362 * 3 / 2;
   t.min_height = 79 * 13 / 8;
   t.controls = {
       ui::ctl(ControlKind::Static, ui::IDC_STATIC, u"Layer corrente:"),

@@ -10,6 +10,8 @@ namespace ui = platform::ui;
 void register_edit_utility() {
   ui::DialogTemplate t;
   t.caption = u"Edit attivo";
+  // Wide enough that the title bar shows the caption whole.
+  t.min_width = 200;
   t.controls = {ui::ctl(ui::ControlKind::Button, IDC_UNDO_VERTEX, u"Undo vertice").at(0, 0)};
   ui::resources::add_dialog(IDD_EDIT_UTILITY, std::move(t));
 }

@@ -94,7 +94,7 @@ TEST_F(DecodeTables, TheBatchGoesInOrderWithItsParametersAndRefillsEachDestinati
             (names{"Generica, con annotazione", "Contestazione in corso", "Verifica documentale"}));
   EXPECT_EQ(column("cod_stato_suolo", "codice"), (names{"1", "2"}));
   EXPECT_EQ(count("tolmunar_deco"), kDemoUnarRows);
-  EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Non irriguo");
+  EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Impianto dichiarato");
   EXPECT_EQ(column("filtro_cod_controllo", "cod_vari"), (names{"101", "102", "103"}));
   EXPECT_GT(count("tolmcods_piante"), 1);
   for (const std::string& code : column("tolmcods_piante", "cod_vari")) EXPECT_NE(code, "999");
@@ -139,7 +139,7 @@ TEST_F(DecodeTables, TheTreeUnitTableComesFromTheServerOncePerTimestamp) {
   doc.LoadDecodeTables();
   EXPECT_EQ(requested(), with_server_tables(without(kAllSix, "decodifiche_unar")));
   EXPECT_EQ(count("tolmunar_deco"), kDemoUnarRows);
-  EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Non irriguo");
+  EXPECT_EQ(column("tolmunar_deco", "descrizione").front(), "Impianto dichiarato");
 
   // A new timestamp: a second file beside the first, which stays.
   serve_timestamp("20270301120000");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/tests/demo_window_fixture.h"
+#include "client/views/map_host.h"
 #include "client/views/multi_foto.h"
 #include "client/views/view_commands.h"
 #include "core/files.h"
@@ -136,6 +137,47 @@ TEST_F(MultiFinestraOrtofoto, SnapshotsOfTheSlotsWithAnOrthophotoThenTheShownSlo
   const std::array<std::string, 4> want = {snapshot(0), snapshot(2), "", ""};
   EXPECT_EQ(panes, want);
   EXPECT_TRUE(boxes.empty());
+}
+
+// Mean difference of the colours of two pictures of one size over a
+// rectangle of pixels.
+double mean_difference(const gfx::Bitmap& a, const gfx::Bitmap& b, int x1, int y1, int x2, int y2) {
+  int64_t sum = 0, n = 0;
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x, ++n) {
+      const gfx::Color p = a.get_pixel(x, y), q = b.get_pixel(x, y);
+      sum += std::abs(p.r() - q.r()) + std::abs(p.g() - q.g()) + std::abs(p.b() - q.b());
+    }
+  return n ? double(sum) / double(3 * n) : 0;
+}
+
+// Each snapshot is the map as the screen shows it: beside the layers, the
+// year's caption in the bottom band, so that a pane says its year.
+TEST_F(MultiFinestraOrtofoto, EachSnapshotCarriesItsYearsCaption) {
+  slot(0, 1, "", "Volo 2021");
+  slot(1, 0, "", "");
+  slot(2, 0, "cov_infrarosso_2022", "Infrarosso 2022");
+  slot(3, 0, "", "");
+  doc->LoadOrtofoto(0, false);
+  ASSERT_TRUE(frame->SendCommand(ID_MULTI_FINESTRA_ORTOFOTO));
+  // Slot 1 is shown again: its layers alone, without the overlay.
+  const std::string layers_file = app.work_folder + "layers.jpg";
+  MapHostSaveMapImage(*host, layers_file);
+  const auto layers = gfx::Bitmap::from_file(layers_file);
+  const auto shot = gfx::Bitmap::from_file(snapshot(0));
+  ASSERT_NE(layers, nullptr);
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(shot->width(), layers->width());
+  ASSERT_EQ(shot->height(), layers->height());
+  const int w = shot->width(), h = shot->height();
+  // The caption's band on the left third, left of where a scale bar starts.
+  const int band = int(doc->map.message_bar_height) + 24;
+  EXPECT_GT(mean_difference(*shot, *layers, 0, h - band, w / 3, h), 20.0)
+      << "the caption box and its text";
+  EXPECT_LT(mean_difference(*shot, *layers, 0, 0, w, h - band - 10), 8.0)
+      << "above it the same layers";
+  EXPECT_TRUE(file_exists(snapshot(2)));
+  EXPECT_FALSE(file_exists(snapshot(1)));
 }
 
 TEST_F(MultiFinestraOrtofoto, WithoutOrthophotosEveryOldSnapshotGoesAndThePanesStayEmpty) {

@@ -129,16 +129,19 @@ double coloured_share(const gfx::Bitmap& b) {
   return double(n) / double(all);
 }
 
-TEST_F(MapPrints, OnlySlotOnesFolderOrCoverageGivesThePrintItsOrthophoto) {
+// The header names slot 1's orthophoto: the print shows it, whether the
+// slot holds a flight by id or a coverage; a slot with neither prints none.
+TEST_F(MapPrints, SlotOnesFlightOrCoverageGivesThePrintItsOrthophoto) {
   doc->current_entity_id = 1;
   const std::string name = folder + doc->DescribeFoglio(1);
   struct Case {
     int32_t raster_id;
     const char* coverage;
     bool photo;
-    const char* suffix;  // the second print of a sheet in a run
-  } cases[] = {{1, "", false, ""}, {0, "cov_ortofoto_2023", true, "_1"}};
+    const char* suffix;  // the later prints of a sheet in a run
+  } cases[] = {{1, "", true, ""}, {0, "cov_ortofoto_2023", true, "_1"}, {0, "", false, "_1"}};
   for (const Case& c : cases) {
+    const std::string what = std::to_string(c.raster_id) + " " + c.coverage;
     const std::string file = name + c.suffix + ".jpg";
     ortofoto_slot& s = doc->ortofoto_slots[0];
     s.raster_id = c.raster_id;
@@ -147,20 +150,20 @@ TEST_F(MapPrints, OnlySlotOnesFolderOrCoverageGivesThePrintItsOrthophoto) {
     g.requests();
     view->StampaFoglio(400, 300);
     auto image = gfx::Bitmap::from_file(file);
-    ASSERT_NE(image, nullptr) << c.coverage;
+    ASSERT_NE(image, nullptr) << what;
     const double share = coloured_share(*image);
+    int tiles = 0;
+    for (const auto& r : g.requests()) {
+      if (r.service == "describe_foglio") continue;
+      if (*c.coverage) EXPECT_EQ(r.service, c.coverage);
+      ++tiles;
+    }
     if (c.photo) {
-      EXPECT_GT(share, 0.5) << c.coverage;
-      const auto sent = g.requests();
-      int tiles = 0;
-      for (const auto& r : sent) {
-        if (r.service == "describe_foglio") continue;
-        EXPECT_EQ(r.service, c.coverage);
-        ++tiles;
-      }
-      EXPECT_GT(tiles, 0) << "the tiles come from the document's session";
+      EXPECT_GT(share, 0.5) << what;
+      EXPECT_GT(tiles, 0) << what << ": the tiles come from the document's session";
     } else {
-      EXPECT_LT(share, 0.02) << "slot 1 without folder text prints no orthophoto";
+      EXPECT_LT(share, 0.02) << what << ": no orthophoto named";
+      EXPECT_EQ(tiles, 0) << what;
     }
   }
   // The document's own orthophoto layer was never touched.

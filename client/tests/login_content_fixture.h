@@ -23,8 +23,8 @@ namespace velmo::testing {
 
 // The demo's timestamp of the tree-unit table and its number of rows (the
 // type placeholder "0 Selezionare tipo" among them).
-inline constexpr const char* kDemoUnarTimestamp = "20260115093000";
-inline constexpr int32_t kDemoUnarRows = 36;
+inline constexpr const char* kDemoUnarTimestamp = "20261220093000";
+inline constexpr int32_t kDemoUnarRows = 50;
 
 // The hex of a marked text parameter and of a marked integer parameter, as
 // the request log shows them.

@@ -21,6 +21,7 @@
 #include "platform/base/fs.h"
 #include "platform/base/temp_dir.h"
 #include "platform/net/child_process.h"
+#include "platform/ui/testing/user_driver.h"
 
 namespace velmo {
 namespace {
@@ -191,6 +192,54 @@ TEST_F(ShapefileLayer, TheShapeTypesTakenAndRefused) {
     load(p);
     EXPECT_EQ(shapes()->count(), 3) << (p ? *p : "cancelled");
     EXPECT_EQ(doc->map.find_recordset("shp_struct")->column_count(), 2);
+  }
+}
+
+// "Carica da disco" from the menu with a table whose field name the layout
+// cannot hold: refused, the box names the field, the loaded file stays.
+TEST_F(ShapefileLayer, AFieldNameTheLayoutCannotHoldIsRefusedByName) {
+  const std::string base = dir.file("base");
+  write_shapes(base, SHPT_POLYGON, 3, {{"NOME", FTString, 12, 0}});
+  load(base + ".shp");
+  ASSERT_NE(shapes(), nullptr);
+  // The finding's point file: an 11-character name, then an empty one.
+  const std::string finding = std::string(VELMO_TEST_DATA_DIR) + "/odd_field_names";
+  struct Case {
+    const char* what;
+    std::vector<field_def> fields;
+    std::string path;  // "" a file of the fields
+    std::string text;
+  } cases[] = {
+      {"a blank",
+       {{"NOME", FTString, 4, 0}, {"A B", FTString, 4, 0}},
+       "",
+       "Il campo \"A B\" della tabella dello shapefile ha un nome con caratteri non ammessi"},
+      {"a dot",
+       {{"SUP.HA", FTDouble, 10, 2}},
+       "",
+       "Il campo \"SUP.HA\" della tabella dello shapefile ha un nome con caratteri non ammessi"},
+      {"the finding's nameless field",
+       {},
+       finding + ".shp",
+       "Il campo n. 2 della tabella dello shapefile non ha nome"},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.path;
+    if (path.empty()) {
+      path = dir.file(std::string("odd_") + std::to_string(&c - cases)) + ".shp";
+      write_shapes(path.substr(0, path.size() - 4), SHPT_POLYGON, 1, c.fields);
+    }
+    chosen = path;
+    boxes.clear();
+    ASSERT_TRUE(
+        ui::user::choose_menu(*frame, {u"Sfondi Aggiuntivi", u"Shapefile", u"Carica da disco"}))
+        << c.what;
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_EQ(platform::utf16_to_cp1252(boxes[0].text),
+              c.text + " (solo lettere, cifre e \"_\"): lo shapefile non \xE8 stato caricato.")
+        << c.what;
+    EXPECT_EQ(boxes[0].caption, u"Attenzione") << c.what;
+    EXPECT_EQ(shapes()->count(), 3) << c.what << ": the loaded file stays";
   }
 }
 

@@ -361,11 +361,13 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   CLavoraElenco& b = *panel->work_list_browser();
   std::vector<std::string> prints;
   bool municipality_loaded = false;
-  auto seen = [&] {
-    for (const auto& r : g.requests()) municipality_loaded |= r.service == "gis_comu";
-  };
+  std::vector<std::string> parcels_at_print;
   panel->print_sheet = [&](int32_t w, int32_t h) {
-    seen();
+    // The sheet's parcels were loaded whole for it.
+    for (const auto& r : g.requests()) {
+      municipality_loaded |= r.service == "gis_comu";
+      if (r.service == "load_tolmpart_foglio") parcels_at_print.push_back(r.service);
+    }
     prints.push_back("sheet " + std::to_string(w) + "x" + std::to_string(h) +
                      (municipality_loaded ? " after the municipality" : ""));
   };
@@ -390,8 +392,31 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   EXPECT_EQ(sheet->GetId(), 203);
   EXPECT_EQ(sheet->GetDescriptionId(), 2);
   EXPECT_EQ(doc->filter_number, 22);
-  EXPECT_EQ(doc->filter_text, "C");
+  // The sorted kind list's first entry, "Campo", narrowed the islands: the
+  // message line says so, and the next island load goes without the kind.
+  EXPECT_EQ(doc->map.mode_message,
+            u"Foglio dall'elenco di lavorazione: sono mostrate solo le "
+            u"isole di lavorazione \"Campo\"");
+  EXPECT_EQ(doc->filter_text, "");
+  sent();
+  command(ID_LOAD_ISOLE_ALL);  // of the sheet, the selected block
+  std::string kinds;
+  for (const auto& [service, params] : sent())
+    if (service.starts_with("load_isole_foglio"))
+      kinds = params.substr(params.size() - 2 * kNull.size());
+  EXPECT_EQ(kinds, kNull + kNull) << "no kind";
   EXPECT_TRUE(prints.empty()) << "Lavora prints nothing";
+  // The same sheet again: made current, its islands loaded, not listed twice.
+  const int rows = panel->m_blockList.GetItemCount();
+  command(ID_ELENCO_LAVORAZIONE);
+  g.requests();
+  platform::ui::user::click(*b.Item<ui::Button>(ui::IDOK));
+  EXPECT_EQ(doc->entities.size(), before + 1);
+  EXPECT_EQ(panel->m_blockList.GetItemCount(), rows);
+  EXPECT_EQ(panel->BlockEntity(panel->m_blockList.GetSelectionMark()), sheet);
+  bool islands = false;
+  for (const auto& r : g.requests()) islands |= r.service.starts_with("load_isole_foglio");
+  EXPECT_TRUE(islands);
   g.requests();
   command(ID_ELENCO_LAVORAZIONE);  // Lavora hid the browser: the menu shows it again
   ASSERT_TRUE(b.IsWindowVisible());
@@ -399,7 +424,8 @@ TEST_F(SheetCommands, TheBrowsersSheetOpensAndItsPrintRunPrintsInOrder) {
   EXPECT_EQ(prints, (std::vector<std::string>{"sheet 4795x3342", "sheet 4795x3342",
                                               "sheet 4795x3342 after the municipality",
                                               "overview 4795x3342"}));
-  EXPECT_EQ(doc->entities.size(), before + 4) << "each printed sheet is a new block";
+  EXPECT_EQ(doc->entities.size(), before + 3) << "each printed sheet not listed yet is a new block";
+  EXPECT_EQ(parcels_at_print.size(), 3u) << "each sheet's parcels loaded before its print";
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().caption, u"Info");
   prints.clear();
@@ -466,6 +492,7 @@ TEST_F(ParcelWorkList, CaricaListaSendsItsFiveParametersAndShowsTheDates) {
 
 TEST_F(ParcelWorkList, GisJumpsToTheParcelAndMarkingAsksThenSendsTheWorkContext) {
   CListaPartLavo& d = open();
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_LAVORATE));
   platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_CARICA));
   ASSERT_GT(d.list.GetItemCount(), 0);
   const int32_t parcel = int32_t(d.list.GetItemData(0));
@@ -473,7 +500,7 @@ TEST_F(ParcelWorkList, GisJumpsToTheParcelAndMarkingAsksThenSendsTheWorkContext)
   sent();
   platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_GIS));
   EXPECT_TRUE(sent().empty()) << "nothing selected: nothing";
-  d.list.SelectItem(0);
+  platform::ui::user::click_item(d.list, 0);
   platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_GIS));
   EXPECT_EQ(services(), (std::vector<std::string>{"load_tolmpart_by_id 1", "load_tolmpart 1"}))
       << "fetched, then the layer reloaded";
@@ -502,14 +529,32 @@ TEST_F(ParcelWorkList, GisJumpsToTheParcelAndMarkingAsksThenSendsTheWorkContext)
     doc->field_check_date = c.date;
     platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_MARCA));
     const auto requests = sent();
-    ASSERT_EQ(requests.size(), 1u) << c.what;
+    ASSERT_EQ(requests.size(), 2u) << c.what;
     EXPECT_EQ(requests[0].first, "lavora_particella_lav 2") << c.what;
     EXPECT_EQ(requests[0].second,
               kNull + text("demo") + c.middle + kNull + kNull + i32(parcel) + i32(11))
         << c.what;
+    EXPECT_EQ(requests[1].first, "elenco_di_lav_particella 1") << c.what << ": the list again";
+    // Listed again with the worked ones: the marked parcel's row, chosen.
+    ASSERT_EQ(d.IsDlgButtonChecked(IDC_LISTA_PART_LAVORATE), 1) << c.what;
+    std::vector<int> chosen;
+    ASSERT_EQ(d.list.GetSelectedItems(chosen), 1) << c.what;
+    EXPECT_EQ(int32_t(d.list.GetItemData(chosen[0])), parcel) << c.what;
+    EXPECT_EQ(to_narrow(d.list.GetItemTextW(chosen[0], 7)), "demo") << c.what;
+    EXPECT_FALSE(to_narrow(d.list.GetItemTextW(chosen[0], 6)).empty()) << c.what;
   }
   EXPECT_EQ(boxes.size(), 3u) << "the server took both; no error box";
-  EXPECT_EQ(d.list.GetItemCount() > 0, true) << "the list stays";
+  // Without the worked ones the marked parcel leaves the list.
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_LAVORATE));
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_CARICA));
+  ASSERT_GT(d.list.GetItemCount(), 0);
+  for (int r = 0; r < d.list.GetItemCount(); ++r)
+    EXPECT_NE(int32_t(d.list.GetItemData(r)), parcel) << "row " << r;
+  platform::ui::user::click_item(d.list, 0);
+  const int32_t next = int32_t(d.list.GetItemData(0));
+  platform::ui::user::click(*d.Item<ui::Button>(IDC_LISTA_PART_MARCA));
+  for (int r = 0; r < d.list.GetItemCount(); ++r)
+    EXPECT_NE(int32_t(d.list.GetItemData(r)), next) << "marked: gone from the list at once";
 }
 
 TEST_F(ParcelWorkList, TheDialogFilled) {

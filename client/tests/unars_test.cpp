@@ -53,6 +53,12 @@ std::string cancel_text(CUnars& d) { return to_narrow(d.GetDlgItemTextW(ui::IDCA
 void press(ui::Dialog& d, int32_t id) { platform::ui::user::click(*d.Item<ui::Button>(id)); }
 // Selects the row as a click does (the selection mark follows).
 void choose(CUnars& d, int row) { platform::ui::user::click_item(d.m_listUnar, row); }
+// The detail dialog's planting year changed, then OK: a change it stores.
+int change_year(CUnarDettaglio& d) {
+  const bool was = d.GetDlgItemTextW(IDC_UNAR_ANNO) == u"2001";
+  platform::ui::user::type_into(*d.GetDlgItem(IDC_UNAR_ANNO), was ? u"2002" : u"2001");
+  return ui::IDOK;
+}
 // Chooses the type item of the sorted box that shows `text`.
 void type_item(CUnars& d, const char* text) {
   auto* combo = d.Item<ui::ComboBox>(IDC_UNARS_TIPO);
@@ -239,9 +245,9 @@ TEST_F(UnarsTest, CreatingAndEditingThroughTheDetailDialog) {
            changed = d.m_bModificato;
            return ui::IDCANCEL;
          },
-         [&](CUnarDettaglio&) {
+         [&](CUnarDettaglio& d) {
            ++details;
-           return c.detail_answer;
+           return c.detail_answer == ui::IDOK ? change_year(d) : c.detail_answer;
          }});
     EXPECT_EQ(details, c.detail_answer < 0 ? 0 : 1);
     EXPECT_EQ(listed, c.rows);
@@ -316,7 +322,7 @@ void check_save(UnarsTest& t, const save_case& c) {
            changed = d.m_bModificato;
            return ui::IDCANCEL;
          },
-         [](CUnarDettaglio&) { return ui::IDOK; }});
+         change_year});
   EXPECT_EQ(before, "Annulla");
   EXPECT_TRUE(open) << "Salva does not close the list";
   EXPECT_EQ(after, "Chiudi");
@@ -378,7 +384,85 @@ script edit_then_save(std::string& after, bool& changed) {
             changed = d.m_bModificato;
             return ui::IDCANCEL;
           },
-          [](CUnarDettaglio&) { return ui::IDOK; }};
+          change_year};
+}
+
+// The detail dialog's OK pressed on the first unit (what `act` typed or
+// chose first), then "Salva": what the server holds of the parcel's units
+// afterwards. The session works in campaign 2025, the units are of 2026.
+TEST_F(UnarsTest, WhatTheDetailDialogDidNotChangeReachesTheServerUnchanged) {
+  doc.campaign_year = 2025;
+  // Codes the decode table has no entry for, on the first unit.
+  change(
+      "UPDATE tolmunar SET tipo_impi = 7, forma_all = 'Q', cod_varieta = '977' WHERE "
+      "id_particella = 1003 AND unar = 1");
+  const std::string columns =
+      "unar || '|' || coalesce(area, 'null') || '|' || coalesce(area_serv, 'null') || '|' || "
+      "anno_impi || '|' || forma_all || '|' || cod_dest_prod || '|' || cod_varieta || '|' || "
+      "tipo_impi || '|' || coalesce(cod_tipo_vign, 'null') || '|' || campagna || '|' || "
+      "coalesce(cod_tipo_vari, 'null') || '|' || gruppo";
+  const auto units = [&] {
+    return query1("SELECT group_concat(u, ' ') FROM (SELECT " + columns +
+                  " AS u FROM tolmunar WHERE id_particella = 1003 ORDER BY unar)");
+  };
+  const std::string before = units();
+  // The cases run in turn on what the one before left.
+  const auto first = [](const std::string& all) { return all.substr(0, all.find(' ')); };
+  const std::string others = before.substr(before.find(' '));
+  struct Case {
+    const char* what;
+    std::function<void(CUnarDettaglio&)> act;
+    std::string first_unit;  // "" unchanged
+  } cases[] = {
+      {"nothing changed", [](CUnarDettaglio&) {}, ""},
+      {"the planting year typed",
+       [](CUnarDettaglio& d) { ui::user::type_into(*d.GetDlgItem(IDC_UNAR_ANNO), u"1999"); },
+       "year"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> shown;
+    bool stayed = true;
+    run({[&](CUnars& d) {
+           edit_first(d);
+           press(d, ui::IDOK);
+           return ui::IDCANCEL;
+         },
+         [&](CUnarDettaglio& d) {
+           for (int32_t id : {IDC_UNAR_TIPO_IMPI, IDC_UNAR_FORMA, IDC_UNAR_VARIETA}) {
+             std::string chosen;
+             if (auto* combo = d.Item<ui::ComboBox>(id); combo && combo->GetCurSel() >= 0)
+               chosen = to_narrow(combo->GetLBTextW(combo->GetCurSel()));
+             if (auto* list = d.Item<ui::ListBox>(id); list && list->GetCurSel() >= 0)
+               chosen = to_narrow(list->GetTextW(list->GetCurSel()));
+             shown.push_back(chosen);
+           }
+           c.act(d);
+           press(d, ui::IDOK);
+           stayed = d.IsModalRunning();
+           return stayed ? ui::IDCANCEL : ui::kNoAnswer;
+         }});
+    EXPECT_FALSE(stayed);
+    EXPECT_EQ(shown, (std::vector<std::string>{"7", "Q", "977"})) << "the stored codes";
+    const std::string after = units();
+    EXPECT_EQ(after.substr(after.find(' ')), others) << "the units not opened";
+    std::string wanted = first(before);
+    if (!c.first_unit.empty()) {
+      // unar|area|area_serv|anno_impi|...|campagna|cod_tipo_vari|gruppo
+      std::vector<std::string> f;
+      for (size_t at = 0, bar; at <= wanted.size(); at = bar + 1) {
+        bar = wanted.find('|', at);
+        if (bar == std::string::npos) bar = wanted.size();
+        f.push_back(wanted.substr(at, bar - at));
+      }
+      f[3] = "1999";
+      f[9] = "2025";
+      f[10] = "9";
+      wanted.clear();
+      for (const std::string& v : f) wanted += (wanted.empty() ? "" : "|") + v;
+    }
+    EXPECT_EQ(first(after), wanted);
+  }
 }
 
 TEST_F(UnarsTest, ASaveThatFailedKeepsTheChangedState) {
@@ -498,7 +582,7 @@ class UnarsCommands : public UnarsTest {
       layer_after = units->count();
       return ui::IDCANCEL;
     };
-    s.detail = [](CUnarDettaglio&) { return ui::IDOK; };
+    s.detail = change_year;
     s.areas = [&](CScegliPoliEst& a) {
       ++picked;
       return c.picker ? c.picker(a) : ui::IDCANCEL;

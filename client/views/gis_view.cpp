@@ -171,6 +171,7 @@ void CGISView::OnInitialUpdate() {
       toolbar_->SetToolTip(id, OnToolTipText(id));
   if (!CreateMapHostWindow(map_host_, this)) return;
   map_host_.on_key_up = [this](int vk) { OnKeyUp(vk, 0); };
+  map_host_.on_paint = [this] { NoteOrtofotoOutOfView(); };
   map_host_.control = &doc->link;
   if (!map_host_.map_buffer) MapHostAttach(map_host_);
   install_map_callbacks();

@@ -166,6 +166,9 @@ class CGISView : public platform::ui::View {
   // "1mappa"; a failed or empty reply ends the command.
   void OnCaricaMappa();
   void OnZoomFinestra();
+  // The orthophoto caption tells to press Q while the view leaves the
+  // loaded mosaic (gis_view_ortofoto.cpp).
+  void NoteOrtofotoOutOfView();
   void OnZoomPredefiniti();
   // A polygon drawn on "ll_misura"; twice does not stack a second mode.
   void OnMisura();

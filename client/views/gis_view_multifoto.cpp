@@ -1,5 +1,6 @@
-// The comparison of the orthophoto year slots: a snapshot of the map under
-// each slot that names an orthophoto ("screen" + slot + ".jpg" in the
+// The comparison of the orthophoto year slots: a snapshot of the map as
+// shown, its year's caption included, under each slot that names an
+// orthophoto ("screen" + slot + ".jpg" in the
 // program's data folder), then dialog 212 side by side. A slot without one
 // keeps no snapshot of an earlier run, so the dialog never shows a stale
 // year.
@@ -23,9 +24,14 @@ void CGISView::OnMultiFinestraOrtofoto() {
     platform::remove_file(snapshot);
     const ortofoto_slot& s = doc->ortofoto_slots[size_t(slot)];
     if (s.raster_id <= 0 && s.folder.empty()) continue;
-    // The capture mode: the year's caption in bold, no scale bar.
+    // The capture mode: the year's caption in bold, no scale bar. What
+    // reaches the screen is kept, the caption with it, so that each pane
+    // says its year.
     doc->LoadOrtofoto(slot, true);
-    MapHostSaveMapImage(map_host_, snapshot);
+    map_host_.capture_file = snapshot;
+    map_host_.Invalidate();
+    map_host_.UpdateWindow();
+    map_host_.capture_file.clear();
   }
   doc->LoadOrtofoto(shown, false);
   CMultiFoto dialog(this, folder);

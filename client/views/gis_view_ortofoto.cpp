@@ -2,8 +2,10 @@
 // local orthophoto folder, the adjustment dialog, a scanned cadastral sheet
 // from the archive "storage:mappe", and the zoom window, preset zooms and
 // measure tools.
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/dialogs/nota.h"
 #include "client/tolmview_app.h"
@@ -18,6 +20,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/fs.h"
 #include "platform/raster/raster.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/shell.h"
 
 namespace velmo {
@@ -33,6 +36,8 @@ constexpr std::string_view kMapArchive = "storage:mappe";
 constexpr std::string_view kMapLayer = "1mappa";
 constexpr std::string_view kMeasureLayer = "ll_misura";
 constexpr int32_t kZoomWindowMode = 2;
+constexpr std::string_view kOrtofotoLayer = "0ortofoto";
+constexpr std::u16string_view kReloadNote = u"  -  premere Q per ricaricare l'ortofoto";
 constexpr int32_t kPolygonMode = 7;
 
 std::string slot_key(std::string_view stem, int32_t slot) {
@@ -91,6 +96,16 @@ void CGISView::ImpostaAnnualita(int32_t slot) {
   // is written again and the slot reloaded.
   const bool ecw = *code == "ECW";
   if (ecw) folder = ScegliCartellaLocale();
+  if (ecw && !folder.empty() && !platform::raster_reads_format("ECW")) {
+    // Without the driver the ECW files would only leave white areas.
+    std::vector<std::string> names;
+    if (find_files(nullptr, names, folder, "*.ecw", false) > 0)
+      ui::MessageBox(this,
+                     "La cartella contiene ortofoto ECW, ma GDAL non ha il driver ECW (il "
+                     "plug-in ECW di GDAL non \xE8 installato): le ortofoto ECW non saranno "
+                     "mostrate. Installare il plug-in o convertire le ortofoto in GeoTIFF.",
+                     std::string("Attenzione"), ui::MB_ICONWARNING | ui::MB_OK);
+  }
   if (!ecw || !folder.empty()) {
     s.shift_x = 0;
     s.shift_y = 0;
@@ -192,8 +207,34 @@ void CGISView::OnCaricaMappa() {
 
 void CGISView::OnZoomFinestra() {
   CTolmviewV2Doc* doc = document();
-  if (doc != nullptr && doc->link.mode() != kZoomWindowMode)
-    doc->link.set_mode(kZoomWindowMode, kZoomWindowMode);
+  // One window, then the mode the user was in, as the zoom panel's button
+  // does: a repeating zoom took every later click for another window.
+  if (doc != nullptr && doc->link.mode() != kZoomWindowMode) doc->link.set_mode(kZoomWindowMode, 0);
+}
+
+// The orthophoto is loaded for the view of its load only; a later zoom or
+// pan leaves white around it until Q (or the year's button) loads it
+// again, which the caption then says.
+void CGISView::NoteOrtofotoOutOfView() {
+  CTolmviewV2Doc* doc = document();
+  if (doc == nullptr) return;
+  map_control& map = doc->map;
+  std::u16string caption = map.bottom_message;
+  const bool noted = caption.ends_with(kReloadNote);
+  if (noted) caption.resize(caption.size() - kReloadNote.size());
+  bool out = false;
+  map_layer* ortho = map.find_layer(kOrtofotoLayer);
+  if (ortho != nullptr && ortho->recordset() != nullptr && ortho->recordset()->count() > 0 &&
+      !map.bottom_message_bold && !caption.empty()) {
+    const extent r = ortho->recordset()->get_extent();
+    const extent& v = map.view_extent;
+    const double west = std::min(v.x1, v.x2), east = std::max(v.x1, v.x2);
+    const double south = std::min(v.y1, v.y2), north = std::max(v.y1, v.y2);
+    const double slack = (east - west) / 100;
+    out = west < std::min(r.x1, r.x2) - slack || east > std::max(r.x1, r.x2) + slack ||
+          south < std::min(r.y1, r.y2) - slack || north > std::max(r.y1, r.y2) + slack;
+  }
+  if (out != noted) map.set_message(out ? caption + std::u16string(kReloadNote) : caption, 1);
 }
 
 void CGISView::OnZoomPredefiniti() {

@@ -1,10 +1,9 @@
 // The map prints of a work list: per sheet a JPEG of the sheet outline, the
 // islands themed by their control state, the parcels with their numbers and
-// the orthophoto of slot 0, and one closing overview of the municipality
-// with the sheets printed. Each is drawn by a map control of its own at the
-// size asked; the document's layers reach it through layer files written
-// into the print folder and deleted afterwards, so the document's map keeps
-// its view, layers and styles.
+// the orthophoto of slot 0 (its folder, coverage or flight), and one closing overview of the
+// municipality with the sheets printed. Each is drawn by a map control of its own at the size
+// asked; the document's layers reach it through layer files written into the print folder and
+// deleted afterwards, so the document's map keeps its view, layers and styles.
 //
 // Files: <data>/controlli_v2/DD-MM-YYYY/<name>.jpg, the name the sheet's
 // description with every character but letters, digits, blank, "-", "_"
@@ -278,14 +277,15 @@ void CGISView::StampaFoglio(int width, int height) {
   print.zoom_to_layer("gis_tavo_foglio");
   run.round_scale();
 
-  // Only slot 0 prints its orthophoto, and only from a folder or coverage.
+  // Slot 0 prints its orthophoto, the one the header names: from its
+  // folder or coverage, or its flight by id.
   if (!doc->ecw_library_located) {
     LocateEcwLibrary("");
     doc->ecw_library_located = true;
   }
   ortofoto_slot& first = doc->ortofoto_slots[0];
-  if (!first.folder.empty() && doc->ortofoto_loader) {
-    if (first.mosaic.files.empty()) {
+  if ((!first.folder.empty() || first.raster_id > 0) && doc->ortofoto_loader) {
+    if (!first.folder.empty() && first.mosaic.files.empty()) {
       std::vector<std::string> names;
       find_files(nullptr, names, first.folder, "*.ecw", false);
       for (const std::string& name : names)

@@ -95,6 +95,7 @@ void MapHostRepaintNow(void* host) {
 
 void MapHost::OnPaint(gfx::Graphics& g) {
   ++paints_;
+  if (on_paint) on_paint();
   if (!control) {
     paint_placeholder(g);
     return;

@@ -57,6 +57,8 @@ class MapHost : public platform::ui::CustomWnd {
   std::string map_capture_file;
   map_link* control = nullptr;
   std::function<void(int vk)> on_key_up;
+  // Called as each paint begins (the owner may update the overlay's texts).
+  std::function<void()> on_paint;
 
   // Paints so far, and how many of them drew the layers.
   int32_t paint_count() const { return paints_; }

@@ -151,6 +151,12 @@ void CListaPartLavo::OnMarcaLavorata() {
     map.set_reply_handling(reply->id, "execute_service", false, "", kDefaultWaitCaption, "");
     int32_t errors = 0;
     map.wait_replies(errors);
+    if (errors != 0) return;
+    // The list shows what the server now holds: the parcel worked, or gone
+    // from a list of the parcels still to work.
+    OnCaricaLista();
+    if (const int row = list.SelectItemByData(uint64_t(uint32_t(id))); row >= 0)
+      list.EnsureVisible(row);
   }
 }
 

@@ -8,8 +8,9 @@
 // "DD/MM/YYYY" (8 digits) or "DD/MM/YYYY HH:MI:SS". "GIS" centres the map
 // on the one selected parcel and selects it (parcels entity required);
 // "Marca come lavorata" asks, then sends the parcel's work context to
-// "lavora_particella_lav" (kind 2); the list is not reloaded. "Annulla"
-// hides the dialog. Before the first load the list has no columns.
+// "lavora_particella_lav" (kind 2); when the server took it the list is
+// loaded again as "Carica lista" does, the parcel's row (if still listed)
+// selected. "Annulla" hides the dialog. Before the first load the list has no columns.
 //
 // The document outlives the dialog. UI thread only.
 #pragma once

@@ -8,6 +8,7 @@
 #include "client/views/tool_panel.h"
 #include "mapctl/map_control.h"
 #include "platform/base/codepage.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/shell.h"
 
 namespace velmo {
@@ -39,8 +40,21 @@ bool CToolPanel::LoadShapefile(const std::string& path) {
   if (!doc) return false;
   map_control& map = doc->map;
   const int32_t kind = map.check_shapefile(path);
-  // A field name outside letters, digits and "_" would break the layout text.
-  if (kind == kNoKind || !map.dbf_names_plain(path)) return false;
+  if (kind == kNoKind) return false;
+  // A field name outside letters, digits and "_" would break the layout
+  // text: the file is refused, and the user told which field.
+  std::string odd;
+  if (const int32_t field = map.dbf_odd_field(path, odd); field >= 0) {
+    const std::string which = odd.empty() ? "Il campo n. " + std::to_string(field + 1) +
+                                                " della tabella dello shapefile non ha nome"
+                                          : "Il campo \"" + odd +
+                                                "\" della tabella dello shapefile ha un nome con "
+                                                "caratteri non ammessi";
+    ui::MessageBox(this,
+                   which + " (solo lettere, cifre e \"_\"): lo shapefile non \xE8 stato caricato.",
+                   std::string("Attenzione"), ui::MB_ICONWARNING | ui::MB_OK);
+    return false;
+  }
   map.remove_layer(kLayer);
   map.remove_recordset(kLayout);
   map.create_recordset(kLayout, map.dbf_column_spec(path));

@@ -231,14 +231,44 @@ void CToolPanel::OpenSheetFromWorkList() {
   doc->filter_number = browser->sector_at_sheet_load;
   doc->filter_text = browser->kind_at_sheet_load;
   doc->filter_user_tray = browser->tray_used;
-  doc->NewEntita(&sheet);
-  m_blockList.UnselectAll();
-  m_blockList.SetSelectionMark(m_lastAddedRow);
-  m_blockList.SelectItem(m_lastAddedRow);
-  m_blockList.SetItemState(m_lastAddedRow, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
-  m_blockList.EnsureVisible(m_lastAddedRow);
+  // A sheet the block list holds already is made current again, as a new
+  // one would be, and not listed twice.
+  int row = -1;
+  for (int r = 0; r < m_blockList.GetItemCount() && row < 0; ++r)
+    if (entitaBase* e = BlockEntity(r); e && e->GetKind() == 2 && e->GetId() == chosen->sheet_id)
+      row = r;
+  const auto select = [this](int r) {
+    m_blockList.UnselectAll();
+    m_blockList.SetSelectionMark(r);
+    m_blockList.SelectItem(r);
+    m_blockList.SetItemState(r, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
+    m_blockList.EnsureVisible(r);
+  };
+  if (row >= 0) {
+    select(row);
+    doc->SetCurrentEntita(*BlockEntity(row));
+    LoadIsoleFoglio(true, doc->filter_user_tray);
+    doc->filter_user_tray = false;
+  } else {
+    doc->NewEntita(&sheet);
+    row = m_lastAddedRow;
+  }
+  select(row);
+  // The browser's kind narrowed the islands just loaded: the user is told,
+  // and the next load from the block list goes without it.
+  if (!doc->filter_text.empty()) {
+    doc->map.set_message(
+        u"Foglio dall'elenco di lavorazione: sono mostrate solo le isole di "
+        u"lavorazione \"" +
+            CLavoraElenco::KindText(doc->filter_text) + u"\"",
+        0);
+    doc->filter_text.clear();
+  }
   if (!browser->printing) return;
   OnLoadEntity();
+  // The print shows every parcel of the sheet, not those a view loaded.
+  if (auto* parcels = dynamic_cast<entitaParticelle*>(doc->parcel_entity))
+    parcels->LoadFoglio(doc->map, doc->main_session, chosen->sheet_id);
   const int32_t* page = browser->a4 ? kA4 : kA3;
   CGISView* view = doc->map_view;
   if (print_sheet) print_sheet(page[0], page[1]);

@@ -312,6 +312,34 @@ TEST(DemoMunicipality, HoldsWhatTheProgramsRead) {
     EXPECT_EQ(sqlite3_column_int64(st, 0), c.want) << c.what;
     sqlite3_finalize(st);
   }
+  // Every code of a unit has the entry that the detail dialog lists for it:
+  // of the unit's type or of type 0, flag "0" (a variety: the unit's
+  // destination); the training forms are held under flag "A" of type 1,
+  // whose forms of flag "0" the vineyard card lists.
+  const struct {
+    const char* field;
+    const char* types;
+    const char* flag;
+  } coded[] = {{"tipo_impi", "0, u.tipo_unar", "'0'"},
+               {"cod_tipo_vign", "0, u.tipo_unar", "'0'"},
+               {"forma_all", "1", "'A'"},
+               {"cod_dest_prod", "0, u.tipo_unar", "'0'"},
+               {"cod_tipo_colt", "0, u.tipo_unar", "'0'"},
+               {"cod_tipo_vari", "0, u.tipo_unar", "'0'"},
+               {"cod_varieta", "0, u.tipo_unar", "CAST(u.cod_dest_prod AS TEXT)"}};
+  for (const auto& c : coded) {
+    const std::string f = c.field;
+    const std::string sql =
+        "SELECT count(*) FROM tolmunar u WHERE u." + f +
+        " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM unar_deco d WHERE d.tipo_unar IN (" + c.types +
+        ") AND lower(d.nome_campo) = '" + f + "' AND d.codice = CAST(u." + f +
+        " AS TEXT) AND d.flag IN ('0', " + c.flag + "))";
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << f;
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << f;
+    EXPECT_EQ(sqlite3_column_int64(st, 0), 0) << "units whose " << f << " has no entry";
+    sqlite3_finalize(st);
+  }
   sqlite3_close(h);
 }
 

@@ -233,7 +233,7 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        "value string",
        1,
        1,
-       {{"value", "20260115093000"}}},
+       {{"value", "20261220093000"}}},
       {"decode_overlay",
        1,
        P().t("Sospensione").b,
@@ -264,9 +264,9 @@ TEST_F(EntityServices, EveryServiceAnswersRowsTheDestinationLoads) {
        "",
        N,
        "tipo_unar int,nome_campo string,codice string,descrizione string,flag string",
-       36,  // the type placeholder "0 Selezionare tipo" among them
-       36,
-       {{"tipo_unar", "0"}, {"nome_campo", "FLAG_IRRI"}, {"flag", "0"}}},
+       50,  // the type placeholder "0 Selezionare tipo" among them
+       50,
+       {{"tipo_unar", "0"}, {"nome_campo", "COD_TIPO_VARI"}, {"flag", "0"}}},
       {"elenco_filtri_vari", 1, P().i(1).b, N, "cod_vari int", 3, 3, {{"cod_vari", "101"}}},
       {"get_gisparams",
        1,

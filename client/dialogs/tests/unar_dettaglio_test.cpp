@@ -205,7 +205,7 @@ TEST_F(UnarDettaglioTest, OpensTheUnitInBothValuesModes) {
        "1053=1\n1054=Oliveto\n1055=2025\n1056=Aggiornamento d'ufficio\n1004=1998\n1003=!\n"
        "1002=\n1005=!\n1006=!\n1007=700\n1008=650\n1009=VL1003-1\n1051=1\n" +
            coded + "1052=[]\n1057=[]\n1078=hidden\n1074=hidden"},
-      {"codes without entries, no campaign, no polygon, during editing",
+      {"codes without entries shown bare, no campaign, no polygon, during editing",
        true,
        true,
        {{"tipo_unar", "7"},
@@ -217,8 +217,8 @@ TEST_F(UnarDettaglioTest, OpensTheUnitInBothValuesModes) {
         {"tipo_impi", ""}},
        "1053=1\n1054=N.D.\n1055=INS\n1056=INS\n1004=1998\n1003=800\n"
        "1002=35\n1005=30\n1006=28\n1007=700\n1008=650\n1009=VL1003-1\n1051=0\n"
-       "1049=[]\n1050=[1 Piante singole*|2 Filari]\n1013=[M Monocono|V Vaso]\n1014=[]\n"
-       "1015=[]\n"
+       "1049=[]\n1050=[1 Piante singole*|2 Filari]\n1013=[M Monocono|V Vaso|X*]\n1014=[1*]\n"
+       "1015=[102*]\n"
        "1052=[1) 401 - 640.25 mq|2) 102 - 1250.5 mq]\n"
        "1057=[1) 401 - 5 piante|2) 102 - 37 piante]\n1078=shown\n1074=hidden"},
   };
@@ -255,17 +255,18 @@ TEST_F(UnarDettaglioTest, VarietiesFollowTheTypeAndTheDestination) {
        1,
        "[101 Leccino|102 Frantoio*|103 Coratina]",
        "[102 Frantoio*|103 Coratina|201 Nocellara]"},
+      // The stored variety stays chosen, shown by its code, where the list has it not.
       {"type 1 without a destination: the single varieties",
        {{"cod_dest_prod", ""}},
        0,
-       "[900 Variet\xE0 unica]",
+       "[102*|900 Variet\xE0 unica]",
        "[101 Leccino|102 Frantoio*|103 Coratina]"},
       {"destination 0 of type 1",
        {{"cod_dest_prod", "0"}},
        -1,
-       "[900 Variet\xE0 unica]",
-       "[900 Variet\xE0 unica]"},
-      {"another type has no varieties of type 1", {{"tipo_unar", "2"}}, -1, "[]", "[]"},
+       "[102*|900 Variet\xE0 unica]",
+       "[102*|900 Variet\xE0 unica]"},
+      {"another type has no varieties of type 1", {{"tipo_unar", "2"}}, -1, "[102*]", "[102*]"},
   };
   for (const Case& c : cases) {
     map.find_layer(kUnarLayer)->seek(unit);
@@ -419,7 +420,7 @@ TEST_F(UnarDettaglioTest, StoringWritesEveryFieldWithTheSurveyKind) {
         {"campagna", "2026"},
         {"COD_TIPO_VARI", "9"},
         {"gruppo", "2"},
-        {"area", "1250"}}},
+        {"area", "800"}}},  // neither the surface nor the soil line touched
       {"field survey, nothing chosen",
        "T002",
        true,
@@ -467,6 +468,84 @@ TEST_F(UnarDettaglioTest, StoringWritesEveryFieldWithTheSurveyKind) {
                   c.values_mode),
               ui::IDOK);
     for (const auto& [name, value] : c.expected) EXPECT_EQ(field(name), value) << name;
+  }
+}
+
+// Codes the decode table has no entry for (tipo_impi 7, forma_all X,
+// variety 977) and a surface smaller than the linked polygon's: OK writes
+// only what the user changed.
+TEST_F(UnarDettaglioTest, OkWritesOnlyWhatTheUserChanged) {
+  namespace user = platform::ui::user;
+  struct Case {
+    const char* what;
+    std::function<void(CUnarDettaglio&)> act;
+    int result;
+    std::vector<std::pair<const char*, const char*>> changed;  // the other fields stay
+  } cases[] = {
+      {"nothing touched: nothing written, ends as Cancel",
+       [](CUnarDettaglio&) {},
+       ui::IDCANCEL,
+       {}},
+      {"the year typed: it, the campaign and the kind of update",
+       [](CUnarDettaglio& d) { user::type_into(*d.GetDlgItem(IDC_UNAR_ANNO), u"2004"); },
+       ui::IDOK,
+       {{"ANNO_IMPI", "2004"}, {"CAMPAGNA", "2026"}, {"COD_TIPO_VARI", "9"}}},
+      {"a listed form chosen in place of the bare code",
+       [](CUnarDettaglio& d) { user::choose(*d.Item<ui::ListBox>(IDC_UNAR_FORMA), 0); },
+       ui::IDOK,
+       {{"FORMA_ALL", "M"}, {"CAMPAGNA", "2026"}, {"COD_TIPO_VARI", "9"}}},
+      {"another destination: the stored variety stays until one is chosen",
+       [](CUnarDettaglio& d) { user::choose(*d.Item<ui::ListBox>(IDC_UNAR_DEST), 1); },
+       ui::IDOK,
+       {{"COD_DEST_PROD", "2"}, {"CAMPAGNA", "2026"}, {"COD_TIPO_VARI", "9"}}},
+      {"the soil line chosen again: the surface rule runs",
+       [](CUnarDettaglio& d) {
+         user::choose(*d.Item<ui::ListBox>(IDC_UNAR_SUOLO), 0);
+         user::choose(*d.Item<ui::ListBox>(IDC_UNAR_SUOLO), 1);
+       },
+       ui::IDOK,
+       {{"AREA", "1250"}, {"CAMPAGNA", "2026"}, {"COD_TIPO_VARI", "9"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map_layer* units = map.find_layer(kUnarLayer);
+    units->seek(unit);
+    set_fields(map, kUnarLayer,
+               {{"tipo_impi", "7"},
+                {"forma_all", "X"},
+                {"cod_varieta", "977"},
+                {"cod_dest_prod", "1"},
+                {"area", "800"},
+                {"gruppo", "2"},
+                {"campagna", "2025"},
+                {"cod_tipo_vari", "1"},
+                {"anno_impi", "1998"}});
+    units->recordset()->set_modified(false);
+    std::string expected = unit_fields();
+    for (const auto& [name, value] : c.changed) {
+      const std::string key = std::string(name) + "=";
+      const size_t at = expected.find(key);
+      ASSERT_NE(at, std::string::npos) << name << " in " << expected;
+      const size_t end = expected.find(';', at);
+      expected.replace(at + key.size(), end - at - key.size(), value);
+    }
+    std::vector<std::string> kept;
+    EXPECT_EQ(run([&](CUnarDettaglio& d) {
+                for (int32_t id : {IDC_UNAR_FORMA, IDC_UNAR_VARIETA}) {
+                  auto* l = d.Item<ui::ListBox>(id);
+                  kept.push_back(l->GetCurSel() < 0 ? "" : narrow(l->GetTextW(l->GetCurSel())));
+                }
+                kept.push_back(narrow(
+                    d.Item<ui::ComboBox>(IDC_UNAR_TIPO_IMPI)
+                        ->GetLBTextW(d.Item<ui::ComboBox>(IDC_UNAR_TIPO_IMPI)->GetCurSel())));
+                c.act(d);
+                return press_ok(d) ? ui::IDCANCEL : ui::kNoAnswer;
+              }),
+              c.result);
+    EXPECT_EQ(kept, (std::vector<std::string>{"X", "977", "7"})) << "the bare codes chosen";
+    EXPECT_EQ(unit_fields(), expected);
+    EXPECT_EQ(units->recordset()->modified(), !c.changed.empty());
+    EXPECT_TRUE(boxes.empty());
   }
 }
 

@@ -22,6 +22,7 @@ struct unit {
   const char* forma_all;
   const char* cod_varieta;  // null: the column is null
   const char* iden_regi;
+  int32_t campagna = 0;  // 0: null, the session's campaign goes
 };
 
 void put_unit(map_layer& units, const unit& u) {
@@ -44,7 +45,8 @@ void put_unit(map_layer& units, const unit& u) {
   else units.set_null("cod_varieta");
   units.set_long("num_pian_prod", 40);
   units.set_long("cod_tipo_vari", 5);
-  units.set_long("campagna", 1999);  // not sent
+  if (u.campagna) units.set_long("campagna", u.campagna);
+  else units.set_null("campagna");
   // cod_tipo_vign left null: sent as 0
   units.set_long("tipo_impi", 6);
   units.set_text("iden_regi", u.iden_regi);
@@ -60,7 +62,7 @@ void expect_item(params& e, const std::string& s, int32_t parcel, const unit& u)
   else e.i(u.gruppo);
   e.i(1500).i(600).i(700).i(0).i(1985).t(u.forma_all).i(1).i(3).i(4);
   e.t(u.cod_varieta ? u.cod_varieta : "0").i(40).i(5).i(0).i(6).t(u.iden_regi).i(7);
-  e.i(2026).i(7001);
+  e.i(u.campagna ? u.campagna : 2026).i(7001);
 }
 
 // The editing tool window, as far as the save looks at it.
@@ -80,6 +82,8 @@ TEST_F(RebuildUnar, ThreeListsAroundOneItemPerUnit) {
       {"no units: list 2 is a lone end mark", {}},
       {"gruppo 0 goes as null, 3 as 3; a null variety as \"0\"; empty texts stay texts",
        {{1, 0, "", nullptr, ""}, {2, 3, "V", "301", "VL-1"}}},
+      {"a unit's own campaign goes, the session's for one without",
+       {{1, 0, "", nullptr, "", 2025}, {2, 3, "V", "301", "VL-1", 0}}},
   };
   const std::string s = "20260301000000", c = "20260228235959";
   doc.campaign_year = 2026;
