@@ -30,9 +30,9 @@ void RegisterMapHostClass() {}
 
 MapHost::~MapHost() { MapHostRelease(*this); }
 
-void MapHost::set_cursor(int32_t cursor_id) {
+bool MapHost::set_cursor(int32_t cursor_id) {
   cursor = cursor_id;
-  if (cursor != 0) SetCursor(cursor);
+  return cursor == 0 || SetCursor(cursor);
 }
 
 bool CreateMapHostWindow(MapHost& host, ui::Wnd* parent) {
