@@ -362,6 +362,16 @@ TEST_F(ViewCommandsByClicks, TheEditingMenuAndTheKeysOverTheToolWindow) {
   ASSERT_NE(tools(), nullptr);
   ASSERT_TRUE(tools()->IsWindowVisible());
   ASSERT_EQ(tools()->m_nTab, 1) << "the Suolo tab";
+  // Every button of the four tabs' toolbars can be pressed.
+  frame->UpdateCommandUI();
+  for (int tab = 0; tab < 4; ++tab) {
+    ui::ToolBar& bar = tools()->toolbar(tab);
+    for (int i = 0; i < bar.GetButtonCount(); ++i) {
+      if (const int32_t id = bar.GetItemID(i); id > 0) {
+        EXPECT_TRUE(bar.IsButtonEnabled(id)) << "tab " << tab << ", button " << id;
+      }
+    }
+  }
   const std::optional<polygon> parcel = shape_of("tolmpart", "id_particella", 1025);
   ASSERT_TRUE(parcel);
   look_at(polygon_bbox(*parcel), 10);

@@ -77,14 +77,15 @@ class DialogWidget : public QDialog {
  protected:
   bool event(QEvent* e) override {
     if (e->type() == QEvent::LayoutRequest) fit_caption();
-    // Each control's key releases are seen too, as the window's.
-    if (e->type() == QEvent::ChildAdded)
-      if (QObject* c = static_cast<QChildEvent*>(e)->child(); c && c->isWidgetType())
-        c->installEventFilter(this);
+    watch_child(e);
     return QDialog::event(e);
   }
+  // The key releases of every widget inside are seen too, as the window's:
+  // each is told once, when the window's focus widget (the one the window
+  // hands keys to) has it.
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::KeyRelease && watched == QApplication::focusWidget())
+    watch_child(e);
+    if (e->type() == QEvent::KeyRelease && watched == focusWidget())
       report_key_up(static_cast<QKeyEvent*>(e));
     return QDialog::eventFilter(watched, e);
   }
@@ -111,8 +112,8 @@ class DialogWidget : public QDialog {
   // A release over the window itself; one a control left to it was told
   // when the control had it.
   void keyReleaseEvent(QKeyEvent* e) override {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus == this || !isAncestorOf(focus)) report_key_up(e);
+    QWidget* focus = focusWidget();
+    if (!focus || focus == this) report_key_up(e);
     QDialog::keyReleaseEvent(e);
   }
   void resizeEvent(QResizeEvent* e) override {
@@ -129,6 +130,11 @@ class DialogWidget : public QDialog {
     if (reported_ && *reported_ == origin) return;
     reported_ = origin;
     owner_->OnMove(origin.x(), origin.y());
+  }
+  void watch_child(QEvent* e) {
+    if (e->type() == QEvent::ChildAdded)
+      if (QObject* c = static_cast<QChildEvent*>(e)->child(); c && c->isWidgetType())
+        c->installEventFilter(this);
   }
   void report_key_up(QKeyEvent* e) {
     if (!e->isAutoRepeat() && owner_->IsWindow())

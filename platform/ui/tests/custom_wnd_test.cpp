@@ -158,6 +158,14 @@ TEST(CustomWndTest, KeysReleasedInADialogReachItsKeyHandler) {
   user::key(*edit, 'D');
   user::key(*edit, VK_LEFT);
   EXPECT_EQ(dlg.released, (std::vector<int>{'D', VK_LEFT}));
+  // Hidden and shown again, the window hands its keys to the edit as before.
+  dlg.ShowWindow(false);
+  pump_until_idle();
+  dlg.ShowWindow(true);
+  pump_until_idle();
+  dlg.released.clear();
+  user::key(dlg, 'F');
+  EXPECT_EQ(dlg.released, std::vector<int>{'F'});
   dlg.DestroyWindow();
 }
 
