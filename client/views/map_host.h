@@ -43,6 +43,10 @@ inline constexpr int32_t kCursorCutExisting = 176;
 inline constexpr int32_t kCursorFromLine = 177;
 inline constexpr int32_t kCursorFromLineCutExisting = 178;
 
+// Registers the four cursors as resources (pictures 104, 176, 177, 178);
+// again replaces them. CreateMapHostWindow registers them when missing.
+void register_map_cursors();
+
 class MapHost : public platform::ui::CustomWnd {
  public:
   MapHost() = default;
