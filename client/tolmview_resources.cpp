@@ -12,6 +12,15 @@ namespace velmo {
 
 namespace ui = platform::ui;
 
+namespace {
+// Work on cadastral changes has no handler anywhere: the items show greyed.
+ui::MenuItemDef greyed(std::u16string text, int32_t id) {
+  ui::MenuItemDef item = ui::menu_item(std::move(text), id);
+  item.grayed = true;
+  return item;
+}
+}  // namespace
+
 void register_tolmview_resources() {
   ui::MenuDef main;
   std::vector<ui::MenuItemDef> plugins;
@@ -25,6 +34,19 @@ void register_tolmview_resources() {
                                 ui::menu_item(u"&Apri...\tCtrl+O", ID_FILE_OPEN),
                                 ui::menu_separator(), ui::menu_item(u"&Esci", ID_APP_EXIT)}),
       ui::menu_popup(u"&Plugins", {ui::menu_popup(u"&Admin", std::move(plugins))}),
+      ui::menu_popup(u"Visualizza", {ui::menu_item(u"Cerca oggetto", ID_CERCA_OGGETTO),
+                                     ui::menu_separator(),
+                                     ui::menu_item(u"Spegni campiture", ID_SPEGNI_CAMPITURE),
+                                     ui::menu_item(u"Accendi campiture", ID_ACCENDI_CAMPITURE)}),
+      ui::menu_popup(
+          u"Editing",
+          {ui::menu_item(u"Edit particelle variazione catastale", ID_EDIT_START_VARIAZIONE),
+           ui::menu_separator(),
+           ui::menu_item(u"Poligono da linea (START)", ID_POLIGONO_DA_LINEA_START),
+           ui::menu_item(u"Poligono da linea (STOP)", ID_POLIGONO_DA_LINEA_STOP),
+           ui::menu_separator(),
+           ui::menu_item(u"Risolvi sovrapposizioni Suolo", ID_RISOLVI_SOVRAPPOSIZIONI_SUOLO),
+           ui::menu_item(u"Annulla ultimo vertice", ID_ANNULLA_ULTIMO_VERTICE)}),
       ui::menu_popup(
           u"Lavorazione",
           {ui::menu_item(u"Elenco di lavorazione", ID_ELENCO_LAVORAZIONE),
@@ -33,6 +55,8 @@ void register_tolmview_resources() {
            ui::menu_item(u"Disattiva rilievo di campo", ID_DISATTIVA_RILIEVO_CAMPO),
            ui::menu_separator(), ui::menu_item(u"Svuota Vassoio Utente", ID_SVUOTA_VASSOIO),
            ui::menu_separator(), ui::menu_item(u"Info superficie 3D", ID_INFO_SUPERFICIE_3D),
+           ui::menu_separator(), greyed(u"Variazioni catastali", ID_VARIAZIONI_CATASTALI),
+           greyed(u"Riapri ultima variazione", ID_RIAPRI_ULTIMA_VARIAZIONE),
            ui::menu_separator(),
            ui::menu_item(u"Cancella poligono sospensione selezionato", ID_DELETE_SOSPENSIONE)}),
       ui::menu_popup(

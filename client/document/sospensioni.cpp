@@ -10,8 +10,13 @@
 //      polygon blob or null, text user
 // cancella_sospensione_particella_lav, kind 4: lists 1 and 2 per parcel
 // {long id_particella, long work list}, list 3 {long id_sospensione}.
-// Parcels come in the order the overlap search finds them.
+// Parcels come in the order the overlap search finds them. Neither
+// service answers with rows: the id of a suspension just stored is read
+// back with load_sospensioni over the polygon's box.
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "client/dialogs/nota.h"
@@ -66,6 +71,37 @@ std::vector<uint8_t> current_blob(const map_layer& area) {
   return geometry_to_new_blob(geometry_kind::polygon, copy);
 }
 
+// The server's id of the work list's suspension just stored from `area`'s
+// polygon: the newest one around it with the polygon's own box; 0 when the
+// server shows none. The map's current layer is kept.
+int32_t stored_suspension_id(map_control& map, int32_t session, int32_t work_list,
+                             const polygon& area) {
+  constexpr std::string_view kScratch = "tmp_sospensione_nuova";
+  constexpr double kSameBox = 1e-3;
+  const extent box = polygon_bbox(area).normalized();
+  const std::string current = map.current_layer ? map.current_layer->name : std::string();
+  map.add_layer(kScratch, geometry_kind::polygon, "sospensioni");
+  bin_store params(1);
+  params.put_int(work_list);
+  params.put_bbox(box.x1, box.y1, box.x2, box.y2);
+  int32_t id = 0;
+  if (entita_request(map, session, 1, "load_sospensioni", params, kScratch, true) ==
+      entita_reply::ok) {
+    map_layer* found = map.find_layer(kScratch);
+    for (found->first(); !found->eof(); found->next()) {
+      const auto* p = std::get_if<polygon>(found->current_geometry());
+      if (!p) continue;
+      const extent b = polygon_bbox(*p).normalized();
+      if (std::abs(b.x1 - box.x1) < kSameBox && std::abs(b.y1 - box.y1) < kSameBox &&
+          std::abs(b.x2 - box.x2) < kSameBox && std::abs(b.y2 - box.y2) < kSameBox)
+        id = std::max(id, found->get_long("id_sospensione"));
+    }
+  }
+  map.remove_layer(kScratch);
+  map.select_layer(current);
+  return id;
+}
+
 }  // namespace
 
 void CTolmviewV2Doc::SospendiParticelle(int32_t suspension_id, platform::ui::Wnd* parent) {
@@ -108,6 +144,13 @@ void CTolmviewV2Doc::SospendiParticelle(int32_t suspension_id, platform::ui::Wnd
   }
   map.invalidate();
   if (recorded) {
+    // The polygon carries the server's id, so it can be lifted at once.
+    if (areas->seek(suspension_id))
+      if (const auto* p = std::get_if<polygon>(areas->current_geometry())) {
+        const polygon shape = *p;
+        const int32_t stored = stored_suspension_id(map, main_session, work_list_id, shape);
+        if (stored != 0 && areas->seek(suspension_id)) areas->set_long("id_sospensione", stored);
+      }
     suspended_parcels.insert(suspended.begin(), suspended.end());
     last_suspension_code = *code;
     UpdateAllViews(nullptr);

@@ -245,6 +245,11 @@ void CEditTools::RunCommand(int32_t command_id) {
 
 void CEditTools::OnUpdateUnbound(ui::CmdUI& ui) { ui.Enable(false); }
 
+void CEditTools::OnKeyUp(int vk, uint32_t repeat) {
+  if (m_pDoc) m_pDoc->OnShortcutKey(vk);
+  Dialog::OnKeyUp(vk, repeat);
+}
+
 void CEditTools::UpdateSelectionInfo() {
   if (!m_pDoc || m_nTab == kTabParticelle) return;
   const std::string layer = tab_layer(m_nTab);

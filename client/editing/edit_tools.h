@@ -160,6 +160,9 @@ class CEditTools : public platform::ui::Dialog, public edit_tools_window {
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
+  // Keys released over the window are the document's shortcuts (S, D, F
+  // and the map's keys) as over the map.
+  void OnKeyUp(int vk, uint32_t repeat) override;
 
  private:
   // The tab's layer name ("" for Particelle or Overlay without a current

@@ -27,8 +27,9 @@ using soil_layer_names::kParcels;
 using soil_layer_names::kParcelsPicked;
 constexpr int32_t kModeDraw = 7, kModeCut = 8, kModeDrawFromLine = 12;
 // The cursor of each cut option, drawing point by point and from a line.
-constexpr int32_t kCursorDrawn = kMapCursor, kCursorExisting = 176;
-constexpr int32_t kCursorDrawnFromLine = 177, kCursorExistingFromLine = 178;
+constexpr int32_t kCursorDrawn = kMapCursor, kCursorExisting = kCursorCutExisting;
+constexpr int32_t kCursorDrawnFromLine = kCursorFromLine;
+constexpr int32_t kCursorExistingFromLine = kCursorFromLineCutExisting;
 constexpr const char* kList = "tmp_lista";
 constexpr const char* kUnionAll = "type:union_all;clear:source";
 

@@ -281,7 +281,7 @@ TEST_F(EditCommandsTest, DrawingAndCuttingCommandsPrepareTheirMode) {
     reset_map();
     const std::string target = *c.layer ? c.layer : overlay_layer;
     doc->map.set_env(target, "drawing_polygon_cut:off");
-    host->set_cursor(999);
+    host->cursor = 999;  // no such cursor: what the command leaves shows
     tools->m_bPolyFromLine = c.from_line;
     const std::string what = std::to_string(c.command) + (c.from_line ? " from a line" : "");
     ASSERT_TRUE(run(c.command)) << what;

@@ -16,6 +16,7 @@
 #include "client/views/view_commands.h"
 #include "mapctl/layer_style.h"
 #include "platform/ui/input_sim.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 
 namespace velmo {
@@ -73,21 +74,17 @@ TEST_F(GisViewTest, ToolbarAboveTheHostWithItsButtonsTooltipsAndBoundCommands) {
   EXPECT_EQ(bar->GetToolTip(ID_IMPOSTA_ANNUALITA_2), u"Imposta annualit\u00e0 (2)");
 
   bar->UpdateCommandUI();
-  for (int32_t id :
-       {ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_PRECEDENTE, ID_ZOOM_FINESTRA, ID_ZOOM_PREDEFINITI,
-        ID_CARICA_MAPPA, ID_DELTA_ORTOFOTO, ID_MISURA, ID_IMPOSTA_ANNUALITA_1})
-    EXPECT_TRUE(bar->IsButtonEnabled(id)) << id << " is bound";
-  for (int32_t id : {ID_VISUALIZZA_ORTOFOTO_1, ID_VISUALIZZA_ORTOFOTO_4})
-    EXPECT_FALSE(bar->IsButtonEnabled(id)) << id << " comes later";
-  // The main menu's items route the same way.
-  for (int32_t id :
-       {ID_VARIAZIONI_CATASTALI, ID_RIAPRI_ULTIMA_VARIAZIONE, ID_CERCA_PARTICELLA_LISTA}) {
-    ui::CmdUI state(id);
-    ui::CmdMsg m;
-    m.id = id;
-    m.ui = &state;
-    EXPECT_TRUE(frame->OnCmdMsg(m)) << id;
-    EXPECT_FALSE(state.enabled()) << id;
+  for (int i = 0; i < bar->GetButtonCount(); ++i) {
+    if (const int32_t id = bar->GetItemID(i); id > 0) {
+      EXPECT_TRUE(bar->IsButtonEnabled(id)) << id << " is bound";
+    }
+  }
+  // Work on cadastral changes has no handler: greyed in the main menu.
+  frame->UpdateCommandUI();
+  ASSERT_NE(frame->GetMenu(), nullptr);
+  for (int32_t id : {ID_VARIAZIONI_CATASTALI, ID_RIAPRI_ULTIMA_VARIAZIONE}) {
+    EXPECT_TRUE(frame->GetMenu()->HasCommand(id)) << id;
+    EXPECT_FALSE(frame->GetMenu()->IsEnabled(id)) << id;
   }
 
   // The host: 2 pixels below the bar, across its width, to the view's foot.
@@ -393,7 +390,7 @@ TEST_F(GisViewTest, TheSearchMenuAndAParcelIdThatIsNoNumber) {
   ASSERT_EQ(popups[0].items.size(), 2u);
   EXPECT_EQ(popups[0].items[0].id, ID_CERCA_PARTICELLA_ID);
   EXPECT_EQ(popups[0].items[1].id, ID_CERCA_PARTICELLA_LISTA);
-  EXPECT_FALSE(popups[0].items[1].enabled) << "the sheet list comes later";
+  EXPECT_TRUE(popups[0].items[1].enabled) << "the sheet list works";
   EXPECT_EQ(dialogs, std::vector<int32_t>{IDD_FIND_ID});
   EXPECT_TRUE(boxes.empty()) << "no message for a text that is no number";
   EXPECT_NEAR(view_centre().x, centre.x, 1e-6);

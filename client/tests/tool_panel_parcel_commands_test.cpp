@@ -644,7 +644,10 @@ TEST_F(SuspensionCommands, TheUnionOfThePickedSoilBecomesOneCodedSuspension) {
   layer("sospensioni")->seek(added);
   EXPECT_NEAR(polygon_area(std::get<polygon>(*layer("sospensioni")->current_geometry())), soil_area,
               0.01);
-  EXPECT_EQ(services(), std::vector<std::string>{"sospendi_particella_usr_lav"});
+  EXPECT_EQ(services(),
+            (std::vector<std::string>{"sospendi_particella_usr_lav", "load_sospensioni"}))
+      << "the stored suspension's id read back";
+  EXPECT_GT(layer("sospensioni")->get_long("id_sospensione"), 0);
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -1,10 +1,15 @@
 #include "client/views/gis_view.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "client/controls/tc_image_list.h"
 #include "client/dialogs/find_id.h"
+#include "client/dialogs/lookups.h"
+#include "client/dialogs/scegli_foglio.h"
+#include "client/entities/entita_frame.h"
+#include "client/entities/entita_lookup.h"
 #include "client/setup/label_switches.h"
 #include "client/setup/map_commands.h"
 #include "client/tolmview_app.h"
@@ -31,6 +36,7 @@ namespace {
 constexpr size_t kToolTipLength = 80;
 constexpr double kPresetScale = 1500;
 constexpr std::string_view kBackground = "BACKGROUND";
+constexpr const char* kParcelList = "tmp_lista";
 
 // A whole decimal number, optionally negative.
 bool is_whole_number(std::string_view text) {
@@ -45,7 +51,7 @@ int32_t setting_int(std::string_view text) {
 
 std::vector<ui::MapEntry> view_entries() {
   using V = CGISView;
-  std::vector<ui::MapEntry> entries = {
+  return {
       ui::on_command(ID_FILE_LOGIN, &V::OnLogin),
       ui::on_command(ID_EDIT_START, &V::OnEditStart),
       ui::on_command(ID_EDIT_START_VARIAZIONE, &V::OnEditStart),
@@ -53,6 +59,7 @@ std::vector<ui::MapEntry> view_entries() {
       ui::on_command(ID_EDIT_CANCEL, &V::OnEditCancel),
       ui::on_command(ID_CERCA_OGGETTO, &V::OnCercaOggetto),
       ui::on_command(ID_CERCA_PARTICELLA_ID, &V::OnCercaParticellaId),
+      ui::on_command(ID_CERCA_PARTICELLA_LISTA, &V::OnCercaParticellaLista),
       ui::on_command(ID_ZOOM_ULTIMO_EDITING, &V::OnZoomUltimoEditing),
       ui::on_command(ID_ZOOM_IN, &V::OnZoomIn),
       ui::on_command(ID_ZOOM_OUT, &V::OnZoomOut),
@@ -93,6 +100,10 @@ std::vector<ui::MapEntry> view_entries() {
       ui::on_command(ID_CANCELLA_UNAR_VINO, &V::OnCancellaUnarVino),
       ui::on_command(ID_RILIEVO_DA_POLIGONO_GPS, &V::OnRilievoDaPoligonoGps),
       ui::on_command(ID_MULTI_FINESTRA_ORTOFOTO, &V::OnMultiFinestraOrtofoto),
+      ui::on_command(ID_VISUALIZZA_ORTOFOTO_1, &V::OnVisualizzaOrtofoto1),
+      ui::on_command(ID_VISUALIZZA_ORTOFOTO_2, &V::OnVisualizzaOrtofoto2),
+      ui::on_command(ID_VISUALIZZA_ORTOFOTO_3, &V::OnVisualizzaOrtofoto3),
+      ui::on_command(ID_VISUALIZZA_ORTOFOTO_4, &V::OnVisualizzaOrtofoto4),
       ui::on_command(ID_IMPOSTA_ANNUALITA_1, &V::OnImpostaAnnualita1),
       ui::on_command(ID_IMPOSTA_ANNUALITA_2, &V::OnImpostaAnnualita2),
       ui::on_command(ID_IMPOSTA_ANNUALITA_3, &V::OnImpostaAnnualita3),
@@ -105,9 +116,6 @@ std::vector<ui::MapEntry> view_entries() {
       ui::on_command(ID_MISURA, &V::OnMisura),
       ui::on_command(ID_APRI_CARTELLA_STAMPE, &V::OnApriCartellaStampe),
   };
-  for (int32_t id : kUnboundViewCommands)
-    entries.push_back(ui::on_update_command_ui(id, &V::OnUpdateUnbound));
-  return entries;
 }
 
 // The five interaction callbacks the view installs with itself as user
@@ -283,6 +291,28 @@ void CGISView::FindParticellaById(const std::u16string& text) {
   parcels->SelectByValue(doc->map, true, id, "");
 }
 
+void CGISView::OnCercaParticellaLista() {
+  CTolmviewV2Doc* doc = document();
+  if (!doc) return;
+  CTolmviewV2App& app = theApp();
+  CScegliFoglio search(app.user_settings, app.message_catalogue, this);
+  search.map = &doc->map;
+  search.server_id = doc->main_session;
+  if (search.DoModal() != ui::IDOK || search.result.id == 0) return;
+  doc->map.add_layer(kParcelList, geometry_kind::none, "pkid_descrizione");
+  entitaFoglio sheet;
+  sheet.SetKeys(search.result.name, search.result.description, search.result.id,
+                search.result.second_id);
+  sheet.ListParticelle(doc->map, doc->main_session, kParcelList);
+  // A double click on a row loads and shows that parcel; the list stays.
+  std::optional<entita_lookup> parcels;
+  if (doc->parcel_entity) parcels.emplace(*doc->parcel_entity);
+  CLookups chooser(&doc->map, kParcelList, 0, this, false, parcels ? &*parcels : nullptr,
+                   doc->main_session, &app.message_catalogue);
+  chooser.DoModal();
+  doc->map.remove_layer(kParcelList);
+}
+
 // ---- themes, labels and fillings ----
 
 void CGISView::run_display_command(int32_t id) {
@@ -311,6 +341,13 @@ void CGISView::OnNessunaEtichettaParticelle() {
 void CGISView::OnAccendiCampiture() { document()->map.set_view_options("Fillings:on"); }
 void CGISView::OnSpegniCampiture() { document()->map.set_view_options("Fillings:off"); }
 
+// ---- orthophoto slots ----
+
+void CGISView::OnVisualizzaOrtofoto1() { document()->LoadOrtofoto(0, false); }
+void CGISView::OnVisualizzaOrtofoto2() { document()->LoadOrtofoto(1, false); }
+void CGISView::OnVisualizzaOrtofoto3() { document()->LoadOrtofoto(2, false); }
+void CGISView::OnVisualizzaOrtofoto4() { document()->LoadOrtofoto(3, false); }
+
 // ---- drawing and the editing tool window ----
 
 void CGISView::OnPoligonoDaLineaStart() {
@@ -327,7 +364,5 @@ void CGISView::OnAnnullaUltimoVertice() { document()->map.remove_last_drawn_poin
 void CGISView::ToggleOrtofoto() {
   if (CTolmviewV2Doc* doc = document()) velmo::ToggleOrtofoto(doc->map, doc->ortofoto_only);
 }
-
-void CGISView::OnUpdateUnbound(ui::CmdUI& ui) { ui.Enable(false); }
 
 }  // namespace velmo

@@ -9,8 +9,7 @@
 // Its command table holds the zooms, the search menu and parcel search,
 // the plug-in commands, the themes, labels and fillings, the zoom presets,
 // the drawing commands that reach the editing tool window, and the key
-// releases (the document's shortcut keys). The commands of the table whose
-// handlers are not built yet (kUnboundViewCommands) show disabled.
+// releases (the document's shortcut keys).
 //
 // Owned by the main frame. UI thread only.
 #pragma once
@@ -103,6 +102,10 @@ class CGISView : public platform::ui::View {
   // a parcel the server does not know; else centres the map on it, reloads
   // the parcels when the server was asked and selects it.
   void FindParticellaById(const std::u16string& text);
+  // Menu 203's "Particella lista": a sheet chosen in dialog 150, its
+  // parcels listed in "tmp_lista" for the look-up, where a double click
+  // loads and shows one; the list goes when the look-up closes.
+  void OnCercaParticellaLista();
 
   void OnTemaTipoIsola();
   void OnTemaTipoLavorazione();
@@ -130,7 +133,6 @@ class CGISView : public platform::ui::View {
   void OnGeneraUnarVino();
   void OnCancellaUnarVino();
   void OnRilievoDaPoligonoGps();
-  void OnUpdateUnbound(platform::ui::CmdUI& ui);
   // Between the document's map with all its layers and the orthophoto alone
   // (client/views/ortofoto_only.h).
   void ToggleOrtofoto();
@@ -152,6 +154,12 @@ class CGISView : public platform::ui::View {
   void OnImpostaAnnualita2();
   void OnImpostaAnnualita3();
   void OnImpostaAnnualita4();
+  // Toolbar 151's slot buttons: the document loads slot 0 to 3 as it
+  // stands (its year, folder and shift).
+  void OnVisualizzaOrtofoto1();
+  void OnVisualizzaOrtofoto2();
+  void OnVisualizzaOrtofoto3();
+  void OnVisualizzaOrtofoto4();
   // The local orthophoto folder (orto_local); a cancel stores "".
   void OnImpostaPercorsoLocale();
   // The folder chooser "Seleziona percorso cartella locale..." as an

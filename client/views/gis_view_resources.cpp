@@ -1,7 +1,7 @@
 // The map view's resources: toolbar 151 with its images (bitmaps 154 and,
 // lighter, 153, drawn here), the buttons' prompts and tooltips, the search
-// menu 203, the zoom menu 216, the map cursor 104 and the edit palette's
-// dialog 215.
+// menu 203, the zoom menu 216, the map cursor 104 and the drawing cursors
+// 176, 177 and 178, and the edit palette's dialog 215.
 #include <string>
 #include <vector>
 
@@ -27,7 +27,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int kImage = 20;
-constexpr int32_t kCursorBitmap = 104;
 const gfx::Color kSilver(192, 192, 192);
 const gfx::Color kInk(20, 20, 20);
 
@@ -149,20 +148,6 @@ std::vector<uint8_t> toolbar_strip(bool hot) {
   return png;
 }
 
-// An arrow whose tip is at (1, 1), on transparent ground.
-std::vector<uint8_t> cursor_arrow() {
-  gfx::Bitmap b(32, 32, gfx::PixelFormat::kArgb32);
-  gfx::Graphics g(b);
-  g.set_smoothing_mode(gfx::SmoothingMode::kNone);
-  g.clear(gfx::Color(0, 0, 0, 0));
-  const gfx::PointF arrow[] = {{1, 1}, {1, 17}, {5, 13}, {8, 20}, {10, 19}, {7, 12}, {12, 12}};
-  g.fill_polygon(gfx::SolidBrush(gfx::Color(255, 255, 255)), arrow);
-  g.draw_polygon(gfx::Pen(gfx::Color(0, 0, 0), 1), arrow);
-  std::vector<uint8_t> png;
-  gfx::encode_image(b, "image/png", &png);
-  return png;
-}
-
 }  // namespace
 
 void register_gis_view_resources() {
@@ -213,8 +198,7 @@ void register_gis_view_resources() {
        ui::menu_item(u"Ultimo editing", ID_ZOOM_ULTIMO_EDITING)})};
   ui::resources::add_menu(IDR_MENU_ZOOM, std::move(zoom));
 
-  ui::resources::add_bitmap(kCursorBitmap, cursor_arrow());
-  ui::resources::add_cursor(kMapCursor, ui::CursorDef{kCursorBitmap, {1, 1}});
+  register_map_cursors();
   register_edit_utility();
   register_edit_tools_resources();
 }

@@ -1,8 +1,14 @@
 #include "client/views/map_host.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/brush.h"
 #include "platform/gfx/codec.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/pen.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/shell.h"
 
 namespace velmo {
@@ -13,6 +19,38 @@ namespace gfx = platform::gfx;
 namespace {
 
 bool key_down(int vk) { return ui::GetKeyState(vk) < 0; }
+
+constexpr int32_t kCursorBitmap = 104;
+
+// What a drawing cursor shows beside its arrow.
+enum cursor_mark : unsigned { kPlain = 0, kCutExisting = 1, kFromLine = 2 };
+
+// An arrow whose tip is at (1, 1), on transparent ground; beside it the
+// existing polygon bitten by the drawn one, and the line a polygon is
+// drawn from.
+std::vector<uint8_t> cursor_arrow(unsigned marks) {
+  gfx::Bitmap b(32, 32, gfx::PixelFormat::kArgb32);
+  gfx::Graphics g(b);
+  g.set_smoothing_mode(gfx::SmoothingMode::kNone);
+  g.clear(gfx::Color(0, 0, 0, 0));
+  const gfx::PointF arrow[] = {{1, 1}, {1, 17}, {5, 13}, {8, 20}, {10, 19}, {7, 12}, {12, 12}};
+  g.fill_polygon(gfx::SolidBrush(gfx::Color(255, 255, 255)), arrow);
+  g.draw_polygon(gfx::Pen(gfx::Color(0, 0, 0), 1), arrow);
+  const gfx::Pen ink(gfx::Color(0, 0, 0), 1);
+  if (marks & kCutExisting) {
+    const gfx::PointF bitten[] = {{14, 14}, {26, 14}, {26, 19}, {20, 19}, {20, 26}, {14, 26}};
+    g.fill_polygon(gfx::SolidBrush(gfx::Color(255, 255, 0)), bitten);
+    g.draw_polygon(ink, bitten);
+    g.draw_rectangle(gfx::Pen(gfx::Color(200, 0, 0), 1), 20, 19, 10, 10);
+  }
+  if (marks & kFromLine) {
+    const gfx::PointF line[] = {{13, 30}, {18, 23}, {24, 27}, {30, 20}};
+    g.draw_lines(gfx::Pen(gfx::Color(0, 0, 200), 2), line);
+  }
+  std::vector<uint8_t> png;
+  gfx::encode_image(b, "image/png", &png);
+  return png;
+}
 
 void write_jpeg(const gfx::Bitmap& image, const std::string& file) {
   if (!file.empty()) gfx::save_image(image, std::string_view(file), "image/jpeg");
@@ -30,9 +68,25 @@ void RegisterMapHostClass() {}
 
 MapHost::~MapHost() { MapHostRelease(*this); }
 
-void MapHost::set_cursor(int32_t cursor_id) {
+void register_map_cursors() {
+  const struct {
+    int32_t cursor;
+    unsigned marks;
+  } cursors[] = {{kMapCursor, kPlain},
+                 {kCursorCutExisting, kCutExisting},
+                 {kCursorFromLine, kFromLine},
+                 {kCursorFromLineCutExisting, kCutExisting | kFromLine}};
+  // Each cursor over a picture of its own number.
+  for (const auto& c : cursors) {
+    const int32_t bitmap = c.cursor == kMapCursor ? kCursorBitmap : c.cursor;
+    ui::resources::add_bitmap(bitmap, cursor_arrow(c.marks));
+    ui::resources::add_cursor(c.cursor, ui::CursorDef{bitmap, {1, 1}});
+  }
+}
+
+bool MapHost::set_cursor(int32_t cursor_id) {
   cursor = cursor_id;
-  if (cursor != 0) SetCursor(cursor);
+  return cursor == 0 || SetCursor(cursor);
 }
 
 bool CreateMapHostWindow(MapHost& host, ui::Wnd* parent) {
@@ -40,6 +94,8 @@ bool CreateMapHostWindow(MapHost& host, ui::Wnd* parent) {
   if (!host.Create(parent, 0, r)) return false;
   host.width = r.Width();
   host.height = r.Height();
+  // Every program with a map has its cursors.
+  if (!ui::resources::cursor(kMapCursor)) register_map_cursors();
   host.set_cursor(kMapCursor);
   return true;
 }

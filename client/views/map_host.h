@@ -37,6 +37,15 @@ namespace velmo {
 
 // The program's map cursor: an arrow with its hot spot at (1, 1).
 inline constexpr int32_t kMapCursor = 104;
+// The drawing cursors: the existing polygons cut by the drawn one, and
+// the drawings from a line (the drawn one cut, the existing ones cut).
+inline constexpr int32_t kCursorCutExisting = 176;
+inline constexpr int32_t kCursorFromLine = 177;
+inline constexpr int32_t kCursorFromLineCutExisting = 178;
+
+// Registers the four cursors as resources (pictures 104, 176, 177, 178);
+// again replaces them. CreateMapHostWindow registers them when missing.
+void register_map_cursors();
 
 class MapHost : public platform::ui::CustomWnd {
  public:
@@ -46,9 +55,10 @@ class MapHost : public platform::ui::CustomWnd {
   MapHost& operator=(const MapHost&) = delete;
 
   // The cursor resource shown over the window (0: the window's own);
-  // set_cursor also shows it at once.
+  // set_cursor also shows it at once, false when the program has no such
+  // resource (the window's own cursor stays).
   int32_t cursor = 0;
-  void set_cursor(int32_t cursor_id);
+  bool set_cursor(int32_t cursor_id);
 
   std::unique_ptr<platform::gfx::Bitmap> map_buffer;
   std::unique_ptr<platform::gfx::Bitmap> screen_buffer;

@@ -81,16 +81,8 @@ inline constexpr int32_t ID_SUOLO_DA_RILIEVO_VINO = 33035;
 inline constexpr int32_t ID_GENERA_UNAR_VINO = 33036;
 inline constexpr int32_t ID_CANCELLA_UNAR_VINO = 33037;
 inline constexpr int32_t ID_RILIEVO_DA_POLIGONO_GPS = 33038;
-// Work on cadastral changes: no handler anywhere.
+// Work on cadastral changes: no handler anywhere, greyed in the main menu.
 inline constexpr int32_t ID_VARIAZIONI_CATASTALI = 32988;
 inline constexpr int32_t ID_RIAPRI_ULTIMA_VARIAZIONE = 32995;
-
-// The commands of the table whose handlers are not bound yet: the view
-// shows them disabled.
-inline constexpr int32_t kUnboundViewCommands[] = {
-    ID_CERCA_PARTICELLA_LISTA,   ID_VISUALIZZA_ORTOFOTO_1, ID_VISUALIZZA_ORTOFOTO_2,
-    ID_VISUALIZZA_ORTOFOTO_3,    ID_VISUALIZZA_ORTOFOTO_4, ID_VARIAZIONI_CATASTALI,
-    ID_RIAPRI_ULTIMA_VARIAZIONE,
-};
 
 }  // namespace velmo

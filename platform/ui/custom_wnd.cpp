@@ -9,8 +9,11 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
+#include <string>
+
 #include "platform/ui/custom_wnd_qt.h"
 #include "platform/ui/keys_qt.h"
+#include "platform/ui/modal_internal.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/wnd_qt.h"
 
@@ -196,6 +199,8 @@ void CustomWnd::SetCursor(StandardCursor c) {
 bool CustomWnd::SetCursor(int32_t cursor_id) {
   QWidget* w = impl().widget;
   auto def = resources::cursor(cursor_id);
+  if (!def && detail::hooks())  // a program's fault: tests fail on it
+    detail::report_unanswered("cursor resource " + std::to_string(cursor_id) + " is missing");
   if (!w || !def) return false;
   auto bytes = resources::bitmap(def->bitmap_id);
   QPixmap pix;

@@ -47,7 +47,8 @@ class CustomWnd : public Wnd {
   bool SubclassDlgItem(int32_t id, Wnd* parent);
 
   void SetCursor(StandardCursor c);
-  // A cursor resource (resources.h); false when absent.
+  // A cursor resource (resources.h); false when absent, which under the
+  // test hooks (modal_hooks.h) is also reported to `unanswered`.
   bool SetCursor(int32_t cursor_id);
 
   // Internal: the toolkit forwards its events here.

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QChildEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMoveEvent>
 #include <QPointer>
@@ -29,6 +31,7 @@
 #include "platform/ui/controls_qt.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_bars_qt.h"
+#include "platform/ui/keys_qt.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_internal.h"
 #include "platform/ui/resources.h"
@@ -74,7 +77,17 @@ class DialogWidget : public QDialog {
  protected:
   bool event(QEvent* e) override {
     if (e->type() == QEvent::LayoutRequest) fit_caption();
+    watch_child(e);
     return QDialog::event(e);
+  }
+  // The key releases of every widget inside are seen too, as the window's:
+  // each is told once, when the window's focus widget (the one the window
+  // hands keys to) has it.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    watch_child(e);
+    if (e->type() == QEvent::KeyRelease && watched == focusWidget())
+      report_key_up(static_cast<QKeyEvent*>(e));
+    return QDialog::eventFilter(watched, e);
   }
   void changeEvent(QEvent* e) override {
     QDialog::changeEvent(e);
@@ -96,6 +109,13 @@ class DialogWidget : public QDialog {
     }
     report_origin();
   }
+  // A release over the window itself; one a control left to it was told
+  // when the control had it.
+  void keyReleaseEvent(QKeyEvent* e) override {
+    QWidget* focus = focusWidget();
+    if (!focus || focus == this) report_key_up(e);
+    QDialog::keyReleaseEvent(e);
+  }
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
     if (owner_->bars_) owner_->bars_->place_menu_bar();
@@ -110,6 +130,15 @@ class DialogWidget : public QDialog {
     if (reported_ && *reported_ == origin) return;
     reported_ = origin;
     owner_->OnMove(origin.x(), origin.y());
+  }
+  void watch_child(QEvent* e) {
+    if (e->type() == QEvent::ChildAdded)
+      if (QObject* c = static_cast<QChildEvent*>(e)->child(); c && c->isWidgetType())
+        c->installEventFilter(this);
+  }
+  void report_key_up(QKeyEvent* e) {
+    if (!e->isAutoRepeat() && owner_->IsWindow())
+      if (const int vk = vk_from_qt(e->key()); vk != 0) owner_->OnKeyUp(vk, 1);
   }
   void route(int id) {
     CmdMsg m;
@@ -369,6 +398,7 @@ void Dialog::OnOK() {
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 void Dialog::OnMove(int32_t, int32_t) {}
 void Dialog::OnSize(int32_t, int32_t) {}
+void Dialog::OnKeyUp(int, uint32_t) {}
 
 bool Dialog::OnCmdMsg(CmdMsg& msg) {
   if (CmdTarget::OnCmdMsg(msg)) return true;

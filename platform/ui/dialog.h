@@ -106,6 +106,10 @@ class Dialog : public Wnd {
   virtual void OnSize(int32_t cx, int32_t cy);
   // An item of the window menu was chosen. Default: nothing.
   virtual void OnSysCommand(uint32_t id, int64_t l);
+  // A key (VK_ code) was released in the window, over the window itself or
+  // over one of its controls (which handles the key as well). Default:
+  // nothing.
+  virtual void OnKeyUp(int vk, uint32_t repeat);
 
  private:
   friend struct DialogBuilder;

@@ -119,8 +119,9 @@ TEST_F(Suspensions, OneParcelWithAndWithoutANoteAsTheServerGetsIt) {
     EXPECT_EQ(chooser_parents.back(), &parent_window) << c.what;
     EXPECT_EQ(dialogs, c.dialogs) << c.what;
     const std::vector<received> r = sent();
-    ASSERT_EQ(r.size(), 1u) << c.what;
+    ASSERT_EQ(r.size(), 2u) << c.what;
     EXPECT_EQ(r[0].service, "sospendi_particella_usr_lav") << c.what;
+    EXPECT_EQ(r[1].service, "load_sospensioni") << c.what << ": its id read back";
     EXPECT_EQ(r[0].kind, 4) << c.what;
     params expected;
     block(expected.item(), c.code, kListedParcel).end();
@@ -142,6 +143,10 @@ TEST_F(Suspensions, OneParcelWithAndWithoutANoteAsTheServerGetsIt) {
     EXPECT_EQ(held[0].substr(0, held[0].rfind('|')),
               c.code + "|" + (c.note_sent ? *c.note_sent : "-") + "|1005")
         << c.what;
+    ASSERT_TRUE(still_there(id));
+    EXPECT_EQ(doc.map.find_layer("sospensioni")->get_long("id_sospensione"),
+              string_to_int(held[0].substr(held[0].rfind('|') + 1)))
+        << c.what << ": the polygon carries the server's id";
     EXPECT_TRUE(shown.empty()) << c.what;
   }
   EXPECT_NE(probe("probe_sospese", kWorkList)[0].find("1005"), std::string::npos);
@@ -178,7 +183,7 @@ TEST_F(Suspensions, EveryParcelUnderThePolygonTwiceInOneOrder) {
   ASSERT_GT(under.size(), 2u);
   doc.SospendiParticelle(draw(area), nullptr);
   const std::vector<received> r = sent();
-  ASSERT_EQ(r.size(), 1u);
+  ASSERT_EQ(r.size(), 2u) << "the suspension, then its id read back";
   std::vector<int32_t> first, second;
   ASSERT_TRUE(read_lists(testing::editing_phase::plain_params(r[0]), first, second));
   EXPECT_EQ(first, second) << "the same parcels in the same order";
@@ -192,7 +197,7 @@ TEST_F(Suspensions, EveryParcelUnderThePolygonTwiceInOneOrder) {
   // A polygon over no parcel: both lists empty, list 3 all the same.
   doc.SospendiParticelle(draw(square_at(1600000, 4100000, 10)), nullptr);
   const std::vector<received> far = sent();
-  ASSERT_EQ(far.size(), 1u);
+  ASSERT_EQ(far.size(), 2u);
   params expected;
   expected.end().end().item().i(kWorkList).t("S02").null();
   const std::string blob = square_blob(1600000, 4100000, 10);
@@ -251,7 +256,7 @@ TEST_F(Suspensions, LiftedForTheParcelsUnderIt) {
   ASSERT_GT(server_id, 0);
   map_layer* areas = doc.map.find_layer("sospensioni");
   ASSERT_TRUE(areas->seek(id));
-  areas->set_long("id_sospensione", server_id);
+  ASSERT_EQ(areas->get_long("id_sospensione"), server_id) << "no reload needed to lift it";
 
   doc.DeleteSospensione(9999);
   EXPECT_TRUE(sent().empty()) << "an id the layer does not hold sends nothing";

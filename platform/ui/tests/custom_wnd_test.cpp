@@ -126,3 +126,65 @@ TEST(CustomWndTest, EnterAndLeaveReachCreatedAndSubclassedWindows) {
 }
 
 }  // namespace
+
+#include "platform/ui/resources.h"
+#include "platform/ui/testing/user_driver.h"
+
+namespace {
+
+// Key releases in a dialog, over a control that leaves them to it and over
+// one that takes them.
+class KeyDlg : public uitest::TestDlg {
+ public:
+  std::vector<int> released;
+
+ protected:
+  void OnKeyUp(int vk, uint32_t) override { released.push_back(vk); }
+};
+
+TEST(CustomWndTest, KeysReleasedInADialogReachItsKeyHandler) {
+  KeyDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr, true));
+  pump_until_idle();
+  Wnd* button = dlg.GetDlgItem(uitest::IDC_RED);
+  ASSERT_NE(button, nullptr);
+  user::key(*button, 'S');
+  user::key(*button, VK_F1 + 1);
+  EXPECT_EQ(dlg.released, (std::vector<int>{'S', VK_F1 + 1}));
+  // An edit that takes the keys: the window hears the release once.
+  Wnd* edit = dlg.GetDlgItem(uitest::IDC_READONLY);
+  ASSERT_NE(edit, nullptr);
+  dlg.released.clear();
+  user::key(*edit, 'D');
+  user::key(*edit, VK_LEFT);
+  EXPECT_EQ(dlg.released, (std::vector<int>{'D', VK_LEFT}));
+  // Hidden and shown again, the window hands its keys to the edit as before.
+  dlg.ShowWindow(false);
+  pump_until_idle();
+  dlg.ShowWindow(true);
+  pump_until_idle();
+  dlg.released.clear();
+  user::key(dlg, 'F');
+  EXPECT_EQ(dlg.released, std::vector<int>{'F'});
+  dlg.DestroyWindow();
+}
+
+// A cursor the program has not registered is its fault: under the test
+// hooks it is reported, and the window keeps its own cursor.
+TEST(CustomWndTest, AMissingCursorResourceIsReportedUnderTheTestHooks) {
+  std::vector<std::string> reported;
+  ModalHooks h;
+  h.unanswered = [&](const std::string& what) { reported.push_back(what); };
+  ScopedModalHooks scoped(h);
+  Host host;
+  ASSERT_TRUE(host.Create(nullptr, 0, {0, 0, 40, 40}));
+  resources::add_bitmap(4901, {});  // no picture in it
+  resources::add_cursor(4902, CursorDef{4901, {0, 0}});
+  EXPECT_FALSE(host.SetCursor(4903));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], "cursor resource 4903 is missing");
+  EXPECT_FALSE(host.SetCursor(4902)) << "a picture that cannot be read";
+  EXPECT_EQ(reported.size(), 1u) << "the resource is there";
+}
+
+}  // namespace
