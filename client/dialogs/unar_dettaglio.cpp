@@ -362,14 +362,20 @@ void CUnarDettaglio::OnOK() {
   // What the surface and the link become, decided before anything is
   // written: a refused link leaves the record as it was.
   int32_t link = 0;
-  std::optional<double> cultivated;  // the polygon's area wins over the typed one
+  // The polygon's area wins over the typed one (a plain pair: GCC 12 takes
+  // an optional<double> here for uninitialised).
+  bool has_cultivated = false;
+  double cultivated = 0;
   auto* soil_list = Item<ui::ListBox>(IDC_UNAR_SUOLO);
   map_layer* soil = map.find_layer(kUnarSoilLayer);
   if (soil_line >= 0 && soil_list && soil &&
       soil->seek(int32_t(soil_list->GetItemData(soil_line)))) {
     link = soil->get_long("prog_poligono");
     const double colt = soil->get_double("area_colt");
-    if (colt > wtext_to_double(area)) cultivated = colt;
+    if (colt > wtext_to_double(area)) {
+      has_cultivated = true;
+      cultivated = colt;
+    }
   }
   std::u16string surface = area;
   if (context_.field_viewer) {
@@ -377,7 +383,7 @@ void CUnarDettaglio::OnOK() {
                         soil->seek(int32_t(soil_list->GetItemData(soil_line)));
     link = linked ? soil->current_id() : 0;
     if (linked) surface = polygon_area_text(*soil);
-    cultivated.reset();
+    has_cultivated = false;
   }
   if (link == 0 && !context_.field_viewer &&
       ui::MessageBox(this,
@@ -401,8 +407,8 @@ void CUnarDettaglio::OnOK() {
     changed = true;
   };
   if (area != opened_.area || soil_line != opened_.soil_line) {
-    if (cultivated) {
-      unit->set_double("area", *cultivated);
+    if (has_cultivated) {
+      unit->set_double("area", cultivated);
       changed = true;
     } else if (!surface.empty()) {
       unit->set_wtext("area", surface);

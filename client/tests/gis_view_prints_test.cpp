@@ -155,7 +155,9 @@ TEST_F(MapPrints, SlotOnesFlightOrCoverageGivesThePrintItsOrthophoto) {
     int tiles = 0;
     for (const auto& r : g.requests()) {
       if (r.service == "describe_foglio") continue;
-      if (*c.coverage) EXPECT_EQ(r.service, c.coverage);
+      if (*c.coverage) {
+        EXPECT_EQ(r.service, c.coverage);
+      }
       ++tiles;
     }
     if (c.photo) {

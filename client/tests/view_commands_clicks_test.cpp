@@ -158,10 +158,12 @@ TEST_F(ViewCommandsByClicks, NothingOfTheMenusAndToolbarsIsGreyedButWhatTheParts
   ASSERT_NE(menu, nullptr);
   std::vector<menu_item_seen> items;
   collect(*menu, u"", items);
-  // No plug-in is installed: its five items are greyed. Work on cadastral
-  // changes has no handler anywhere.
+  // Only the program's own plug-in ("Sblocca area per ID", the first item) is
+  // installed: the four items after it are greyed. Work on cadastral changes
+  // has no handler anywhere.
+  EXPECT_EQ(menu->GetMenuItemText(ID_PLUGIN_FIRST), u"Sblocca area per ID");
   std::set<int32_t> greyed = {ID_VARIAZIONI_CATASTALI, ID_RIAPRI_ULTIMA_VARIAZIONE};
-  for (int32_t id = ID_PLUGIN_FIRST; id <= ID_PLUGIN_LAST; ++id) greyed.insert(id);
+  for (int32_t id = ID_PLUGIN_FIRST + 1; id <= ID_PLUGIN_LAST; ++id) greyed.insert(id);
   std::set<int32_t> seen;
   for (const menu_item_seen& item : items) {
     seen.insert(item.id);
