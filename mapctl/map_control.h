@@ -708,7 +708,9 @@ class map_control {
   // Reads a reply's rows into the layer by the service's columns as they
   // expand (service_reply.h's load_data_block); sets map_dirty when rows
   // loaded.
-  void load_rows(const service_reply& reply, map_layer& layer, std::string_view mapping);
+  // False, nothing loaded, when the reply's data block does not expand
+  // whole.
+  bool load_rows(const service_reply& reply, map_layer& layer, std::string_view mapping);
   std::map<int32_t, std::unique_ptr<service_reply>> replies_;
   std::vector<uint8_t> request_buffer_;
   // ---- end of service calls ----

@@ -146,7 +146,10 @@ bool map_control::handle_reply(service_reply& reply, std::vector<server_error>& 
   // first bytes are expanded before the rows load.
   uint32_t rows = 0;
   std::vector<uint8_t> data;
-  if (!peek_data_block(reply.data(), rows, data, 6)) rows = 0;
+  // A block that does not expand whole is a damaged reply, not one of no
+  // rows: the caller must not take the emptied layer for the server's.
+  bool damaged = !peek_data_block(reply.data(), rows, data, 6);
+  if (damaged) rows = 0;
   std::string target = mode;
   if (starts_with(mode, kServiceModePrefix) && !find_layer(mode)) {
     const std::shared_ptr<service_descriptor> service = current_service(reply);
@@ -163,9 +166,11 @@ bool map_control::handle_reply(service_reply& reply, std::vector<server_error>& 
   map_layer* layer = find_layer(target);
   if (!layer || layer->is_selection()) return true;  // released unloaded
   if (reply.clear_first) empty_layer(*layer);
-  if (rows != 0) load_rows(reply, *layer, reply.handling_text);
+  if (rows != 0 && !load_rows(reply, *layer, reply.handling_text)) damaged = true;
   layer->first();
-  return true;
+  if (!damaged) return true;
+  errors.push_back(handling_error(reply, std::string(kDamagedReplyText)));
+  return false;
 }
 
 bool map_control::process_replies(std::vector<server_error>& errors) {

@@ -196,16 +196,18 @@ std::shared_ptr<service_descriptor> map_control::current_service(const service_r
   return service ? service : reply.service;
 }
 
-void map_control::load_rows(const service_reply& reply, map_layer& layer,
+bool map_control::load_rows(const service_reply& reply, map_layer& layer,
                             std::string_view mapping) {
   const std::shared_ptr<service_descriptor> service = current_service(reply);
-  if (!service) return;
+  if (!service) return true;
   uint32_t rows = 0;
   std::vector<uint8_t> head;
   // Nothing of a block that does not expand whole, nor of one without rows.
-  if (!peek_data_block(reply.data(), rows, head, 1) || rows == 0) return;
-  if (load_data_block(reply.data(), *layer.recordset(), mapping, service->columns))
-    map_dirty = true;
+  if (!peek_data_block(reply.data(), rows, head, 1)) return false;
+  if (rows == 0) return true;
+  if (!load_data_block(reply.data(), *layer.recordset(), mapping, service->columns)) return false;
+  map_dirty = true;
+  return true;
 }
 
 void map_control::close_server_connection(int32_t server_id) {

@@ -56,7 +56,9 @@
 // into a service layer made on first use ("svc:" + tag + ":" + service)
 // when no layer of that very name exists; any other mode names the
 // destination layer, and a reply whose layer is missing is released
-// unloaded. Options: KEY=value entries separated by ";", tab, CR or LF.
+// unloaded. A layer reply whose data block does not expand whole is a
+// failed handling (kDamagedReplyText), never a reply of no rows.
+// Options: KEY=value entries separated by ";", tab, CR or LF.
 //
 // Services are looked up again by name on the reply's connection when a
 // reply is handled, so a catalogue reloaded meanwhile gives its current
@@ -106,6 +108,9 @@ void show_remote_wait(map_control& control);
 inline constexpr std::string_view kServiceModePrefix = "svc:";
 inline constexpr std::string_view kServerCaption = "Tarno Server";
 inline constexpr std::string_view kDefaultWaitCaption = "Caption:Tolmview V2";
+// The error of a reply whose records do not expand whole (the layer is left
+// empty when the reply asked so, and the handling fails).
+inline constexpr std::string_view kDamagedReplyText = "Risposta del server danneggiata";
 inline constexpr int64_t kReplyPassPauseMs = 300;
 
 }  // namespace velmo

@@ -25,9 +25,12 @@
 //
 // Downloads (scarica_downloads.cpp) write one ".slt" work file each (the
 // binary layer file, mapctl/layer_file.h) in a fixed order, or the
-// centroid shapefile. A download that writes no file removes an older file
-// of that name, so no folder mixes two runs, and adds "Download non
-// riuscito: " and the file name to the result area; the others go on.
+// centroid shapefile. Each file is written beside its name and renamed
+// over it once whole: a download that fails (no reply, server errors, a
+// reply cut or garbled, a failed write) leaves an older file of that name
+// byte for byte, adds "Download non riuscito: " and the file name to the
+// result area, and "Resta il file scaricato prima: " and the name when an
+// older file stays; the others go on.
 // Server errors are shown in boxes captioned "Tolmview LT".
 //
 // The object works on the library's map control (borrowed) and owns its
@@ -92,6 +95,10 @@ class plugintv_tvlt_scarica : public plugintv_base {
   // is asked (the map control holds what it would send).
   void download_municipality();
   void download_centroids();
+  // Writes the download's record of the municipality's parcels
+  // (plugins/common/parcel_digests.h); `fresh` names the layers this run
+  // downloaded.
+  void note_parcel_states(const std::string& code, const std::set<std::string>& fresh);
   // Set once the server did not answer a download; the rest are skipped.
   bool server_silent = false;
 
@@ -114,9 +121,10 @@ class plugintv_tvlt_scarica : public plugintv_base {
   bool server_layer_download(const std::string& service, int32_t kind, const bin_store& params,
                              std::string_view mode, const std::string& file_name,
                              std::string_view save_options);
-  // What a download that wrote no file leaves: no file of that name, and
-  // its line in the result area.
+  // A download that wrote no file: its lines in the result area.
   void report_failure(const std::string& file_name);
+  // Whether the session is gone or got no answer from the server.
+  bool stopped_answering();
   // Whether the session got no answer; says so once, naming the file.
   void note_silence(const std::string& file_name);
   bool is_centroid_command() const;

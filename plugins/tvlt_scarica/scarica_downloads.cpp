@@ -35,8 +35,6 @@ constexpr std::string_view kTag = "dich";
 constexpr std::string_view kShotColumns =
     "id_scatto int,cod_tecnico string,data_rec string,rotation int";
 constexpr const char* kCentroidFile = "centroidi_isole.shp";
-// The files of a shapefile beside its ".shp".
-constexpr const char* kShapeParts[] = {".shp", ".shx", ".dbf", ".cpg"};
 
 bin_store texts(std::initializer_list<std::string_view> values) {
   bin_store store = bin_store::init_marked();
@@ -53,6 +51,11 @@ geometry_kind kind_of_layer(std::string_view layer) {
 
 }  // namespace
 
+bool plugintv_tvlt_scarica::stopped_answering() {
+  server_session* session = map().find_server_id(session_id());
+  return session == nullptr || session->no_answer;
+}
+
 void plugintv_tvlt_scarica::note_silence(const std::string& file_name) {
   server_session* session = map().find_server_id(session_id());
   if (server_silent || session == nullptr || !session->no_answer) return;
@@ -61,13 +64,11 @@ void plugintv_tvlt_scarica::note_silence(const std::string& file_name) {
 }
 
 void plugintv_tvlt_scarica::report_failure(const std::string& file_name) {
-  if (ends_with(file_name, ".shp")) {
-    const std::string base = folder + remove_extension(file_name);
-    for (const char* part : kShapeParts) platform::remove_file(base + part);
-  } else {
-    platform::remove_file(folder + file_name);
-  }
+  // Every file is written beside its name and renamed over it once whole,
+  // so a failed download leaves the older file as it was: the decodes every
+  // municipality of the folder shares stay usable.
   write_text(1, "Download non riuscito: " + file_name);
+  if (file_exists(folder + file_name)) write_text(1, "Resta il file scaricato prima: " + file_name);
 }
 
 bool plugintv_tvlt_scarica::table_download(const std::string& service, geometry_kind kind,
@@ -87,7 +88,9 @@ bool plugintv_tvlt_scarica::table_download(const std::string& service, geometry_
     int32_t errors = 0;
     m.wait_replies(errors);
     map_layer* layer = m.find_layer(service);
-    if (errors == 0 && layer) {
+    // A poll the server left unanswered is no error under the road's hold,
+    // and its layer is empty: never written over the older file.
+    if (errors == 0 && layer && !stopped_answering()) {
       if (service == "fogli") layer_rectify(*layer, 1.0);
       if (service == "tolmpart") complete_parcels();
       written = m.save_layer_file(service, folder + file_name, "");
@@ -112,7 +115,7 @@ bool plugintv_tvlt_scarica::server_layer_download(const std::string& service, in
   if (service_reply* reply =
           m.execute_service(kind, session_id(), connection_name, service, &params, "")) {
     reply->set_handling(mode, true);
-    if (m.wait_replies_default_caption()) {
+    if (m.wait_replies_default_caption() && !stopped_answering()) {
       if (map_layer* layer = m.find_layer(service_layer_name(kTag, service))) {
         written = m.save_layer_file(layer->name, folder + file_name, save_options);
         if (service == "dich_part") index_parcel_holders();
@@ -268,20 +271,55 @@ void plugintv_tvlt_scarica::download_municipality() {
                                                         {"Part.piante", "tolmpiante"},
                                                         {"Part.unar", "tolmunar"},
                                                         {"Part.fogli", "fogli"}};
+  std::set<std::string> fresh;
   for (const auto& [line, layer] : layers) {
     write_text(0, line);
-    download_layer(layer, list, code);
+    if (download_layer(layer, list, code)) fresh.insert(layer);
   }
-  // What the field starts from: the upload names the parcels changed
-  // since but not flagged as worked.
-  parcel_states states;
-  if (current_parcel_states(folder, code, states))
-    write_parcel_states(digest_file_path(folder, code), states);
+  note_parcel_states(code, fresh);
   create_photo_file(code);
   write_text(0, "Deco.comuni");
   download_municipalities();
   write_text(0, "Deco.condiz");
   download_condition_decodes();
+}
+
+void plugintv_tvlt_scarica::note_parcel_states(const std::string& code,
+                                               const std::set<std::string>& fresh) {
+  // What the field starts from: the upload names the parcels changed since
+  // but not flagged as worked. A layer whose download failed keeps the
+  // older file, so it keeps what the older record said of it: the field's
+  // changes to that file stay changes. Without an older record nothing is
+  // known of a kept file, and no record is claimed.
+  auto known = [&](const char* layer) {
+    return fresh.count(layer) > 0 || !file_exists(folder + code + "_" + layer + ".slt");
+  };
+  const bool soil = known("tolmsuolo"), plants = known("tolmpiante"), units = known("tolmunar");
+  const std::string path = digest_file_path(folder, code);
+  parcel_states now, then;
+  if (!current_parcel_states(folder, code, now)) {
+    platform::remove_file(path);
+    return;
+  }
+  if (soil && plants && units) {
+    write_parcel_states(path, now);
+    return;
+  }
+  if (!read_parcel_states(path, then)) {
+    platform::remove_file(path);
+    return;
+  }
+  parcel_states merged;
+  for (const parcel_states* side : {&now, &then})
+    for (const auto& [parcel, state] : *side) {
+      const parcel_state nothing;
+      const auto n = now.find(parcel), t = then.find(parcel);
+      const parcel_state& a = n == now.end() ? nothing : n->second;
+      const parcel_state& b = t == then.end() ? nothing : t->second;
+      merged[parcel] = {soil ? a.soil : b.soil, plants ? a.plants : b.plants,
+                        units ? a.units : b.units};
+    }
+  write_parcel_states(path, merged);
 }
 
 void plugintv_tvlt_scarica::download_centroids() {

@@ -3,7 +3,8 @@
 // server list naming its port (TARNO_REPOSITORY while the object lives),
 // the console's login as demo/demo, the command chosen in its group, the
 // plug-in loaded from the programs' folder and its step dialog handed to
-// the test. Every message box fails the test.
+// the test. Every message box fails the test, unless the test takes them
+// (`boxes`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/command_list_dialog.h"
 #include "console/console_resources.h"
@@ -62,8 +64,9 @@ class console_run {
     int step_dialogs = 0;
     ui::ModalHooks h;
     h.unanswered = [](const std::string& what) { ADD_FAILURE() << what; };
-    h.message_box = [](const ui::MessageBoxCall& c) {
-      ADD_FAILURE() << "box: " << platform::utf16_to_utf8(c.text);
+    h.message_box = [this](const ui::MessageBoxCall& c) {
+      if (boxes) boxes->push_back(c);
+      else ADD_FAILURE() << "box: " << platform::utf16_to_utf8(c.text);
       return ui::IDOK;
     };
     h.chooser = [this](const ui::ChooserCall&) -> std::optional<std::u16string> {
@@ -114,6 +117,9 @@ class console_run {
     EXPECT_FALSE(folder_answer_) << "no folder chooser opened";
     folder_answer_.reset();
   }
+
+  // When set, the message boxes shown (each answered OK).
+  std::vector<platform::ui::MessageBoxCall>* boxes = nullptr;
 
  private:
   std::optional<std::u16string> folder_answer_;

@@ -226,15 +226,15 @@ TEST_F(Downloads, WhatGoesToTheServerInOrder) {
   }
 }
 
-// A service that fails: its file is gone, the older one with it, and the
-// rest of the download goes on.
-TEST_F(Downloads, AFailingServiceLeavesNoFileOfItsName) {
+// A service that fails: the older file of its name stays as it was, and
+// the rest of the download goes on.
+TEST_F(Downloads, AFailingServiceKeepsTheOlderFileOfItsName) {
   const std::string folder = dir.file("11");
   {
     step_host first("scarica_particelle", demo.g.port);
     ASSERT_EQ(download(first, dir.path()), 0);
   }
-  ASSERT_TRUE(file_exists(folder + "/V001_tolmsuolo.slt"));
+  const std::string older_soil = bytes_of(folder + "/V001_tolmsuolo.slt");
   // The files after it come again from the second run.
   bool after = false;
   for (const auto& [name, layer] : kFiles) {
@@ -258,10 +258,10 @@ TEST_F(Downloads, AFailingServiceLeavesNoFileOfItsName) {
 
   std::set<std::string> expected;
   for (const auto& [name, layer] : kFiles) expected.insert(name);
-  expected.erase("V001_tolmsuolo.slt");
   EXPECT_EQ(names_in(folder), expected);
+  EXPECT_EQ(bytes_of(folder + "/V001_tolmsuolo.slt"), older_soil);
   EXPECT_EQ(bytes_of(folder + "/V001_tv2_scatti.slt"), std::string(4, '\0'));
-  EXPECT_EQ(second.lines(1).back(), "Download non riuscito: V001_tolmsuolo.slt");
+  EXPECT_EQ(second.lines(1).back(), "Resta il file scaricato prima: V001_tolmsuolo.slt");
   EXPECT_EQ(std::count(second.lines(1).begin(), second.lines(1).end(),
                        "Download non riuscito: V001_tolmsuolo.slt"),
             1);
