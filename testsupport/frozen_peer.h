@@ -57,10 +57,12 @@ class frozen_peer {
   }
 
   // Moves what one side sent to the other; false when that side closed.
+  // Bytes read once frozen go nowhere, though the wait began before.
   bool pass(platform::net::tcp_socket& from, platform::net::tcp_socket& to) {
     if (from.wait_readable(kStepMs) != platform::net::wait_ready) return true;
     uint8_t buffer[8192];
     const long n = from.recv_some(buffer, sizeof buffer);
+    if (n > 0 && frozen_) return true;
     return n > 0 && to.send_all(buffer, static_cast<size_t>(n), 5000);
   }
 

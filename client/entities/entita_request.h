@@ -2,7 +2,10 @@
 // `request_kind`, application "tolmviewv2" and no destination text, its reply
 // routed into `destination` (emptied on arrival when asked) with empty tag
 // texts and the caption "Caption:Tolmview V2", then the wait for the
-// replies. Blocks the UI thread for the wait.
+// replies. Blocks the UI thread for the wait. A call that found the server
+// silent leaves the destination empty (when it was to be emptied), never an
+// earlier call's rows, and says so in one box naming the server, unless a
+// road of calls holding unanswered servers tells it.
 #pragma once
 
 #include <cstdint>

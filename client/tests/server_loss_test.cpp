@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "client/tests/login_road_fixture.h"
+#include "client/dialogs/service_table.h"
+#include "client/entities/entita_request.h"
 #include "client/tolmview_doc.h"
+#include "core/bin_store.h"
+#include "mapctl/map_layer.h"
 #include "platform/base/clock.h"
 #include "server/server_session.h"
 #include "testsupport/frozen_peer.h"
@@ -121,6 +125,56 @@ TEST_F(ServerLoss, AFrozenServerEndsTheRoadWithinTheLimitsWithOneBox) {
       EXPECT_EQ(doc.work_list_id, 0) << c.what << ": no work-list dialog";
     }
     g.stop();
+  }
+}
+
+// A command's call when the server went away (stopped, or frozen: it takes
+// the connection and never answers): one Italian box naming the server and
+// no rows of an earlier call in the layer the answer was to fill. A frozen
+// server is given the request and one reopen per call, both within the
+// reply-wait limit.
+TEST_F(ServerLoss, ACallToAServerGoneSaysSoAndKeepsNoEarlierRows) {
+  testing::scoped_env idle("VELMO_HTTP_IDLE_TIMEOUT", "60");
+  testing::scoped_env limit("VELMO_REPLY_WAIT_LIMIT", "2");
+  struct Case {
+    const char* what;
+    bool frozen;  // else stopped
+  } cases[] = {{"stopped", false}, {"frozen", true}};
+  for (const Case& c : cases) {
+    start();
+    testing::frozen_peer peer(g.port);
+    ASSERT_NE(peer.port(), 0);
+    if (c.frozen) app.user_settings.set("port", std::to_string(peer.port()), kUserSection);
+    const int32_t given = c.frozen ? peer.port() : g.port;
+    CTolmviewV2Doc doc;
+    script({login_as("demo", "demo"), pick(0), pick(0), cancel()});
+    doc.Login();
+    ASSERT_NE(doc.main_session, 0) << c.what;
+    // The server's clock: an answer no cache keeps.
+    doc.map.add_layer("prova", geometry_kind::none);
+    doc.map.create_recordset("prova", "adesso string");
+    doc.map.bind_layer_recordset("prova", "prova");
+    const bin_store none(0);
+    ASSERT_EQ(entita_request(doc.map, doc.main_session, 1, "che_ore_sono", none, "prova", true),
+              entita_reply::ok)
+        << c.what;
+    ASSERT_GT(doc.map.find_layer("prova")->count(), 0) << c.what;
+    int tries_before = peer.taken();
+    if (c.frozen) peer.freeze();
+    else g.stop();
+    boxes.clear();
+    for (int call = 1; call <= 2; ++call) {
+      EXPECT_NE(entita_request(doc.map, doc.main_session, 1, "che_ore_sono", none, "prova", true),
+                entita_reply::ok)
+          << c.what << " " << call;
+      EXPECT_EQ(doc.map.find_layer("prova")->count(), 0) << c.what << ": no earlier rows";
+      ASSERT_EQ(boxes.size(), size_t(call)) << c.what << ": one box a call";
+      EXPECT_EQ(boxes.back().text, unreachable_text(given)) << c.what;
+      // The request, then the session's one reopen, both within the limit.
+      if (c.frozen) EXPECT_LE(peer.taken() - tries_before, 2) << c.what << ": tries";
+      tries_before = peer.taken();
+    }
+    if (c.frozen) g.stop();
   }
 }
 
