@@ -15,7 +15,7 @@ void map_painter::fill_and_draw_polygon(const gfx::Brush* brush, const gfx::Pen&
 }
 
 void map_painter::draw_outlined_label(const outlined_label& label, gfx::PointF at) {
-  gfx::GraphicsPath moved = label.path;
+  gfx::GraphicsPath moved = label.path();
   moved.transform(gfx::Matrix::translation(at.x, at.y));
   draw_path(label.pen, moved);
   fill_path(gfx::SolidBrush(label.text), moved);
@@ -25,11 +25,12 @@ void graphics_painter::draw_outlined_label(const outlined_label& label, gfx::Poi
   const gfx::Matrix m = g_.transform();
   if (m.m11 != 1 || m.m22 != 1 || m.m12 != 0 || m.m21 != 0)
     return map_painter::draw_outlined_label(label, at);
-  // Whole pixels, so the path and the image drawn from it land alike.
+  if (!label.drawable_from_glyphs()) return map_painter::draw_outlined_label(label, at);
+  // Whole pixels, so direct draws and the image drawn alike land alike.
   const gfx::PointF pixel{std::round(at.x), std::round(at.y)};
   gfx::PointF corner;
-  const gfx::Bitmap* image = label.image(corner);
-  if (!image) return map_painter::draw_outlined_label(label, pixel);
+  const gfx::Bitmap* image = label.image(g_, corner);
+  if (!image) return label.draw_glyphs(g_, pixel);
   const double w = image->width(), h = image->height();
   g_.draw_image(*image, gfx::RectF{pixel.x + corner.x, pixel.y + corner.y, w, h},
                 gfx::RectF{0, 0, w, h}, nullptr);

@@ -126,8 +126,9 @@ class graphics_painter : public map_painter {
                   const gfx::RectF& source, const gfx::ImageAttributes* attributes) override {
     g_.draw_image(image, dest, source, attributes);
   }
-  // The label's image, drawn once and kept, at the anchor rounded to whole
-  // pixels; the path as above when the graphics is scaled or turned.
+  // The label from the glyph cache, then from its kept image, at the anchor
+  // rounded to whole pixels; the path as above when the graphics is scaled
+  // or turned or the label's colours are translucent.
   void draw_outlined_label(const outlined_label& label, gfx::PointF at) override;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "platform/gfx/brush.h"
 #include "platform/gfx/graphics.h"
@@ -12,20 +14,27 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-// The label over an opaque background (opaque targets are drawn on several
-// times faster than transparent ones).
-void draw_over(const outlined_label& label, gfx::Bitmap& target, gfx::Color background,
-               gfx::PointF corner) {
-  gfx::Graphics g(target);
-  g.clear(background);
-  g.set_smoothing_mode(gfx::SmoothingMode::kAntiAlias);
-  g.translate_transform(-corner.x, -corner.y);
-  g.draw_path(label.pen, label.path);
-  g.fill_path(gfx::SolidBrush(label.text), label.path);
+// Rings a pixel apart out to half the pen's width (what a stroke centred on
+// the glyph outline covers beyond it), each with a draw at least every pixel
+// along it. Half a pixel out (a one-pixel pen) is four draws along the axes:
+// the glyph cache rounds the diagonals' offsets to whole pixels, which
+// doubles the halo.
+std::vector<gfx::PointF> halo_offsets(double pen_width) {
+  std::vector<gfx::PointF> out;
+  for (double r = pen_width / 2; r > 0.01; r -= 1) {
+    const int n = r < 1 ? 4 : std::max(8, int(std::ceil(2 * std::numbers::pi * r)));
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * std::numbers::pi * i / n;
+      out.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+  }
+  return out;
 }
 
-// The transparent image from the label drawn over black (colour times
-// cover) and over white (that plus white times what shows through).
+// Text is drawn with gamma-corrected coverage over opaque pixels only: the
+// label goes over black (colour times cover) and over white (that plus
+// white times what shows through), and the transparent image comes from
+// the two, so it lands as a direct draw does.
 void combine(const gfx::Bitmap& black, const gfx::Bitmap& white, gfx::Bitmap& out) {
   for (int y = 0; y < out.height(); ++y) {
     const uint32_t* b = black.row(y);
@@ -52,29 +61,52 @@ void combine(const gfx::Bitmap& black, const gfx::Bitmap& white, gfx::Bitmap& ou
 
 }  // namespace
 
-const gfx::Bitmap* outlined_label::image(gfx::PointF& corner) const {
-  // A label seen once is drawn from its path: only labels that come back
-  // (a repaint) are worth an image.
-  if (uses_ < 2 && ++uses_ < 2) return nullptr;
+bool outlined_label::drawable_from_glyphs() const {
+  return pen.color().a() == 255 && text.a() == 255 && pen.dash_style() == gfx::DashStyle::kSolid;
+}
+
+void outlined_label::draw_glyphs(gfx::Graphics& g, gfx::PointF at) const {
+  const gfx::SolidBrush halo(pen.color());
+  for (const gfx::PointF& d : halo_offsets(pen.width()))
+    g.draw_string(label, font, halo, gfx::PointF{at.x + d.x, at.y + d.y}, format);
+  g.draw_string(label, font, gfx::SolidBrush(text), at, format);
+}
+
+const gfx::Bitmap* outlined_label::image(const gfx::Graphics& g, gfx::PointF& corner) const {
+  // The first two paints of a sheet draw directly (cheaper than making the
+  // image twice over); only labels that keep coming back are worth one.
+  if (uses_ < 3 && ++uses_ < 3) return nullptr;
   if (!drawn_) {
     drawn_ = true;
-    const gfx::RectF b = path.bounds();
-    // Half the pen beyond the glyphs, and a pixel for the smoothing.
-    const double margin = pen.width() / 2 + 1;
+    const gfx::RectF b = g.measure_string(label, font, gfx::PointF{0, 0}, format);
+    // The halo beyond the text's box, and room for glyphs overhanging it.
+    const double margin = std::ceil(pen.width() / 2) + 3;
     const double x0 = std::floor(b.x - margin), y0 = std::floor(b.y - margin);
     const int w = int(std::ceil(b.x + b.width + margin) - x0);
     const int h = int(std::ceil(b.y + b.height + margin) - y0);
-    if (!path.empty() && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
+    if (!label.empty() && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
       corner_ = {x0, y0};
       gfx::Bitmap black(w, h, gfx::PixelFormat::kRgb32), white(w, h, gfx::PixelFormat::kRgb32);
-      draw_over(*this, black, gfx::colors::kBlack, corner_);
-      draw_over(*this, white, gfx::colors::kWhite, corner_);
+      for (gfx::Bitmap* over : {&black, &white}) {
+        gfx::Graphics into(*over);
+        into.clear(over == &black ? gfx::colors::kBlack : gfx::colors::kWhite);
+        into.set_text_rendering_hint(g.text_rendering_hint());
+        draw_glyphs(into, gfx::PointF{-x0, -y0});
+      }
       image_ = std::make_unique<gfx::Bitmap>(w, h, gfx::PixelFormat::kArgb32);
       combine(black, white, *image_);
     }
   }
   corner = corner_;
   return image_.get();
+}
+
+const gfx::GraphicsPath& outlined_label::path() const {
+  if (!path_) {
+    path_ = std::make_unique<gfx::GraphicsPath>(gfx::FillMode::kWinding);
+    path_->add_string(label, font.family(), font.style(), font.size(), gfx::PointF{0, 0}, format);
+  }
+  return *path_;
 }
 
 const outlined_label& outlined_label_cache::get(std::u16string_view text, const gfx::Font& font,
@@ -95,13 +127,16 @@ const outlined_label& outlined_label_cache::get(std::u16string_view text, const 
     labels_.clear();
     pixels_ = 0;
   }
-  gfx::GraphicsPath p(gfx::FillMode::kWinding);
-  p.add_string(text, font.family(), font.style(), font.size(), gfx::PointF{0, 0}, format);
-  const outlined_label& made =
-      labels_.emplace(std::move(k), outlined_label(std::move(p), pen, text_color)).first->second;
-  // Counted before it is drawn, from the path's box, so the bound holds.
-  const gfx::RectF b = made.path.bounds();
-  pixels_ += size_t((b.width + pen.width() + 3) * (b.height + pen.width() + 3));
+  const outlined_label& made = labels_
+                                   .emplace(std::move(k), outlined_label(std::u16string(text), font,
+                                                                         format, pen, text_color))
+                                   .first->second;
+  // Counted before it is drawn, from a box no glyph of the size outgrows,
+  // so the bound holds.
+  const double em = font.size(), margin = 2 * (std::ceil(pen.width() / 2) + 3);
+  pixels_ +=
+      size_t(std::min<double>((text.size() + 1) * 1.5 * em + margin, outlined_label::kMaxSide) *
+             std::min<double>(2 * em + margin, outlined_label::kMaxSide));
   return made;
 }
 

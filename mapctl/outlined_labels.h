@@ -4,11 +4,12 @@
 // the frame.
 //
 // An outlined_label is one text in one font, string format, outline pen and
-// text colour: its glyph path laid out at the origin (0, 0), and, made on
-// first use, the label drawn once into an image (stroked with the pen, then
-// filled) with the offset of the image's top-left corner from the origin.
-// A painter draws the label at its anchor rounded to whole pixels, from the
-// path the first time, from the image once it comes back.
+// text colour. A painter on whole pixels draws it from the font's glyph
+// cache: the text in the pen's colour at offsets round the anchor out to
+// half the pen's width (the halo the stroked outline would cover), then the
+// text over it; the first two times directly, then from an image drawn the
+// same way. Other painters stroke and fill its glyph path, laid
+// out at the origin (0, 0) and made when first asked for.
 //
 // The cache owns its labels; a reference from get() stays valid until the
 // next get(). Bounded: past kMaxLabels labels or kMaxPixels pixels of
@@ -28,6 +29,7 @@
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/graphics.h"
 #include "platform/gfx/path.h"
 #include "platform/gfx/pen.h"
 #include "platform/gfx/string_format.h"
@@ -36,22 +38,36 @@ namespace velmo {
 
 class outlined_label {
  public:
-  outlined_label(platform::gfx::GraphicsPath path, const platform::gfx::Pen& pen,
+  outlined_label(std::u16string label, const platform::gfx::Font& font,
+                 const platform::gfx::StringFormat& format, const platform::gfx::Pen& pen,
                  platform::gfx::Color text)
-      : path(std::move(path)), pen(pen), text(text) {}
+      : label(std::move(label)), font(font), format(format), pen(pen), text(text) {}
 
-  // The label drawn into an image, made on the second call (the first
-  // answers null: draw the path); null also for an empty or huge label.
-  // `corner` receives where the image's top-left pixel lies relative to the
-  // origin, in whole pixels.
-  const platform::gfx::Bitmap* image(platform::gfx::PointF& corner) const;
+  // Whether the glyph cache can draw it: overlapping halo draws would
+  // darken a translucent pen, and a translucent text would show them.
+  bool drawable_from_glyphs() const;
+  // The halo and then the text at `at` (whole pixels for a sharp result).
+  void draw_glyphs(platform::gfx::Graphics& g, platform::gfx::PointF at) const;
+  // The label drawn into an image by draw_glyphs, made on the third call
+  // (the first two answer null: draw it directly); null also for an empty or
+  // huge label. `g` measures the text as the target lays it out. `corner`
+  // receives where the image's top-left pixel lies relative to the anchor,
+  // in whole pixels.
+  const platform::gfx::Bitmap* image(const platform::gfx::Graphics& g,
+                                     platform::gfx::PointF& corner) const;
   static constexpr int kMaxSide = 2048;
 
-  const platform::gfx::GraphicsPath path;  // glyph outlines at the origin
-  const platform::gfx::Pen pen;            // the outline
-  const platform::gfx::Color text;         // the fill
+  // Glyph outlines at the origin, shaped on first use.
+  const platform::gfx::GraphicsPath& path() const;
+
+  const std::u16string label;
+  const platform::gfx::Font font;
+  const platform::gfx::StringFormat format;
+  const platform::gfx::Pen pen;     // the outline
+  const platform::gfx::Color text;  // the fill
 
  private:
+  mutable std::unique_ptr<platform::gfx::GraphicsPath> path_;
   mutable std::unique_ptr<platform::gfx::Bitmap> image_;
   mutable platform::gfx::PointF corner_;
   mutable bool drawn_ = false;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "mapctl/map_control.h"
+#include "mapctl/map_painter.h"
+#include "mapctl/outlined_labels.h"
 #include "mapctl/tests/golden_image.h"
 #include "mapctl/tests/layer_fixture.h"
 #include "mapctl/tests/recording_painter.h"
@@ -269,6 +271,71 @@ TEST_F(MapImages, OutlinedLabelsFromPathThenImage) {
   EXPECT_GT(white, 40);
   EXPECT_GT(dark, 40);
   EXPECT_TRUE(near(from_images.get_pixel(20, 75), 0xFF78A0DCu)) << "the fill beside the label";
+}
+
+// Outlined labels drawn from the glyph cache look like the stroked glyph
+// paths they replace: about the same pixels in the halo's colour and in the
+// text's, few pixels far apart, drawn directly and from the kept image alike.
+TEST_F(MapImages, OutlinedLabelHaloFromGlyphsMatchesStrokedPath) {
+  struct Case {
+    const char16_t* text;
+    double pen;
+  };
+  const Case cases[] = {{u"2604871", 1}, {u"VAW", 2}, {u"1650044", 3}};
+  const gfx::Color background(255, 120, 160, 220), halo(255, 255, 255, 255), ink(255, 30, 0, 0);
+  const gfx::Font font(u"DejaVu Sans", 16, gfx::kFontBold, gfx::Unit::kPixel);
+  const gfx::StringFormat centred(gfx::StringAlignment::kCenter, gfx::StringAlignment::kCenter);
+  constexpr int kSide = 140;
+  const gfx::PointF at{70, 30};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pen);
+    gfx::Pen pen(halo, c.pen);
+    pen.set_line_join(gfx::LineJoin::kRound);
+    outlined_label_cache cache;
+    const outlined_label& label = cache.get(c.text, font, centred, pen, ink);
+    ASSERT_TRUE(label.drawable_from_glyphs());
+    gfx::Bitmap stroked(kSide, 60, gfx::PixelFormat::kRgb32);
+    {
+      gfx::Graphics g(stroked);
+      g.clear(background);
+      g.set_smoothing_mode(gfx::SmoothingMode::kAntiAlias);
+      gfx::GraphicsPath moved = label.path();
+      moved.transform(gfx::Matrix::translation(at.x, at.y));
+      g.draw_path(pen, moved);
+      g.fill_path(gfx::SolidBrush(ink), moved);
+    }
+    for (int paint = 0; paint < 3; ++paint) {
+      SCOPED_TRACE(paint);
+      gfx::Bitmap drawn(kSide, 60, gfx::PixelFormat::kRgb32);
+      {
+        gfx::Graphics g(drawn);
+        g.clear(background);
+        graphics_painter painter(g);
+        painter.draw_outlined_label(label, at);
+      }
+      // Coverage in pixels: how far red has moved from the background's
+      // towards the halo's (up) or the text's (down).
+      double halo_old = 0, halo_new = 0, ink_old = 0, ink_new = 0;
+      int far_apart = 0;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < kSide; ++x) {
+          const gfx::Color a = stroked.get_pixel(x, y), b = drawn.get_pixel(x, y);
+          halo_old += std::max(0, a.r() - background.r()) / double(halo.r() - background.r());
+          halo_new += std::max(0, b.r() - background.r()) / double(halo.r() - background.r());
+          ink_old += std::max(0, background.r() - a.r()) / double(background.r() - ink.r());
+          ink_new += std::max(0, background.r() - b.r()) / double(background.r() - ink.r());
+          far_apart += std::abs(a.r() - b.r()) > 128 || std::abs(a.b() - b.b()) > 128;
+        }
+      // The text within a few percent; the halo no thinner, and at most half
+      // again as strong (a one-pixel pen's half pixel beyond the glyphs).
+      EXPECT_GT(ink_old, 150);
+      EXPECT_NEAR(ink_new, ink_old, 0.06 * ink_old);
+      EXPECT_GT(halo_old, 80);
+      EXPECT_GE(halo_new, 0.95 * halo_old);
+      EXPECT_LE(halo_new, 1.5 * halo_old);
+      EXPECT_LE(far_apart, 12);
+    }
+  }
 }
 
 TEST_F(MapImages, SnapMarkerAtItsPlace) {
