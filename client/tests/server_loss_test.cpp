@@ -171,7 +171,9 @@ TEST_F(ServerLoss, ACallToAServerGoneSaysSoAndKeepsNoEarlierRows) {
       ASSERT_EQ(boxes.size(), size_t(call)) << c.what << ": one box a call";
       EXPECT_EQ(boxes.back().text, unreachable_text(given)) << c.what;
       // The request, then the session's one reopen, both within the limit.
-      if (c.frozen) EXPECT_LE(peer.taken() - tries_before, 2) << c.what << ": tries";
+      if (c.frozen) {
+        EXPECT_LE(peer.taken() - tries_before, 2) << c.what << ": tries";
+      }
       tries_before = peer.taken();
     }
     if (c.frozen) g.stop();
