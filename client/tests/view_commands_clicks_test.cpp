@@ -25,6 +25,7 @@
 #include "client/editing/edit_tools.h"
 #include "client/entities/entita_particelle.h"
 #include "client/tests/edit_road_fixture.h"
+#include "client/tests/red_green.h"
 #include "client/tolmview_resources.h"
 #include "client/views/tool_panel.h"
 #include "client/views/view_commands.h"
@@ -209,19 +210,11 @@ std::string ortofoto_file(map_control& map) {
   return rs->current_record()->get_text_at(rs->raster_path_column);
 }
 
-// Of the pixels of `a` clearly redder or greener than they are the other,
-// the share that `b` turns round (upper three quarters, above the caption).
+// The share of `a`'s clearly red or green pixels that `b` turns round, or
+// -1 when too few are coloured to tell.
 double red_green_turned(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-  int64_t coloured = 0, turned = 0;
-  for (int y = 0; y < a.height() * 3 / 4; ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const gfx::Color p = a.get_pixel(x, y), q = b.get_pixel(x, y);
-      const int ap = p.r() - p.g(), bq = q.r() - q.g();
-      if (std::abs(ap) <= 30) continue;
-      ++coloured;
-      if ((ap > 0) != (bq > 0)) ++turned;
-    }
-  return coloured > a.width() * a.height() / 20 ? double(turned) / double(coloured) : -1;
+  const testing::red_green_swap s = testing::compare_red_green(a, b);
+  return s.coloured > 1.0 / 15 ? s.turned : -1;
 }
 
 TEST_F(ViewCommandsByClicks, TheFourOrthophotoButtonsShowTheirYears) {

@@ -18,31 +18,19 @@
 #include <vector>
 
 #include "core/files.h"
+#include "plugins/common/work_file_layouts.h"
 #include "plugins/tvlt_carica/tests/carica_host.h"
 
 namespace velmo::testing {
 
-inline constexpr std::string_view kWorkColumns =
-    "foglio int,id_particella int,tipo_particella string,cod_lavorazione string,data_lav "
-    "string,cod_tecnico string";
-inline constexpr std::string_view kSoilColumns =
-    "FOGLIO int,PARTICELLA string,SUB string,ID_PARTICElla int,cod_varieta int,gruppo "
-    "int,prog_poligono int";
-inline constexpr std::string_view kPlantColumns =
-    "FOGLIO int,PARTICELLA string,SUB string,ID_PARTICElla int,cod_varieta int,prog_poligono int";
-inline constexpr std::string_view kUnitColumns =
-    "unar int,tipo_unar int,gruppo int,area int,sesto_su_fila int,sesto_tra_file int,num_ceppi "
-    "int,anno_impi int,forma_all string,flag_irri int,cod_dest_prod int,cod_tipo_colt "
-    "int,cod_varieta string,num_pian_prod int,cod_tipo_vari int,cod_tipo_vign int,tipo_impi "
-    "int,iden_regi string,supplementari int,id_particella int,prog_poligono int,campagna int";
-inline constexpr std::string_view kShotColumns =
-    "id_scatto int,cod_tecnico string,data_rec string,rotation int";
-inline constexpr std::string_view kGpsPointColumns =
-    "description string,x_gps_orig double,y_gps_orig double,x_gb_orig double,y_gb_orig "
-    "double,z_orig double,positions int,cod_tecnico string,data_lav string,pid int";
-inline constexpr std::string_view kGpsPolygonColumns =
-    "from_gps int,ref_point_id int,acquisition_mode string,tolerance_used int,cod_vari "
-    "int,cod_tecnico string,data_lav string,num_pos_corr int,num_pos_tot int";
+// The layouts the plug-in reads, under the fixture's short names.
+inline constexpr std::string_view kWorkColumns = kCaricaWorkColumns;
+inline constexpr std::string_view kSoilColumns = kCaricaSoilColumns;
+inline constexpr std::string_view kPlantColumns = kCaricaPlantColumns;
+inline constexpr std::string_view kUnitColumns = kCaricaUnitColumns;
+inline constexpr std::string_view kShotColumns = kCaricaShotColumns;
+inline constexpr std::string_view kGpsPointColumns = kCaricaGpsPointColumns;
+inline constexpr std::string_view kGpsPolygonColumns = kCaricaGpsPolygonColumns;
 
 // A square of side 10 m with its lower left corner at (x, y).
 inline polygon square_at(double x, double y) {
