@@ -35,6 +35,13 @@ void show_warning_box(const std::string& caption, const std::string& text) {
                            platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
 }
 
+std::string error_box_text(const server_error& error) {
+  if (error.internal_error != 1 || error.error_code != kRightsRefusedCode)
+    return error.format_text();
+  if (error.error_text.starts_with(kNotAllowedText)) return error.error_text;
+  return std::string(kNotAllowedText);
+}
+
 void map_control::report_send_error(const server_error& error) {
   if (options.collect_errors) collected_errors.push_back(error);
   if (options.immediate_errors) show_warning_box(std::string(kServerCaption), error.format_text());
@@ -147,7 +154,7 @@ int32_t map_control::wait_replies(int32_t& error_count) {
   error_count = static_cast<int32_t>(errors.size());
   std::string caption;
   if (!errors.empty() && caption_from_text(caption, request_options) == caption_result::read)
-    for (const server_error& e : errors) show_warning_box(caption, e.format_text());
+    for (const server_error& e : errors) show_warning_box(caption, error_box_text(e));
   return static_cast<int32_t>(replies_.size());
 }
 
@@ -156,7 +163,7 @@ bool map_control::wait_replies_default_caption() {
   const bool result = process_replies(errors);
   std::string caption;
   caption_from_text(caption, default_wait_caption);
-  for (const server_error& e : errors) show_warning_box(caption, e.format_text());
+  for (const server_error& e : errors) show_warning_box(caption, error_box_text(e));
   return result;
 }
 

@@ -75,6 +75,7 @@
 namespace velmo {
 
 class map_control;
+struct server_error;
 
 // Result codes of the archive commands beyond the archive client's own
 // (server/archive.h).
@@ -97,6 +98,14 @@ bool is_archive_key(std::string_view key);
 // One warning box without owner and with an OK button, through the
 // message box of platform/ui (so its test hook answers it).
 void show_warning_box(const std::string& caption, const std::string& text);
+
+// The text of an error's box: a refusal for want of the right (internal
+// error 1, code 13) is the user's, told as "Utente non autorizzato" (or the
+// server's own words when they already begin so); any other error gives
+// its formatted report.
+std::string error_box_text(const server_error& error);
+inline constexpr int32_t kRightsRefusedCode = 13;
+inline constexpr std::string_view kNotAllowedText = "Utente non autorizzato";
 
 // Paints the map now with the opening wait prompt ("Apertura operazione
 // remota in corso..."), before an exchange that blocks the thread; nothing

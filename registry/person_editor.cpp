@@ -212,7 +212,12 @@ bool AddEditSoggetto::OnInitDialog() {
     sex->SetCurSel(0);
   }
   if (!creation) {
-    if (auto* tax_code = Item<ui::Edit>(IDC_PERS_CF)) tax_code->SetReadOnly(true);
+    if (auto* tax_code = Item<ui::Edit>(IDC_PERS_CF)) {
+      // The toolkit draws a read-only edit as an editable one; the dialog's
+      // face behind the code tells it cannot be changed.
+      tax_code->SetReadOnly(true);
+      tax_code->SetColours(ui::GetSysColor(ui::COLOR_WINDOWTEXT), ui::GetSysColor(ui::COLOR_BTNFACE));
+    }
     for (const field_control& c : kControls) SetField(c.id, at(c.field));
     if (sex) sex->SetCurSel(to_upper(at("SESSO")) == "M" ? 0 : 1);
     if (auto* date = Item<ui::DateTimeCtrl>(IDC_PERS_DATA))

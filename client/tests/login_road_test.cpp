@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/entities/entita_frame.h"
 #include "client/tests/login_road_fixture.h"
 #include "client/tolmview_doc.h"
 #include "client/tolmview_login.h"
@@ -342,6 +343,23 @@ TEST_F(LoginRoad, StartRilievoCampoKeepsOrClearsTheCheck) {
   EXPECT_NE(boxes[0].text.find(u"rifiutato"), std::u16string::npos);
   EXPECT_EQ(doc.technician_code, "");
   EXPECT_EQ(doc.field_check_date, "");
+}
+
+// A user who may only consult, asking for a change: the box says so as the
+// user reads it, not as the server's technical report.
+TEST_F(LoginRoad, AChangeWithoutTheRightIsToldAsUtenteNonAutorizzato) {
+  start();
+  CTolmviewV2Doc doc;
+  script({login_as("verdi", "demo"), pick(0), pick(0), cancel()});
+  doc.Login();
+  ASSERT_NE(doc.main_session, 0);
+  boxes.clear();
+  entitaFoglio sheet;
+  sheet.id = 1;
+  sheet.SegnalaBackoffice(doc.map, doc.main_session, u"nota", "verdi");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Utente non autorizzato");
+  EXPECT_EQ(boxes[0].caption, u"Tolmview V2");
 }
 
 }  // namespace

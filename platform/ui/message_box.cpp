@@ -1,6 +1,8 @@
 #include "platform/ui/message_box.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -60,12 +62,28 @@ std::vector<Choice> choices_of(uint32_t buttons) {
   }
 }
 
+// The width a title bar needs to show a caption whole: the caption in the
+// title's bold face, plus the bar's icon and buttons.
+int title_bar_width(QFont font, const QString& caption) {
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(caption) + 5 * metrics.height();
+}
+
 // The box of a call, with its buttons in Italian.
 std::unique_ptr<QMessageBox> make_box(const MessageBoxCall& call, QWidget* parent) {
   auto box = std::make_unique<QMessageBox>(icon_of(call.icon), to_q(call.caption), to_q(call.text),
                                            QMessageBox::NoButton, parent);
   for (const Choice& c : choices_of(call.buttons))
     box->addButton(c.button)->setText(to_q(std::u16string(c.label)));
+  // The box sizes itself to its text and buttons only, so a short text
+  // under a long caption left the title bar too narrow and the title was
+  // elided; a spacer as wide as the title keeps it whole.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const int width = title_bar_width(box->font(), to_q(call.caption));
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   return box;
 }
 

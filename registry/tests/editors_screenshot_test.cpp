@@ -7,6 +7,7 @@
 #include "mapctl/tests/golden_image.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/shell.h"
 #include "platform/ui/testing/user_driver.h"
 #include "registry/association.h"
 #include "registry/peoplebook_dialog.h"
@@ -28,6 +29,19 @@ void expect_shot(ui::Dialog& d, const char* name) {
   expect_golden(*shot, name);
 }
 
+// The share of an edit's drawn area in a colour.
+double share_in(ui::Edit& edit, ui::Colour colour) {
+  std::unique_ptr<platform::gfx::Bitmap> shot = ui::grab_window(edit);
+  if (!shot) return 0;
+  int n = 0;
+  for (int y = 0; y < shot->height(); ++y)
+    for (int x = 0; x < shot->width(); ++x) {
+      const auto c = shot->get_pixel(x, y);
+      if (c.r() == colour.r && c.g() == colour.g && c.b() == colour.b) ++n;
+    }
+  return double(n) / (shot->width() * shot->height());
+}
+
 // "Annulla", clicked.
 int cancel(ui::Dialog& d) {
   user::click(*d.Item<ui::Button>(ui::IDCANCEL));
@@ -47,6 +61,11 @@ TEST_F(editors_screenshot, PersonEditorSearchAssociationAndUserCard) {
     if (dynamic_cast<AddEditSoggetto*>(&d)) {
       shown.push_back("editor");
       expect_shot(d, "peoplebook_person_editor.png");
+      // The tax code of a saved person cannot change, and looks so: drawn
+      // on the dialog's face, where the surname is drawn on the edit's white.
+      const ui::Colour face = ui::GetSysColor(ui::COLOR_BTNFACE);
+      EXPECT_GT(share_in(*d.Item<ui::Edit>(IDC_PERS_CF), face), 0.5);
+      EXPECT_LT(share_in(*d.Item<ui::Edit>(IDC_PERS_COGNOME), face), 0.2);
       user::click(*d.Item<ui::Button>(IDC_NASC_CERCA));
       return cancel(d);
     }

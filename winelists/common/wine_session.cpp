@@ -3,10 +3,8 @@
 #include "console/repository/session_opener.h"
 #include "core/bin_store.h"
 #include "core/text_utils.h"
-#include "mapctl/captions.h"
 #include "mapctl/map_control.h"
 #include "mapctl/map_layer.h"
-#include "mapctl/service_calls.h"
 #include "mapctl/unanswered_hold.h"
 #include "platform/base/secret.h"
 #include "server/server_connection.h"
@@ -21,9 +19,6 @@ namespace {
 constexpr std::string_view kOpenText = "session_path=TMPDIR";
 constexpr std::string_view kLoginText = "tag=gis;version=23";
 constexpr std::string_view kTag = "gis";
-// The server's code of a user without the right the service asks.
-constexpr int32_t kRightsRefused = 13;
-constexpr const char* kNotAllowed = "Utente non autorizzato";
 
 }  // namespace
 
@@ -149,19 +144,8 @@ void wine_session::note_loss() {
 }
 
 bool wine_session::wait_replies(const std::string& caption) {
-  std::vector<server_error> errors;
-  const bool ok = map_->process_replies(errors);
-  std::string title;
-  caption_from_text(title, caption);
-  for (const server_error& e : errors) {
-    // A refusal for want of the right is the user's, not a technical fault.
-    // The server's own words when they already say so.
-    if (e.internal_error == 1 && e.error_code == kRightsRefused)
-      show_warning_box(title, starts_with(e.error_text, kNotAllowed) ? e.error_text
-                                                                     : std::string(kNotAllowed));
-    else show_warning_box(title, e.format_text());
-  }
-  return ok;
+  map_->default_wait_caption = caption;
+  return map_->wait_replies_default_caption();
 }
 
 bool wine_session::execute_only(const std::string& service, const bin_store& params,

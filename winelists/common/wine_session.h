@@ -129,7 +129,8 @@ class wine_session {
   // After a failed call: tells a lost server or session once.
   void note_loss();
   // The replies' wait; the server's errors in boxes titled from the
-  // caption, a refusal for want of the right as "Utente non autorizzato".
+  // caption, a refusal for want of the right as "Utente non autorizzato"
+  // (the map control's error_box_text).
   bool wait_replies(const std::string& caption);
 
   std::unique_ptr<map_control> map_;

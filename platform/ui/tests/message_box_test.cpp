@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 
 #include "platform/base/codepage.h"
 #include "platform/gfx/bitmap.h"
@@ -210,6 +212,35 @@ TEST(MessageBoxTest, TheHookCanDrawTheBox) {
   EXPECT_GT(sizes[0].first, 50);
   EXPECT_GT(sizes[0].second, 30);
   EXPECT_GT(sizes[1].first, sizes[0].first) << "the longer text, the wider box";
+}
+
+// A short text under a long caption: the box is as wide as its title, so
+// the title bar shows it whole, not elided.
+TEST(MessageBoxTest, TheBoxIsAtLeastAsWideAsItsTitle) {
+  struct Case {
+    std::u16string caption;
+    uint32_t type;
+  } cases[] = {
+      {u"VELMO Amministratore liste vino - Caricamento elenco particelle", MB_OK | MB_ICONWARNING},
+      {u"VELMO Peoplebook - Anagrafica soggetti e utenti del sistema", MB_YESNO | MB_ICONQUESTION},
+      {u"Avviso", MB_OK},
+  };
+  int width = 0;
+  ModalHooks h;
+  h.message_box = [&](const MessageBoxCall& c) {
+    auto shot = c.render();
+    width = shot ? shot->width() : 0;
+    return IDOK;
+  };
+  ScopedModalHooks hooks(h);
+  QFont title_font = QApplication::font("QMessageBox");
+  title_font.setBold(true);
+  const QFontMetrics metrics(title_font);
+  for (const Case& c : cases) {
+    MessageBox(nullptr, std::u16string(u"Fatto."), c.caption, c.type);
+    const QString caption = QString::fromStdU16String(c.caption);
+    EXPECT_GE(width, metrics.horizontalAdvance(caption)) << caption.toStdString();
+  }
 }
 
 TEST(ShellTest, ClipboardKeepsCodePageTextAndBeepsGoToTheHook) {
