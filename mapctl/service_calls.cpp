@@ -38,8 +38,14 @@ void show_warning_box(const std::string& caption, const std::string& text) {
 std::string error_box_text(const server_error& error) {
   if (error.internal_error != 1 || error.error_code != kRightsRefusedCode)
     return error.format_text();
-  if (error.error_text.starts_with(kNotAllowedText)) return error.error_text;
-  return std::string(kNotAllowedText);
+  std::string_view reason = error.error_text;
+  if (reason.starts_with(kNotAllowedText)) return error.error_text;
+  constexpr std::string_view kBare = "Diritti insufficienti";
+  if (reason.starts_with(kBare)) reason.remove_prefix(kBare.size());
+  while (!reason.empty() && (reason.front() == ':' || reason.front() == ' '))
+    reason.remove_prefix(1);
+  if (reason.empty()) return std::string(kNotAllowedText);
+  return std::string(kNotAllowedText) + ": " + std::string(reason);
 }
 
 void map_control::report_send_error(const server_error& error) {

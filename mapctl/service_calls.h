@@ -100,9 +100,10 @@ bool is_archive_key(std::string_view key);
 void show_warning_box(const std::string& caption, const std::string& text);
 
 // The text of an error's box: a refusal for want of the right (internal
-// error 1, code 13) is the user's, told as "Utente non autorizzato" (or the
-// server's own words when they already begin so); any other error gives
-// its formatted report.
+// error 1, code 13) is the user's, told as "Utente non autorizzato" with the
+// server's reason after it when it gives one beyond the bare "Diritti
+// insufficienti" (whose lock or suspension it is); the server's own words
+// when they already begin so. Any other error gives its formatted report.
 std::string error_box_text(const server_error& error);
 inline constexpr int32_t kRightsRefusedCode = 13;
 inline constexpr std::string_view kNotAllowedText = "Utente non autorizzato";

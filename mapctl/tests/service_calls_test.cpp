@@ -493,3 +493,36 @@ TEST(ServiceCallsOffline, ProcessingNothingInvalidatesAndSucceeds) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// A refusal for want of the right reads as the user's, and keeps the
+// server's reason where it names one; other errors keep their report.
+TEST(ErrorBoxText, ARightsRefusalIsToldAsTheUsersWithItsReason) {
+  struct Case {
+    int32_t internal_error, code;
+    const char* text;
+    const char* want;  // nullptr: the formatted report
+  } cases[] = {
+      {1, 13, "Diritti insufficienti", "Utente non autorizzato"},
+      {1, 13, "", "Utente non autorizzato"},
+      {1, 13, "Utente non autorizzato a modificare", "Utente non autorizzato a modificare"},
+      {1, 13, "Diritti insufficienti: il soggetto non \xC3\xA8 associato all'utente",
+       "Utente non autorizzato: il soggetto non \xC3\xA8 associato all'utente"},
+      {1, 13, "Lock 7 di un altro utente: demo",
+       "Utente non autorizzato: Lock 7 di un altro utente: demo"},
+      {1, 12, "Diritti insufficienti", nullptr},
+      {2, 13, "Diritti insufficienti", nullptr},
+  };
+  for (const Case& c : cases) {
+    server_error e;
+    e.internal_error = c.internal_error;
+    e.error_code = c.code;
+    e.error_text = c.text;
+    EXPECT_EQ(error_box_text(e), c.want ? std::string(c.want) : e.format_text()) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace velmo
