@@ -42,6 +42,19 @@ class DemoSheet : public testing::tvviewer_demo_sheet_fixture {
     ASSERT_FALSE(soil.eof());
     soil.set_long("cod_varieta", variety);
   }
+  // The record of the layer with the largest area, 0 when it has none.
+  static int32_t largest_record(map_layer& parcels) {
+    std::vector<int32_t> all;
+    parcels.all_ids(all);
+    int32_t record = 0;
+    double largest = 0;
+    for (int32_t id : all)
+      if (const double area = parcels.area(id); area > largest) {
+        largest = area;
+        record = id;
+      }
+    return record;
+  }
 };
 
 TEST_F(DemoSheet, OpenSaveAndCancelASheet) {
@@ -88,15 +101,7 @@ TEST_F(DemoSheet, AClickPicksAParcelAndTheWheelZoomsAboutThePointer) {
   ASSERT_EQ(dlg->GetWindowText(), "TolmviewV2 LT V001 F. 1");
   // The largest worked parcel.
   map_layer& parcels = layer("part_lav");
-  std::vector<int32_t> all;
-  parcels.all_ids(all);
-  int32_t record = 0;
-  double largest = 0;
-  for (int32_t id : all)
-    if (const double area = parcels.area(id); area > largest) {
-      largest = area;
-      record = id;
-    }
+  const int32_t record = largest_record(parcels);
   ASSERT_NE(record, 0) << "a worked parcel on sheet 1";
   ASSERT_TRUE(parcels.seek(record));
   const int32_t parcel = parcels.get_long("ID_PARTICELLA");
@@ -147,15 +152,7 @@ TEST_F(DemoSheet, TheZoomMenuAndPanelZoomAsTheUserAsks) {
   const extent whole = map().view_extent;
   const double pixel = whole.absolute_width() / (map().window_rect().x2 - map().window_rect().x1);
   map_layer& parcels = layer("part_lav");
-  std::vector<int32_t> all;
-  parcels.all_ids(all);
-  int32_t record = 0;
-  double largest = 0;
-  for (int32_t id : all)
-    if (const double area = parcels.area(id); area > largest) {
-      largest = area;
-      record = id;
-    }
+  const int32_t record = largest_record(parcels);
   ASSERT_NE(record, 0);
   const double* b = parcels.recordset()->record_at(parcels.recordset()->slot_of(record))->bbox();
   const extent box{b[0], b[1], b[2], b[3]};
